@@ -96,7 +96,7 @@ void APref::LoadLocaleDefaults() {
     locale.nUse24HourClock = ReadNumber(*this, IDS_KEY_24_HOUR_CLOCK, 1, 0, 1);
     locale.listSeparator = ReadNonEmpty(*this, IDS_KEY_LIST_SEPARATOR, ",");
 
-    CString shortDate = ReadNonEmpty(*this, IDS_KEY_SHORT_DATE, "mm/dd/yy");
+    CString shortDate = ReadNonEmpty(*this, IDS_KEY_SHORT_DATE, kDefaultDatePattern);
     shortDate.Remove('\'');
     if (IsMultiByteEnabled()) {
         const int at = shortDate.Find('(');
@@ -106,7 +106,7 @@ void APref::LoadLocaleDefaults() {
         }
     }
     locale.shortDatePattern = shortDate;
-    CString longDate = ReadNonEmpty(*this, IDS_KEY_LONG_DATE, "mm/dd/yy");
+    CString longDate = ReadNonEmpty(*this, IDS_KEY_LONG_DATE, kDefaultDatePattern);
     longDate.Replace('\'', '"');
     locale.longDatePattern = longDate;
 

@@ -12,6 +12,10 @@
 #include "CString.h"
 #include "wintypes.h"
 
+// The date picture when the international settings name none: month, day
+// and a four-digit year, so that no date reads as two centuries.
+constexpr const char* kDefaultDatePattern = "mm/dd/yyyy";
+
 struct PrefLocaleSettings {
     CString language = "ENU";
     CString amText = "AM";
@@ -27,8 +31,8 @@ struct PrefLocaleSettings {
     CString timeSeparator = ":";
     int nUse24HourClock = 1;
     CString listSeparator = ",";
-    CString shortDatePattern = "mm/dd/yy";
-    CString longDatePattern = "mm/dd/yy";
+    CString shortDatePattern = kDefaultDatePattern;
+    CString longDatePattern = kDefaultDatePattern;
     // Year, month, day, hour, minute and second letters of the language
     // (the language table of the text resource), else the base letters.
     CString localizedLetters = "ymdhms";

@@ -17,10 +17,12 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/props/AtAlign.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -32,6 +34,9 @@ constexpr int kLineHeight = 50;
 constexpr int kTitlePointSize = 12;
 // The columns: region, product line, revenue, orders.
 constexpr int kColumnWidths[] = {380, 480, 380, 230};
+// Amounts and counts end a blank's width short of the column's line.
+const std::string kRevenueCellFormat = std::string(SAMPLE_REVENUE_FORMAT) + "_0";
+constexpr const char* kCountCellFormat = "0_0";
 
 AtQCol* FindColumn(AtQuery& query, const char* lpszName) {
     CObList columns;
@@ -59,10 +64,13 @@ AtTextFr* LiteralText(const char* lpszText, int nWidth) {
     return new AtTextFr(SIZE{nWidth, kLineHeight}, CString(lpszText));
 }
 
-int ColumnOffset(int nColumn) {
-    int x = 0;
-    for (int i = 0; i < nColumn; ++i) x += kColumnWidths[i];
-    return x;
+// A footer's object placed under a list column (its start, or its end for
+// amounts), wherever the grid's lines and a widened column put the cells.
+AtTextFr* UnderColumn(AtTextFr* pText, AtRepObj* pColumnBody, int nHorizontal) {
+    AtAlign align;
+    align.Set(nHorizontal, ALIGN_REF_OBJECT, pColumnBody, 0, 0);
+    pText->SetAlign(align);
+    return pText;
 }
 
 }  // namespace
@@ -127,34 +135,36 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
     auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
     // The list reads the report's query (it has none of its own).
     CObList columns;
+    AtTextFr* pLineCell = ValueText(pLine, kColumnWidths[1]);
+    AtTextFr* pRevenueCell = ValueText(pRevenue, kColumnWidths[2], kRevenueCellFormat.c_str());
+    AtTextFr* pOrdersCell = ValueText(pOrders, kColumnWidths[3], kCountCellFormat);
     columns.AddTail(ValueText(pRegion, kColumnWidths[0]));
-    columns.AddTail(ValueText(pLine, kColumnWidths[1]));
-    columns.AddTail(ValueText(pRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT));
-    columns.AddTail(ValueText(pOrders, kColumnWidths[3]));
+    columns.AddTail(pLineCell);
+    columns.AddTail(pRevenueCell);
+    columns.AddTail(pOrdersCell);
     if (!pList->InsertObjects(columns, TRUE)) {
         why = "the list did not take its columns";
         return false;
     }
-    pList->AddGroupFrame(ReportQColMediator(pRegion), TRUE);
+    // The region shows once, in its group's first row under its title (a
+    // header band of its own would name it twice); its footer closes it.
     pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
-    AtFormFr* pGroupHeader = pList->FindGroupFrameAt(pRegion->GetLevel(), TRUE);
     AtFormFr* pGroupFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
-    if (pGroupHeader == nullptr || pGroupFooter == nullptr || !pList->CreateFooterBand()) {
+    if (pGroupFooter == nullptr || !pList->CreateFooterBand()) {
         why = "the list did not take its group and footer bands";
         return false;
     }
-    pGroupHeader->SetHeight(kLineHeight + 20);
-    pGroupHeader->AddChild(ValueText(pRegion, kColumnWidths[0] + kColumnWidths[1]), SIZE{0, 10});
-    pGroupFooter->SetHeight(kLineHeight + 30);
-    pGroupFooter->AddChild(LiteralText("Region total", kColumnWidths[1]), SIZE{ColumnOffset(1), 10});
-    pGroupFooter->AddChild(ValueText(pRegionRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT),
-                           SIZE{ColumnOffset(2), 10});
-    pGroupFooter->AddChild(ValueText(pRegionOrders, kColumnWidths[3], "0"), SIZE{ColumnOffset(3), 10});
-    AtFormFr& footer = *pList->GetFooterObject();
-    footer.SetHeight(kLineHeight + 30);
-    footer.AddChild(LiteralText("Grand total", kColumnWidths[1]), SIZE{ColumnOffset(1), 10});
-    footer.AddChild(ValueText(pTotalRevenue, kColumnWidths[2], SAMPLE_REVENUE_FORMAT), SIZE{ColumnOffset(2), 10});
-    footer.AddChild(ValueText(pTotalOrders, kColumnWidths[3], "0"), SIZE{ColumnOffset(3), 10});
+    auto addTotals = [&](AtFormFr& band, const char* lpszLabel, AtQCol* pRevenueTotal, AtQCol* pOrdersTotal) {
+        band.SetHeight(kLineHeight + 30);
+        band.AddChild(UnderColumn(LiteralText(lpszLabel, kColumnWidths[1]), pLineCell, ALIGN_HORZ_LEFT), SIZE{0, 10});
+        band.AddChild(UnderColumn(ValueText(pRevenueTotal, kColumnWidths[2], kRevenueCellFormat.c_str()), pRevenueCell,
+                                  ALIGN_HORZ_RIGHT),
+                      SIZE{0, 10});
+        band.AddChild(UnderColumn(ValueText(pOrdersTotal, kColumnWidths[3], kCountCellFormat), pOrdersCell, ALIGN_HORZ_RIGHT),
+                      SIZE{0, 10});
+    };
+    addTotals(*pGroupFooter, "Region total", pRegionRevenue, pRegionOrders);
+    addTotals(*pList->GetFooterObject(), "Grand total", pTotalRevenue, pTotalOrders);
     AtListFr* pListFrame = pList.get();
     body.AddChild(pList.release(), SIZE{0, 0});
 
@@ -168,7 +178,7 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
     pageFooter.AddChild(pPage, SIZE{0, 30});
     auto* pDate = new AtTextFr(SIZE{500, kLineHeight}, CString());
     pDate->BuildSystemSegments(IDS_SYS_CURRENT_DATE);
-    // Four-digit years: the locale's short date leaves the century out.
+    // Four-digit years, whatever short date the international settings name.
     const CObList& dateSegments = pDate->GetSegments();
     for (POSITION pos = dateSegments.GetHeadPosition(); pos != nullptr;)
         if (auto* pToday = dynamic_cast<AtTextSys*>(dateSegments.GetNext(pos))) pToday->SetText("mm/dd/yyyy");

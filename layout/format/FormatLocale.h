@@ -12,6 +12,7 @@
 #pragma once
 
 #include "CString.h"
+#include "PrefLocale.h"
 #include "wintypes.h"
 
 // Indexes into the letter string.
@@ -44,8 +45,8 @@ struct AtFormatLocale {
     CString dateSeparator = "-";
     CString timeSeparator = ":";
     BOOL b24HourClock = TRUE;
-    CString shortDatePicture = "mm/dd/yy";
-    CString longDatePicture = "mm/dd/yy";
+    CString shortDatePicture = kDefaultDatePattern;
+    CString longDatePicture = kDefaultDatePattern;
     // Year, month, day, hour, minute, second and, where the language has
     // one, era letter.
     CString letters = kDefaultDateLetters;

@@ -5,11 +5,14 @@
 #include "layout/model/FormController.h"
 #include "layout/model/ReportRoot.h"
 #include "layout/props/AtAlign.h"
+#include "output/instances/InListFr.h"
 #include "query/mediators/QMedList.h"
 
 #include "GdiDC.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(InFormFr, InFixedFr, 0)
 IMPLEMENT_SERIAL(InXFormFr, InFormFr, 0)
@@ -123,8 +126,18 @@ BOOL InFormFr::AlignChild(InRepObj* pChild, const SIZE& room) {
         else if (nHorizontal == ALIGN_HORZ_RIGHT)
             position.x = room.cx - nWidth;
     } else if (nReference == ALIGN_REF_OBJECT) {
-        // The span of a list column comes from the nearest list instance.
-        ZEL_NOT_BUILT();
+        int nLeft = 0;
+        int nSpan = 0;
+        const ColumnSpan found = FindColumnSpan(dynamic_cast<AtRepObj*>(pColumn), nLeft, nSpan);
+        if (found == ColumnSpan::Missing) return FALSE;
+        if (found == ColumnSpan::Found) {
+            if (nHorizontal == ALIGN_HORZ_LEFT)
+                position.x = nLeft;
+            else if (nHorizontal == ALIGN_HORZ_CENTRE)
+                position.x = nLeft + (nSpan - nWidth) / 2;
+            else if (nHorizontal == ALIGN_HORZ_RIGHT)
+                position.x = std::max(0, nLeft + nSpan - nWidth);
+        }
     }
     int nVertical = 0;
     int nVerticalReference = 0;
@@ -140,6 +153,25 @@ BOOL InFormFr::AlignChild(InRepObj* pChild, const SIZE& room) {
     }
     pChild->SetPosition(position);
     return TRUE;
+}
+
+InFormFr::ColumnSpan InFormFr::FindColumnSpan(AtRepObj* pColumnBody, int& rnLeft, int& rnWidth) const {
+    const InListFr* pList = nullptr;
+    for (InRepObj* pUp = GetParent(); pUp != nullptr && pList == nullptr; pUp = pUp->GetParent())
+        pList = dynamic_cast<const InListFr*>(pUp);
+    if (pList == nullptr || pColumnBody == nullptr) return ColumnSpan::Missing;
+    if (!pList->GetColumnExtent(pColumnBody, rnLeft, rnWidth)) return ColumnSpan::Missing;
+    // Only the list's own bands follow its columns; a hidden column keeps
+    // what stands under it where it is.
+    const AtRepObj* pLayout = GetLayoutObject();
+    const BOOL bOwnBand = pLayout != nullptr && pLayout->GetParent() == pList->GetLayoutObject();
+    if (!bOwnBand || (pColumnBody->IsHidden() && !pList->IsShowingHidden())) return ColumnSpan::Unchanged;
+    // The extent is in the list's client space; children sit in this
+    // form's client space, inside its own border.
+    POINT origin = GetClientOrigin();
+    for (InRepObj* pUp = GetParent(); pUp != nullptr && pUp != pList; pUp = pUp->GetParent()) pUp->AddClientOrigin(origin);
+    rnLeft -= origin.x;
+    return ColumnSpan::Found;
 }
 
 void InFormFr::AlignChildren() {

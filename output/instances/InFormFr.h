@@ -77,6 +77,13 @@ public:
     static void ShiftMovedInstances(InRepObj& page, const CObList& objects, const SIZE& delta);
 
 private:
+    enum class ColumnSpan { Found, Unchanged, Missing };
+    // The span of the list column whose body is given, in this form's
+    // client space, from the nearest list instance above this form:
+    // Missing without such a list or column; Unchanged when the list is
+    // not the one this form's frame belongs to, or the column is hidden.
+    ColumnSpan FindColumnSpan(AtRepObj* pColumnBody, int& rnLeft, int& rnWidth) const;
+
     BOOL m_bContinuationPending = FALSE;
     DWORD m_dwContinuationKey = 0;
     BOOL m_bNavigator = FALSE;

@@ -345,6 +345,8 @@ public:
     // it does not lie within the list's width (the first column always
     // does).
     BOOL GetColumnExtent(const AtRepObj* pObject, int& rnLeft, int& rnWidth) const;
+    // Whether the view shows hidden objects.
+    BOOL IsShowingHidden() const;
     // The columns from the first one whose widths stay within the list's
     // width (the first is always taken; hidden ones are skipped).
     void CollectFittingColumns(std::vector<AtDetail*>& columns) const;
@@ -441,7 +443,6 @@ private:
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);
-    BOOL IsShowingHidden() const;
 
     std::vector<std::unique_ptr<ListInst>> m_bands;
     std::vector<std::unique_ptr<ListInst>> m_carryOver;

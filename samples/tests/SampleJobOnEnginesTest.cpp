@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -204,6 +205,77 @@ TEST_F(SampleJobOnEnginesTest, EveryOutputHoldsTheSameRowsOnPostgreSqlAsOnSqlite
         }
     }
     if (bNoReader) GTEST_SKIP() << "the spreadsheets were not compared: python3-openpyxl is not installed";
+}
+
+// The words of the PDF's first page with their boxes (pdftotext -bbox).
+struct PdfWord {
+    std::string text;
+    double xMin = 0, xMax = 0, yMin = 0;
+};
+std::vector<PdfWord> PdfWords(const std::string& path) {
+    const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdftotext", "-bbox", "-l", "1", path, "-"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<PdfWord> words;
+    auto number = [](const std::string& line, const char* lpszName) {
+        const size_t at = line.find(std::string(lpszName) + "=\"");
+        return at == std::string::npos ? 0.0 : std::strtod(line.c_str() + at + std::strlen(lpszName) + 2, nullptr);
+    };
+    for (const std::string& line : Lines(run.out)) {
+        const size_t open = line.find("<word ");
+        const size_t text = line.find('>', open);
+        const size_t close = line.find("</word>", text);
+        if (open == std::string::npos || text == std::string::npos || close == std::string::npos) continue;
+        words.push_back({line.substr(text + 1, close - text - 1), number(line, "xMin"), number(line, "xMax"),
+                         number(line, "yMin")});
+    }
+    return words;
+}
+
+// The sample report as published: each total ends where the amounts and
+// counts above it end, the region shows once per group, and the page
+// footer's date has a four-digit year.
+TEST(SampleReportLookTest, TotalsStandUnderTheirColumnsAndEachRegionShowsOnce) {
+    zeltest::TempFolder temp("sample-report-look");
+    ASSERT_TRUE(temp.Ok());
+    const std::string db = temp.Path() + "/sample.db", out = temp.Path() + "/out";
+    std::string why;
+    ASSERT_TRUE(BrnCreateSqliteDatabase(db, ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql") +
+                                                BrnSampleGrowthSql(200),
+                                        why))
+        << why;
+    const zeltest::ProgramRun run = zeltest::RunProgram({zeltest::BuiltProgram("zelsample"), "--answer", "2021", db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::vector<PdfWord> words = PdfWords(out + "/" + SAMPLE_REPORT_PDF);
+    ASSERT_FALSE(words.empty());
+    // Amounts have a decimal point and a comma; counts are short numbers.
+    auto isAmount = [](const std::string& text) { return text.find('.') != std::string::npos && text.find(',') != std::string::npos; };
+    auto isCount = [](const std::string& text) {
+        return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), ::isdigit);
+    };
+    for (const char* lpszRegion : {"Mid", "North", "Pacific", "South"})
+        EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == lpszRegion; }), 1)
+            << lpszRegion;
+    std::vector<double> amountEnds, countEnds;
+    int nTotals = 0;
+    for (size_t n = 0; n < words.size(); ++n) {
+        if (!isAmount(words[n].text) && !isCount(words[n].text)) continue;
+        if (words[n].yMin < 60) continue;  // the title's year
+        if (isAmount(words[n].text)) amountEnds.push_back(words[n].xMax);
+        if (n >= 1 && words[n - 1].text == "total" && isAmount(words[n].text)) ++nTotals;
+    }
+    // The counts: the numbers right of the amounts (the page footer's
+    // "Page 1 of 1" stands left).
+    for (const PdfWord& word : words)
+        if (isCount(word.text) && !amountEnds.empty() && word.xMin > amountEnds.front()) countEnds.push_back(word.xMax);
+    EXPECT_EQ(nTotals, 5);
+    ASSERT_GE(amountEnds.size(), 21u);  // 16 rows and 5 totals
+    for (double d : amountEnds) EXPECT_NEAR(d, amountEnds.front(), 0.5);
+    ASSERT_GE(countEnds.size(), 21u);
+    for (double d : countEnds) EXPECT_NEAR(d, countEnds.front(), 0.5);
+    // The page footer's date: month, day and all four digits of the year.
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const PdfWord& w) {
+        return w.text.size() == 10 && w.text[2] == '/' && w.text[5] == '/';
+    }));
 }
 
 }  // namespace

@@ -62,6 +62,7 @@
 #include "ZelTextIds.h"
 #include "output/instances/InTextFr.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -70,6 +71,7 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "platform/wxui/tests/WindowGoldens.h"
+#include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "ZelAudit.h"
@@ -376,18 +378,15 @@ TEST_F(ReportViewWindowTest, TheLayoutCommandsSwitchToTheWindowsPageAndBack) {
 }
 
 TEST_F(ReportViewWindowTest, APageThatCannotBeFormattedIsToldAndTheReportStaysOpen) {
-    // A text aligned against another object of its form: formatting that
-    // alignment is not built yet.
+    // A frame of the base kind, which no command makes: its instance is not
+    // built.
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
-    auto* pAnchor = new AtTextFr(SIZE{300, 40}, CString("anchor"));
-    auto* pAligned = new AtTextFr(SIZE{300, 40}, CString("aligned"));
-    AtAlign align;
-    align.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, pAnchor, ALIGN_VERT_NONE, ALIGN_REF_NONE);
-    pAligned->SetAlign(align);
-    pReport->GetBodyFrame()->AddChild(pAnchor, SIZE{20, 0});
-    pReport->GetBodyFrame()->AddChild(pAligned, SIZE{20, 60});
+    auto* pPlain = new AtFrame();
+    pPlain->SetSize(SIZE{300, 40});
+    pReport->GetBodyFrame()->AddChild(new AtTextFr(SIZE{300, 40}, CString("anchor")), SIZE{20, 0});
+    pReport->GetBodyFrame()->AddChild(pPlain, SIZE{20, 60});
     ReportFileHeader header;
     header.SetVersionText("Zelvorant test");
     header.strLinkTarget = P().app->Session().Catalog().GetPathName();
@@ -710,6 +709,47 @@ TEST_F(ReportViewWindowTest, TheReportPropertiesCommandSetsTheZoomInOneUndoStep)
     ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
     ASSERT_TRUE(UndoStep(window));
     view.UndoStack().Clear();
+}
+
+static int s_nToolkitChecks = 0;
+
+// Edit > Report Properties chosen at the keyboard opens the sheet on screen
+// without a failed toolkit check (a child window made with an id the toolkit
+// refuses, say), and Escape closes it without a change.
+TEST_F(ReportViewWindowTest, ReportPropertiesOpensFromTheMenuWithoutAToolkitCheck) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(Pump([&] { return view.HasPage(); }));
+    view.UndoStack().Clear();
+    s_nToolkitChecks = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++s_nToolkitChecks; });
+    bool bShown = false, bEnded = false;
+    int nAnswer = wxID_NONE;
+    P().runner.handlers["report-properties"] = [&](wxDialog& dialog) {
+        bShown = true;
+        nAnswer = realinput::RunShown(dialog, [&] {
+            EXPECT_TRUE(dialog.IsShownOnScreen());
+            realinput::Key(WXK_ESCAPE);
+        });
+        bEnded = true;
+        return nAnswer;
+    };
+    // Three items of the Edit menu start with R (Redo, Report Properties,
+    // Select Report): the key may only select the item, Return chooses it.
+    realinput::ChooseMenuByKeys(window, 'e', 'r', [&] { return bShown; }, 2000);
+    if (!bShown) {
+        realinput::Key(WXK_RETURN);
+        Pump([&] { return bShown; }, 5000);
+    }
+    Pump([&] { return bEnded; }, 10000);
+    wxSetAssertHandler(previous);
+    P().runner.handlers.erase("report-properties");
+    ASSERT_TRUE(bShown) << "Edit > Report Properties did not open";
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(nAnswer, wxID_CANCEL);
+    EXPECT_EQ(s_nToolkitChecks, 0);
+    EXPECT_FALSE(view.UndoStack().CanUndo());
 }
 
 // A report that names a start macro: the user is asked, naming the report

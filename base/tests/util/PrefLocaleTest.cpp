@@ -51,7 +51,8 @@ TEST_F(PrefLocaleTest, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(locale.dateSeparator, "-");
     EXPECT_EQ(locale.listSeparator, ",");
     EXPECT_EQ(locale.nUse24HourClock, 1);
-    EXPECT_EQ(locale.shortDatePattern, "mm/dd/yy");
+    EXPECT_EQ(locale.shortDatePattern, "mm/dd/yyyy");
+    EXPECT_EQ(locale.longDatePattern, "mm/dd/yyyy");
     EXPECT_EQ(locale.localizedLetters, "ymdhms");
 }
 

@@ -13,11 +13,13 @@
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "Cloning.h"
+#include "GdiDefs.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepObj.h"
+#include "layout/props/AtAlign.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 
@@ -229,6 +231,20 @@ AtQCol* AddSum(AtQuery& query, AtQCol& column, AtExpr& item, const std::vector<A
     return pSum;
 }
 
+// A total that ends where its column's cells end: the column's widths are
+// not known yet (new columns grow to their values when they are shown), so
+// the footer places it by its alignment to the column each time it is laid
+// out, and a widened column takes its totals along.
+AtTextFr* TotalUnder(AtRepObj& columnBody, AtQCol* pSum) {
+    auto* pTotal = new AtTextFr(SIZE{std::max<int>(columnBody.GetWidth(), kTotalSize.cx), kTotalSize.cy},
+                                ReportQColMediator(pSum), FALSE);
+    pTotal->SetAlignment(DT_RIGHT);
+    AtAlign align;
+    align.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_OBJECT, &columnBody, 0, 0);
+    pTotal->SetAlign(align);
+    return pTotal;
+}
+
 // Under each summed column of the list: its sum in the footer of each
 // group (made when missing), over that group and the groups around it, and
 // its sum over the report in the list's footer.
@@ -248,16 +264,6 @@ void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const
         const auto found = std::find(added.begin(), added.end(), pColumn);
         if (pColumn == nullptr || found == added.end()) continue;
         AtExpr& item = *choices.items[static_cast<std::size_t>(found - added.begin())];
-        // Where the column starts, as far as the list's columns have their
-        // widths yet (new columns grow to their text when they are shown).
-        int x = 0;
-        CObList details;
-        pList->CollectColumns(details, FALSE);
-        for (POSITION pos = details.GetHeadPosition(); pos != nullptr;) {
-            auto* pDetail = static_cast<AtDetail*>(details.GetNext(pos));
-            if (pDetail->GetBody() == pBody) break;
-            x += pList->GetColumnWidth(*pDetail, nullptr);
-        }
         // Each group's footer, innermost first (each made when missing),
         // then the list's footer.
         for (std::size_t n = groups.size(); n > 0; --n) {
@@ -267,12 +273,11 @@ void AddNumberTotals(AtRepObj& report, const WizardReportChoices& choices, const
             if (pBand == nullptr) continue;
             AtQCol* pSum = AddSum(*pQuery, *pColumn, item,
                                   std::vector<AtQCol*>(groups.begin(), groups.begin() + static_cast<long>(n)));
-            pBand->AddChild(new AtTextFr(kTotalSize, ReportQColMediator(pSum), FALSE), SIZE{x, 0});
+            pBand->AddChild(TotalUnder(*pBody, pSum), SIZE{0, 0});
         }
         if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
         if (AtFormFr* pFooter = pList->GetFooterObject())
-            pFooter->AddChild(new AtTextFr(kTotalSize, ReportQColMediator(AddSum(*pQuery, *pColumn, item, {})), FALSE),
-                              SIZE{x, 0});
+            pFooter->AddChild(TotalUnder(*pBody, AddSum(*pQuery, *pColumn, item, {})), SIZE{0, 0});
     }
     pQuery->Invalidate(FALSE);
 }

@@ -205,7 +205,7 @@ TEST_F(FormatValueText, DatesAndTimes) {
 }
 
 TEST_F(FormatValueText, NamedDateFormats) {
-    EXPECT_EQ(DateTime(20240301, 0, "General", FORMAT_KIND_DATE), "03/01/24");
+    EXPECT_EQ(DateTime(20240301, 0, "General", FORMAT_KIND_DATE), "03/01/2024");
     EXPECT_EQ(DateTime(20240301, 0, "BRN_SQL", FORMAT_KIND_DATE), "2024-03-01");
     EXPECT_EQ(DateTime(0, 134500000, "BRN_SQL", FORMAT_KIND_TIME), "13:45:00.000");
     EXPECT_EQ(DateTime(20240301, 134500000, "BRN_SQL"), "2024-03-01 13:45:00.000");

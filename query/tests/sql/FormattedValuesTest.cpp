@@ -87,7 +87,7 @@ TEST_P(FormattedValues, DatesTimesAndIntervalsOfAListQuery) {
     EXPECT_EQ(NamedTexts(query, *pWindow, TRUE), (Texts_{"10:30:00.000", "11:30:00.000", "12:30:00.000", ""}));
     EXPECT_EQ(NamedTexts(query, *pTerms, TRUE), (Texts_{"14 00:00:00.000", "45 12:00:00.000", "60 00:00:00.000", "30 00:00:00.000"}));
     // General follows the locale: the short date picture, the 24-hour clock.
-    EXPECT_EQ(NamedTexts(query, *pDate, FALSE), (Texts_{"02/23/19", "04/11/19", "05/28/19", "07/14/19"}));
+    EXPECT_EQ(NamedTexts(query, *pDate, FALSE), (Texts_{"02/23/2019", "04/11/2019", "05/28/2019", "07/14/2019"}));
     EXPECT_EQ(NamedTexts(query, *pWindow, FALSE), (Texts_{"10:30", "11:30", "12:30", ""}));
 
     // The drill values of a row: the column's name with its SQL literal, a

@@ -19,6 +19,7 @@
 #include "ZelTestFolder.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/props/AtAlign.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtXColTitles.h"
 #include "query/mediators/QMedList.h"
@@ -241,6 +242,17 @@ TEST_F(WizardReportTest, TheSummedNumbersGoIntoTheGroupAndListFooters) {
     ASSERT_NE(pList->GetFooterObject(), nullptr);
     EXPECT_EQ(pGroupFooter->GetChildCount(), 1);
     EXPECT_EQ(pList->GetFooterObject()->GetChildCount(), 1);
+    // Each total ends where its column's cells end, however wide the
+    // column grows once its values are shown.
+    const AtRepObj* pSummed = WizardSumTargets(report, choices).front();
+    for (AtFormFr* pBand : {pGroupFooter, pList->GetFooterObject()}) {
+        CObList totals;
+        pBand->GetChildren(totals);
+        const AtAlign& align = static_cast<AtRepObj*>(totals.GetHead())->GetAlign();
+        EXPECT_EQ(align.GetHorizontalAlignment(), ALIGN_HORZ_RIGHT);
+        EXPECT_EQ(align.GetHorizontalReference(), ALIGN_REF_OBJECT);
+        EXPECT_EQ(align.GetReferenceObject(), pSummed);
+    }
     // The placements of the columns, as the report records them when it runs.
     report.ValidateQueryBinding(nullptr);
     CString sql;

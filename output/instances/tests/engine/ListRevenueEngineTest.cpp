@@ -25,6 +25,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/ReportInstanceFactory.h"
+#include "layout/props/AtAlign.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -182,6 +183,70 @@ TEST_P(RevenueListReport, TheFirstTwoPagesMatchTheirGoldens) {
             gditest::ExpectMatchesGolden(*pImage, std::string("list-revenue-page") + std::to_string(nPage++) +
                                                       (bGrid ? "-grid" : ""));
         }
+    }
+}
+
+// A total aligned to a list column stands under that column's cells,
+// wherever the grid's lines and gaps put them and after the column is
+// widened: right-aligned numbers end where the column's cells end, a
+// left-aligned label starts where they start.
+TEST_P(RevenueListReport, TotalsAlignedToAColumnStandUnderItsCells) {
+    AtRepObj* pLineBody = m_pList->GetColumnAt(1)->GetBody();
+    AtRepObj* pRevenueBody = m_pList->GetColumnAt(2)->GetBody();
+    AtFormFr& footer = *m_pList->GetFooterObject();
+    auto* pLabel = new AtTextFr(SIZE{200, 50}, CString("Total"));
+    AtAlign left;
+    left.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, pLineBody, 0, 0);
+    pLabel->SetAlign(left);
+    footer.AddChild(pLabel, SIZE{0, 0});
+    auto* pTotal = Text(Column(2), 200);
+    AtAlign right;
+    right.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_OBJECT, pRevenueBody, 0, 0);
+    pTotal->SetAlign(right);
+    footer.AddChild(pTotal, SIZE{0, 0});
+
+    CLine line;
+    line.SetStyleAndColour(1, 0x000000);
+    m_pList->CopyGridLine(line);
+    m_pList->SetGridFlags(TRUE, TRUE, TRUE, FALSE);
+    for (const int nRevenueWidth : {kColumnWidth, kColumnWidth + 170}) {
+        SCOPED_TRACE(nRevenueWidth);
+        pRevenueBody->SetWidthOnly(nRevenueWidth);
+        std::unique_ptr<InListFr> pPage(Format(FORM_PAGE_FIRST, nullptr));
+        for (int nPage = 0; nPage < 30 && !pPage->IsAtEnd(); ++nPage)
+            pPage.reset(Format(FORM_PAGE_NEXT_DOWN, pPage.get()));
+        const RowInst* pRow = nullptr;
+        const HFInst* pFooter = nullptr;
+        for (size_t n = 0; n < pPage->GetBandCount(); ++n) {
+            ListInst* pBand = pPage->GetBand(n);
+            if (auto* pCells = dynamic_cast<RowInst*>(pBand)) pRow = pCells;
+            if (auto* pHF = dynamic_cast<HFInst*>(pBand); pHF != nullptr && pHF->GetBandFrame() == &footer) pFooter = pHF;
+        }
+        ASSERT_NE(pRow, nullptr);
+        ASSERT_NE(pFooter, nullptr);
+        auto* pBand = dynamic_cast<InFrame*>(pFooter->GetBand());
+        ASSERT_NE(pBand, nullptr);
+        auto cellOf = [pRow](const AtRepObj* pBody) -> const InRepObj* {
+            for (const InRepObj* pCell : pRow->GetCells())
+                if (pCell->GetLayoutObject() == pBody) return pCell;
+            return nullptr;
+        };
+        auto childOf = [pBand](const AtRepObj* pObject) -> const InRepObj* {
+            for (int n = 0; n < pBand->GetChildCount(); ++n)
+                if (pBand->GetChild(n)->GetLayoutObject() == pObject) return pBand->GetChild(n);
+            return nullptr;
+        };
+        const InRepObj* pLineCell = cellOf(pLineBody);
+        const InRepObj* pRevenueCell = cellOf(pRevenueBody);
+        const InRepObj* pLabelInst = childOf(pLabel);
+        const InRepObj* pTotalInst = childOf(pTotal);
+        ASSERT_TRUE(pLineCell != nullptr && pRevenueCell != nullptr && pLabelInst != nullptr && pTotalInst != nullptr);
+        // Both in the list's client space: the band's children sit in the band.
+        const int nBandX = pBand->GetClientOrigin().x;
+        EXPECT_EQ(nBandX + pLabelInst->GetPosition().x, pLineCell->GetPosition().x);
+        EXPECT_EQ(nBandX + pTotalInst->GetPosition().x + pTotalInst->GetWidth(),
+                  pRevenueCell->GetPosition().x + pRevenueCell->GetWidth());
+        EXPECT_GT(pLineCell->GetPosition().x, kColumnWidth) << "the grid's gaps lie before the column";
     }
 }
 
