@@ -36,6 +36,21 @@
 #     the output folder, so tests find the text resource and plug-ins; each
 #     test process gets a configuration folder of its own. TIMEOUT bounds
 #     each of its tests (a hang fails the test instead of the run).
+#
+#   zel_window_test(NAME SOURCES ... DEPS ... [TIMEOUT SECONDS] [ENGINES ...]
+#                   [SHUFFLE_SEEDS ...] [FONTS] [WINDOW_DATA] [GDI_DATA] [BIN_DIR]
+#                   [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
+#     A program that opens windows, run by CTest as one case under a virtual
+#     X server of its own (scripts/with-xvfb.sh; without Xvfb the case is
+#     skipped, exit code 77). TIMEOUT (120 unless told) bounds each case.
+#     ENGINES makes one case per database engine, NAME_<engine>, with
+#     ZEL_WINDOW_TEST_ENGINE set; SHUFFLE_SEEDS adds NAME_shuffled_<seed>,
+#     the program run again in that fixed shuffled order (300 seconds each).
+#     The flags define where the program finds what it reads:
+#     ZEL_GDI_FONTS_CONF (FONTS), ZEL_WINDOW_TEST_DATA (the folder's
+#     tests/data, WINDOW_DATA), ZEL_GDI_TEST_DATA (GDI_DATA) and
+#     ZEL_TEST_BIN_DIR (BIN_DIR); DEFINITIONS adds others. DEPENDS names the
+#     targets built before it (the text resource, plug-ins, programs it runs).
 
 function(zel_library name)
   cmake_parse_arguments(ARG "SHARED;PATH_INCLUDES" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -214,14 +229,21 @@ function(zel_mark_test_programs)
   endforeach()
 endfunction()
 
-function(zel_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+# The executable of a test program, over the test main; built by default
+# only when the tests are.
+function(zel_test_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_features(${name} PRIVATE cxx_std_20)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testmain)
   if(NOT ZEL_TESTS)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
+endfunction()
+
+function(zel_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  zel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   set(properties)
   if(ARG_TIMEOUT)
     set(properties PROPERTIES TIMEOUT ${ARG_TIMEOUT})
@@ -230,6 +252,59 @@ function(zel_test name)
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     DISCOVERY_MODE PRE_TEST
     ${properties})
+endfunction()
+
+# One CTest case of a window test program under the virtual X server.
+function(zel_window_test_case test target timeout)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT;ARGS" ${ARGN})
+  add_test(NAME ${test}
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${target}> ${ARG_ARGS}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()
+
+function(zel_window_test name)
+  cmake_parse_arguments(ARG "FONTS;WINDOW_DATA;GDI_DATA;BIN_DIR" "TIMEOUT"
+    "SOURCES;DEPS;ENGINES;SHUFFLE_SEEDS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  zel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  if(ARG_INCLUDES)
+    target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
+  endif()
+  set(definitions ${ARG_DEFINITIONS})
+  if(ARG_FONTS)
+    list(APPEND definitions ZEL_GDI_FONTS_CONF="${PROJECT_SOURCE_DIR}/platform/gdi/tests/data/fonts.conf")
+  endif()
+  if(ARG_WINDOW_DATA)
+    list(APPEND definitions ZEL_WINDOW_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  endif()
+  if(ARG_GDI_DATA)
+    list(APPEND definitions ZEL_GDI_TEST_DATA="${PROJECT_SOURCE_DIR}/platform/gdi/tests/data")
+  endif()
+  if(ARG_BIN_DIR)
+    list(APPEND definitions ZEL_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  endif()
+  if(definitions)
+    target_compile_definitions(${name} PRIVATE ${definitions})
+  endif()
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  if(ARG_ENGINES)
+    foreach(engine IN LISTS ARG_ENGINES)
+      zel_window_test_case(${name}_${engine} ${name} ${ARG_TIMEOUT} ENVIRONMENT ZEL_WINDOW_TEST_ENGINE=${engine})
+    endforeach()
+  else()
+    zel_window_test_case(${name} ${name} ${ARG_TIMEOUT})
+  endif()
+  foreach(seed IN LISTS ARG_SHUFFLE_SEEDS)
+    zel_window_test_case(${name}_shuffled_${seed} ${name} 300 ARGS --gtest_shuffle --gtest_random_seed=${seed})
+  endforeach()
 endfunction()
 
 function(zel_fuzzer name)

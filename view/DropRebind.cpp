@@ -92,6 +92,24 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) 
     for (const auto& orphan : orphans) delete orphan.first;
 }
 
+void DiscardReadObjects(NewObjects& objects) {
+    std::vector<AtQCol*> copies;
+    for (const auto& pObject : objects) {
+        QMedList columns;
+        pObject->CollectColumnMediators(columns, TRUE, 1);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            AtQCol* pCopy = columns.MediatorAt(pos)->GetQCol();
+            columns.GetNext(pos);
+            if (pCopy != nullptr && pCopy->GetQuery() == nullptr &&
+                std::find(copies.begin(), copies.end(), pCopy) == copies.end())
+                copies.push_back(pCopy);
+        }
+    }
+    // The objects only point at the copies: they go first.
+    objects.clear();
+    for (AtQCol* pCopy : copies) delete pCopy;
+}
+
 BOOL RebindDroppedObjects(UINT nFormat, const ClipboardData& data, NewObjects& rObjects, AtRepFr& report,
                           AtRepObj* pTarget) {
     if (!ReadDroppedObjects(nFormat, data, report, rObjects)) return FALSE;

@@ -20,6 +20,11 @@ class AtRepObj;
 // target object (the report's query without one).
 void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget);
 
+// Frees objects read from the program's own format that were never placed,
+// with the column copies they carry that no query took: until a placing
+// binds them, nothing else owns those copies.
+void DiscardReadObjects(NewObjects& objects);
+
 // Reads the data (nFormat 0: any) into rObjects and binds what came in the
 // program's own format. FALSE when nothing could be read; plain text and
 // pictures need no binding.

@@ -1,5 +1,6 @@
 #include "PlacingHandlers.h"
 
+#include "view/DropRebind.h"
 #include "view/RectTracker.h"
 #include "view/ReportViewInput.h"
 
@@ -31,6 +32,12 @@ ROHdlr::ROHdlr(ReportViewInput& view, UINT nInsertTextId, std::vector<std::uniqu
 
 ROHdlr::~ROHdlr() {
     if (m_pView != nullptr && m_pView->Window().HasCapture()) m_pView->Window().ReleaseCapture();
+    LetGoOfObjects();
+}
+
+void ROHdlr::LetGoOfObjects() {
+    if (m_nInsertTextId == kInsertPaste) DiscardReadObjects(m_objects);
+    else m_objects.clear();
 }
 
 bool ROHdlr::CanPlaceAtCurrentPoint(ReportViewInput& view) {

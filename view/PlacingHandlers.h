@@ -51,7 +51,9 @@ protected:
     // Before the objects are placed: the mouse goes back to the windows.
     static void ReleaseCaptureForDialogs(ReportViewInput& view);
     // The objects handed over (the view took them) or discarded.
-    void LetGoOfObjects() { m_objects.clear(); }
+    // The objects not handed over go; a paste's carry column copies that
+    // only a placing would have given to a query, and they go with them.
+    void LetGoOfObjects();
 
     UINT m_nInsertTextId;
     std::vector<std::unique_ptr<AtRepObj>> m_objects;

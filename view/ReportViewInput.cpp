@@ -440,7 +440,10 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
 
 void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
     const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
-    if (!CheckPlaceTarget(target, objects)) return;
+    if (!CheckPlaceTarget(target, objects)) {
+        DiscardReadObjects(objects);
+        return;
+    }
     if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
     for (const auto& pObject : objects)
         if (AtFrame* pFrame = pObject->AsFrame()) m_view.Report().SetDefaultDataFrame(pFrame);

@@ -14,7 +14,9 @@
 // derived table, or whose rows a running aggregate runs through, numbers
 // its rows (_o); a select over one such derived table inherits the number
 // (the least of a group for a grouped or DISTINCT select) and the outermost
-// select delivers its rows in that order.
+// select delivers its rows in that order. A join of grouping levels (each
+// level a derived table, the coarser ones giving one row to each row of the
+// finest) inherits the number of its one level that carries an order.
 #include "BrnSqlLower.h"
 
 #include "BrnSqlFunctions.h"
@@ -461,9 +463,22 @@ private:
     static bool ProvidesOrder(const BrnSqlQuery& q) {
         if (!q.IsSimple()) return false;
         if (!q.orderBy.empty()) return true;
-        const BrnSqlSelect& s = q.First();
-        return s.from.size() == 1 && s.from[0]->kind == BrnSqlTableKind::Derived && s.from[0]->hasAlias &&
-               ProvidesOrder(*s.from[0]->query);
+        return OrderedReference(q.First()) != nullptr;
+    }
+
+    // The derived table whose order a select's rows keep: its only one, or,
+    // when every table it reads is a named derived table (the levels of a
+    // grouping join), the one of them that carries an order, the detail
+    // level; none when two carry one.
+    static const BrnSqlTableRef* OrderedReference(const BrnSqlSelect& s) {
+        const BrnSqlTableRef* found = nullptr;
+        for (const auto& f : s.from) {
+            if (f->kind != BrnSqlTableKind::Derived || !f->hasAlias) return nullptr;
+            if (!ProvidesOrder(*f->query)) continue;
+            if (found != nullptr) return nullptr;
+            found = f.get();
+        }
+        return found;
     }
 
     void LowerSubqueries(BrnSqlExpr& e) {
@@ -484,12 +499,9 @@ private:
     }
 
     // Lowers the derived tables and subqueries of a select; answers the
-    // inherited order (the single derived table's _o) when asked for.
+    // inherited order (the ordered derived table's _o) when asked for.
     BrnSqlExprPtr LowerChildren(BrnSqlSelect& s, const bool* wantChild) {
-        const BrnSqlTableRef* ordered = nullptr;
-        if (wantChild && s.from.size() == 1 && s.from[0]->kind == BrnSqlTableKind::Derived && s.from[0]->hasAlias &&
-            ProvidesOrder(*s.from[0]->query))
-            ordered = s.from[0].get();
+        const BrnSqlTableRef* ordered = wantChild != nullptr ? OrderedReference(s) : nullptr;
         bool exposed = false;
         for (auto& f : s.from) LowerTable(*f, ordered, wantChild && *wantChild, exposed);
         for (auto& it : s.items) LowerSubqueries(*it.expr);

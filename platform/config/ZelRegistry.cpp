@@ -2,6 +2,7 @@
 
 #include "ZelAtomicFile.h"
 #include "ZelConfigPaths.h"
+#include "ZelExitState.h"
 #include "ZelIniFile.h"
 
 #include <cstdio>
@@ -65,6 +66,13 @@ std::recursive_mutex g_mutex;
 Scope g_scopes[2];
 
 ZelRegKey g_roots[3] = {{0, {"Software", "Classes"}, true}, {0, {}, true}, {1, {}, true}};
+
+// Made after the scopes, so destroyed before them: from here on whatever
+// still runs (a handler of a signal raised at the very end) must not read
+// the scopes.
+struct ScopesEnding {
+    ~ScopesEnding() { ZelNoteExitBegun(); }
+} g_scopesEnding;
 
 std::string ScopeFile(int scope) {
     return (scope == 0 ? ZelConfigFolder() : ZelMachineConfigFolder()) + "/registry.txt";

@@ -41,7 +41,11 @@ BOOL WriteApplicationStartAudit(DWORD durationMs) {
 }
 
 BOOL WriteUnhandledExceptionAudit(const std::string& reason) {
-    return WriteAuditEvent("Unhandled Exception", {{"EXCEPTION REASON", reason}}, "UNKNOWN", 0, 0, 0);
+    // The crash handler decided at start-up whether to audit: the switch is
+    // not read again here.
+    return ZelAuditLogGenerateEvent("Unhandled Exception",
+                                    ZelBuildAuditAttributeText({{"EXCEPTION REASON", reason}}),
+                                    ZelAuditLogGetTime(), 0, "UNKNOWN", 0, 0);
 }
 
 std::string QueryTraceEventName(const char* traceName) {

@@ -27,7 +27,8 @@ BOOL CloseApplicationAuditSession();
 // application object was constructed.
 BOOL WriteApplicationStartAudit(DWORD durationMs);
 // "Unhandled Exception" with "EXCEPTION REASON" = the failure's name, the
-// session id "UNKNOWN" and the context id 0.
+// session id "UNKNOWN" and the context id 0. Sent without reading the
+// "Auditing" switch: the crash handler read it when it was installed.
 BOOL WriteUnhandledExceptionAudit(const std::string& reason);
 
 // The event name of a query's statistics (see above).

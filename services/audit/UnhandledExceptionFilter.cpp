@@ -4,6 +4,8 @@
 #include "services/monitor/UsageMonitor.h"
 
 #include "ZelProduct.h"
+#include "platform/config/ZelExitState.h"
+#include "platform/security/ZelAudit.h"
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -50,9 +52,17 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGAB
 
 std::atomic<bool> g_handled{false};
 std::atomic<long> g_mainThread{0};
+// Whether a failure is audited, decided when the handler is installed: the
+// handler never reads the settings store, which may be gone by then.
+std::atomic<bool> g_auditFailures{false};
+
+// The handler's steps use the audit log, the usage log and the support log,
+// statics that exit destroys: a failure after exit began (a leak checker's
+// abort, a destructor that faults) only ends the process.
+bool MayRecordFailure() { return !ZelHasExitBegun() && !g_handled.exchange(true); }
 
 void OnFatalSignal(int signal, siginfo_t* info, void*) {
-    if (!g_handled.exchange(true)) UnhandledExceptionAudit(GetExceptionName(ExceptionCodeOfSignal(signal, info)));
+    if (MayRecordFailure()) UnhandledExceptionAudit(GetExceptionName(ExceptionCodeOfSignal(signal, info)));
     // The default action ends the process as the signal would have.
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
@@ -64,7 +74,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void*) {
 void OnTerminate() {
     // A C++ exception that nothing caught (or a call of terminate): no
     // system code names it.
-    if (!g_handled.exchange(true)) UnhandledExceptionAudit(GetExceptionName(0xE06D7363u));
+    if (MayRecordFailure()) UnhandledExceptionAudit(GetExceptionName(0xE06D7363u));
     signal(SIGABRT, SIG_DFL);
     std::abort();
 }
@@ -108,7 +118,7 @@ DWORD ExceptionCodeOfSignal(int signal, const siginfo_t* info) {
 }
 
 void UnhandledExceptionAudit(const char* name) {
-    WriteUnhandledExceptionAudit(name);
+    if (g_auditFailures.load()) WriteUnhandledExceptionAudit(name);
     CloseApplicationAuditSession();
     {
         EventMonitor event(kMonitorEventUnhandledException, name);
@@ -119,6 +129,8 @@ void UnhandledExceptionAudit(const char* name) {
 }
 
 void InstallUnhandledExceptionFilter() {
+    ZelWatchForExit();
+    g_auditFailures.store(ZelAuditIsAuditingEnabled());
     // The handler's own stack: a stack overflow leaves none to run on. The
     // block lives as long as the process.
     static char* altStack = nullptr;

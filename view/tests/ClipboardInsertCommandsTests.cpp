@@ -25,8 +25,11 @@
 #include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/PageTestReport.h"
+#include "query/AtQCol.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ClipboardHeader.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
@@ -613,6 +616,45 @@ TEST_F(ClipInsertTest, PasteMakesAPasteToolAndNothingReadableLeavesToolAndStepsA
     m_document.editAllowed = TRUE;
     m_clipboard.SetBusy(TRUE);
     EXPECT_FALSE(CanPaste(Target(), m_clipboard));
+}
+
+// A pasted text frame carries a copy of the column it shows, which belongs
+// to no query until the paste is placed. A paste that is given up (another
+// tool chosen) or refused by the place it is dropped on frees the copies
+// with its objects: the leak checker of the test run finds none left.
+TEST_F(ClipInsertTest, AGivenUpOrRefusedPasteFreesTheColumnCopiesItsObjectsCarry) {
+    AtPowerQuery source;
+    AtQCol* pColumn = insttest::AddGroupedColumn(source);
+    ClipboardData data;
+    data.Set(ReportObjectFormat(), OwnFormatBytes(0, FALSE, [&](MFCArchive& ar) {
+                 AtTextFr first(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+                 AtTextFr second(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+                 CObList objects;
+                 objects.AddTail(&first);
+                 objects.AddTail(&second);
+                 SerializeObList(ar, objects);
+             }));
+    m_clipboard.Put(data);
+
+    OnEditPaste(Target(), *m_pInput, m_clipboard, m_host2);
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Tool()->GetObjectCount(), 2);
+    QMedList columns;
+    Tool()->GetObjectAt(0)->CollectColumnMediators(columns, TRUE, 1);
+    ASSERT_EQ(columns.GetCount(), 1);
+    const AtQCol* pCopy = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+    ASSERT_NE(pCopy, nullptr);
+    EXPECT_NE(pCopy, pColumn);
+    EXPECT_EQ(pCopy->GetQuery(), nullptr);
+    m_pInput->OnSelectTool();
+    EXPECT_EQ(Tool(), nullptr);
+
+    NewObjects objects;
+    ASSERT_TRUE(ReadDroppedObjects(ReportObjectFormat(), data, *m_pReport, objects));
+    ASSERT_EQ(objects.size(), 2u);
+    const int nColumns = m_pReport->GetQueryMediator()->GetQuery()->GetColumnCount();
+    m_pInput->PasteObjectsAt(std::move(objects), CRect(CPoint(50000, 50000), CSize(1, 1)), true);
+    EXPECT_EQ(m_pReport->GetQueryMediator()->GetQuery()->GetColumnCount(), nColumns);
 }
 
 TEST_F(ClipInsertTest, PasteSpecialOffersTheOwnFormatsOnlyWhenPasteCouldReadThem) {

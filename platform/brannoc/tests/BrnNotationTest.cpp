@@ -259,6 +259,17 @@ std::vector<NotationCase> WindowCases() {
          {"ORDER BY T1.\"REGION\" DESC NULLS LAST,T1.\"AMT\" ASC NULLS FIRST) AS _o"},
          {{"W", "NULL", "NULL"}, {"W", "3", "3"}, {"W", "7", "10"}, {"E", "5", "15"}, {"E", "10", "25"}, {"E", "20", "45"}},
          true},
+        // A join of grouping levels: the coarser level gives one row to each
+        // row of the detail level, whose order the join's rows keep, and the
+        // running sum runs in that order.
+        {"32 running sum through a join of grouping levels",
+         "SELECT c1 AS c1,c3 AS c3,c4 AS c4,c6 AS c6,RSUM(c4) AS c5 FROM (SELECT T1.\"REGION\" AS c2,SUM(T1.\"AMT\") AS c6" +
+             F + " GROUP BY T1.\"REGION\") D1,(SELECT T1.\"REGION\" AS c1,T1.\"PROD\" AS c3,SUM(T1.\"AMT\") AS c4" + F +
+             " GROUP BY T1.\"REGION\",T1.\"PROD\" ORDER BY c1 DESC,c3 ASC) D2 WHERE (c1 = c2)",
+         {std::string("SUM(c4) OVER (ORDER BY D2._o ASC ") + rows + ")", "ORDER BY D2._o ASC"},
+         {"ORDER BY D2._o ASC NULLS FIRST"},
+         {{"W", "a", "7", "10", "7"}, {"W", "b", "3", "10", "10"}, {"E", "a", "30", "35", "40"}, {"E", "b", "5", "35", "45"}},
+         true},
         {"33 remote snapshot order",
          "SELECT T1.\"C1\" AS c1 FROM ( select IR.C1 as \"C1\", IR.BI_RETAIN_ORDER from RT IR order by IR.BI_RETAIN_ORDER ) T1",
          {"ROW_NUMBER() OVER (ORDER BY IR.BI_RETAIN_ORDER) AS _o", ") T1 ORDER BY T1._o ASC"},

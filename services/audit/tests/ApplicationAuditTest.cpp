@@ -11,10 +11,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -138,8 +141,19 @@ protected:
             ::execl(probe.c_str(), probe.c_str(), folder.c_str(), how, static_cast<char*>(nullptr));
             ::_exit(127);
         }
+        // A handler that loops (it once did, reading freed statics at exit)
+        // must fail the test, not hang it.
         int status = 0;
-        ::waitpid(child, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(child, SIGKILL);
+                ::waitpid(child, &status, 0);
+                ADD_FAILURE() << "the probe did not end within 60 seconds";
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         return status;
     }
     void TearDown() override {
@@ -173,6 +187,18 @@ TEST_F(CrashProbe, AnUncaughtExceptionIsAnUnknownException) {
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
     EXPECT_EQ(WTERMSIG(status), SIGABRT);
     ExpectOneRecordOf("Unknown Exception");
+}
+
+// A failure after exit began (here an abort after the statics were
+// destroyed, as a leak checker raises it) ends the process at once: the
+// handler reads none of the statics that are gone, records nothing, and
+// the process dies of the signal.
+TEST_F(CrashProbe, AFailureAtTheEndOfExitEndsTheProcessPromptlyAndRecordsNothing) {
+    const int status = Run("exit");
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), SIGABRT);
+    EXPECT_TRUE(LinesWith(ReadAll(ZelGetSupportLogPath()), "Unhandled exception").empty());
+    EXPECT_TRUE(LinesWith(Log(), "Unhandled Exception").empty()) << Log();
 }
 
 }  // namespace
