@@ -12,9 +12,10 @@
 // (the catalog dialogs' master catalog dialog) and "new-catalog".
 //
 // A password is typed into a hidden field, is never preset and is never
-// shown, logged or put into a message. A class or password that the
-// catalog refuses is told and the logon dialog offered again, at most
-// kZelLogonAttempts times in all.
+// shown, logged or put into a message. The logon dialog is the catalog
+// dialogs' (dialogs/catalog/CatalogLogonDialog.h, its control ids there):
+// a class or password that the catalog refuses is told and the dialog
+// stays, at most three tries in all.
 #pragma once
 
 #include <functional>
@@ -22,18 +23,12 @@
 #include <vector>
 
 #include "app/CatalogSessionUi.h"
+#include "dialogs/catalog/CatalogLogonDialog.h"
 
 class IWxModalRunner;
 class wxWindow;
 
 // The control ids tests set.
-constexpr int ID_LOGON_USER_CLASS = 11001;
-constexpr int ID_LOGON_CLASS_PASSWORD = 11002;
-constexpr int ID_LOGON_DATABASE_USER = 11003;
-constexpr int ID_LOGON_DATABASE_PASSWORD = 11004;
-constexpr int ID_LOGON_MAKE_COPY = 11012;
-constexpr int ID_LOGON_CONNECT = 11013;
-constexpr int ID_LOGON_SHOW_NEXT_TIME = 11636;
 constexpr int ID_SECURITY_USER = 11030;
 constexpr int ID_SECURITY_PASSWORD = 11031;
 constexpr int ID_SECURITY_REFUSED = 11032;
