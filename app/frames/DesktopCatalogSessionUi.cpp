@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -26,6 +25,7 @@
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "dialogs/catalog/CatalogLogonDialog.h"
 #include "dialogs/catalog/MasterCatalogDialog.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
@@ -155,22 +155,13 @@ FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(AtCatalogAdmin& admin, int
 }
 
 UpgradeAnswer DesktopCatalogSessionUi::AskUpgrade(const std::string& fileName, UINT textId) {
-    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_CATALOG_UPGRADE_TITLE));
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(fileName)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(textId)), 0, wxALL, 8);
-    auto* pKeep = new wxRadioButton(&dialog, ID_UPGRADE_KEEP, DialogText(IDS_CATALOG_UPGRADE_KEEP), wxDefaultPosition,
-                                    wxDefaultSize, wxRB_GROUP);
-    auto* pUpgrade = new wxRadioButton(&dialog, ID_UPGRADE_DO, DialogText(IDS_CATALOG_UPGRADE_DO));
-    auto* pAskAgain = new wxCheckBox(&dialog, ID_UPGRADE_ASK_AGAIN, DialogText(IDS_CATALOG_UPGRADE_ASK_AGAIN));
-    pUpgrade->SetValue(true);
-    pAskAgain->SetValue(true);
-    for (wxWindow* pControl : std::initializer_list<wxWindow*>{pKeep, pUpgrade, pAskAgain})
-        pSizer->Add(pControl, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    Finish(dialog, pSizer);
-    if (m_runner.Run(dialog, "catalog-upgrade") != wxID_OK) return UpgradeAnswer{};
-    // Keeping the format asks again next time only with the box ticked.
-    return UpgradeAnswer{true, pKeep->GetValue() ? 1 : 2, pAskAgain->GetValue() ? 1 : 0};
+    // The catalog dialogs' upgrade choice: opening as it is comes first,
+    // and never asking again is confirmed.
+    int nChoice = 0;
+    BOOL bAskAgain = TRUE;
+    if (!RunCatalogUpgrade(m_parent(), m_runner, fileName.c_str(), ZelGetString(textId), nChoice, bAskAgain))
+        return UpgradeAnswer{};
+    return UpgradeAnswer{true, nChoice, bAskAgain ? 1 : 0};
 }
 
 bool DesktopCatalogSessionUi::AskCatalogToOpen(const std::string& initialFolder, std::string& path) {

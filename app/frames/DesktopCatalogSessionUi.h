@@ -8,7 +8,8 @@
 // password change, the catalog file dialog, and the messages as the
 // toolkit's message boxes. Each dialog runs through the modal runner:
 // "logon", "security-logon", "choose-class", "signon", "password-change",
-// "open-catalog", and the catalog's own "catalog-upgrade", "master-catalog"
+// "open-catalog", and the catalog dialogs' "catalog-upgrade" (their upgrade
+// choice, dialogs/catalog/TablesWarningDialogs.h), "master-catalog"
 // (the catalog dialogs' master catalog dialog) and "new-catalog".
 //
 // A password is typed into a hidden field, is never preset and is never
@@ -38,9 +39,6 @@ constexpr int ID_SIGNON_PASSWORD = 11051;
 constexpr int ID_PASSWORD_OLD = 11060;
 constexpr int ID_PASSWORD_NEW = 11061;
 constexpr int ID_PASSWORD_CONFIRM = 11062;
-constexpr int ID_UPGRADE_KEEP = 11080;
-constexpr int ID_UPGRADE_DO = 11081;
-constexpr int ID_UPGRADE_ASK_AGAIN = 11082;
 constexpr int ID_NEW_CATALOG_PATH = 11090;
 constexpr int ID_NEW_CATALOG_DESCRIPTION = 11091;
 

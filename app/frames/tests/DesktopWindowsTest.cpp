@@ -113,6 +113,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
 #include "catalog/catfile/CatFile.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 #include "catalog/model/AtFolder.h"
@@ -1787,23 +1788,38 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeAndNewCatalogDialogsAnswerTheirChoi
         if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
         if (auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId))) pRadio->SetValue(bValue);
     };
-    // The format upgrade: upgrading is offered first; keeping it, without
-    // being asked again.
+    // The format upgrade: opening as it is is offered first, asking again;
+    // upgrading; keeping it without being asked again is confirmed first.
     UpgradeAnswer upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
     EXPECT_FALSE(upgrade.ok);
     P().runner.handlers["catalog-upgrade"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
     EXPECT_TRUE(upgrade.ok);
-    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.choice, 1);
     EXPECT_EQ(upgrade.keepAsking, 1);
     P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
-        check(dialog, ID_UPGRADE_KEEP, true);
-        check(dialog, ID_UPGRADE_ASK_AGAIN, false);
+        check(dialog, kUpgradeNowId, true);
+        check(dialog, kUpgradeOpenAsIsId, false);
         return static_cast<int>(wxID_OK);
     };
     upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.keepAsking, 1);
+    int nConfirmations = 0;
+    P().runner.handlers["message"] = [&](wxDialog&) {
+        ++nConfirmations;
+        return static_cast<int>(wxID_YES);
+    };
+    P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
+        check(dialog, kUpgradeOpenAsIsId, true);
+        check(dialog, kUpgradeAskAgainId, false);
+        return static_cast<int>(wxID_OK);
+    };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    P().runner.handlers.erase("message");
     EXPECT_EQ(upgrade.choice, 1);
     EXPECT_EQ(upgrade.keepAsking, 0);
+    EXPECT_EQ(nConfirmations, 1);
     // A new catalog needs its file: asked again until it is given.
     int nAsked = 0;
     std::string presetDescription;
