@@ -74,7 +74,7 @@ public:
         m_pMaster->Show(model.MasterOptionShown());
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
-        Refresh();
+        UpdateControls();
         BindHandlers();
         CentreOnParent();
     }
@@ -99,7 +99,7 @@ public:
         TakeControls();
         const LogonOkResult result = m_model.Ok(m_ui);
         if (result == LogonOkResult::TryAgain) {
-            Refresh();
+            UpdateControls();
             if (m_pPassword->IsEnabled()) {
                 m_pPassword->SetFocus();
                 m_pPassword->SelectAll();
@@ -139,35 +139,35 @@ private:
             m_pPassword->ChangeValue(wxEmptyString);
             UserField().ChangeValue(Utf8(m_model.DatabaseUserId()));
             m_pDatabasePassword->ChangeValue(wxEmptyString);
-            Refresh();
+            UpdateControls();
         });
         m_pPassword->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_model.TypeClassPassword(m_pPassword->GetValue().utf8_string());
-            Refresh();
+            UpdateControls();
         });
         for (wxTextCtrl* pUser : {m_pUser, m_pAlternateUser})
             pUser->Bind(wxEVT_TEXT, [this, pUser](wxCommandEvent&) {
                 m_model.TypeDatabaseUserId(pUser->GetValue().utf8_string());
-                Refresh();
+                UpdateControls();
             });
         m_pDatabasePassword->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_model.TypeDatabasePassword(m_pDatabasePassword->GetValue().utf8_string());
-            Refresh();
+            UpdateControls();
         });
         m_pMaster->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_model.SetMasterOption(m_pMaster->GetValue());
-            Refresh();
+            UpdateControls();
         });
         m_pConnect->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_model.SetConnect(m_pConnect->GetValue());
-            Refresh();
+            UpdateControls();
         });
         m_pAlwaysShow->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_model.SetAlwaysShow(m_pAlwaysShow->GetValue()); });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOk(); }, wxID_OK);
     }
 
     // Every control from the model's rules.
-    void Refresh() {
+    void UpdateControls() {
         const bool bClass = m_model.ClassEnabled();
         m_pClass->Enable(bClass);
         m_pClassLabel->Enable(bClass);
