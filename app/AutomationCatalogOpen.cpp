@@ -61,7 +61,7 @@ BOOL CatalogSession::IsCreatorClassName(const CString& name) const {
 }
 
 BOOL CatalogSession::AskCatalogLogon(CatalogLogonInfo& request, BOOL& bConnect) {
-    const LogonDialogAnswer answer = m_ui.AskLogonDialog(request, LOGON_DIALOG_AT_OPEN);
+    const LogonDialogAnswer answer = AskLogonDialog(request, LOGON_DIALOG_AT_OPEN);
     if (!answer.ok) {
         CloseCatalog(FALSE);
         return FALSE;
@@ -289,7 +289,7 @@ BOOL CatalogSession::ChangeUserClassWithLogon(const char* lpszUserClass, const c
             SwitchToDistributedCopyAt(*pKept, texts, CString(), bConnect);
             break;
         case 3: case 7: case 11: case 15: {
-            const LogonDialogAnswer answer = m_ui.AskLogonDialog(*pWanted, LOGON_DIALOG_CHANGE_CLASS);
+            const LogonDialogAnswer answer = AskLogonDialog(*pWanted, LOGON_DIALOG_CHANGE_CLASS);
             if (!answer.ok) {
                 RestoreEnvironment(saved);
                 break;
@@ -330,7 +330,7 @@ BOOL CatalogSession::ChangeUserClassWithLogon(const char* lpszUserClass, const c
         const int nFlags = (bPrompt ? 1 : 0) | (m_bInteractive ? 2 : 0) | (bCopyGiven ? 4 : 0);
         if (nFlags == 1 || nFlags == 5) raise(IDS_AUTO_USER_CLASS_LOGON_INCOMPLETE, userClass);
         if (nFlags == 3 || nFlags == 7) {
-            const LogonDialogAnswer answer = m_ui.AskLogonDialog(*pWanted, LOGON_DIALOG_CHANGE_CLASS);
+            const LogonDialogAnswer answer = AskLogonDialog(*pWanted, LOGON_DIALOG_CHANGE_CLASS);
             if (answer.ok) {
                 ApplyDialogAnswer(*pWanted, answer);
                 change(*pWanted, answer.connect);

@@ -64,6 +64,17 @@ void CatalogSession::ApplyDialogAnswer(CatalogLogonInfo& request, const LogonDia
     m_bSkipLogonDialog = !answer.showNextTime;
 }
 
+LogonDialogAnswer CatalogSession::AskLogonDialog(const CatalogLogonInfo& request, int mode) {
+    LogonDialogAnswer answer = m_ui.AskLogonDialog(request, mode);
+    // Only a user's own OK changes the preference (scripted answers of a
+    // run without windows leave it alone).
+    if (answer.okPressed) {
+        m_bSkipLogonDialog = !answer.showNextTime;
+        PrefSetShowLogonDialog(answer.showNextTime ? 1 : 0, TRUE);
+    }
+    return answer;
+}
+
 void CatalogSession::WriteOpenEvent(const CString& path, BYTE bStart) {
     WriteAuditEvent(AUDIT_CATALOG_OPEN, {{AUDIT_ATTR_CATALOG_NAME, std::string(path.GetString())}},
                     ZelAuditLogGetSessionId(), ZelAuditLogGetContextId(), 1, bStart);
@@ -152,26 +163,42 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
     LogonDialogAnswer answer;
     const BOOL bPrompt = pRequest->NeedsPrompt(TRUE, TRUE);
     if (!ns.IsEmpty() && bPrompt) return fail();
-    if (ns.IsEmpty() && (bPrompt || !m_bSkipLogonDialog)) {
-        answer = m_ui.AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
-        bDialogShown = true;
-        if (!answer.ok) return fail();
-        ApplyDialogAnswer(*pRequest, answer);
-        bConnect = answer.connect;
-    }
-    // Whatever the dialog answered, the class becomes active only with its
-    // password (or the security service's grant).
-    if (!pRequest->ActivateUserClass()) return fail();
-
-    if (bConnect) {
-        ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
-        if (pEnv == nullptr || !pEnv->IsDatabaseAttached()) {
-            int nCode = 0;
-            const BOOL bAttached = pRequest->AttachDatabase(&nCode, nullptr, GetConnectTimePolicy() != CONNECT_MINIMIZE_TIME);
-            SetDatabaseConnected(bAttached != FALSE);
-            if (nCode == -93) m_security.SetReuseDatabaseSignon(false);
-            if (!bAttached) return fail();
+    const bool bAsk = ns.IsEmpty() && (bPrompt || !m_bSkipLogonDialog);
+    // The logon is performed here, for every answer of the dialog: the
+    // class made active, then the database attached. A sign-on the
+    // database refuses is told and asked again, at most kZelLogonAttempts
+    // times.
+    for (int nTry = 1;; ++nTry) {
+        if (bAsk) {
+            answer = AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
+            bDialogShown = true;
+            if (!answer.ok) return fail();
+            ApplyDialogAnswer(*pRequest, answer);
+            bConnect = answer.connect;
         }
+        // Whatever the dialog answered, the class becomes active only with
+        // its password (or the security service's grant).
+        if (!pRequest->ActivateUserClass()) return fail();
+        if (!bConnect) break;
+        ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+        if (pEnv != nullptr && pEnv->IsDatabaseAttached()) break;
+        int nCode = 0;
+        const BOOL bAttached = pRequest->AttachDatabase(&nCode, nullptr, GetConnectTimePolicy() != CONNECT_MINIMIZE_TIME);
+        SetDatabaseConnected(bAttached != FALSE);
+        if (nCode == -93) m_security.SetReuseDatabaseSignon(false);
+        if (bAttached) break;
+        if (bAsk && nCode == -93 && nTry < kZelLogonAttempts) {
+            // The record told the refusal; the passwords are typed again.
+            pRequest->SetUserClassPassword("");
+            pRequest->SetDatabasePassword("");
+            continue;
+        }
+        // The logon record tells a refused sign-on and a missing database
+        // itself; any other failure is told here, by its code alone (never
+        // with what was typed).
+        if (m_bInteractive && nCode != -93 && nCode != -18)
+            m_ui.Message(IDS_CATLOGON_ATTACH_FAILED, MB_ICONSTOP, std::to_string(nCode), "");
+        return fail();
     }
 
     if (bDialogShown && answer.makeDistributedCopy) {

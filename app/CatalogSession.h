@@ -195,6 +195,9 @@ private:
     static LogonTexts TextsOf(const CatalogLogonInfo& request);
     std::unique_ptr<CatalogLogonInfo> RequestFromTexts(const LogonTexts& texts);
     void ApplyDialogAnswer(CatalogLogonInfo& request, const struct LogonDialogAnswer& answer);
+    // The logon dialog; its show-at-every-open choice is kept (and written
+    // to the preferences) after any OK, a refused one too.
+    struct LogonDialogAnswer AskLogonDialog(const CatalogLogonInfo& request, int mode);
     void WriteOpenEvent(const CString& path, BYTE bStart);
     BOOL HasDatabaseObject();
     // The remembered state of the SQL environment, and putting it back.

@@ -35,8 +35,11 @@ constexpr int NEW_CATALOG_FORM_COPY = 1;
 
 struct LogonDialogAnswer {
     bool ok = false;
-    // What the user typed; put into the request on OK (the dialog's own
-    // check of the class password happens when the class is activated).
+    // An OK was pressed, refused or not: the show box's choice counts.
+    bool okPressed = false;
+    // What the user typed, checked by the dialog; the session performs the
+    // logon with it (the class made active with its password, the database
+    // attached).
     std::string userClass, password, databaseUserId, databasePassword;
     bool makeDistributedCopy = false;  // check box "make a distributed copy"
     bool connect = false;              // check box "connect to the database"

@@ -81,7 +81,7 @@ void CatalogSession::OnChangeUserClass() {
     auto pDialogRequest = NewRequest();
     pDialogRequest->ResetToActiveProfile();
     const LogonTexts kept = TextsOf(*pDialogRequest);
-    const LogonDialogAnswer answer = m_ui.AskLogonDialog(*pDialogRequest, LOGON_DIALOG_CHANGE_CLASS);
+    const LogonDialogAnswer answer = AskLogonDialog(*pDialogRequest, LOGON_DIALOG_CHANGE_CLASS);
     if (!answer.ok) {
         RestoreEnvironment(saved);
         return;
@@ -149,12 +149,12 @@ void CatalogSession::OnConnectDatabase() {
     const BOOL bPrompt = pRequest->NeedsPrompt(TRUE, TRUE);
     if (!ns.IsEmpty() && bPrompt) return;
     if (ns.IsEmpty() && (bPrompt || !m_bSkipLogonDialog)) {
-        const LogonDialogAnswer answer = m_ui.AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
+        const LogonDialogAnswer answer = AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
         if (!answer.ok) return;
         ApplyDialogAnswer(*pRequest, answer);
     }
     if (pRequest->NeedsPrompt(TRUE, TRUE)) {
-        const LogonDialogAnswer again = m_ui.AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
+        const LogonDialogAnswer again = AskLogonDialog(*pRequest, LOGON_DIALOG_AT_OPEN);
         if (again.ok) ApplyDialogAnswer(*pRequest, again);
         if (!again.ok || pRequest->NeedsPrompt(TRUE, TRUE)) {
             SetDatabaseConnected(false);

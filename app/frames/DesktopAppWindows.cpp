@@ -29,6 +29,9 @@
 #include "app/ZelApp.h"
 #include "PromptManager.h"
 #include "WxToolkit.h"
+#include "AtValue.h"
+#include "catalog/model/AtFolder.h"
+#include "dialogs/catalog/CatalogPickerDialog.h"
 #include "dialogs/catalog/ContentsReportSaveDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
 #include "dialogs/query/QueryProblemDialogs.h"
@@ -70,6 +73,9 @@ bool DesktopAppWindows::RegisterWindowClass() {
     });
     m_pPromptDialogs->Dialogs().SetReportChooser(
         [this](wxWindow* pParent, std::string& rPath) { return AskReportPath(pParent, *this, rPath); });
+    m_pPromptDialogs->Dialogs().SetCatalogItemChooser([this](wxWindow* pParent, AtNode* pFolders, WORD typeMask) {
+        return static_cast<AtNode*>(RunCatalogPicker(pParent, *this, dynamic_cast<AtFolder*>(pFolders), typeMask, 0));
+    });
     m_pImpactWarning = std::make_unique<WxImpactWarning>(*this, MainWindow);
     m_pPreviousImpactWarning = ZelService<IImpactWarning>::Install(m_pImpactWarning.get());
     m_pCcrSaveDialog = std::make_unique<CcrSaveDialogScope>(*this, MainWindow);

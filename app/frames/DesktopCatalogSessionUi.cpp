@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
-#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -24,7 +23,9 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
+#include "dialogs/catalog/CatalogLogonDialog.h"
 #include "dialogs/catalog/MasterCatalogDialog.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
@@ -54,16 +55,6 @@ void Finish(wxDialog& dialog, wxBoxSizer* pSizer) {
 }
 
 std::string Value(const wxTextCtrl* pField) { return pField->GetValue().utf8_string(); }
-
-// Whether the catalog takes the class with the password (the security
-// service's grant needs no password; a request without a catalog's
-// administration is left to the session).
-bool CatalogAccepts(const CatalogLogonInfo& request, const std::string& userClass, const std::string& password) {
-    const AtCatalogAdmin* pAdmin = request.GetCatalogAdmin();
-    if (pAdmin == nullptr || request.IsGrantedBySecurity()) return true;
-    const AtUserProfile* pProfile = pAdmin->FindUserProfile(userClass.c_str());
-    return pProfile != nullptr && pProfile->VerifyPassword(password.c_str());
-}
 
 // A dialog of a user name (preset) and a password (asked empty) under a
 // heading, with the reason of a refusal when there is one.
@@ -99,95 +90,33 @@ int AskUserAndPassword(wxWindow* pParent, IWxModalRunner& runner, const UserPass
 
 }  // namespace
 
-namespace {
-
-// The class the dialog starts with: the request's; else the class last
-// used with this catalog when the catalog still has it; else the first
-// class listed (a combo that starts empty only leads to a refusal).
-std::string InitialUserClass(const CatalogLogonInfo& request) {
-    std::string userClass = request.GetUserClassName().GetString();
-    const CObList* pProfiles = request.GetUserProfileList();
-    if (!userClass.empty() || pProfiles == nullptr || pProfiles->IsEmpty()) return userClass;
-    if (const CatFile* pCatalog = request.GetCatalog()) {
-        const CString recent = PrefFindRecentCatalog(RecentCatalogPath(*pCatalog).c_str());
-        if (!recent.IsEmpty() && request.GetCatalogAdmin() != nullptr) {
-            if (const AtUserProfile* pFound = request.GetCatalogAdmin()->FindUserProfile(recent))
-                return pFound->GetName().GetString();
-        }
-    }
-    return static_cast<const AtUserProfile*>(pProfiles->GetHead())->GetName().GetString();
-}
-
-}  // namespace
-
+// The catalog dialogs' logon dialog. It checks what was typed; the session
+// performs the logon with the answer (the class made active, the database
+// attached), whatever road asked.
 LogonDialogAnswer DesktopCatalogSessionUi::AskLogonDialog(const CatalogLogonInfo& request, int mode) {
-    std::string userClass = InitialUserClass(request);
-    std::string databaseUser = request.GetDatabaseUserId().GetString();
-    bool bCopy = false, bConnect = PrefGetLogonOption() != 0, bShow = true;
-    for (int nAttempt = 1; nAttempt <= kZelLogonAttempts; ++nAttempt) {
-        wxDialog dialog(m_parent(), wxID_ANY,
-                        DialogText(mode == LOGON_DIALOG_CHANGE_CLASS ? IDS_LOGON_CHANGE_CLASS_TITLE : IDS_LOGON_TITLE));
-        auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        wxFlexGridSizer* pGrid = NewGrid();
-        pGrid->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(IDS_LOGON_USER_CLASS)), 0, wxALIGN_CENTER_VERTICAL);
-        auto* pClass = new wxComboBox(&dialog, ID_LOGON_USER_CLASS, DialogUtf8(userClass));
-        if (const CObList* pProfiles = request.GetUserProfileList()) {
-            for (POSITION pos = pProfiles->GetHeadPosition(); pos != nullptr;)
-                pClass->Append(DialogUtf8(static_cast<const AtUserProfile*>(pProfiles->GetNext(pos))->GetName().GetString()));
-        }
-        pClass->SetValue(DialogUtf8(userClass));
-        pGrid->Add(pClass, 1, wxEXPAND);
-        wxTextCtrl* pPassword = AddField(dialog, *pGrid, IDS_LOGON_CLASS_PASSWORD, ID_LOGON_CLASS_PASSWORD, "", true);
-        // The database's sign-on, for a catalog that has a database.
-        wxTextCtrl* pDbUser = AddField(dialog, *pGrid, IDS_LOGON_DATABASE_USER, ID_LOGON_DATABASE_USER, databaseUser, false);
-        wxTextCtrl* pDbPassword =
-            AddField(dialog, *pGrid, IDS_LOGON_DATABASE_PASSWORD, ID_LOGON_DATABASE_PASSWORD, "", true);
-        // What the sign-on takes: a field whose text would go nowhere is
-        // not offered.
-        pDbUser->Enable(request.GetDatabase() != nullptr && request.OffersDatabaseUser());
-        pDbPassword->Enable(request.GetDatabase() != nullptr && request.UsesOwnDatabaseLogon() &&
-                            request.OffersDatabasePassword());
-        pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
-        auto* pCopyBox = new wxCheckBox(&dialog, ID_LOGON_MAKE_COPY, DialogText(IDS_LOGON_MAKE_COPY));
-        auto* pConnectBox = new wxCheckBox(&dialog, ID_LOGON_CONNECT, DialogText(IDS_LOGON_CONNECT));
-        auto* pShowBox = new wxCheckBox(&dialog, ID_LOGON_SHOW_NEXT_TIME, DialogText(IDS_LOGON_SHOW_NEXT_TIME));
-        pCopyBox->SetValue(bCopy);
-        pConnectBox->SetValue(bConnect);
-        pConnectBox->Enable(request.GetDatabase() != nullptr);
-        pShowBox->SetValue(bShow);
-        for (wxCheckBox* pBox : {pCopyBox, pConnectBox, pShowBox}) pSizer->Add(pBox, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-        Finish(dialog, pSizer);
-        if (m_runner.Run(dialog, "logon") != wxID_OK) return LogonDialogAnswer{};
-        userClass = pClass->GetValue().utf8_string();
-        databaseUser = Value(pDbUser);
-        bCopy = pCopyBox->GetValue();
-        bConnect = pConnectBox->GetValue();
-        bShow = pShowBox->GetValue();
-        const std::string password = Value(pPassword);
-        CString trimmedClass(userClass.c_str());
-        trimmedClass.Trim();
-        if (trimmedClass.IsEmpty()) {
-            // No class named: said so, not taken for a class of no name.
-            ZelMessageBoxById(IDS_LOGON_CLASS_MISSING, MB_ICONEXCLAMATION);
-            continue;
-        }
-        if (CatalogAccepts(request, userClass, password)) {
-            LogonDialogAnswer answer;
-            answer.ok = true;
-            answer.userClass = userClass;
-            answer.password = password;
-            answer.databaseUserId = databaseUser;
-            answer.databasePassword = Value(pDbPassword);
-            answer.makeDistributedCopy = bCopy;
-            answer.connect = bConnect;
-            answer.showNextTime = bShow;
-            return answer;
-        }
-        // Refused: told by the class's name only; the fields but the
-        // passwords stay as typed for the next attempt.
-        ZelMessageBoxById(IDS_LOGON_CLASS_REFUSED, MB_ICONSTOP, userClass.c_str());
+    static_assert(LOGON_DIALOG_AT_OPEN == catdlg::kLogonAtOpen && LOGON_DIALOG_CHANGE_CLASS == catdlg::kLogonChangeClass);
+    catdlg::CatalogLogonSetup setup;
+    setup.mode = mode;
+    if (const CatFile* pCatalog = request.GetCatalog()) {
+        setup.catalogPath = pCatalog->GetPathName().GetString();
+        setup.recentClass = PrefFindRecentCatalog(RecentCatalogPath(*pCatalog).c_str()).GetString();
     }
-    return LogonDialogAnswer{};
+    const AtCatalogAdmin* pAdmin = request.GetCatalogAdmin();
+    setup.distributed = pAdmin != nullptr && pAdmin->IsDistributed();
+    setup.connectPreference = PrefGetLogonOption() != 0;
+    setup.logonSkipped = PrefGetShowLogonDialog() == 0;
+    const CatalogLogonAnswer shown = RunCatalogLogon(m_parent(), m_runner, request, setup);
+    LogonDialogAnswer answer;
+    answer.ok = shown.ok;
+    answer.okPressed = shown.okPressed;
+    answer.userClass = shown.userClass;
+    answer.password = shown.password;
+    answer.databaseUserId = shown.databaseUserId;
+    answer.databasePassword = shown.databasePassword;
+    answer.makeDistributedCopy = shown.masterOption;
+    answer.connect = shown.connect;
+    answer.showNextTime = shown.alwaysShow;
+    return answer;
 }
 
 NewCatalogAnswer DesktopCatalogSessionUi::AskNewCatalog(int form, const std::string& initialPath,
@@ -226,22 +155,13 @@ FixMasterAnswer DesktopCatalogSessionUi::AskFixMaster(AtCatalogAdmin& admin, int
 }
 
 UpgradeAnswer DesktopCatalogSessionUi::AskUpgrade(const std::string& fileName, UINT textId) {
-    wxDialog dialog(m_parent(), wxID_ANY, DialogText(IDS_CATALOG_UPGRADE_TITLE));
-    auto* pSizer = new wxBoxSizer(wxVERTICAL);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogUtf8(fileName)), 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    pSizer->Add(new wxStaticText(&dialog, wxID_ANY, DialogText(textId)), 0, wxALL, 8);
-    auto* pKeep = new wxRadioButton(&dialog, ID_UPGRADE_KEEP, DialogText(IDS_CATALOG_UPGRADE_KEEP), wxDefaultPosition,
-                                    wxDefaultSize, wxRB_GROUP);
-    auto* pUpgrade = new wxRadioButton(&dialog, ID_UPGRADE_DO, DialogText(IDS_CATALOG_UPGRADE_DO));
-    auto* pAskAgain = new wxCheckBox(&dialog, ID_UPGRADE_ASK_AGAIN, DialogText(IDS_CATALOG_UPGRADE_ASK_AGAIN));
-    pUpgrade->SetValue(true);
-    pAskAgain->SetValue(true);
-    for (wxWindow* pControl : std::initializer_list<wxWindow*>{pKeep, pUpgrade, pAskAgain})
-        pSizer->Add(pControl, 0, wxLEFT | wxRIGHT | wxTOP, 8);
-    Finish(dialog, pSizer);
-    if (m_runner.Run(dialog, "catalog-upgrade") != wxID_OK) return UpgradeAnswer{};
-    // Keeping the format asks again next time only with the box ticked.
-    return UpgradeAnswer{true, pKeep->GetValue() ? 1 : 2, pAskAgain->GetValue() ? 1 : 0};
+    // The catalog dialogs' upgrade choice: opening as it is comes first,
+    // and never asking again is confirmed.
+    int nChoice = 0;
+    BOOL bAskAgain = TRUE;
+    if (!RunCatalogUpgrade(m_parent(), m_runner, fileName.c_str(), ZelGetString(textId), nChoice, bAskAgain))
+        return UpgradeAnswer{};
+    return UpgradeAnswer{true, nChoice, bAskAgain ? 1 : 0};
 }
 
 bool DesktopCatalogSessionUi::AskCatalogToOpen(const std::string& initialFolder, std::string& path) {

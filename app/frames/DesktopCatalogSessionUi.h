@@ -8,13 +8,15 @@
 // password change, the catalog file dialog, and the messages as the
 // toolkit's message boxes. Each dialog runs through the modal runner:
 // "logon", "security-logon", "choose-class", "signon", "password-change",
-// "open-catalog", and the catalog's own "catalog-upgrade", "master-catalog"
+// "open-catalog", and the catalog dialogs' "catalog-upgrade" (their upgrade
+// choice, dialogs/catalog/TablesWarningDialogs.h), "master-catalog"
 // (the catalog dialogs' master catalog dialog) and "new-catalog".
 //
 // A password is typed into a hidden field, is never preset and is never
-// shown, logged or put into a message. A class or password that the
-// catalog refuses is told and the logon dialog offered again, at most
-// kZelLogonAttempts times in all.
+// shown, logged or put into a message. The logon dialog is the catalog
+// dialogs' (dialogs/catalog/CatalogLogonDialog.h, its control ids there):
+// a class or password that the catalog refuses is told and the dialog
+// stays, at most three tries in all.
 #pragma once
 
 #include <functional>
@@ -22,18 +24,12 @@
 #include <vector>
 
 #include "app/CatalogSessionUi.h"
+#include "dialogs/catalog/CatalogLogonDialog.h"
 
 class IWxModalRunner;
 class wxWindow;
 
 // The control ids tests set.
-constexpr int ID_LOGON_USER_CLASS = 11001;
-constexpr int ID_LOGON_CLASS_PASSWORD = 11002;
-constexpr int ID_LOGON_DATABASE_USER = 11003;
-constexpr int ID_LOGON_DATABASE_PASSWORD = 11004;
-constexpr int ID_LOGON_MAKE_COPY = 11012;
-constexpr int ID_LOGON_CONNECT = 11013;
-constexpr int ID_LOGON_SHOW_NEXT_TIME = 11636;
 constexpr int ID_SECURITY_USER = 11030;
 constexpr int ID_SECURITY_PASSWORD = 11031;
 constexpr int ID_SECURITY_REFUSED = 11032;
@@ -43,9 +39,6 @@ constexpr int ID_SIGNON_PASSWORD = 11051;
 constexpr int ID_PASSWORD_OLD = 11060;
 constexpr int ID_PASSWORD_NEW = 11061;
 constexpr int ID_PASSWORD_CONFIRM = 11062;
-constexpr int ID_UPGRADE_KEEP = 11080;
-constexpr int ID_UPGRADE_DO = 11081;
-constexpr int ID_UPGRADE_ASK_AGAIN = 11082;
 constexpr int ID_NEW_CATALOG_PATH = 11090;
 constexpr int ID_NEW_CATALOG_DESCRIPTION = 11091;
 

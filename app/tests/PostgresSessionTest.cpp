@@ -32,6 +32,18 @@ protected:
         m_pg.Destroy();
         CatalogSessionTest::TearDown();
     }
+    // The catalog's database reached through the connection text, asking
+    // at sign-on what the security text says.
+    void SetDatabaseDefinition(const std::string& path, const std::string& connect, const char* lpszSecurity) {
+        CatFile file;
+        ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        OpenCatalogScope inUse(&file);
+        AtDBase* pDatabase = file.GetRoot()->GetDatabase();
+        ASSERT_NE(pDatabase, nullptr);
+        pDatabase->SetDefinitionStrings("Sample", connect.c_str(), "", m_pg.code.c_str(), lpszSecurity);
+        ASSERT_TRUE(file.Save());
+        file.Close();
+    }
 
     BrnTestDb m_pg;
 };
@@ -70,17 +82,9 @@ TEST_F(PostgresSessionTest, TheDatabasePasswordTypedAtLogonSignsOn) {
         SCOPED_TRACE(c.lpszSecurity);
         m_session = std::make_unique<CatalogSession>(m_ui, m_documents);
         const std::string path = MakeClassCatalog(std::string("typed") + (c.bUserInConnectText ? "1" : "2") + ".zmc");
-        {
-            CatFile file;
-            ASSERT_EQ(file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-            OpenCatalogScope inUse(&file);
-            AtDBase* pDatabase = file.GetRoot()->GetDatabase();
-            ASSERT_NE(pDatabase, nullptr);
-            const std::string connect = c.bUserInConnectText ? m_pg.connect + " user=" + m_pg.user : m_pg.connect;
-            pDatabase->SetDefinitionStrings("Sample", connect.c_str(), "", m_pg.code.c_str(), c.lpszSecurity);
-            ASSERT_TRUE(file.Save());
-            file.Close();
-        }
+        SetDatabaseDefinition(path, c.bUserInConnectText ? m_pg.connect + " user=" + m_pg.user : m_pg.connect,
+                              c.lpszSecurity);
+        if (HasFatalFailure()) return;
         LogonDialogAnswer answer = Logon("Analyst", kAnalystPassword, true);
         if (!c.bUserInConnectText) answer.databaseUserId = m_pg.user;
         answer.databasePassword = m_pg.password;
@@ -115,6 +119,31 @@ TEST_F(PostgresSessionTest, APasswordTypedForACatalogSealedElsewhereSignsOn) {
     EXPECT_TRUE(m_session->IsDatabaseConnected());
     EXPECT_TRUE(m_session->Catalog().GetRoot()->GetDatabase()->IsSecurityUnread());
     EXPECT_EQ(EverythingShown().find(m_pg.password), std::string::npos);
+}
+
+// A database password the server refuses is told, and the logon is asked
+// again: the right one then signs on; refused every time, the catalog
+// stays closed after the last try.
+TEST_F(PostgresSessionTest, ARefusedDatabasePasswordIsAskedAgain) {
+    const std::string path = MakeClassCatalog("retry.zmc");
+    SetDatabaseDefinition(path, m_pg.connect + " user=" + m_pg.user, "^?");
+    if (HasFatalFailure()) return;
+    LogonDialogAnswer wrong = Logon("Analyst", kAnalystPassword, true);
+    wrong.databasePassword = "Wrong-Db-Secret-3";
+    LogonDialogAnswer right = wrong;
+    right.databasePassword = m_pg.password;
+    m_ui.logonAnswers = {wrong, right};
+    ASSERT_TRUE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
+    EXPECT_EQ(m_ui.Count("logon"), 2);
+    EXPECT_TRUE(m_session->IsDatabaseConnected());
+    m_session->CloseCatalog(FALSE);
+
+    m_ui.asked.clear();
+    m_ui.logonAnswers = {wrong, wrong, wrong, right};
+    EXPECT_FALSE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
+    EXPECT_EQ(m_ui.Count("logon"), kZelLogonAttempts);
+    EXPECT_FALSE(m_session->IsCatalogOpen());
+    EXPECT_EQ(EverythingShown().find("Wrong-Db-Secret-3"), std::string::npos);
 }
 
 TEST_F(PostgresSessionTest, AWrongStoredLogonIsRefusedAndClosesTheCatalog) {

@@ -171,7 +171,19 @@ bool RunCatalogUpgrade(wxWindow* pParent, IWxModalRunner& runner, const char* lp
         }
         return bClose;
     });
-    if (runner.Run(dialog, "catalog-upgrade") != wxID_OK) return false;
+    for (;;) {
+        if (runner.Run(dialog, "catalog-upgrade") != wxID_OK) return false;
+        if (choice.GetChoice() != catdlg::UPGRADE_NOT_CHOSEN) break;
+        // A runner that answers without showing sets the controls alone:
+        // they are read, and OK's check runs, as the button runs it.
+        if (pAsIs->GetValue())
+            choice.ChooseOpenAsIs();
+        else
+            choice.ChooseUpgradeNow();
+        if (choice.IsAskAgainEnabled()) choice.SetAskAgain(pAsk->GetValue());
+        if (choice.Ok(&ConfirmNeverAsk)) break;
+        refresh();
+    }
     nChoice = choice.GetChoice();
     bAskAgain = choice.GetAskAgain();
     return true;

@@ -22,13 +22,17 @@ int DesktopPromptDialogs::ShowManagementDialog(PromptManager& manager, int mode)
 }
 
 int DesktopPromptDialogs::ShowDefinitionDialog(PromptManager& manager, WORD typeMask, int kind,
-                                               PromptDefinition& definition, AtNode*, BOOL isNew, BOOL readOnly) {
-    // A pick list of catalog items needs the catalog item list of the
-    // catalog dialogs.
-    if (kind == PromptKind::CatalogPickList) ZEL_NOT_BUILT();
+                                               PromptDefinition& definition, AtNode* sourceBase, BOOL isNew,
+                                               BOOL readOnly) {
+    // A pick list of catalog items needs the catalog's items.
+    if (kind == PromptKind::CatalogPickList && sourceBase == nullptr) {
+        ZelMessageBoxById(IDS_PROMPT_DEF_NO_CATALOG, MB_ICONEXCLAMATION);
+        return IDCANCEL;
+    }
     PromptDefinitionDialog dialog(m_parent(), m_runner, manager, typeMask, kind, definition, isNew != FALSE,
                                   readOnly != FALSE);
     dialog.SetReportChooser(m_reportChooser);
+    dialog.SetCatalogItemChooser(m_catalogChooser);
     if (m_runner.Run(dialog, "prompt-definition") != wxID_OK || dialog.IsReadOnly()) return IDCANCEL;
     // A runner that answers OK without pressing it: OK's checks run here.
     if (!dialog.IsAccepted() && !dialog.Accept()) return IDCANCEL;

@@ -38,11 +38,18 @@ public:
     using ReportChooser = std::function<bool(wxWindow* pParent, std::string& rPath)>;
     void SetReportChooser(ReportChooser chooser) { m_reportChooser = std::move(chooser); }
 
+    // The program's catalog item picker (dialogs/catalog/CatalogPickerDialog.h)
+    // that a catalog pick list's value and display items are chosen in; the
+    // program's windows above this layer hand it in.
+    using CatalogItemChooser = std::function<AtNode*(wxWindow* pParent, AtNode* pFolders, WORD typeMask)>;
+    void SetCatalogItemChooser(CatalogItemChooser chooser) { m_catalogChooser = std::move(chooser); }
+
 private:
     IWxModalRunner& m_runner;
     std::function<wxWindow*()> m_parent;
     DataSetDialog m_dataSetDialog;
     ReportChooser m_reportChooser;
+    CatalogItemChooser m_catalogChooser;
 };
 
 // Installs the program's prompt dialogs for the scope's life (the windows

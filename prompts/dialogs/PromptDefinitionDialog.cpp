@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 
+#include "AtValue.h"
+#include "NotBuilt.h"
 #include "PathUtils.h"
 #include "PromptDefinition.h"
 #include "PromptDialogSupport.h"
@@ -37,6 +39,12 @@ constexpr DataTypeName kDataTypeNames[] = {
     {PromptType::Date, IDS_PROMPT_TYPE_DATE},         {PromptType::Time, IDS_PROMPT_TYPE_TIME},
     {PromptType::DateTime, IDS_PROMPT_TYPE_DATETIME}, {PromptType::Interval, IDS_PROMPT_TYPE_INTERVAL},
 };
+
+// The data types a catalog pick list's value item may have: number to
+// interval (no booleans, no large values).
+constexpr WORD kCatalogValueTypes = 252;
+// Any type, for the display item.
+constexpr WORD kAnyType = 510;
 
 bool MaskHolds(WORD wMask, int nType) { return nType >= 0 && nType < 16 && (wMask & (1u << nType)) != 0; }
 
@@ -83,7 +91,8 @@ void PromptDefinitionDialog::BuildControls() {
     pGrid->AddGrowableCol(1);
     m_pKind = new wxChoice(this, ID_PROMPT_DEF_KIND);
     for (const PromptKindChoice& choice : m_manager.GetKindChoices()) {
-        if (choice.kind == PromptKind::CatalogPickList) continue;  // no catalog item list yet
+        // Catalog items are offered where the prompt has a catalog.
+        if (choice.kind == PromptKind::CatalogPickList && m_manager.GetSourceBase() == nullptr) continue;
         m_pKind->Append(PromptDialogText(choice.messageId));
         m_kinds.push_back(choice.kind);
     }
@@ -177,8 +186,14 @@ void PromptDefinitionDialog::BuildControls() {
     m_pColumns->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
         if (m_pValueButton->IsEnabled()) TakeColumn(true);
     });
-    m_pValueButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TakeColumn(true); });
-    m_pDisplayButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TakeColumn(false); });
+    m_pValueButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_nKind == PromptKind::CatalogPickList) ChooseCatalogItem(true);
+        else TakeColumn(true);
+    });
+    m_pDisplayButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (m_nKind == PromptKind::CatalogPickList) ChooseCatalogItem(false);
+        else TakeColumn(false);
+    });
     m_pBrowse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); });
     m_pFileSort->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_definition.sorted = m_pFileSort->GetValue(); });
     m_pReportSort->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_definition.sorted = m_pReportSort->GetValue(); });
@@ -226,6 +241,10 @@ void PromptDefinitionDialog::FillFromDefinition(bool bExisting) {
         CString path = m_definition.sourceReport;
         FillColumns(FileExistsAtPath(path) && m_manager.IsValidSourceReport(path));
     }
+    if (m_nKind == PromptKind::CatalogPickList) {
+        m_pValueName->SetLabel(Utf8(m_definition.catalogUseName));
+        m_pDisplayName->SetLabel(Utf8(m_definition.catalogDisplayName));
+    }
     ShowKindControls();
 }
 
@@ -234,6 +253,7 @@ void PromptDefinitionDialog::ShowKindControls() {
     const bool bTyped = m_nKind == PromptKind::TypeIn;
     const bool bFile = m_nKind == PromptKind::FilePickList;
     const bool bReport = m_nKind == PromptKind::ReportPickList;
+    const bool bCatalog = m_nKind == PromptKind::CatalogPickList;
     m_pDefault->Show(bTyped && m_definition.dataType != 0);
     m_pDataType->Show(bTyped || bFile);
     m_pSourceLabel->Show(bFile || bReport);
@@ -241,9 +261,10 @@ void PromptDefinitionDialog::ShowKindControls() {
     m_pSource->Show(bFile || bReport);
     m_pBrowse->Show(bFile || bReport);
     m_pFileSort->Show(bFile);
-    for (wxWindow* pWindow : std::initializer_list<wxWindow*>{m_pColumns, m_pValueButton, m_pDisplayButton,
-                                                              m_pValueName, m_pDisplayName, m_pReportSort})
-        pWindow->Show(bReport);
+    m_pColumns->Show(bReport);
+    for (wxWindow* pWindow : std::initializer_list<wxWindow*>{m_pValueButton, m_pDisplayButton, m_pValueName,
+                                                              m_pDisplayName, m_pReportSort})
+        pWindow->Show(bReport || bCatalog);
     const bool bEdit = !m_bReadOnly;
     for (wxWindow* pWindow : std::initializer_list<wxWindow*>{m_pName, m_pKind, m_pMessage, m_pDataType, m_pDefault,
                                                               m_pSource, m_pBrowse, m_pColumns, m_pSqlType, m_pLength,
@@ -430,6 +451,29 @@ void PromptDefinitionDialog::TakeColumn(bool bAsValue) {
     UpdateButtons();
 }
 
+void PromptDefinitionDialog::ChooseCatalogItem(bool bAsValue) {
+    if (!m_catalogChooser) ZEL_NOT_BUILT();
+    AtNode* pItem = m_catalogChooser(this, m_manager.GetSourceBase(), bAsValue ? kCatalogValueTypes : kAnyType);
+    if (pItem == nullptr) return;
+    // The item must be one the pick list can use: no folder and nothing
+    // that asks a prompt itself, and a value of a type the prompt takes.
+    PromptDefinitionSelection selection;
+    selection.catalogItem = pItem;
+    if (const auto* pValue = dynamic_cast<const AtValue*>(pItem)) selection.catalogItemDataType = pValue->GetDataType();
+    const PromptDefinitionButtons buttons = DefinitionButtons(m_manager, m_nKind, FALSE, m_wTypeMask, selection);
+    if (!(bAsValue ? buttons.valueColumn : buttons.displayColumn)) {
+        ZelMessageBeep(MB_OK);
+        return;
+    }
+    if (bAsValue)
+        m_manager.SetCatalogValueColumn(pItem);
+    else
+        m_manager.SetCatalogDisplayColumn(pItem);
+    m_pValueName->SetLabel(Utf8(m_definition.catalogUseName));
+    m_pDisplayName->SetLabel(Utf8(m_definition.catalogDisplayName));
+    UpdateButtons();
+}
+
 void PromptDefinitionDialog::UpdateButtons() {
     PromptDefinitionSelection selection;
     const int n = m_pColumns->GetSelection();
@@ -440,8 +484,11 @@ void PromptDefinitionDialog::UpdateButtons() {
     const PromptDefinitionButtons buttons =
         DefinitionButtons(m_manager, m_nKind, m_bReadOnly ? TRUE : FALSE, m_wTypeMask, selection);
     FindWindow(wxID_OK)->Enable(buttons.ok != FALSE);
-    m_pValueButton->Enable(buttons.valueColumn != FALSE);
-    m_pDisplayButton->Enable(buttons.displayColumn != FALSE);
+    // A catalog pick list's buttons open the picker; the item chosen there
+    // is checked as it comes back.
+    const bool bCatalog = m_nKind == PromptKind::CatalogPickList && !m_bReadOnly;
+    m_pValueButton->Enable(bCatalog || buttons.valueColumn != FALSE);
+    m_pDisplayButton->Enable(bCatalog || buttons.displayColumn != FALSE);
     if (m_nKind == PromptKind::FilePickList) m_pDataType->Enable(buttons.dataType != FALSE);
     m_pFileSort->Enable(buttons.fileSort != FALSE);
     m_pReportSort->Enable(false);

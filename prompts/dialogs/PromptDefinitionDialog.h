@@ -1,5 +1,6 @@
 // The prompt definition dialog on the toolkit: the kind (typed in, picked
-// from a data file, picked from a column of another report), name, message,
+// from a data file, from a column of another report, or from catalog
+// items), name, message,
 // data type and default of a prompt, the kind's own source and columns,
 // and the SQL data type its value is bound as. It edits the manager's
 // definition record only; what a change means and whether OK may close is
@@ -7,8 +8,9 @@
 // of a catalog prompt reference or a cascade entry is shown read-only, with
 // a Close button only.
 //
-// Pick lists of catalog items need the catalog item list of the catalog
-// dialogs, which the program does not have yet: the kind is not offered.
+// A pick list of catalog items is offered when the prompt has a catalog:
+// its value and display buttons choose the item in the program's catalog
+// item picker, which the windows above this layer hand in.
 #pragma once
 
 #include <wx/dialog.h>
@@ -20,6 +22,7 @@
 #include "PromptDefinitionChecks.h"
 #include "wintypes.h"
 
+class AtNode;
 class IWxModalRunner;
 class PromptDefinition;
 class PromptManager;
@@ -67,6 +70,11 @@ public:
         m_reportChooser = std::move(chooser);
     }
 
+    // The program's catalog item picker over the catalog's folders, for
+    // the items of the type mask; null when the user cancelled.
+    using CatalogItemChooser = std::function<AtNode*(wxWindow* pParent, AtNode* pFolders, WORD typeMask)>;
+    void SetCatalogItemChooser(CatalogItemChooser chooser) { m_catalogChooser = std::move(chooser); }
+
     int GetKind() const { return m_nKind; }
     bool IsReadOnly() const { return m_bReadOnly; }
     // OK's checks: true when the definition was accepted and the SQL values
@@ -82,6 +90,9 @@ public:
     // The selected column of the source report as the value column (which
     // sets the display column too) or as the display column only.
     void TakeColumn(bool bAsValue);
+    // A catalog pick list's value item (which sets the display item too)
+    // or display item, chosen in the catalog item picker.
+    void ChooseCatalogItem(bool bAsValue);
 
 private:
     void BuildControls();
@@ -101,6 +112,7 @@ private:
 
     IWxModalRunner& m_runner;
     std::function<bool(wxWindow* pParent, std::string& rPath)> m_reportChooser;
+    CatalogItemChooser m_catalogChooser;
     PromptManager& m_manager;
     PromptDefinition& m_definition;
     WORD m_wTypeMask;

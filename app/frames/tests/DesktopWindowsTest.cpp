@@ -116,6 +116,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "dialogs/catalog/TablesWarningDialogs.h"
 #include "catalog/catfile/CatFile.h"
 #include "dialogs/catalog/NewCatalogDialog.h"
 #include "catalog/model/AtFolder.h"
@@ -1659,51 +1660,61 @@ bool IsHidden(wxDialog& dialog, int nId) {
 
 }  // namespace
 
-TEST_F(DesktopWindowsTest, TheLogonDialogTellsARefusedClassByNameAndNeverShowsThePassword) {
+TEST_F(DesktopWindowsTest, TheLogonDialogRefusesAWrongClassPasswordAndNeverShowsIt) {
+    AtCatalogAdmin& admin = *P().app->Session().Catalog().GetCatalogAdmin<AtCatalogAdmin>();
+    auto* pSales = new AtUserProfile("Sales", nullptr);
+    pSales->SetPassword("Right-Secret-4");
+    ASSERT_TRUE(admin.AddUserProfile(pSales, admin.GetCreatorProfile()));
     DesktopCatalogSessionUi ui(P().runner, [] { return TheMainFrame(); }, {});
     CatalogLogonInfo request(&P().app->Session().Catalog(), nullptr);
-    request.ResetToActiveProfile();
     const std::string typed = "Typed-Secret-4";
     std::vector<std::string> classes;
     bool bHidden = false, bPasswordEmpty = false;
     int nAttempt = 0;
     P().runner.handlers["logon"] = [&](wxDialog& dialog) {
-        auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS));
+        auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(kLogonClassId));
         if (pClass == nullptr) return wxID_CANCEL;
         if (++nAttempt == 1) {
             for (unsigned i = 0; i < pClass->GetCount(); ++i) classes.push_back(pClass->GetString(i).utf8_string());
-            bHidden = IsHidden(dialog, ID_LOGON_CLASS_PASSWORD) && IsHidden(dialog, ID_LOGON_DATABASE_PASSWORD);
-            bPasswordEmpty = Field(dialog, ID_LOGON_CLASS_PASSWORD)->IsEmpty();
+            bHidden = IsHidden(dialog, kLogonClassPasswordId) && IsHidden(dialog, kLogonDatabasePasswordId);
+            bPasswordEmpty = Field(dialog, kLogonClassPasswordId)->IsEmpty();
+            pClass->SetValue("Sales");
         }
-        // The first attempt names a class the catalog does not have.
-        pClass->SetValue(nAttempt == 1 ? "Nobody" : "User");
-        Type(dialog, ID_LOGON_CLASS_PASSWORD, nAttempt == 1 ? typed : "");
-        dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_LOGON_SHOW_NEXT_TIME))->SetValue(false);
+        // The first attempt types a password the class does not have.
+        Type(dialog, kLogonClassPasswordId, nAttempt == 1 ? typed : "Right-Secret-4");
+        dynamic_cast<wxCheckBox*>(dialog.FindWindow(kLogonAlwaysShowId))->SetValue(false);
         return wxID_OK;
     };
     const std::size_t nMessages = P().runner.messages.size();
     LogonDialogAnswer answer = ui.AskLogonDialog(request, LOGON_DIALOG_AT_OPEN);
     EXPECT_TRUE(answer.ok);
-    EXPECT_EQ(answer.userClass, "User");
+    EXPECT_TRUE(answer.okPressed);
+    EXPECT_EQ(answer.userClass, "Sales");
     EXPECT_FALSE(answer.showNextTime);
     EXPECT_EQ(nAttempt, 2);
-    EXPECT_EQ(classes, (std::vector<std::string>{"Creator", "User"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"Creator", "User", "Sales"}));
     EXPECT_TRUE(bHidden);
     EXPECT_TRUE(bPasswordEmpty);
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_NE(P().runner.messages.back().find("Nobody"), std::string::npos) << P().runner.messages.back();
+    EXPECT_EQ(P().runner.messages.back(), ZelGetString(IDS_CATLOGON_REFUSED));
     for (const std::string& message : P().runner.messages) EXPECT_EQ(message.find(typed), std::string::npos);
+    // The dialog only checks: the class becomes active when the session
+    // performs the logon.
+    EXPECT_NE(admin.GetActiveProfileName(), "Sales");
     // Refused every time: three attempts, then cancelled.
     nAttempt = 0;
     P().runner.handlers["logon"] = [&](wxDialog& dialog) {
         ++nAttempt;
-        dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS))->SetValue("Nobody");
+        dynamic_cast<wxComboBox*>(dialog.FindWindow(kLogonClassId))->SetValue("Sales");
+        Type(dialog, kLogonClassPasswordId, "right-secret-4");
         return wxID_OK;
     };
     answer = ui.AskLogonDialog(request, LOGON_DIALOG_CHANGE_CLASS);
     EXPECT_FALSE(answer.ok);
-    EXPECT_EQ(nAttempt, kZelLogonAttempts);
+    EXPECT_TRUE(answer.okPressed);
+    EXPECT_EQ(nAttempt, catdlg::kCatalogLogonAttempts);
     P().runner.handlers.erase("logon");
+    delete admin.RemoveUserProfile("Sales", TRUE);
 }
 
 TEST_F(DesktopWindowsTest, TheSecurityDialogsAnswerWhatWasTypedAndShowWhyALogonWasRefused) {
@@ -1811,23 +1822,38 @@ TEST_F(DesktopWindowsTest, TheCatalogsUpgradeAndNewCatalogDialogsAnswerTheirChoi
         if (auto* pBox = dynamic_cast<wxCheckBox*>(dialog.FindWindow(nId))) pBox->SetValue(bValue);
         if (auto* pRadio = dynamic_cast<wxRadioButton*>(dialog.FindWindow(nId))) pRadio->SetValue(bValue);
     };
-    // The format upgrade: upgrading is offered first; keeping it, without
-    // being asked again.
+    // The format upgrade: opening as it is is offered first, asking again;
+    // upgrading; keeping it without being asked again is confirmed first.
     UpgradeAnswer upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
     EXPECT_FALSE(upgrade.ok);
     P().runner.handlers["catalog-upgrade"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
     EXPECT_TRUE(upgrade.ok);
-    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.choice, 1);
     EXPECT_EQ(upgrade.keepAsking, 1);
     P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
-        check(dialog, ID_UPGRADE_KEEP, true);
-        check(dialog, ID_UPGRADE_ASK_AGAIN, false);
+        check(dialog, kUpgradeNowId, true);
+        check(dialog, kUpgradeOpenAsIsId, false);
         return static_cast<int>(wxID_OK);
     };
     upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    EXPECT_EQ(upgrade.choice, 2);
+    EXPECT_EQ(upgrade.keepAsking, 1);
+    int nConfirmations = 0;
+    P().runner.handlers["message"] = [&](wxDialog&) {
+        ++nConfirmations;
+        return static_cast<int>(wxID_YES);
+    };
+    P().runner.handlers["catalog-upgrade"] = [&](wxDialog& dialog) {
+        check(dialog, kUpgradeOpenAsIsId, true);
+        check(dialog, kUpgradeAskAgainId, false);
+        return static_cast<int>(wxID_OK);
+    };
+    upgrade = ui.AskUpgrade("old.zmc", IDS_CATALOG_UPGRADE);
+    P().runner.handlers.erase("message");
     EXPECT_EQ(upgrade.choice, 1);
     EXPECT_EQ(upgrade.keepAsking, 0);
+    EXPECT_EQ(nConfirmations, 1);
     // A new catalog needs its file: asked again until it is given.
     int nAsked = 0;
     std::string presetDescription;

@@ -195,12 +195,12 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
         return true;
     });
     user.Step("the logon", [&] {
-        wxDialog* pLogon = ScriptedUser::ShownDialog("Catalog Logon");
+        wxDialog* pLogon = ScriptedUser::ShownDialog(wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog)));
         if (pLogon == nullptr) return false;
         // The class is there to take (the catalog's first), not to type.
-        if (auto* pClass = dynamic_cast<wxComboBox*>(pLogon->FindWindow(ID_LOGON_USER_CLASS)))
+        if (auto* pClass = dynamic_cast<wxComboBox*>(pLogon->FindWindow(kLogonClassId)))
             logonClass = pClass->GetValue().utf8_string();
-        return user.ClickButtonOf("Catalog Logon", "OK");
+        return user.ClickButtonOf(wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog)), "OK");
     });
     user.Step("the note that the report starts with its query", [&] {
         GtkWindow* pNote = ScriptedUser::ShownDesktopDialog(false);

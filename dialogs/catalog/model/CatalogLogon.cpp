@@ -14,12 +14,6 @@ namespace catdlg {
 
 namespace {
 
-// The database layer asks whether to go on with the logon.
-constexpr int kAttachAsksToConfirm = -130;
-// Codes the logon record has told the user about itself.
-constexpr int kLogonRefusedByDatabase = -93;
-constexpr int kNoSuchDatabase = -18;
-
 // Copies what was typed from one record into another of the same class.
 void CopyValues(const CatalogLogonInfo& from, CatalogLogonInfo& to) {
     if (from.IsGrantedBySecurity())
@@ -31,9 +25,8 @@ void CopyValues(const CatalogLogonInfo& from, CatalogLogonInfo& to) {
 
 }  // namespace
 
-CatalogLogonModel::CatalogLogonModel(CatalogLogonInfo& record, const CatalogLogonSetup& setup)
-    : m_record(record),
-      m_pWork(std::make_unique<CatalogLogonInfo>(record.GetCatalogAdmin(), record.GetDatabase())),
+CatalogLogonModel::CatalogLogonModel(const CatalogLogonInfo& record, const CatalogLogonSetup& setup)
+    : m_pWork(std::make_unique<CatalogLogonInfo>(record.GetCatalogAdmin(), record.GetDatabase())),
       m_setup(setup) {
     CopyValues(record, *m_pWork);
 }
@@ -109,12 +102,17 @@ bool CatalogLogonModel::ClassPasswordEnabled() const {
     return m_setup.mode != kLogonTablesActiveClass && m_pWork->AsksPassword();
 }
 
+// A database field is offered where what is typed goes to the sign-on: a
+// catalog with a database, whose class takes the user's own logon, and a
+// part the definition asks for (or may take: a definition whose security
+// text could not be read here).
 bool CatalogLogonModel::DatabaseUserIdEnabled() const {
-    return m_bConnect && m_pWork->AsksDatabaseUser() && m_pWork->UsesOwnDatabaseLogon();
+    return m_bConnect && m_pWork->GetDatabase() != nullptr && m_pWork->OffersDatabaseUser();
 }
 
 bool CatalogLogonModel::DatabasePasswordEnabled() const {
-    return m_bConnect && m_pWork->AsksDatabasePassword() && m_pWork->UsesOwnDatabaseLogon();
+    return m_bConnect && m_pWork->GetDatabase() != nullptr && m_pWork->UsesOwnDatabaseLogon() &&
+           m_pWork->OffersDatabasePassword();
 }
 
 bool CatalogLogonModel::OkEnabled() const { return !m_pWork->NeedsPrompt(m_bConnect, FALSE); }
@@ -136,8 +134,8 @@ bool CatalogLogonModel::UsesAlternateUserIdControl() const {
     return m_pWork->IsDbmsCodeBT() || m_pWork->IsDbmsCodeBD();
 }
 
-std::string CatalogLogonModel::Caption() const {
-    CString name = std::filesystem::path(m_setup.catalogPath).filename().string().c_str();
+std::string CatalogLogonCaption(const std::string& catalogPath) {
+    CString name = std::filesystem::path(catalogPath).filename().string().c_str();
     name.MakeUpper();
     CString caption;
     AfxFormatString1(caption, IDS_CATLOGON_TITLE, name);
@@ -145,48 +143,13 @@ std::string CatalogLogonModel::Caption() const {
 }
 
 LogonOkResult CatalogLogonModel::Ok(ICatalogLogonUi& ui) {
-    bool bSuccess = false;
-    if (m_pWork->NeedsPrompt(FALSE, TRUE)) {
-        ui.Message(IDS_CATLOGON_REFUSED, MB_ICONEXCLAMATION, "");
-    } else {
-        bSuccess = true;
-        if (m_bConnect) {
-            const AtCatalogAdmin* pAdmin = m_pWork->GetCatalogAdmin();
-            const AtUserProfile* pProfile = pAdmin != nullptr ? pAdmin->FindUserProfile(m_pWork->GetUserClassName()) : nullptr;
-            const BOOL bKeep = pProfile == nullptr || !pProfile->GetClientServer().GetMinimizeConnectTime();
-            int nCode = 0;
-            if (!m_pWork->AttachDatabase(&nCode, nullptr, bKeep)) {
-                if (nCode == LOGON_PART_MISSING) {
-                    ui.Message(IDS_CATLOGON_REFUSED, MB_ICONEXCLAMATION, "");
-                    bSuccess = false;
-                } else if (nCode == kAttachAsksToConfirm) {
-                    bSuccess = ui.ConfirmAttach();
-                } else {
-                    // Every failure is told: the record itself tells only
-                    // of a refused logon and a missing database.
-                    if (nCode != kLogonRefusedByDatabase && nCode != kNoSuchDatabase)
-                        ui.Message(IDS_CATLOGON_ATTACH_FAILED, MB_ICONSTOP, std::to_string(nCode));
-                    bSuccess = false;
-                }
-            }
-        }
-        // The class becomes active only once the whole logon passed, so a
-        // refused connection leaves the class that was active before.
-        if (bSuccess) {
-            bSuccess = m_pWork->ActivateUserClass() != FALSE;
-            if (bSuccess)
-                ui.ClassActivated();
-            else
-                ui.Message(IDS_CATLOGON_REFUSED, MB_ICONEXCLAMATION, "");
-        }
-    }
+    // A class, its password as the class keeps it (letter case counts),
+    // and with the connect box the database parts the sign-on asks for.
+    const bool bPassed = !m_pWork->NeedsPrompt(m_bConnect, TRUE);
+    if (!bPassed) ui.Message(IDS_CATLOGON_REFUSED, MB_ICONEXCLAMATION, "");
     ++m_nAttempts;
     ui.SetShowAtEveryOpen(m_bAlwaysShow);
-    if (bSuccess) {
-        CopyValues(*m_pWork, m_record);
-        ui.RecordRecentCatalog(m_setup.catalogPath, ClassName());
-        return LogonOkResult::Accepted;
-    }
+    if (bPassed) return LogonOkResult::Accepted;
     return m_nAttempts >= kCatalogLogonAttempts ? LogonOkResult::Cancelled : LogonOkResult::TryAgain;
 }
 

@@ -4,9 +4,13 @@
 // at once, the distributed-catalog option and whether the dialog shows at
 // every open. At most three tries; the third failure cancels.
 //
-// The dialog works on a copy of the caller's logon record and hands its
-// values back only when the logon succeeds; the class becomes active only
-// then. The passwords typed are never shown, logged or recorded.
+// The dialog works on a copy of the caller's logon record; its OK checks
+// what was typed (a class, the class's own password, letter case counting,
+// and the database logon parts when it connects) and hands the values back
+// (Values) only once they pass. It never makes the class active nor
+// connects: the caller performs the logon with the values, in one place for
+// every road (the catalog session), after the dialog closed. The passwords
+// typed are never shown, logged or recorded.
 #pragma once
 
 #include <memory>
@@ -35,18 +39,15 @@ public:
     virtual ~ICatalogLogonUi() = default;
     // A message box by text id with one insert.
     virtual void Message(UINT nTextId, UINT nStyle, const std::string& insert) = 0;
-    // The database layer asks to go on (Yes: the logon counts as done).
-    virtual bool ConfirmAttach() = 0;
     // The catalog's database definition is confirmed before the dialog
     // shows; FALSE cancels.
     virtual bool ConfirmDatabaseDefinition() = 0;
-    // A class became active: with a hot file attached the open reports'
-    // queries start again.
-    virtual void ClassActivated() = 0;
     // The application's skip-logon flag and its preference, after every OK.
     virtual void SetShowAtEveryOpen(bool bShow) = 0;
-    virtual void RecordRecentCatalog(const std::string& path, const std::string& userClass) = 0;
 };
+
+// The caption: the catalog file's name, upper-cased, in its text.
+std::string CatalogLogonCaption(const std::string& catalogPath);
 
 struct CatalogLogonSetup {
     int mode = kLogonAtOpen;
@@ -63,7 +64,7 @@ enum class LogonOkResult { Accepted, TryAgain, Cancelled };
 
 class CatalogLogonModel {
 public:
-    CatalogLogonModel(CatalogLogonInfo& record, const CatalogLogonSetup& setup);
+    CatalogLogonModel(const CatalogLogonInfo& record, const CatalogLogonSetup& setup);
     ~CatalogLogonModel();
     CatalogLogonModel(const CatalogLogonModel&) = delete;
     CatalogLogonModel& operator=(const CatalogLogonModel&) = delete;
@@ -100,20 +101,20 @@ public:
     bool MasterOptionShown() const;
     bool MasterOptionEnabled() const;
     bool UsesAlternateUserIdControl() const;
-    // The caption: the catalog file's name, upper-cased, in its text.
-    std::string Caption() const;
+    std::string Caption() const { return CatalogLogonCaption(m_setup.catalogPath); }
 
-    // OK. Accepted: the caller's record holds the values, the class is
-    // active. TryAgain: refused, the dialog stays. Cancelled: the third
-    // failure.
+    // OK. Accepted: Values holds what passed. TryAgain: refused with its
+    // message, the dialog stays. Cancelled: the third failure.
     LogonOkResult Ok(ICatalogLogonUi& ui);
     int Attempts() const { return m_nAttempts; }
+    // The class and the texts the dialog stands at (after Accepted: the
+    // logon to perform).
+    const CatalogLogonInfo& Values() const { return *m_pWork; }
 
 private:
     bool IsCreatorClass(const std::string& name) const;
     void RefreshMasterOption();
 
-    CatalogLogonInfo& m_record;
     std::unique_ptr<CatalogLogonInfo> m_pWork;
     CatalogLogonSetup m_setup;
     std::vector<std::string> m_classes;

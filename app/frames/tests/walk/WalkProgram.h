@@ -52,8 +52,8 @@ public:
 // for any other dialog.
 inline int AnswerLogon(wxDialog& dialog, const std::string& name) {
     if (name != "logon") return -1;
-    auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(ID_LOGON_USER_CLASS));
-    auto* pConnect = dynamic_cast<wxCheckBox*>(dialog.FindWindow(ID_LOGON_CONNECT));
+    auto* pClass = dynamic_cast<wxComboBox*>(dialog.FindWindow(kLogonClassId));
+    auto* pConnect = dynamic_cast<wxCheckBox*>(dialog.FindWindow(kLogonConnectId));
     if (pClass == nullptr || pConnect == nullptr) return wxID_CANCEL;
     pClass->SetValue(AtCatalogAdmin::CreatorName().GetString());
     pConnect->SetValue(true);

@@ -1,6 +1,7 @@
 // The catalog logon dialog without a window, over the sample catalog with
-// a class that has a password: the three tries, the class made active only
-// by a logon that passed, the options and what the dialog hands back.
+// a class that has a password: the three tries, the options and what the
+// dialog hands back (it never makes a class active itself: the catalog
+// session performs the logon with what the dialog handed back).
 #include "SampleQueryFixture.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +29,11 @@ public:
         messages.push_back(nTextId);
         inserts.push_back(insert);
     }
-    bool ConfirmAttach() override { return true; }
     bool ConfirmDatabaseDefinition() override { return true; }
-    void ClassActivated() override { ++activations; }
     void SetShowAtEveryOpen(bool bShow) override { shows.push_back(bShow); }
-    void RecordRecentCatalog(const std::string& path, const std::string& userClass) override {
-        recent.push_back(path + "|" + userClass);
-    }
     std::vector<UINT> messages;
     std::vector<std::string> inserts;
-    int activations = 0;
     std::vector<bool> shows;
-    std::vector<std::string> recent;
 };
 
 class CatalogLogonTest : public sqlq::SampleQueryTest {
@@ -63,7 +57,7 @@ protected:
     RecordingLogonUi m_ui;
 };
 
-TEST_F(CatalogLogonTest, ThreeWrongPasswordsCancelAndLeaveTheActiveClassAsItWas) {
+TEST_F(CatalogLogonTest, ThreeWrongPasswordsCancelAndHandNothingBack) {
     const CString before = Admin().GetActiveProfileName();
     CatalogLogonInfo record(&m_catalog, nullptr);
     CatalogLogonModel dialog(record, m_setup);
@@ -80,13 +74,13 @@ TEST_F(CatalogLogonTest, ThreeWrongPasswordsCancelAndLeaveTheActiveClassAsItWas)
     EXPECT_EQ(dialog.Ok(m_ui), LogonOkResult::Cancelled);
     EXPECT_EQ(m_ui.messages, (std::vector<UINT>(3, IDS_CATLOGON_REFUSED)));
     EXPECT_EQ(Admin().GetActiveProfileName(), before);
-    EXPECT_EQ(m_ui.activations, 0);
-    EXPECT_TRUE(m_ui.recent.empty());
+    // No message carries what was typed.
+    for (const std::string& insert : m_ui.inserts) EXPECT_EQ(insert.find("ecret"), std::string::npos) << insert;
     // The caller's record was left alone: no typed password reached it.
     EXPECT_TRUE(record.GetUserClassPassword().IsEmpty());
 }
 
-TEST_F(CatalogLogonTest, TheRightPasswordOnTheThirdTryLogsOnAndHandsTheValuesBack) {
+TEST_F(CatalogLogonTest, TheRightPasswordOnTheThirdTryHandsTheValuesBack) {
     CatalogLogonInfo record(&m_catalog, nullptr);
     m_setup.recentClass = "Sales";
     CatalogLogonModel dialog(record, m_setup);
@@ -102,14 +96,18 @@ TEST_F(CatalogLogonTest, TheRightPasswordOnTheThirdTryLogsOnAndHandsTheValuesBac
             EXPECT_EQ(dialog.Ok(m_ui), LogonOkResult::TryAgain);
         }
     }
+    const CString before = Admin().GetActiveProfileName();
     ASSERT_EQ(dialog.Ok(m_ui), LogonOkResult::Accepted);
+    EXPECT_EQ(dialog.Values().GetUserClassName(), "Sales");
+    EXPECT_FALSE(dialog.Values().NeedsPrompt(FALSE, TRUE));
+    // The logon itself is the caller's: the class made active with these
+    // values, and it takes them.
+    EXPECT_EQ(Admin().GetActiveProfileName(), before);
+    record.SetValues(dialog.Values().GetUserClassName(), dialog.Values().GetUserClassPassword(), nullptr, nullptr);
+    ASSERT_TRUE(record.ActivateUserClass());
     EXPECT_EQ(Admin().GetActiveProfileName(), "Sales");
-    EXPECT_EQ(record.GetUserClassName(), "Sales");
-    EXPECT_FALSE(record.NeedsPrompt(FALSE, TRUE));
-    EXPECT_EQ(m_ui.recent, std::vector<std::string>{"/data/catalogs/sample.cat|Sales"});
     // Every OK, the failed ones too, passes the always-show choice on.
     EXPECT_EQ(m_ui.shows, std::vector<bool>(3, false));
-    EXPECT_EQ(m_ui.activations, 1);
 }
 
 TEST_F(CatalogLogonTest, OnADistributedCatalogOnlyTheCreatorMayWorkOnTheMaster) {

@@ -1,0 +1,265 @@
+// The logon of a catalog by real input under the virtual X server, on the
+// engine this program is built for (ZEL_LOGON_ENGINE: "SQLite", or
+// "PostgreSQL", whose database asks for its password at sign-on): the
+// program starts on the sample catalog, which has a class "Sales" with a
+// password and a governor that allows no new reports. The user chooses the
+// class with the keys, types its password in the wrong letter case (refused
+// with its message, the dialog stays), types it right (and, on PostgreSQL,
+// the database password), and OK opens the catalog under the class: its
+// governor limits apply, and the session reads the database's rows. Skipped
+// on PostgreSQL without the test server (scripts/pg-test-server.sh).
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "ProductServices.h"
+#include "SampleCatalog.h"
+#include "SampleDatabase.h"
+#include "WxToolkit.h"
+#include "ZelAppContext.h"
+#include "app/AppInstance.h"
+#include "app/CatalogSession.h"
+#include "app/ZelApp.h"
+#include "app/frames/DesktopAppWindows.h"
+#include "app/frames/DesktopCatalogSessionUi.h"
+#include "app/frames/DesktopPrinterDevice.h"
+#include "app/frames/FrameCommands.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/tests/ScriptedUser.h"
+#include "app/frames/tests/WindowTestProgram.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtGovernor.h"
+#include "catalog/admin/AtUserProfile.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/metareader/ConnectInfo.h"
+#include "data/sql/SqlEnvironment.h"
+#include "platform/brannoc/tests/BrnTestDb.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kEngine = ZEL_LOGON_ENGINE;
+constexpr const char* kSalesPassword = "Sales-Secret-7";
+
+bool IsPostgres() { return std::string(kEngine) == "PostgreSQL"; }
+
+// The class the test logs on with, added to the catalog's file: a password,
+// and no new reports under its governor.
+bool AddSalesClass(const std::string& path, std::string& why) {
+    CatFile file;
+    if (file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE) != CATFILE_OPEN_OK) {
+        why = "the catalog did not open for editing";
+        return false;
+    }
+    OpenCatalogScope inUse(&file);
+    AtCatalogAdmin* pAdmin = file.GetCatalogAdmin();
+    auto* pSales = new AtUserProfile("Sales", kSalesPassword);
+    if (pAdmin == nullptr || !pAdmin->AddUserProfile(pSales, pAdmin->GetCreatorProfile())) {
+        why = "the class was not added";
+        return false;
+    }
+    pSales->GetGovernor().SetCanCreateNewReports(FALSE);
+    const bool bSaved = file.Save() != FALSE;
+    file.Close();
+    if (!bSaved) why = "the catalog was not saved";
+    return bSaved;
+}
+
+struct LogonProgram {
+    BrnTestDb database;
+    fs::path folder;
+    std::string catalog;
+    DesktopAppWindows windows;
+    LocalInstanceChannel instances;
+    DesktopPrinterDevice printer;
+    DesktopCatalogSessionUi sessionUi{windows, [this] { return windows.GetMainWindow(); },
+                                      [this](const std::string& text) { windows.ShowCatalogText(text); }};
+    std::unique_ptr<CZelApp> app;
+    std::string why;
+    bool bStarted = false;
+
+    LogonProgram() {
+        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "catalog-logon";
+        fs::create_directories(folder);
+        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
+        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        InstallProductServices();
+        if (!database.Create(kEngine, why)) return;
+        SampleDatabase sample;
+        if (IsPostgres()) {
+            // The catalog keeps the connection without the password: its
+            // definition asks for it at sign-on.
+            sample.code = "PG";
+            sample.physical = database.connect + " user=" + database.user;
+            sample.password = database.password;
+            sample.schema = database.schema;
+        } else {
+            sample = SqliteSampleDatabase(database.connect);
+        }
+        std::ostringstream log;
+        catalog = BuildSampleCatalog(sample, folder.string(), SampleCatalogOptions(), log).catalogPath;
+        if (catalog.empty()) {
+            why = "the catalog was not built: " + log.str();
+            return;
+        }
+        if (!AddSalesClass(catalog, why)) return;
+        // This computer knows the catalog's database definition, so that
+        // the logon is the first thing the program asks.
+        if (IsPostgres())
+            AddDefinitionFromConnectInfo(ConnectInfo(sample.DefinitionName().c_str(), sample.physical.c_str(), "",
+                                                     "PG", sample.Security().c_str()));
+        else
+            AddDefinitionFromConnectInfo(
+                ConnectInfo(sample.DefinitionName().c_str(), database.connect.c_str(), "", "SL", ""));
+        app = std::make_unique<CZelApp>(APP_START_NORMAL,
+                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
+        bStarted = app->InitInstance({"-NoSplash", catalog}) != FALSE;
+        if (!bStarted) why = "the program did not start";
+    }
+    ~LogonProgram() {
+        if (app) app->ExitInstance();
+        app.reset();
+        database.Destroy();
+    }
+    LogonProgram(const LogonProgram&) = delete;
+    LogonProgram& operator=(const LogonProgram&) = delete;
+};
+
+class CatalogLogonWindowTest : public ::testing::Test {
+protected:
+    static bool Runs() { return !IsPostgres() || BrnTestDb::PgAvailable(); }
+    static void SetUpTestSuite() {
+        if (std::getenv("DISPLAY") == nullptr || !Runs()) return;
+        std::string error;
+        ASSERT_TRUE(ZelWxStart(error)) << error;
+        ScriptedUser::Input();
+        WindowTestProgram<LogonProgram>::Start("the program did not start");
+    }
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        if (IsPostgres() && std::getenv("ZEL_PG_START_FAILED") != nullptr)
+            FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (!Runs()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)";
+        ASSERT_NE(WindowTestProgram<LogonProgram>::Get(), nullptr);
+        ASSERT_TRUE(P().bStarted) << P().why;
+    }
+    LogonProgram& P() { return *WindowTestProgram<LogonProgram>::Get(); }
+};
+
+template <class T>
+T* ControlOf(wxDialog* pDialog, int nId) {
+    return pDialog != nullptr ? dynamic_cast<T*>(pDialog->FindWindow(nId)) : nullptr;
+}
+
+TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLimits) {
+    const wxString caption = wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog));
+    ScriptedUser user;
+    bool bPasswordOffered = false;
+    int nDown = 0;
+    user.Step("the logon's class list opened", [&] {
+        auto* pClass = ControlOf<wxComboBox>(ScriptedUser::ShownDialog(caption), kLogonClassId);
+        if (pClass == nullptr || !pClass->IsEnabled()) return false;
+        nDown = pClass->FindString("Sales") - pClass->GetSelection();
+        // A click opens the list on the class shown; the arrow keys move
+        // through it and Return chooses.
+        user.Click(*pClass);
+        return true;
+    });
+    user.Step("the class Sales chosen in the list", [&] {
+        for (int n = 0; n < nDown; ++n) user.Key(WXK_DOWN);
+        user.Key(WXK_RETURN);
+        return true;
+    });
+    user.Step("the class shown", [&] {
+        auto* pClass = ControlOf<wxComboBox>(ScriptedUser::ShownDialog(caption), kLogonClassId);
+        return pClass != nullptr && pClass->GetValue() == "Sales";
+    });
+    user.Step("the class password field", [&] {
+        auto* pPassword = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonClassPasswordId);
+        if (pPassword == nullptr || !pPassword->IsEnabled()) return false;
+        user.Click(*pPassword);
+        return true;
+    });
+    user.Step("the password in the wrong letter case", [&] {
+        user.Type("sales-secret-7");
+        return true;
+    });
+    // OK asks for every part the sign-on needs: the database password
+    // first, on PostgreSQL.
+    if (IsPostgres()) {
+        user.Step("the database password field", [&] {
+            auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonDatabasePasswordId);
+            if (pField == nullptr) return false;
+            bPasswordOffered = pField->IsEnabled();
+            user.Click(*pField);
+            return true;
+        });
+        user.Step("typing the database password", [&] {
+            user.Type(P().database.password);
+            return true;
+        });
+    }
+    user.Step("OK of the logon", [&] { return user.ClickButtonOf(caption, "OK"); });
+    user.Step("the refusal's message", [&] {
+        GtkWindow* pMessage = ScriptedUser::ShownDesktopDialog(false);
+        if (pMessage == nullptr) return false;
+        user.PointAt(pMessage);
+        user.Key(WXK_RETURN);
+        return true;
+    });
+    user.Step("the dialog still there", [&] {
+        auto* pPassword = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonClassPasswordId);
+        if (pPassword == nullptr || ScriptedUser::ShownDesktopDialog(false) != nullptr) return false;
+        user.Click(*pPassword);
+        auto* pClass = ControlOf<wxComboBox>(ScriptedUser::ShownDialog(caption), kLogonClassId);
+        return pClass != nullptr && pClass->GetValue() == "Sales";
+    });
+    user.Step("the refused password selected", [&] {
+        user.Key('a', wxMOD_CONTROL);
+        return true;
+    });
+    user.Step("the password typed again", [&] {
+        user.Type(kSalesPassword);
+        return true;
+    });
+    user.Step("OK of the logon again", [&] { return user.ClickButtonOf(caption, "OK"); });
+    user.Step("the Welcome dialog closed", [&] { return user.ClickButtonOf("Welcome to Zelvorant", "Close"); });
+    user.Step("the catalog open", [&] { return P().app->Session().IsCatalogOpen(); });
+    ASSERT_TRUE(user.Run(60000)) << user.Failure();
+
+    AtCatalogAdmin* pAdmin = P().app->Session().Catalog().GetCatalogAdmin();
+    ASSERT_NE(pAdmin, nullptr);
+    EXPECT_EQ(pAdmin->GetActiveProfileName(), "Sales");
+    // The class's governor: no new report.
+    ASSERT_NE(P().windows.GetMainFrame(), nullptr);
+    EXPECT_FALSE(P().windows.GetMainFrame()->IsCommandEnabled(ID_FILE_NEW));
+
+    ASSERT_TRUE(P().app->Session().IsDatabaseConnected());
+    if (IsPostgres()) {
+        EXPECT_TRUE(bPasswordOffered);
+    }
+    SqlEnvironmentHandle env = GetSqlEnvironment();
+    ASSERT_FALSE(env.IsEmpty());
+    ASSERT_TRUE(env->IsDatabaseAttached());
+    BrnSqlServer& server = env->GetServer();
+    BrnRequest request(&server);
+    request.Initialize(0);
+    request.SetSqlText("SELECT region_name FROM regions ORDER BY region_name");
+    ASSERT_EQ(request.PrepareRequest(), 1) << BrnTestExplain(server);
+    ASSERT_EQ(BrnTestOpen(server, request), BRN_OK) << BrnTestExplain(server);
+    const auto rows = BrnTestFetchAll(server, request);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(BrnTestRowTexts(request, rows.front()), std::vector<std::string>{"Mid West"});
+}
+
+const ::testing::Environment* const g_pEnvironment =
+    ::testing::AddGlobalTestEnvironment(new WindowTestProgram<LogonProgram>::Ending);
+
+}  // namespace
