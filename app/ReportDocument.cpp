@@ -505,21 +505,28 @@ BOOL CZelDoc::LoadPreview() {
 
 BOOL CZelDoc::MakePreview() {
     if (m_preview.IsCustom() && m_preview.HasBitmap()) return TRUE;
-    auto* pFrame = dynamic_cast<AtRepFr*>(m_pReport);
-    if (m_pPreviewPage != nullptr && pFrame != nullptr) {
-        const BOOL bScreen = GetScreenMode();
-        const int nLeft = bScreen ? 0 : pFrame->GetMargin(MARGIN_LEFT);
-        const int nTop = bScreen ? 0 : pFrame->GetMargin(MARGIN_TOP);
-        const int nRight = bScreen ? 0 : pFrame->GetMargin(MARGIN_RIGHT);
-        const int nBottom = bScreen ? 0 : pFrame->GetMargin(MARGIN_BOTTOM);
-        const SIZE size = m_pPreviewPage->GetSize();
-        // The screen's pixels per centimetre (96 dots per inch).
-        constexpr int nPixelsPerCm = 96 * 10 / 254;
-        InRepObj* pPage = m_pPreviewPage;
-        return RenderPreviewPicture(m_preview, size.cx + nLeft + nRight, size.cy + nTop + nBottom, nLeft, nTop,
-                                    nPixelsPerCm, nPixelsPerCm, [pPage](CDC& dc) { pPage->Draw(&dc); });
-    }
+    if (m_pPreviewPage != nullptr) return RenderPreviewOf(*m_pPreviewPage, m_preview);
+    // Without a page the picture the document holds stays (the report's
+    // properties may have drawn it from the report): the file's older one
+    // is read only when there is none.
+    if (m_preview.HasBitmap()) return TRUE;
     return LoadPreviewFromStream();
+}
+
+BOOL CZelDoc::RenderPreviewOf(InRepObj& page, PreviewPicture& picture) const {
+    auto* pFrame = dynamic_cast<AtRepFr*>(m_pReport);
+    if (pFrame == nullptr) return FALSE;
+    const BOOL bScreen = GetScreenMode();
+    const int nLeft = bScreen ? 0 : pFrame->GetMargin(MARGIN_LEFT);
+    const int nTop = bScreen ? 0 : pFrame->GetMargin(MARGIN_TOP);
+    const int nRight = bScreen ? 0 : pFrame->GetMargin(MARGIN_RIGHT);
+    const int nBottom = bScreen ? 0 : pFrame->GetMargin(MARGIN_BOTTOM);
+    const SIZE size = page.GetSize();
+    // The screen's pixels per centimetre (96 dots per inch).
+    constexpr int nPixelsPerCm = 96 * 10 / 254;
+    InRepObj* pPage = &page;
+    return RenderPreviewPicture(picture, size.cx + nLeft + nRight, size.cy + nTop + nBottom, nLeft, nTop,
+                                nPixelsPerCm, nPixelsPerCm, [pPage](CDC& dc) { pPage->Draw(&dc); });
 }
 
 BOOL CZelDoc::LoadPreviewFromStream() {

@@ -159,6 +159,14 @@ public:
 
     // ---- the preview picture ----
     PreviewPicture& GetPreview() { return m_preview; }
+    // The picture chosen in the report's properties: kept by the document
+    // and written with its next save; the chosen one (null before a
+    // choice) is what the properties show next, since the file's is older.
+    void ChoosePreview(const PreviewPicture& picture) {
+        m_preview.Copy(picture);
+        m_bPreviewChosen = TRUE;
+    }
+    const PreviewPicture* GetChosenPreview() const { return m_bPreviewChosen ? &m_preview : nullptr; }
     // The page the first view shows (not owned; null: no view shows one).
     void SetPreviewPage(InRepObj* pPage) { m_pPreviewPage = pPage; }
 
@@ -180,9 +188,12 @@ public:
     // Sends the hint to the first view; nothing without one.
     void UpdateAllViews(int nHint);
     // Renders the shown page into the picture (a custom one is kept); with
-    // no page shown, reads the picture of the report's own file. TRUE when
-    // the picture holds a bitmap.
+    // no page shown, keeps the picture it holds, else reads the picture of
+    // the report's own file. TRUE when the picture holds a bitmap.
     BOOL MakePreview();
+    // Renders the page into the picture at the preview's size, with the
+    // report's margins in page layout (a custom picture is kept).
+    BOOL RenderPreviewOf(InRepObj& page, PreviewPicture& picture) const;
 
     // ---- streams of the root storage (never throw, never show) ----
     // The summary (when it reads) and the header of the root storage;
@@ -425,6 +436,7 @@ private:
     HTMLOptions* m_pHtmlOptions = nullptr;
     PreviewPicture m_preview;
     InRepObj* m_pPreviewPage = nullptr;
+    BOOL m_bPreviewChosen = FALSE;
     ReportView* m_pFirstView = nullptr;
     std::function<void(int)> m_updateFirstView;
     SelectionSource m_selectionSource;

@@ -203,8 +203,9 @@ FILE* BeginBody(const fs::path& folder, long nPage) {
                "<tr><td height=8>&nbsp;</td></tr>\r\n"
                "<tr><td width=\"100%\"><table cellspacing=0 cellpadding=0 border=0><tr>\r\n", out);
     std::fprintf(out, "<td width=500><font face=\"Arial\" size=2 color=\"#000000\">Order lines%s", kCellEnd);
+    // The body is as wide as its page.
     std::fputs("</tr></table>\r\n</td></tr>\r\n<tr><td height=8>&nbsp;</td></tr>\r\n</table>\r\n</td></tr>\r\n"
-               "<tr><td width=\"100%\"><table cellspacing=0 cellpadding=0 border=0 width=816>\r\n"
+               "<tr><td width=\"100%\"><table cellspacing=0 cellpadding=0 border=0 width=\"100%\">\r\n"
                "<tr><td width=\"100%\"><table cellspacing=0 cellpadding=0 border=0 width=816>\r\n"
                "<tr><td><table cellspacing=0 cellpadding=0 border=1 bordercolor=\"#000000\">\r\n<tr>\r\n", out);
     for (const char* lpszTitle : {"Region Name", "Line Name", "Order Id", "Order Date", "Quantity", "Unit Price"})
@@ -295,7 +296,14 @@ std::string CompareFolders(const fs::path& a, const fs::path& b) {
         ++nA;
         const fs::path other = b / entry.path().filename();
         if (!fs::exists(other)) return entry.path().filename().string() + " only in the program's folder";
-        if (FileBytes(entry.path()) != FileBytes(other)) return entry.path().filename().string() + " differs";
+        const std::string mine = FileBytes(entry.path()), theirs = FileBytes(other);
+        if (mine == theirs) continue;
+        // Where they part, so that a difference can be read.
+        const size_t at = static_cast<size_t>(
+            std::mismatch(mine.begin(), mine.end(), theirs.begin(), theirs.end()).first - mine.begin());
+        const size_t from = at < 80 ? 0 : at - 80;
+        return entry.path().filename().string() + " differs at byte " + std::to_string(at) + ": the program's \"" +
+               mine.substr(from, 160) + "\", the plain loop's \"" + theirs.substr(from, 160) + "\"";
     }
     if (nA != nB) return "the plain loop wrote " + std::to_string(nB) + " files, the program " + std::to_string(nA);
     return std::string();

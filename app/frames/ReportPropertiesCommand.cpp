@@ -7,9 +7,11 @@
 #include "app/AppPrinter.h"
 #include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
 #include "app/ZelApp.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
 #include "layout/model/AtRepFr.h"
+#include "output/instances/InRepFr.h"
 #include "view/ReportView.h"
 #include "view/UndoStack.h"
 
@@ -60,6 +62,32 @@ public:
     void RefreshLayout() override { m_window.View().UpdateView(kHintRebuild); }
     void ScrollToTopLeft() override { m_window.View().RunCommand(ID_VIEW_FIRST_PAGE); }
     void UpdateAllViews(int nHint) override { m_window.View().UpdateView(nHint); }
+    BOOL ReadStoredPreview(ReportPreview& preview) override {
+        PreviewPicture picture;
+        if (const PreviewPicture* pChosen = m_doc.GetChosenPreview()) {
+            picture.Copy(*pChosen);
+        } else if (m_doc.GetPathName().IsEmpty() || !ReadReportPreviewFromFile(m_doc.GetPathName(), picture)) {
+            return FALSE;
+        }
+        preview.packedBitmap = picture.GetPackedBitmap();
+        preview.custom = picture.IsCustom();
+        return picture.HasBitmap();
+    }
+    BOOL DrawPreview(std::vector<BYTE>& packedBitmap) override {
+        ReportView* pView = m_window.View().Core();
+        InRepFr* pPage = pView != nullptr ? pView->GetPageInstanceAt(0, 0) : nullptr;
+        PreviewPicture picture;
+        if (pPage == nullptr || !m_doc.RenderPreviewOf(*pPage, picture)) return FALSE;
+        packedBitmap = picture.GetPackedBitmap();
+        return TRUE;
+    }
+    void StorePreview(const ReportPreview& preview) override {
+        PreviewPicture picture;
+        if (!preview.packedBitmap.empty() && !picture.FromPackedBitmap(preview.packedBitmap.data(), preview.packedBitmap.size()))
+            return;
+        picture.SetCustom(preview.custom);
+        m_doc.ChoosePreview(picture);
+    }
 
     BOOL CatalogChanged() const { return m_bCatalogChanged; }
 

@@ -2,13 +2,18 @@
 
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepFr.h"
+#include "controls/PreviewBox.h"
 #include "query/mediators/ReportQueryMediator.h"
+
+#include "ZelClipboard.h"
+#include "ZelService.h"
 
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 #include <wx/bookctrl.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
@@ -317,6 +322,76 @@ private:
     wxTextCtrl* m_pSecond = nullptr;
 };
 
+// The preview picture: shown in a disabled box, copied to and pasted from
+// the clipboard, or drawn from the report. The page edits the copy's
+// picture directly, so it has nothing to hand over when it is left.
+class D_Report::ImagePage : public Page {
+public:
+    ImagePage(wxWindow* pBook, ReportProperties& properties)
+        : Page(pBook, REPORT_PAGE_IMAGE, IDS_REPDLG_TAB_IMAGE, properties) {
+        auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        m_pBox = new CPreviewBox(this, ID_REPIMAGE_PICTURE, wxDefaultPosition, wxSize(140, 150));
+        m_pBox->Disable();
+        pSizer->Add(m_pBox, 0, wxALL, 6);
+        auto* pSide = new wxBoxSizer(wxVERTICAL);
+        m_pCopy = new wxButton(this, ID_REPIMAGE_COPY, Text(IDS_REPDLG_PREVIEW_COPY));
+        m_pPaste = new wxButton(this, ID_REPIMAGE_PASTE, Text(IDS_REPDLG_PREVIEW_PASTE));
+        m_pFromReport = new wxCheckBox(this, ID_REPIMAGE_FROM_REPORT, Text(IDS_REPDLG_PREVIEW_FROM_REPORT));
+        m_pFromReport->SetValue(!properties.preview.custom);
+        for (wxWindow* p : std::initializer_list<wxWindow*>{m_pCopy, m_pPaste, m_pFromReport})
+            pSide->Add(p, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        pSizer->Add(pSide, 1, wxEXPAND);
+        SetSizer(pSizer);
+        ShowPicture();
+        EnableButtons();
+        m_pFromReport->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_properties.SetPreviewDrawnFromReport(m_pFromReport->GetValue() ? TRUE : FALSE);
+            ShowPicture();
+            EnableButtons();
+        });
+        m_pCopy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); });
+        m_pPaste->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Paste(); });
+    }
+
+    bool CanAccept() override { return true; }
+
+private:
+    void ShowPicture() { m_pBox->SetPicture(m_properties.preview.packedBitmap); }
+
+    void EnableButtons() {
+        IZelClipboard* pClipboard = ZelService<IZelClipboard>::Find();
+        m_pCopy->Enable(pClipboard != nullptr && CanCopyPreview(m_properties.preview));
+        m_pPaste->Enable(pClipboard != nullptr && CanPastePreview(m_properties.preview, *pClipboard));
+    }
+
+    void Copy() {
+        IZelClipboard* pClipboard = ZelService<IZelClipboard>::Find();
+        if (pClipboard == nullptr || !CopyPreview(m_properties.preview, *pClipboard))
+            ZelMessageBoxById(IDS_REPDLG_PREVIEW_COPY_FAILED, MB_ICONEXCLAMATION);
+    }
+
+    void Paste() {
+        IZelClipboard* pClipboard = ZelService<IZelClipboard>::Find();
+        if (pClipboard == nullptr) return;
+        m_pCopy->Enable(CanCopyPreview(m_properties.preview));
+        switch (PastePreview(m_properties.preview, *pClipboard)) {
+        case PreviewPaste::pasted:
+            ShowPicture();
+            break;
+        case PreviewPaste::damaged:
+            ZelMessageBoxById(IDS_REPDLG_PREVIEW_DAMAGED, MB_ICONEXCLAMATION);
+            break;
+        case PreviewPaste::nothing: break;
+        }
+        EnableButtons();
+    }
+
+    CPreviewBox* m_pBox = nullptr;
+    wxButton* m_pCopy = nullptr;
+    wxButton* m_pPaste = nullptr;
+    wxCheckBox* m_pFromReport = nullptr;
+};
+
 UINT& D_Report::LastPage() {
     static UINT s_lastPage = 0;
     return s_lastPage;
@@ -326,7 +401,7 @@ D_Report::D_Report(wxWindow* pParent, ReportProperties& properties, UINT page)
     : CZelPropertySheet(pParent, Text(IDS_REPDLG_CAPTION)), m_properties(properties) {
     wxBookCtrlBase* pBook = GetBookCtrl();
     m_pages = {new TypePage(pBook, properties), new SizePage(pBook, properties), new ZoomPage(pBook, properties),
-               new MacroPage(pBook, properties)};
+               new MacroPage(pBook, properties), new ImagePage(pBook, properties)};
     if (page == 0) page = LastPage();
     for (Page* pPage : m_pages) AddPage(pPage, pPage->GetTemplateId() == page);
     CreateSheetButtons(wxOK | wxCANCEL);

@@ -3,7 +3,8 @@
 // dialogs/report/model/ReportProperties.h. A page hands its controls to the
 // copy when it is left (and refuses to be left while a value is wrong); OK
 // asks the shown page once more and then writes the copy into the report.
-// The preview-picture page is not built yet.
+// The Preview page edits the copy's picture through the program's
+// clipboard (ZelService<IZelClipboard>).
 #pragma once
 
 #include "controls/ZelDialog.h"
@@ -43,6 +44,10 @@ enum ReportPropertiesControlId {
     ID_REPZOOM_PERCENT = 10555,
     ID_REPMACRO_FIRST = 10563,
     ID_REPMACRO_SECOND = 10565,
+    ID_REPIMAGE_PICTURE = 10582,
+    ID_REPIMAGE_COPY = 10583,
+    ID_REPIMAGE_PASTE = 10584,
+    ID_REPIMAGE_FROM_REPORT = 10585,
 };
 
 class D_Report : public CZelPropertySheet {
@@ -68,6 +73,7 @@ private:
     class SizePage;
     class ZoomPage;
     class MacroPage;
+    class ImagePage;
 
     Page* ShownPage() const;
 

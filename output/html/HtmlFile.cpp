@@ -52,19 +52,12 @@ CrlfFileBuffer::int_type CrlfFileBuffer::overflow(int_type ch) {
 
 int CrlfFileBuffer::sync() { return Flush() && m_file.pubsync() == 0 ? 0 : -1; }
 
-fs::path HtmlTemporaryPath(const fs::path& target) {
-    fs::path temporary = target;
-    temporary += ".part";
-    return temporary;
-}
-
 HtmlFile::~HtmlFile() { Abandon(); }
 
 void HtmlFile::Open(const fs::path& path) {
     Abandon();
     m_target = path;
-    m_temporary = HtmlTemporaryPath(path);
-    if (m_file.open(m_temporary, std::ios::out | std::ios::binary | std::ios::trunc) == nullptr)
+    if (m_file.open(m_target, std::ios::out | std::ios::binary | std::ios::trunc) == nullptr)
         throw HtmlException(HTML_ERROR_FILE, "cannot create " + path.string());
     m_pBuffer = std::make_unique<CrlfFileBuffer>(m_file);
     m_pStream = std::make_unique<std::ostream>(m_pBuffer.get());
@@ -80,11 +73,10 @@ void HtmlFile::Close() {
     const bool bClosed = m_file.close() != nullptr;
     // The system's reason of the failed write or close, when it gave one.
     const int nWriteError = errno;
-    std::error_code error;
-    if (bGood && bClosed) fs::rename(m_temporary, m_target, error);
-    if (!bGood || !bClosed || error) {
-        const std::string reason = error ? error.message() : nWriteError != 0 ? SystemErrorText(nWriteError) : "";
-        fs::remove(m_temporary, error);
+    if (!bGood || !bClosed) {
+        const std::string reason = nWriteError != 0 ? SystemErrorText(nWriteError) : "";
+        std::error_code error;
+        fs::remove(m_target, error);
         throw HtmlException(HTML_ERROR_FILE, "cannot write " + m_target.string() + (reason.empty() ? "" : ": " + reason));
     }
 }
@@ -95,25 +87,16 @@ void HtmlFile::Abandon() {
     m_pBuffer.reset();
     m_file.close();
     std::error_code error;
-    fs::remove(m_temporary, error);
+    fs::remove(m_target, error);
 }
 
 bool WriteHtmlBinaryFile(const fs::path& path, const std::vector<BYTE>& bytes) {
-    const fs::path temporary = HtmlTemporaryPath(path);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code error;
-            fs::remove(temporary, error);
-            return false;
-        }
-    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (out) return true;
     std::error_code error;
-    fs::rename(temporary, path, error);
-    if (!error) return true;
-    fs::remove(temporary, error);
+    fs::remove(path, error);
     return false;
 }

@@ -1,8 +1,10 @@
 // One file of an HTML publish run. Text written to its stream ends its
 // lines with "\n"; the file holds CR LF line ends. The file is written
-// under a temporary name beside its target and takes the target's name only
-// when it is closed with every write good, so a failed run never leaves a
-// half-written file under a published name (nor destroys an earlier one).
+// straight under its name: a run writes into a temporary folder of its own
+// (HtmlPublisher), which takes the published place only when every file was
+// written, so a failed run never leaves a half-written file under a
+// published name (nor destroys an earlier one); a file whose write failed
+// is removed.
 #pragma once
 
 #include "wintypes.h"
@@ -43,23 +45,19 @@ public:
     void Open(const std::filesystem::path& path);
     bool IsOpen() const { return m_pStream != nullptr; }
     std::ostream& Stream() { return *m_pStream; }
-    // Flushes and gives the file its name; throws HtmlException 3 when a
-    // write or the close failed (the temporary file is removed).
+    // Flushes and closes; throws HtmlException 3 when a write or the close
+    // failed (the file is removed).
     void Close();
-    // Forgets the file: the temporary file is removed.
+    // Forgets the file: it is removed.
     void Abandon();
 
 private:
     std::filesystem::path m_target;
-    std::filesystem::path m_temporary;
     std::filebuf m_file;
     std::unique_ptr<CrlfFileBuffer> m_pBuffer;
     std::unique_ptr<std::ostream> m_pStream;
 };
 
-// The temporary name of a target: beside it, with ".part" after its name.
-std::filesystem::path HtmlTemporaryPath(const std::filesystem::path& target);
-
-// Writes the bytes as the file (through its temporary name); false when it
-// cannot be written.
+// Writes the bytes as the file; false (and no file) when it cannot be
+// written.
 bool WriteHtmlBinaryFile(const std::filesystem::path& path, const std::vector<BYTE>& bytes);

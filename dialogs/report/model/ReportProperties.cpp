@@ -127,6 +127,22 @@ ReportProperties::ReportProperties(AtRepFr& report, IReportPropertiesHost& host)
     bands.push_back(ReportBandRow{ReportBandRow::PAGE_FOOTER, ZelGetString(IDS_PAGE_FOOTER_NAME),
                                   BandShown(report.GetFooterFrame())});
     bands.push_back(ReportBandRow{});
+
+    // The stored picture when it is the user's own; else one drawn from
+    // the report as it is now (the stored one when none can be drawn).
+    const BOOL bStored = host.ReadStoredPreview(preview);
+    if (!bStored || !preview.custom) {
+        preview.custom = FALSE;
+        std::vector<BYTE> drawn;
+        if (host.DrawPreview(drawn)) preview.packedBitmap = std::move(drawn);
+    }
+}
+
+void ReportProperties::SetPreviewDrawnFromReport(BOOL bDrawn) {
+    preview.custom = bDrawn ? FALSE : TRUE;
+    if (!bDrawn) return;
+    std::vector<BYTE> drawn;
+    if (m_host.DrawPreview(drawn)) preview.packedBitmap = std::move(drawn);
 }
 
 WORD ReportProperties::ToDisplay(LONG value) const {
@@ -367,6 +383,9 @@ void ReportProperties::Apply() {
             pBand->SetHidden(TRUE);
         }
     }
+
+    if (!preview.HasPicture()) m_host.DrawPreview(preview.packedBitmap);
+    m_host.StorePreview(preview);
 
     if (!screenReport && (bSizeChanged || bMarginsChanged)) {
         m_host.RefreshLayout();

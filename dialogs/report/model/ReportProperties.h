@@ -11,6 +11,7 @@
 // compares against), so that confirming the dialog never drifts a size.
 #pragma once
 
+#include "dialogs/report/model/ReportPreview.h"
 #include "platform/mfc/ZelMfc.h"
 #include "wintypes.h"
 
@@ -47,6 +48,15 @@ public:
     virtual void ClampMarginsToPrinter(RECT& margins) = 0;
     virtual BOOL UsesMetricUnits() const = 0;
     virtual BOOL IsLayoutEditAllowed() const = 0;
+
+    // The preview picture: the one the report keeps (the document's own
+    // pasted picture, else the one stored in its file; FALSE when there is
+    // none), one drawn from the report's first page (FALSE when no page is
+    // formatted), and the picture handed to the document, which writes it
+    // with its next save.
+    virtual BOOL ReadStoredPreview(ReportPreview& preview) = 0;
+    virtual BOOL DrawPreview(std::vector<BYTE>& packedBitmap) = 0;
+    virtual void StorePreview(const ReportPreview& preview) = 0;
 
     // The view: one undo step before the write-back, the page size set up
     // again, the layout refreshed, scrolled to the top left, every view of
@@ -124,6 +134,7 @@ public:
     AtFrame* dataFrame = nullptr;
     std::vector<AtFrame*> frames;   // every frame of the report
     std::vector<ReportBandRow> bands;
+    ReportPreview preview;
 
     AtRepFr& Report() const { return m_report; }
     IReportPropertiesHost& Host() const { return m_host; }
@@ -164,6 +175,13 @@ public:
     // 33029 is the caller's) when an explicit percentage lies outside 20 to
     // 200.
     BOOL AcceptZoom(ReportZoomChoice choice, int nExplicitPercent);
+
+    // ---- the Preview page ----
+    // The check box "drawn from the report": a picture drawn from the
+    // report is drawn again from its first page (it keeps the one it had
+    // when no page is formatted); the user's own keeps its bytes until a
+    // paste replaces them.
+    void SetPreviewDrawnFromReport(BOOL bDrawn);
 
     // ---- OK ----
     // One undo step, then the working copy written into the document, the

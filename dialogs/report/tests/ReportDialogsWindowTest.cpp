@@ -66,6 +66,10 @@ public:
     void RefreshLayout() override {}
     void ScrollToTopLeft() override {}
     void UpdateAllViews(int) override {}
+    BOOL ReadStoredPreview(ReportPreview&) override { return FALSE; }
+    BOOL DrawPreview(std::vector<BYTE>&) override { return FALSE; }
+    void StorePreview(const ReportPreview& preview) override { keptPreview = preview; }
+    ReportPreview keptPreview;
     int undoSteps = 0;
 };
 

@@ -8,6 +8,8 @@
 #include "layout/model/AtRepFr.h"
 
 #include "BuildNumbers.h"
+#include "ClipboardFormats.h"
+#include "MemoryClipboard.h"
 #include "MFCArchive.h"
 #include "ZelAppContext.h"
 #include "ZelArchiveTestSupport.h"
@@ -22,6 +24,15 @@
 #include <vector>
 
 namespace {
+
+// A packed bitmap of n x n pixels of 24 bits, all of one grey.
+std::vector<BYTE> GreyDib(int n, BYTE grey) {
+    const size_t nRow = (static_cast<size_t>(n) * 3 + 3) / 4 * 4;
+    std::vector<BYTE> dib(40 + nRow * static_cast<size_t>(n), grey);
+    std::fill(dib.begin(), dib.begin() + 40, 0);
+    dib[0] = 40, dib[4] = static_cast<BYTE>(n), dib[8] = static_cast<BYTE>(n), dib[12] = 1, dib[14] = 24;
+    return dib;
+}
 
 // Records what the properties ask of the document and the view.
 class RecordingHost : public IReportPropertiesHost {
@@ -61,7 +72,22 @@ public:
     void RefreshLayout() override { calls.push_back("refresh"); }
     void ScrollToTopLeft() override { calls.push_back("scroll"); }
     void UpdateAllViews(int nHint) override { calls.push_back("update " + std::to_string(nHint)); }
+    BOOL ReadStoredPreview(ReportPreview& preview) override {
+        preview = storedPreview;
+        return storedPreview.HasPicture();
+    }
+    BOOL DrawPreview(std::vector<BYTE>& bitmap) override {
+        ++draws;
+        if (drawnPreview.empty()) return FALSE;
+        bitmap = drawnPreview;
+        return TRUE;
+    }
+    void StorePreview(const ReportPreview& preview) override { keptPreview = preview; }
 
+    ReportPreview storedPreview;
+    std::vector<BYTE> drawnPreview;
+    ReportPreview keptPreview;
+    int draws = 0;
     BOOL screen = FALSE;
     BOOL metric = TRUE;
     BOOL hasPrinter = TRUE;
@@ -316,4 +342,81 @@ TEST_F(ReportPropertiesTest, ACatalogChangeIsAskedOrRefusedByItsOutcome) {
     EXPECT_FALSE(refused.AcceptCatalogPath(CString("/data/broken.cat")));
     EXPECT_EQ(boxes.Boxes().back().text, ZelGetString(IDS_REPDLG_CATALOG_DAMAGED));
     EXPECT_EQ(boxes.Boxes().back().style & MB_ICONMASK, MB_ICONSTOP);
+}
+
+TEST_F(ReportPropertiesTest, ThePreviewIsTheUsersOwnOrDrawnFromTheReport) {
+    // A file without a picture of the user's: drawn from the first page.
+    host.storedPreview = ReportPreview{GreyDib(4, 0x10), FALSE};
+    host.drawnPreview = GreyDib(4, 0x20);
+    {
+        ReportProperties drawn(report, host);
+        EXPECT_FALSE(drawn.preview.custom);
+        EXPECT_EQ(drawn.preview.packedBitmap, host.drawnPreview);
+    }
+    // Nothing to draw from: the stored picture stays.
+    host.drawnPreview.clear();
+    {
+        ReportProperties kept(report, host);
+        EXPECT_EQ(kept.preview.packedBitmap, host.storedPreview.packedBitmap);
+    }
+    // The user's own picture is never drawn over.
+    host.storedPreview = ReportPreview{GreyDib(4, 0x30), TRUE};
+    host.drawnPreview = GreyDib(4, 0x20);
+    ReportProperties custom(report, host);
+    EXPECT_TRUE(custom.preview.custom);
+    EXPECT_EQ(custom.preview.packedBitmap, host.storedPreview.packedBitmap);
+    // Drawn from the report again, then the user's own once more: it keeps
+    // the drawn picture until a paste.
+    custom.SetPreviewDrawnFromReport(TRUE);
+    EXPECT_FALSE(custom.preview.custom);
+    EXPECT_EQ(custom.preview.packedBitmap, host.drawnPreview);
+    custom.SetPreviewDrawnFromReport(FALSE);
+    EXPECT_TRUE(custom.preview.custom);
+    EXPECT_EQ(custom.preview.packedBitmap, host.drawnPreview);
+    // OK hands the picture to the document.
+    custom.Apply();
+    EXPECT_TRUE(host.keptPreview.custom);
+    EXPECT_EQ(host.keptPreview.packedBitmap, host.drawnPreview);
+}
+
+TEST_F(ReportPropertiesTest, ThePreviewGoesThroughTheClipboardAndADamagedOneIsRefused) {
+    MemoryClipboard clipboard;
+    ReportPreview preview{GreyDib(4, 0x40), FALSE};
+    // Paste is for the user's own picture only.
+    ClipboardData offered;
+    offered.Set(CF_DIB, GreyDib(6, 0x50));
+    ASSERT_TRUE(clipboard.Put(offered));
+    EXPECT_FALSE(CanPastePreview(preview, clipboard));
+    preview.custom = TRUE;
+    EXPECT_TRUE(CanPastePreview(preview, clipboard));
+    EXPECT_EQ(PastePreview(preview, clipboard), PreviewPaste::pasted);
+    EXPECT_EQ(preview.packedBitmap, GreyDib(6, 0x50));
+
+    // Copy puts both bitmap formats; a plain bitmap alone pastes too.
+    ASSERT_TRUE(CopyPreview(preview, clipboard));
+    EXPECT_TRUE(clipboard.IsFormatAvailable(CF_DIB));
+    EXPECT_TRUE(clipboard.IsFormatAvailable(CF_BITMAP));
+    ClipboardData plain;
+    plain.Set(CF_BITMAP, GreyDib(2, 0x60));
+    ASSERT_TRUE(clipboard.Put(plain));
+    EXPECT_EQ(PastePreview(preview, clipboard), PreviewPaste::pasted);
+    EXPECT_EQ(preview.packedBitmap, GreyDib(2, 0x60));
+
+    // Damaged bitmaps leave the picture there was.
+    std::vector<BYTE> cut = GreyDib(8, 0x70);
+    cut.resize(60);
+    std::vector<BYTE> huge = GreyDib(4, 0x70);
+    huge[4] = 0xFF, huge[5] = 0xFF, huge[6] = 0xFF, huge[7] = 0x7F;
+    for (const std::vector<BYTE>& bad : {cut, huge, std::vector<BYTE>(10, 1)}) {
+        ClipboardData damaged;
+        damaged.Set(CF_DIB, bad);
+        ASSERT_TRUE(clipboard.Put(damaged));
+        EXPECT_EQ(PastePreview(preview, clipboard), PreviewPaste::damaged);
+        EXPECT_EQ(preview.packedBitmap, GreyDib(2, 0x60));
+    }
+    // An empty clipboard pastes nothing and copy wants a picture.
+    clipboard.Empty();
+    EXPECT_FALSE(CanPastePreview(preview, clipboard));
+    EXPECT_EQ(PastePreview(preview, clipboard), PreviewPaste::nothing);
+    EXPECT_FALSE(CopyPreview(ReportPreview{}, clipboard));
 }
