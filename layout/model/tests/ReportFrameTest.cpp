@@ -237,7 +237,8 @@ TEST_F(ReportFrameTest, RemappingAddsTheNewColumnsOfTheReportsQueryColumns) {
     ReportColumnRemap map{{&region, &area}, {&line, &listed}, {&year, &region}, {&outsideKey, &nowhereValue}};
     ReportQColMediator unmapped;
     map[&unmapped] = nullptr;
-    report.RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    report.RemapColumnsForQuery(fanOut, 0);
 
     std::vector<AtQCol*> columns;
     for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)
