@@ -7,6 +7,7 @@
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/PageInstanceLayout.h"
+#include "layout/model/ReportObjectTreeIter.h"
 #include "layout/model/ReportLayoutServices.h"
 
 #include "AtQCol.h"
@@ -562,6 +563,24 @@ void AtRepFr::StorePageSize(const SIZE& size) {
     if (size.cx == m_pageSize.cx && size.cy == m_pageSize.cy) return;
     m_pageSize = size;
     m_nPaperCode = 0;
+}
+
+void AtRepFr::FixQueryColumns() {
+    std::vector<AtQuery*> fixed;
+    PreOrderReportObjectIter objects(this);
+    for (objects.First(); !objects.IsDone(); objects.Next()) {
+        ReportQueryMediator* pMediator = objects.CurrentItem()->GetQueryMediator();
+        AtQuery* pQuery = pMediator != nullptr ? pMediator->GetBoundQuery() : nullptr;
+        if (pQuery == nullptr || std::find(fixed.begin(), fixed.end(), pQuery) != fixed.end()) continue;
+        fixed.push_back(pQuery);
+        pMediator->SetColumnListFixed(TRUE);
+    }
+}
+
+void AtRepFr::DeterminePaperCode(const std::function<int(int, int)>& findPaper) {
+    if (m_nPaperCode != 0 || m_pageSize.cx <= 0 || m_pageSize.cy <= 0 || !findPaper) return;
+    const int nCode = findPaper(m_pageSize.cx, m_pageSize.cy);
+    m_nPaperCode = nCode > 0 ? nCode : -1;
 }
 
 void AtRepFr::SetPageSize(const SIZE& size) {

@@ -36,6 +36,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/ReportRoot.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -180,6 +181,15 @@ public:
     void StorePageSize(const SIZE& size);
     SIZE GetPageSize() const { return m_pageSize; }
     int GetPaperCode() const { return m_nPaperCode; }
+    // Once the page size is known and no paper code: the code of the
+    // printer's paper of that size, which findPaper answers (0 for none);
+    // none found stores -1, so the search is not made again until the page
+    // size changes.
+    void DeterminePaperCode(const std::function<int(int nWidth, int nLength)>& findPaper);
+    // The report becomes a template: every query of its objects keeps the
+    // columns it has and is run no more against a database (sample rows in
+    // its place). The caller updates the views.
+    void FixQueryColumns();
     void SetPaperCode(int nCode) { m_nPaperCode = nCode; }
     SIZE GetScreenPageExtent() const { return m_screenExtent; }
     BOOL IsPortrait() const { return m_bPortrait; }
