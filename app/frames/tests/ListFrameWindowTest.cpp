@@ -15,6 +15,8 @@
 // One start per process (the toolkit and the preferences start once).
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
@@ -157,10 +159,14 @@ protected:
         pReport->GetBodyFrame()->GetChildren(children);
         return children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
     }
-    // The view as the screen shows it.
+    // The view as the screen shows it. The pointer rests first on the
+    // sheet's empty margin: a scroll bar under it would be drawn
+    // highlighted, which depends on where the last click left it.
     static wxImage Shot(ChildFrame& window) {
         ReportPageView& view = window.View();
         Pump([&] { return view.HasPage(); });
+        wxUIActionSimulator().MouseMove(view.ClientToScreen(wxPoint(4, 4)));
+        ZelWxPump(100);
         view.Refresh();
         view.Update();
         ZelWxPump(300);
