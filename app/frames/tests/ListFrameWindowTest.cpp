@@ -464,15 +464,7 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
     ASSERT_NE(pFaces, nullptr);
     ASSERT_TRUE(Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(before.GetString()); }, 5000))
         << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << before.GetString() << "\""
-        << (pFaces->IsEnabled() ? "" : ", disabled") << "; selected: "
-        << (window.View().CommandTarget() ? window.View().CommandTarget()->SelectedObjects().size() : 0u) << " "
-        << (window.View().CommandTarget() && !window.View().CommandTarget()->SelectedObjects().empty()
-                ? typeid(*window.View().CommandTarget()->SelectedObjects().front()).name()
-                : "")
-        << (window.View().CommandTarget() && !window.View().CommandTarget()->SelectedObjects().empty() &&
-                    window.View().CommandTarget()->SelectedObjects().front() == pCell
-                ? " the cell"
-                : "");
+        << (pFaces->IsEnabled() ? "" : ", disabled");
     ASSERT_NE(pFaces->FindString(face), wxNOT_FOUND) << face << " is not installed";
 
     realinput::ClickOn(*pFaces);
