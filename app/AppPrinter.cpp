@@ -1,5 +1,6 @@
 #include "AppPrinter.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "ZelProduct.h"
@@ -35,6 +36,20 @@ AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device) {
     ReadSetting(key, "xDevPixelsPerUnit", defaults.nPixelsPerUnitX);
     ReadSetting(key, "yDevPixelsPerUnit", defaults.nPixelsPerUnitY);
     return defaults;
+}
+
+int FindPaperCode(IPrinterDevice& device, int nWidth, int nLength) {
+    // The papers a report names by code (the others print as a size of
+    // their own): Letter, Legal, Executive, A3, A4, A5, B5.
+    constexpr int kCodes[] = {1, 5, 7, 8, 9, 11, 13};
+    constexpr int kTolerance = 10;
+    for (int nCode : kCodes) {
+        int nPaperWidth = 0;
+        int nPaperLength = 0;
+        if (!device.GetPaperSize(nCode, nPaperWidth, nPaperLength)) continue;
+        if (std::abs(nPaperWidth - nWidth) <= kTolerance && std::abs(nPaperLength - nLength) <= kTolerance) return nCode;
+    }
+    return 0;
 }
 
 bool ChoosePrinterPaper(AppPrinterDefaults& rDefaults, IPrinterDevice& device, int nPaper) {

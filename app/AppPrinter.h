@@ -38,3 +38,7 @@ AppPrinterDefaults ReadPrinterDefaults(IPrinterDevice& device);
 // reports that follow the printer (their next print, preview and new
 // window); a paper the printer does not offer changes nothing (false).
 bool ChoosePrinterPaper(AppPrinterDefaults& rDefaults, IPrinterDevice& device, int nPaper);
+
+// The code of the printer's paper that has the size (0.1 mm, upright),
+// within a millimetre either way; 0 when the printer offers none.
+int FindPaperCode(IPrinterDevice& device, int nWidth, int nLength);

@@ -461,6 +461,13 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
             m_header.strLinkRelative.Empty();
             m_header.dwCatalogStamp = 0;
         }
+        // A report saved as a template keeps the columns it shows and runs
+        // no more: its queries' column lists are fixed (sample rows).
+        if (auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
+            pReport != nullptr && (GetQueryFrame() == nullptr || !GetQueryFrame()->IsColumnListFixed())) {
+            pReport->FixQueryColumns();
+            UpdateAllViews(kHintRebuild);
+        }
         bResult = OnSaveDocument(path, context);
         if (bResult) RecordReportUsageEvent(REPORT_USAGE_TEMPLATE_SAVE_AS, oldPath, path);
         break;

@@ -67,6 +67,8 @@ public:
     // Print Setup's paper (ChoosePrinterPaper); false when the printer does
     // not offer it.
     bool ChooseDefaultPaper(int nPaper) { return ChoosePrinterPaper(m_printer, m_parts.printer, nPaper); }
+    // The printer's paper of that size (FindPaperCode); 0 when none.
+    int FindPaper(int nWidth, int nLength) { return FindPaperCode(m_parts.printer, nWidth, nLength); }
     IAppWindows& Windows() { return m_parts.windows; }
 
     int GetStartMode() const { return m_nStartMode; }

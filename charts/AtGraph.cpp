@@ -164,7 +164,7 @@ void AtGraph::RemapReferencesDeep(ReportColumnRemap& map) {
     if (m_pItems) m_pItems->GetColumns().RemapChosenColumns(map);
 }
 
-void AtGraph::RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) {
+void AtGraph::RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved) {
     AtFrame::RemapColumnsForQuery(map, nReserved);
     if (!m_pItems) return;
     QMedList& chosen = m_pItems->GetColumns().GetChosen();
@@ -175,11 +175,11 @@ void AtGraph::RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) {
     for (INT_PTR i = 0; i < nOriginal && pos != nullptr; ++i) {
         const ReportQColMediator* pColumn = chosen.MediatorAt(pos);
         chosen.GetNext(pos);
-        ReportQColMediator* pMapped = nullptr;
-        if (pColumn->FindInMap(map, pMapped) && pMapped != nullptr && pMapped->IsBound() &&
-            IsNumericSqlType(pMapped->GetSqlType())) {
-            chosen.AddColumn(*pMapped);
-        }
+        std::vector<ReportQColMediator*> mapped;
+        if (!pColumn->FindInMap(map, mapped)) continue;
+        for (ReportQColMediator* pMapped : mapped)
+            if (pMapped != nullptr && pMapped->IsBound() && IsNumericSqlType(pMapped->GetSqlType()))
+                chosen.AddColumn(*pMapped);
     }
 }
 

@@ -79,7 +79,7 @@ public:
     void SetGroupAssociation(BOOL bLevel, const ReportQColMediator& column) override;
     void SetColumnAssociation(int, int) override {}
     void RemapReferencesDeep(ReportColumnRemap& map) override;
-    void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    void RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved) override;
     // Nothing is ever added to a graph: FALSE, and the objects stay the
     // caller's, in its list.
     BOOL InsertObjects(CObList& objects, BOOL bFlag) override;

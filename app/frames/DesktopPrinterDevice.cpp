@@ -52,6 +52,12 @@ bool DesktopPrinterDevice::GetPaperSize(int nPaper, int& nWidth, int& nLength) {
     return false;
 }
 
+int WxPaperOfCode(int nCode) {
+    for (const PaperCode& paper : kPapers)
+        if (paper.nCode == nCode) return paper.id;
+    return wxPAPER_NONE;
+}
+
 std::vector<DesktopPaper> DesktopPaperList() {
     std::vector<DesktopPaper> papers;
     if (wxThePrintPaperDatabase == nullptr) return papers;

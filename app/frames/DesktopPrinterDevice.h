@@ -16,6 +16,9 @@ struct DesktopPaper {
 };
 // The papers of the printer by the codes above, in their order.
 std::vector<DesktopPaper> DesktopPaperList();
+// The toolkit's paper (a wxPaperSize) of a paper code; wxPAPER_NONE for a
+// code it has none for.
+int WxPaperOfCode(int nCode);
 
 class DesktopPrinterDevice : public IPrinterDevice {
 public:

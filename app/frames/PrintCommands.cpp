@@ -44,6 +44,8 @@ bool IsPrintCommandEnabled(int nCommand, ChildFrame* pWindow) {
 PrintJobOutcome PrintReportWindow(ChildFrame& window, PrintSettings settings, CZelApp& app, IWxModalRunner& runner) {
     AtRepFr* pReport = ReportOf(window);
     if (pReport == nullptr || IsPrintJobRunning()) return {};
+    // A report of a standard paper's size prints on that paper.
+    pReport->DeterminePaperCode([&app](int nWidth, int nLength) { return app.FindPaper(nWidth, nLength); });
     PrintReportPages pages(*pReport, TitleOf(window), RefreshOf(window));
     // "Page n of m" counts on the printer's context, as long work.
     pages.SetPageCounter([&window](CDC& dc) { return CountPagesWithStatus(window.Document(), &dc); });

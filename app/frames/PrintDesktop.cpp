@@ -1,5 +1,7 @@
 #include "PrintDesktop.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
@@ -13,6 +15,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppPrinter.h"
+#include "app/frames/DesktopPrinterDevice.h"
 #include "layout/model/AtRepFr.h"
 
 namespace {
@@ -34,6 +37,7 @@ PrintPaper ReportPrintPaper(const AtRepFr& report, const AppPrinterDefaults& pri
     } else {
         paper.nWidth = size.cx;
         paper.nHeight = size.cy;
+        paper.nPaperCode = std::max(0, report.GetPaperCode());
     }
     paper.bPortrait = report.IsPortrait() != FALSE;
     return paper;
@@ -81,6 +85,7 @@ std::unique_ptr<IPrinter> DesktopPrintJobUi::OpenPrinter(const PrintDialogData& 
     }
     target.nPaperWidth = m_paper.nWidth;
     target.nPaperHeight = m_paper.nHeight;
+    target.nPaperId = WxPaperOfCode(m_paper.nPaperCode);
     target.bPortrait = m_paper.bPortrait;
     target.nCopies = dialog.copies;
     return std::make_unique<DesktopPrinter>(target, m_pParent);

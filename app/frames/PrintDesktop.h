@@ -23,6 +23,8 @@ struct PrintPaper {
     int nWidth = 2159;
     int nHeight = 2794;
     bool bPortrait = true;
+    // The printer's paper of the report's own size; 0 for a size of its own.
+    int nPaperCode = 0;
 };
 PrintPaper ReportPrintPaper(const AtRepFr& report, const AppPrinterDefaults& printer);
 

@@ -394,6 +394,27 @@ TEST_F(ReportRoundTripTest, ASaveWithDataThatHasNoRowsFailsAndLeavesTheFileItWou
     EXPECT_FALSE(std::filesystem::exists(Folder() + "/never.zmr"));
 }
 
+// Saved as a template, a report keeps the columns it shows and runs no
+// more against the database: its query's column list is fixed, in the
+// window and in the file it was saved as.
+TEST_F(ReportRoundTripTest, SavedAsATemplateTheReportsQueryKeepsItsColumnsFixed) {
+    std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+    ASSERT_FALSE(pDoc->GetQueryFrame()->IsColumnListFixed());
+    const INT_PTR nColumns = pDoc->GetQuery()->GetColumnCount();
+    const std::string path = Folder() + "/kept.zmt";
+    SaveAs(path, REPORT_SAVE_TEMPLATE, 0);
+    ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+    EXPECT_TRUE(pDoc->IsTemplate());
+    EXPECT_TRUE(pDoc->GetQueryFrame()->IsColumnListFixed());
+    EXPECT_EQ(pDoc->GetQuery()->GetColumnCount(), nColumns);
+    pDoc.reset();
+    std::unique_ptr<CZelDoc> pReopened = OpenReportFile(path.c_str(), *m_session, TRUE);
+    ASSERT_NE(pReopened, nullptr);
+    ASSERT_NE(pReopened->GetQueryFrame(), nullptr);
+    EXPECT_TRUE(pReopened->GetQueryFrame()->IsColumnListFixed());
+    EXPECT_EQ(pReopened->GetQuery()->GetColumnCount(), nColumns);
+}
+
 TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASpreadsheet) {
     std::unique_ptr<CZelDoc> pDoc = NewRunReport();
     const long long nRows = pDoc->GetQuery()->GetFetchedRowCount();

@@ -361,7 +361,8 @@ TEST_F(GraphFrame, RemapWalksOnlyTheEntriesThatWereThere) {
     // the added ones were walked too.
     ReportQColMediator self(&revenue);
     ReportColumnRemap map{{&self, &self}};
-    m_pGraph->RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    m_pGraph->RemapColumnsForQuery(fanOut, 0);
     ASSERT_EQ(chosen.GetCount(), 3);
     EXPECT_EQ(chosen.MediatorAt(chosen.GetTailPosition())->GetQCol(), &revenue);
     // A removed column leaves every list.

@@ -362,8 +362,12 @@ void Pref_DataFormatDlg::BoxChanged(int nBox, const wxString& text) {
     if (m_bShowing || !m_pState) return;
     m_pState->SetBoxText(nBox, Cs(text));
     // Every format built from the boxes goes to its data type's default.
-    if (m_pState->IsOkEnabled())
-        prefsdlg::StoreDataFormat(m_pref.Writes(), m_pTypes->GetSelection(), m_pState->StoredPattern());
+    // An empty first box makes no format: OK and the other types wait until
+    // the box holds one again, so no type is left with nothing stored.
+    const bool bFormat = m_pState->IsOkEnabled();
+    if (bFormat) prefsdlg::StoreDataFormat(m_pref.Writes(), m_pTypes->GetSelection(), m_pState->StoredPattern());
+    m_pTypes->Enable(bFormat);
+    if (wxWindow* pOk = Owner().FindWindow(wxID_OK)) pOk->Enable(bFormat);
     for (int n = 1; n < m_pState->BoxCount(); ++n) {
         wxComboBox* pBox = m_boxes[static_cast<size_t>(n)];
         if (!m_pState->IsBoxEnabled(n) && !pBox->GetValue().empty()) {
@@ -375,7 +379,7 @@ void Pref_DataFormatDlg::BoxChanged(int nBox, const wxString& text) {
     }
 }
 
-bool Pref_DataFormatDlg::CanAccept() { return true; }
+bool Pref_DataFormatDlg::CanAccept() { return !m_pState || m_pState->IsOkEnabled(); }
 
 // Object format ------------------------------------------------------------------
 

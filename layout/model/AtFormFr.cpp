@@ -512,9 +512,9 @@ BOOL AtFormFr::RemoveDeleted(const CObList& deleted) {
 // column (or goes when that does not group), and every child gives way to
 // the copies that show the new columns, at its own place; a copy aligned
 // under a list column moves under the column that replaces it.
-void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+void AtFormFr::RemapColumnsForQuery(ReportColumnFanOut& map, int) {
     AtFrame::RemapColumnsForQuery(map, 0);
-    ReportColumnRemap work = map;
+    ReportColumnFanOut work = map;
     if (m_pGroupMediator->IsBound()) RemapGroupColumn(map, work);
 
     std::vector<AtFormObj*> before;
@@ -553,20 +553,27 @@ void AtFormFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
 // it groups, becomes the group column; the children then see the group
 // column map to that column only, and a summary of the old group's level map
 // only to a column of the new group's level.
-void AtFormFr::RemapGroupColumn(ReportColumnRemap& map, ReportColumnRemap& work) {
+void AtFormFr::RemapGroupColumn(ReportColumnFanOut& map, ReportColumnFanOut& work) {
     const ReportQColMediator oldGroup(*m_pGroupMediator);
-    ReportQColMediator* pNewGroup = nullptr;
-    if (!oldGroup.FindInMap(map, pNewGroup) || pNewGroup == nullptr) {
+    std::vector<ReportQColMediator*> newGroups;
+    if (!oldGroup.FindInMap(map, newGroups) || newGroups.empty() || newGroups.front() == nullptr) {
         m_pGroupMediator->SetQCol(nullptr);
         return;
     }
+    ReportQColMediator* pNewGroup = newGroups.front();
     ReplaceInName(oldGroup.GetName(), pNewGroup->GetName());
     ReportColumnRemap one{{&oldGroup, pNewGroup}};
     RemapReferences(one, FALSE);
-    for (auto& [pOld, pNew] : work) {
-        if (pOld == nullptr || *pOld == oldGroup || !pOld->IsSummary() || pOld->GetLevel() != oldGroup.GetLevel())
+    for (auto& [pOld, news] : work) {
+        if (pOld == nullptr) continue;
+        if (*pOld == oldGroup) {
+            news = {pNewGroup};
             continue;
-        if (pNew != nullptr && pNew->GetLevel() != pNewGroup->GetLevel()) pNew = nullptr;
+        }
+        if (!pOld->IsSummary() || pOld->GetLevel() != oldGroup.GetLevel()) continue;
+        std::erase_if(news, [&](const ReportQColMediator* pNew) {
+            return pNew == nullptr || pNew->GetLevel() != pNewGroup->GetLevel();
+        });
     }
 }
 

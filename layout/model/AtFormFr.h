@@ -131,7 +131,7 @@ public:
     BOOL IsVerticalModeAllowed(int nMode) override;
     // The group column and every child follow the map; a child that gives
     // way to copies is removed from the report.
-    void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    void RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved) override;
     AtFrame* GetEnclosingBand() override { return this; }
     BOOL GetRowAfter(DWORD dwRow, DWORD& rdwNext) override;
     BOOL GetRowBefore(DWORD dwRow, DWORD& rdwPrevious) override;
@@ -234,7 +234,7 @@ public:
 private:
     // The group column's part of RemapColumnsForQuery; narrows the working
     // map the children are remapped with.
-    void RemapGroupColumn(ReportColumnRemap& map, ReportColumnRemap& work);
+    void RemapGroupColumn(ReportColumnFanOut& map, ReportColumnFanOut& work);
     void SetDefaults();
     // The frame whose group binding counts: the report frame when it is the
     // parent, else this one.

@@ -574,7 +574,7 @@ void AtListFr::RemapReferencesDeep(ReportColumnRemap& map) {
     if (m_pPageRestart->FindInMap(map, pMapped) && pMapped != nullptr) *m_pPageRestart = *pMapped;
 }
 
-void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+void AtListFr::RemapColumnsForQuery(ReportColumnFanOut& map, int) {
     AtFrame::RemapColumnsForQuery(map, 0);
     CObList bands;
     CollectTitleBands(bands);
@@ -610,21 +610,28 @@ void AtListFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
     RebuildReportNames(*this);
 }
 
-void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {
+void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnFanOut& map) {
     std::vector<AtFormFr*> before;
     for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;) before.push_back(At<AtFormFr>(frames, pos)), frames.GetNext(pos);
     for (AtFormFr* pFrame : before) {
-        ReportQColMediator* pMapped = nullptr;
-        if (pFrame->GetOwnGroupMediator().FindInMap(map, pMapped) && pMapped != nullptr &&
-            pMapped->GetLevelMode() == 1) {
-            // The copy groups by the new column, and its objects show the
-            // new columns where the frame's showed the old.
-            auto* pCopy = CloneAs(pFrame, ZEL_ARCHIVE_COPY_SHARED_REFS);
-            if (pCopy == nullptr) AfxThrowMemoryException();
-            frames.InsertBefore(frames.Find(pFrame), pCopy);
-            pCopy->SetParent(this);
-            pCopy->RemapColumnsForQuery(map, 0);
-            pCopy->SetGroupMediator(0, *pMapped);
+        const ReportQColMediator group = pFrame->GetOwnGroupMediator();
+        std::vector<ReportQColMediator*> mapped;
+        if (group.FindInMap(map, mapped) && !mapped.empty() && mapped.front() != nullptr &&
+            mapped.front()->GetLevelMode() == 1) {
+            // One copy per new column: it groups by that column, and its
+            // objects show the new columns where the frame's showed the old.
+            for (ReportQColMediator* pMapped : mapped) {
+                if (pMapped == nullptr) continue;
+                auto* pCopy = CloneAs(pFrame, ZEL_ARCHIVE_COPY_SHARED_REFS);
+                if (pCopy == nullptr) AfxThrowMemoryException();
+                frames.InsertBefore(frames.Find(pFrame), pCopy);
+                pCopy->SetParent(this);
+                ReportColumnFanOut forThisColumn = map;
+                for (auto& [pOld, news] : forThisColumn)
+                    if (pOld != nullptr && *pOld == group) news = {pMapped};
+                pCopy->RemapColumnsForQuery(forThisColumn, 0);
+                pCopy->SetGroupMediator(0, *pMapped);
+            }
         }
         frames.RemoveAt(frames.Find(pFrame));
         DetachChild(pFrame);
@@ -632,21 +639,23 @@ void AtListFr::RemapGroupFrames(CObList& frames, ReportColumnRemap& map) {
     }
 }
 
-void AtListFr::RemapBreakEvents(ReportColumnRemap& map) {
+void AtListFr::RemapBreakEvents(ReportColumnFanOut& map) {
     for (POSITION pos = m_breakEvents.GetHeadPosition(); pos != nullptr;) {
         const POSITION at = pos;
         auto* pEvent = At<AtBreakEvent>(m_breakEvents, pos);
         m_breakEvents.GetNext(pos);
         if (!pEvent->GetMediator().IsBound()) continue;  // an event of the whole list
-        ReportQColMediator* pMapped = nullptr;
-        if (!pEvent->GetMediator().FindInMap(map, pMapped) || pMapped == nullptr) {
+        std::vector<ReportQColMediator*> mapped;
+        if (!pEvent->GetMediator().FindInMap(map, mapped) || mapped.empty()) {
             m_breakEvents.RemoveAt(at);
             delete pEvent;
             continue;
         }
-        // The copy: the new column with the event's two words (all an
-        // event holds).
-        m_breakEvents.InsertBefore(at, new AtBreakEvent(*pMapped, pEvent->GetFirstWord(), pEvent->GetSecondWord()));
+        // A copy per new column: that column with the event's two words
+        // (all an event holds).
+        for (ReportQColMediator* pMapped : mapped)
+            if (pMapped != nullptr)
+                m_breakEvents.InsertBefore(at, new AtBreakEvent(*pMapped, pEvent->GetFirstWord(), pEvent->GetSecondWord()));
     }
 }
 

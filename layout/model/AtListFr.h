@@ -97,7 +97,7 @@ public:
     // map does not hold, or maps to a column that does not group, go), the
     // break events of a mapped column get a copy for the new column, those
     // of a column the map does not hold go.
-    void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    void RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved) override;
     int GetColumnCount() override { return static_cast<int>(m_columns.GetCount()); }
 
     // ---- what a list frame adds ----
@@ -264,8 +264,8 @@ private:
     BOOL DeleteFixed(T*& rpMember);
     CObList& GroupList(BOOL bHeader) { return bHeader ? m_groupHeaders : m_groupFooters; }
     const CObList& GroupList(BOOL bHeader) const { return bHeader ? m_groupHeaders : m_groupFooters; }
-    void RemapGroupFrames(CObList& frames, ReportColumnRemap& map);
-    void RemapBreakEvents(ReportColumnRemap& map);
+    void RemapGroupFrames(CObList& frames, ReportColumnFanOut& map);
+    void RemapBreakEvents(ReportColumnFanOut& map);
     // Whether no column at or before the column in the previous list has a
     // format role (or the column is not in it).
     static BOOL IsDetachedColumn(const CObList& previous, const AtDetail* pColumn);

@@ -388,17 +388,21 @@ void AtRepBMP::RemapReferencesDeep(ReportColumnRemap& map) {
     AtRepObj::RemapReferencesDeep(map);
 }
 
-void AtRepBMP::MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies) {
+void AtRepBMP::MakeCopiesForQuery(ReportColumnFanOut& map, CObList& copies) {
     AtRepObj::RemapColumnsForQuery(map, 0);
     if (m_nSource != PICTURE_SOURCE_COLUMN || !m_pColumn->IsBound()) return;
-    ReportQColMediator* pNew = nullptr;
-    if (!m_pColumn->FindInMap(map, pNew) || pNew == nullptr || !pNew->IsBound()) return;
-    // The copy names no library entry of this picture's: its rows load
-    // their own bitmaps from the new column's values.
-    AtRepBMP* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
-    if (pCopy == nullptr) AfxThrowMemoryException();
-    pCopy->RemapReferencesDeep(map);
-    copies.AddTail(pCopy);
+    std::vector<ReportQColMediator*> news;
+    if (!m_pColumn->FindInMap(map, news)) return;
+    for (ReportQColMediator* pNew : news) {
+        if (pNew == nullptr || !pNew->IsBound()) continue;
+        // The copy names no library entry of this picture's: its rows load
+        // their own bitmaps from the new column's values.
+        AtRepBMP* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        if (pCopy == nullptr) AfxThrowMemoryException();
+        ReportColumnRemap one{{m_pColumn, pNew}};
+        pCopy->RemapReferencesDeep(one);
+        copies.AddTail(pCopy);
+    }
 }
 
 // ---- size modes ----

@@ -103,7 +103,7 @@ public:
     // A picture of a column gives way to a copy that shows the column the
     // map gives for its own (none when the map holds no new column for it);
     // other pictures only remap their conditions.
-    void MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies) override;
+    void MakeCopiesForQuery(ReportColumnFanOut& map, CObList& copies) override;
 
     // ---- the bitmap ----
     // The row's bitmap, or null: a library entry's (not the caller's), or one

@@ -7,6 +7,7 @@
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/OwnedObList.h"
 #include "layout/model/PageInstanceLayout.h"
+#include "layout/model/ReportObjectTreeIter.h"
 #include "layout/model/ReportLayoutServices.h"
 
 #include "AtQCol.h"
@@ -219,9 +220,10 @@ void AtRepFr::SetHidden(BOOL) { AtFormFr::SetHidden(FALSE); }
 
 // The report's own query takes the new column of each of its columns that
 // the map replaces by exactly one (a placeholder bound to one column): the
-// column joins the query at its end, shown. The objects of the parts follow
-// through the parts' own remapping.
-void AtRepFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+// column joins the query at its end, shown. Columns that share one old
+// column were placed in the query by whoever made them. The objects of the
+// parts follow through the parts' own remapping.
+void AtRepFr::RemapColumnsForQuery(ReportColumnFanOut& map, int) {
     ReportQueryMediator& own = *GetQueryMediator();
     AtQuery* pQuery = own.GetBoundQuery();
     if (pQuery == nullptr) return;
@@ -234,8 +236,10 @@ void AtRepFr::RemapColumnsForQuery(ReportColumnRemap& map, int) {
         return false;
     };
     for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; columns.GetNext(pos)) {
-        ReportQColMediator* pNew = nullptr;
-        if (!columns.MediatorAt(pos)->FindInMap(map, pNew) || pNew == nullptr || !pNew->IsBound()) continue;
+        std::vector<ReportQColMediator*> news;
+        if (!columns.MediatorAt(pos)->FindInMap(map, news) || news.size() != 1) continue;
+        ReportQColMediator* pNew = news.front();
+        if (pNew == nullptr || !pNew->IsBound()) continue;
         AtQCol* pColumn = pNew->GetQCol();
         if (isListed(pQuery->GetColumnList(), pColumn) || isListed(pQuery->GetExtraColumns(), pColumn)) continue;
         // A column that another query lists stays there: two queries
@@ -303,19 +307,27 @@ void AtRepFr::RebindToColumns(const CObList& columns) {
     const QMedList bound = columns.IsEmpty() || dynamic_cast<ReportQColMediator*>(columns.GetHead()) != nullptr
                                ? QMedList(columns)
                                : MakeQMedList(columns);
+    // The columns made from one placeholder, in the list's order: each of
+    // the placeholder's objects is shown once for each of them.
     std::vector<std::unique_ptr<ReportQColMediator>> placeholders;
-    ReportColumnRemap map;
+    ReportColumnFanOut map;
     for (POSITION pos = bound.GetHeadPosition(); pos != nullptr; bound.GetNext(pos)) {
         ReportQColMediator* pBound = bound.MediatorAt(pos);
         AtQCol* pTemplate = pBound->IsBound() ? pBound->GetQCol()->GetTemplateColumn() : nullptr;
         if (pTemplate == nullptr) continue;
-        ReportQColMediator* pOther = nullptr;
-        // One object per bound column would take a map to lists of
-        // columns, which the frames' remapping does not take yet.
-        if (ReportQColMediator(pTemplate).FindInMap(map, pOther)) ZEL_NOT_BUILT();
+        const ReportQColMediator placeholder(pTemplate);
+        const auto known = std::find_if(map.begin(), map.end(), [&](const auto& entry) { return *entry.first == placeholder; });
+        if (known != map.end()) {
+            known->second.push_back(pBound);
+            continue;
+        }
         placeholders.push_back(std::make_unique<ReportQColMediator>(pTemplate));
-        map[placeholders.back().get()] = pBound;
+        map[placeholders.back().get()] = {pBound};
     }
+    FanOutColumns(map);
+}
+
+void AtRepFr::FanOutColumns(ReportColumnFanOut& map) {
     if (map.empty()) return;
     for (AtFormFr* pPart : {m_pHeader, m_pFooter, m_pBody})
         if (pPart != nullptr) pPart->RemapColumnsForQuery(map, 0);
@@ -551,6 +563,24 @@ void AtRepFr::StorePageSize(const SIZE& size) {
     if (size.cx == m_pageSize.cx && size.cy == m_pageSize.cy) return;
     m_pageSize = size;
     m_nPaperCode = 0;
+}
+
+void AtRepFr::FixQueryColumns() {
+    std::vector<AtQuery*> fixed;
+    PreOrderReportObjectIter objects(this);
+    for (objects.First(); !objects.IsDone(); objects.Next()) {
+        ReportQueryMediator* pMediator = objects.CurrentItem()->GetQueryMediator();
+        AtQuery* pQuery = pMediator != nullptr ? pMediator->GetBoundQuery() : nullptr;
+        if (pQuery == nullptr || std::find(fixed.begin(), fixed.end(), pQuery) != fixed.end()) continue;
+        fixed.push_back(pQuery);
+        pMediator->SetColumnListFixed(TRUE);
+    }
+}
+
+void AtRepFr::DeterminePaperCode(const std::function<int(int, int)>& findPaper) {
+    if (m_nPaperCode != 0 || m_pageSize.cx <= 0 || m_pageSize.cy <= 0 || !findPaper) return;
+    const int nCode = findPaper(m_pageSize.cx, m_pageSize.cy);
+    m_nPaperCode = nCode > 0 ? nCode : -1;
 }
 
 void AtRepFr::SetPageSize(const SIZE& size) {

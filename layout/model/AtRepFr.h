@@ -36,6 +36,7 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/ReportRoot.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -110,15 +111,20 @@ public:
     void SetHidden(BOOL bHidden) override;
     // The report's own column bindings follow the map (not the form
     // frame's remapping of children).
-    void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved) override;
+    void RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved) override;
     // The report takes the columns made for the placeholders of its query
     // (query columns or column mediators; a column patterned on a column of
     // the query, AtQCol::GetTemplateColumn, is that placeholder's bound
     // column): in the page header, the page footer and the body the objects
     // of each placeholder give way to copies over its bound column, which
     // joins the query. Columns patterned on nothing are passed over; a
-    // placeholder bound to several columns is not built yet.
+    // placeholder bound to several columns has its objects copied once for
+    // each, in the list's order (those columns are the caller's to place in
+    // the query).
     void RebindToColumns(const CObList& columns);
+    // The same with the old columns and their new ones given: each object
+    // of an old column gives way to one copy per new column.
+    void FanOutColumns(ReportColumnFanOut& map);
     // The prompt holders and prompts an old report file kept in the report
     // frame's own lists, read and kept for the report's reader, which hands
     // them to the report's query; the caller owns what it takes.
@@ -175,6 +181,15 @@ public:
     void StorePageSize(const SIZE& size);
     SIZE GetPageSize() const { return m_pageSize; }
     int GetPaperCode() const { return m_nPaperCode; }
+    // Once the page size is known and no paper code: the code of the
+    // printer's paper of that size, which findPaper answers (0 for none);
+    // none found stores -1, so the search is not made again until the page
+    // size changes.
+    void DeterminePaperCode(const std::function<int(int nWidth, int nLength)>& findPaper);
+    // The report becomes a template: every query of its objects keeps the
+    // columns it has and is run no more against a database (sample rows in
+    // its place). The caller updates the views.
+    void FixQueryColumns();
     void SetPaperCode(int nCode) { m_nPaperCode = nCode; }
     SIZE GetScreenPageExtent() const { return m_screenExtent; }
     BOOL IsPortrait() const { return m_bPortrait; }

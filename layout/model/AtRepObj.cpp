@@ -351,7 +351,7 @@ BOOL AtRepObj::CanAcceptDrop(AtRepObj* pDragged) {
 // new query under the new column's expression name; a condition the map
 // does not carry over (or one that is not of the query) goes. Validating and
 // moving the query bindings: ReportQueryColumns.cpp.
-void AtRepObj::RemapColumnsForQuery(ReportColumnRemap& map, int) {
+void AtRepObj::RemapColumnsForQuery(ReportColumnFanOut& map, int) {
     if (!HasConditionalFormats()) return;
     QMedList queryColumns;
     if (ReportQueryMediator* pQuery = FindQueryMediator()) {
@@ -364,15 +364,18 @@ void AtRepObj::RemapColumnsForQuery(ReportColumnRemap& map, int) {
         if (pColumn == nullptr) return true;
         const ReportQColMediator condition(pColumn);
         if (condition.FindInMediatorList(queryColumns) == nullptr) return true;
-        ReportQColMediator* pMapped = nullptr;
-        if (!condition.FindInMap(map, pMapped) || pMapped == nullptr || pMapped->GetExpression() == nullptr)
+        std::vector<ReportQColMediator*> mapped;
+        if (!condition.FindInMap(map, mapped) || mapped.empty() || mapped.front() == nullptr ||
+            mapped.front()->GetExpression() == nullptr)
             return true;
-        pFormat->SetConditionName(pMapped->GetExpression()->GetName());
+        // A condition is one column's: it follows the first that takes the
+        // old column's place.
+        pFormat->SetConditionName(mapped.front()->GetExpression()->GetName());
         return false;
     });
 }
 
-void AtRepObj::MakeCopiesForQuery(ReportColumnRemap& map, CObList&) { RemapColumnsForQuery(map, 0); }
+void AtRepObj::MakeCopiesForQuery(ReportColumnFanOut& map, CObList&) { RemapColumnsForQuery(map, 0); }
 
 AtFrame* AtRepObj::GetEnclosingBand() {
     AtRepObj* pBand = nullptr;

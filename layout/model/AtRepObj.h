@@ -199,12 +199,12 @@ public:
     virtual AtRepObj* GetTitleOwner() { return this; }
     virtual BOOL CanAcceptDrop(AtRepObj* pDragged);
     virtual BOOL HasReportValueSegment() { return FALSE; }
-    virtual void RemapColumnsForQuery(ReportColumnRemap& map, int nReserved);
+    virtual void RemapColumnsForQuery(ReportColumnFanOut& map, int nReserved);
     // Moving to another query, as a frame's child: text frames and pictures
     // of a column give way to copies that show the new columns (appended to
     // copies; the frame places them and drops this object); every other
     // object remaps in place and gives none.
-    virtual void MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies);
+    virtual void MakeCopiesForQuery(ReportColumnFanOut& map, CObList& copies);
     virtual BOOL ValidateQueryBinding(void* pWindow);
     virtual BOOL MoveToQuery(ReportQueryMediator& newMediator, ReportQueryMediator& oldMediator,
                              ReportColumnRemap& columns);

@@ -23,6 +23,7 @@
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_SERIAL(AtTextFr, AtFrame, 0)
@@ -391,23 +392,35 @@ void AtTextFr::RemapReferencesDeep(ReportColumnRemap& map) {
     ResetAutoSize();
 }
 
-void AtTextFr::RemapColumnsForQuery(ReportColumnRemap& map, CObList& copies) {
+void AtTextFr::RemapColumnsForQuery(ReportColumnFanOut& map, CObList& copies) {
     AtFrame::RemapColumnsForQuery(map, 0);
-    // The map sends each old column to one new column, so one copy shows
-    // the new columns of all bound segments.
+    // Each bound segment shows the first new column of its old one, except
+    // the first segment whose old column takes several: the frame is copied
+    // once for each of those, so that every new column is shown. A bound
+    // segment the map does not carry leaves the frame as it is.
     BOOL bBound = FALSE;
+    const ReportQColMediator* pFanOut = nullptr;  // the map's key of that column
     for (POSITION pos = m_segments.GetHeadPosition(); pos != nullptr;) {
         const ReportQColMediator column = static_cast<AtTextSeg*>(m_segments.GetNext(pos))->GetColumnMediator();
         if (!column.IsBound()) continue;
-        ReportQColMediator* pMapped = nullptr;
-        if (!column.FindInMap(map, pMapped) || pMapped == nullptr) return;
+        const auto found = std::find_if(map.begin(), map.end(), [&](const auto& entry) {
+            return entry.first != nullptr && *entry.first == column;
+        });
+        if (found == map.end() || found->second.empty() || found->second.front() == nullptr) return;
         bBound = TRUE;
+        if (pFanOut == nullptr && found->second.size() > 1) pFanOut = found->first;
     }
     if (!bBound) return;
-    AtTextFr* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
-    if (pCopy == nullptr) AfxThrowMemoryException();
-    pCopy->RemapReferencesDeep(map);
-    copies.AddTail(pCopy);
+    ReportColumnRemap first = FirstOfEach(map);
+    const std::vector<ReportQColMediator*> fanOut =
+        pFanOut != nullptr ? map.at(pFanOut) : std::vector<ReportQColMediator*>{nullptr};
+    for (ReportQColMediator* pNew : fanOut) {
+        if (pFanOut != nullptr) first[pFanOut] = pNew;
+        AtTextFr* pCopy = CloneAs(this, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        if (pCopy == nullptr) AfxThrowMemoryException();
+        pCopy->RemapReferencesDeep(first);
+        copies.AddTail(pCopy);
+    }
 }
 
 BOOL AtTextFr::InsertObjects(CObList& objects, BOOL) {

@@ -82,8 +82,8 @@ public:
     // copies when the map carries every bound segment's column over (none
     // when a segment's column is not in the map, or no segment is bound).
     // The caller places the copies and drops this frame.
-    void RemapColumnsForQuery(ReportColumnRemap& map, CObList& copies);
-    void MakeCopiesForQuery(ReportColumnRemap& map, CObList& copies) override { RemapColumnsForQuery(map, copies); }
+    void RemapColumnsForQuery(ReportColumnFanOut& map, CObList& copies);
+    void MakeCopiesForQuery(ReportColumnFanOut& map, CObList& copies) override { RemapColumnsForQuery(map, copies); }
     BOOL InsertObjects(CObList& objects, BOOL bFlag) override;
     int GetValueType() override;
     CString GetText() override;

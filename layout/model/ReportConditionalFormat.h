@@ -8,6 +8,7 @@
 #include "wintypes.h"
 
 #include <map>
+#include <vector>
 
 class AtQCol;
 class CObject;
@@ -17,6 +18,27 @@ class ZVStyle;
 
 // Old column mediator to new one, after a copy.
 using ReportColumnRemap = std::map<const ReportQColMediator*, ReportQColMediator*>;
+
+// Old column mediator to the new ones that take its place when a layout
+// moves to other columns: a placeholder that takes several columns lends
+// its objects to each of them, in order.
+using ReportColumnFanOut = std::map<const ReportQColMediator*, std::vector<ReportQColMediator*>>;
+
+// Every old column to the first of its new ones (an old column with none
+// maps to nothing).
+inline ReportColumnRemap FirstOfEach(const ReportColumnFanOut& map) {
+    ReportColumnRemap first;
+    for (const auto& [pOld, news] : map) first[pOld] = news.empty() ? nullptr : news.front();
+    return first;
+}
+
+// Each old column to its one new column.
+inline ReportColumnFanOut OneEach(const ReportColumnRemap& map) {
+    ReportColumnFanOut fanOut;
+    for (const auto& [pOld, pNew] : map) fanOut[pOld] = pNew != nullptr ? std::vector<ReportQColMediator*>{pNew}
+                                                                        : std::vector<ReportQColMediator*>{};
+    return fanOut;
+}
 
 class IReportConditionalFormat {
 public:

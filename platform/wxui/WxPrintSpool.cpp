@@ -185,7 +185,7 @@ bool WxPrintSpool::ExportSheets() {
 bool WxPrintSpool::PrintSheets() {
     wxPrintData data;
     data.SetOrientation(m_target.bPortrait ? wxPORTRAIT : wxLANDSCAPE);
-    data.SetPaperId(wxPAPER_NONE);
+    data.SetPaperId(static_cast<wxPaperSize>(m_target.nPaperId));
     data.SetPaperSize(wxSize((m_target.nPaperWidth + 5) / 10, (m_target.nPaperHeight + 5) / 10));
     data.SetQuality(static_cast<wxPrintQuality>(m_target.nDpi));
     data.SetNoCopies(m_target.nCopies < 1 ? 1 : m_target.nCopies);

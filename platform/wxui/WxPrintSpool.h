@@ -34,6 +34,9 @@ struct WxPrintTarget {
     // The paper (0.1 mm) upright, and how it lies.
     int nPaperWidth = 2159;
     int nPaperHeight = 2794;
+    // The toolkit's paper of that size (a wxPaperSize), so that the printer
+    // takes its own sheet of it; 0 prints on a sheet of the size alone.
+    int nPaperId = 0;
     bool bPortrait = true;
     int nCopies = 1;  // made by the printer
     int nDpi = 600;

@@ -11,11 +11,16 @@
 // - The order lines in screen layout: the list scrolls by its own bar, by
 //   the keys and by the wheel, and its first and last rows shown are the
 //   rows plain SQL finds at those positions.
+// - The format bar's face box, typed into, changes the clicked title's font
+//   as one undo step (a golden), and Edit > Undo takes it back.
 //
 // One start per process (the toolkit and the preferences start once).
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
@@ -25,6 +30,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +43,7 @@
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/ListViewModeBar.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/MainToolBars.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewListScrolling.h"
 #include "app/frames/ViewQueryCommands.h"
@@ -48,6 +56,7 @@
 #include "layout/model/AtListBreaks.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
@@ -157,7 +166,9 @@ protected:
         pReport->GetBodyFrame()->GetChildren(children);
         return children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
     }
-    // The view as the screen shows it.
+    // The view as the screen shows it, its scroll bars painted over: GTK
+    // draws a bar highlighted while it thinks the pointer is near, which
+    // depends on where the last click left the pointer, not on the page.
     static wxImage Shot(ChildFrame& window) {
         ReportPageView& view = window.View();
         Pump([&] { return view.HasPage(); });
@@ -166,6 +177,16 @@ protected:
         ZelWxPump(300);
         wxImage shot;
         EXPECT_TRUE(ZelCaptureWindow(view, shot));
+        const wxSize client = view.GetClientSize();
+        std::vector<wxRect> bars;
+        for (wxWindow* pChild : view.GetChildren())
+            if (dynamic_cast<wxScrollBar*>(pChild) != nullptr && pChild->IsShown()) bars.push_back(pChild->GetRect());
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                bool bBar = x >= client.GetWidth() || y >= client.GetHeight();
+                for (const wxRect& bar : bars) bBar = bBar || bar.Contains(x, y);
+                if (bBar) shot.SetRGB(x, y, 0x80, 0x80, 0x80);
+            }
         return shot;
     }
     static void GiveFocus(ChildFrame& window) {
@@ -390,6 +411,83 @@ TEST_F(ListFrameWindowTest, AHundredThousandLinesScrollByTheBarTheKeysAndTheWhee
     realinput::Press(WXK_HOME);
     EXPECT_EQ(*scroller.FirstShownRowKey(), 0u);
     ExpectShownRowsAsPlainSql(scroller, "the start");
+}
+
+// The format bar follows a text clicked in the page (the report's title):
+// its face box shows the
+// text's face. Another face typed into the box and Enter set the text's
+// font as one undo step: the page shows the text in that face (a golden),
+// and Edit > Undo takes it back.
+TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUndone) {
+    ChildFrame* pWindow = Open(P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    // A text the page shows, clicked: the first one of the window's points
+    // whose click selects that text alone (a click on a list's cell takes
+    // the list).
+    ReportView* pCore = window.View().Core();
+    ASSERT_NE(pCore, nullptr);
+    InRepFr* pPage = pCore->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    const wxSize size = window.View().GetClientSize();
+    std::vector<std::pair<wxPoint, AtRepObj*>> candidates;
+    {
+        CDC& dc = pCore->GetViewDC();
+        std::set<AtRepObj*> seen;
+        for (int y = 2; y < size.GetHeight() && candidates.size() < 6; y += 4)
+            for (int x = 2; x < size.GetWidth() && candidates.size() < 6; x += 6) {
+                POINT point{x, y};
+                dc.DPtoLP(&point, 1);
+                auto* pHit = dynamic_cast<InTextFr*>(pPage->HitTest(point));
+                if (pHit == nullptr || !seen.insert(pHit->GetLayoutObject()).second) continue;
+                candidates.push_back({wxPoint(x + 3, y + 2), pHit->GetLayoutObject()});
+            }
+        pCore->ReleaseViewDC();
+    }
+    AtTextFr* pCell = nullptr;
+    for (const auto& [at, pObject] : candidates) {
+        realinput::ClickAt(window.View(), at);
+        ZelWxPump(400);
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        if (target && target->SelectedObjects().size() == 1 && target->SelectedObjects().front() == pObject &&
+            (pCell = dynamic_cast<AtTextFr*>(pObject)) != nullptr)
+            break;
+    }
+    ASSERT_NE(pCell, nullptr) << "no click selected a text alone";
+    const CString before = pCell->GetFont().GetFaceName();
+    const CString name = pCell->GetName();
+    const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
+
+    auto& bars = P().windows.GetMainFrame()->ToolBars();
+    ASSERT_FALSE(bars.FormatBoxes().empty());
+    auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+    ASSERT_NE(pFaces, nullptr);
+    ASSERT_TRUE(Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(before.GetString()); }, 5000))
+        << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << before.GetString() << "\""
+        << (pFaces->IsEnabled() ? "" : ", disabled");
+    ASSERT_NE(pFaces->FindString(face), wxNOT_FOUND) << face << " is not installed";
+
+    realinput::ClickOn(*pFaces);
+    realinput::Press('A', wxMOD_CONTROL);
+    wxUIActionSimulator().Text(face.utf8_str());
+    ZelWxPump(100);
+    realinput::Press(WXK_RETURN);
+    ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    // The text, still selected, in its new face; the keys back to the
+    // report window for its menus.
+    GiveFocus(window);
+    ExpectMatchesGolden(Shot(window), "list-format-bar-face");
+
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
+    // Undo puts the report's own copy back: the text is found by its name.
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    ASSERT_NE(pReport, nullptr);
+    ASSERT_TRUE(Pump([&] {
+        auto* pText = dynamic_cast<AtTextFr*>(pReport->FindByName(name));
+        return pText != nullptr && pText->GetFont().GetFaceName() == before;
+    }, 5000));
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 0);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 //     with its total;
 //   - a list from a template whose placeholders are bound to catalog items
 //     (one by a drag onto the placeholder, one by Bind) with a plain column
-//     added.
+//     added;
+//   - the same template with two items bound to its placeholder that takes
+//     several: the list shows both where the placeholder stood.
 //
 // The program runs on the engine ZEL_WINDOW_TEST_ENGINE names ("SQLite",
 // the default, or "PostgreSQL": the test server of scripts/pg-test-server.sh);
@@ -75,6 +77,7 @@
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PublishReport.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -137,16 +140,19 @@ bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStam
 }
 
 // The placeholders template: a product line (text, required), an amount
-// (number, required) and a note (text, optional), each a cell of the list.
+// (number, required, taking several columns) and a note (text, optional),
+// each a cell of the list.
 void AddPlaceholders(AtPowerQuery& query, CObList& cells) {
     const struct {
         int nType;
         const char* lpszName;
         bool bOptional;
-    } placeholders[] = {{3, "Line", false}, {2, "Amount", false}, {3, "Note", true}};
+        bool bSeveral;
+    } placeholders[] = {{3, "Line", false, false}, {2, "Amount", false, true}, {3, "Note", true, false}};
     for (const auto& p : placeholders) {
         auto* pColumn = new AtQCol(p.nType, p.lpszName, p.lpszName);
         pColumn->SetIndirect(p.bOptional ? TRUE : FALSE);
+        pColumn->SetMultiValued(p.bSeveral ? TRUE : FALSE);
         query.AddColumn(pColumn, -1, FALSE, FALSE);
         cells.AddTail(new AtTextFr(SIZE{500, 50}, ReportQColMediator(pColumn), FALSE));
     }
@@ -717,6 +723,52 @@ TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersBoundToCatalogItems) {
     const Rows rows = Plain(std::string("SELECT l.line_name, p.unit_price, p.product_name") + kProductsJoin);
     ASSERT_GT(rows.size(), 2u);
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "placeholders", rows, {});
+}
+
+TEST_F(ReportWizardWindowTest, APlaceholderThatTakesSeveralShowsEachItemBoundToIt) {
+    std::vector<std::string> tree;
+    ChildFrame* pWindow = NewReportThroughTheWizard("placeholders", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
+        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
+        const wxTreeItemId line = CatalogTreeItem(catalog, "Product Lines", "Line Name");
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, line));
+        DragItem(catalog, line, placeholders, TreeItemOf(placeholders, "Line"));
+        // Both numbers go to the amount, the one placeholder that takes
+        // them; the name to the note, the line being taken.
+        for (const char* lpszItem : {"Unit Price", "Product Id", "Product Name"}) {
+            PickItem(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, "Products", lpszItem);
+            realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BIND));
+        }
+        TreeItemBook& book = placeholders.Book();
+        for (TreeItem item : book.VisibleItems())
+            tree.push_back(std::string(book.GetParent(item) != kNoTreeItem ? "  " : "") + book.GetItemText(item));
+        Next(sheet);
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(tree, (std::vector<std::string>{"Line", "  Line Name", "Amount", "  Unit Price", "  Product Id", "Note",
+                                              "  Product Name"}));
+    AtQuery* pQuery = pWindow->Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_FALSE(pQuery->HasDescribedColumns());
+    // The amount's cell became one cell per number, in the order bound,
+    // before the note's.
+    auto* pList = dynamic_cast<AtListFr*>(pWindow->Document().GetReport()->GetDataFrame());
+    ASSERT_NE(pList, nullptr);
+    std::vector<std::string> shown;
+    for (int c = 0; c < pList->GetColumnCount(); ++c) {
+        QMedList columns;
+        pList->GetColumnAt(c)->GetBody()->CollectColumnMediators(columns, FALSE, 0);
+        shown.push_back(columns.IsEmpty() ? std::string() : std::string(columns.MediatorAt(columns.GetHeadPosition())->GetName().GetString()));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"Line Name", "Unit Price", "Product Id", "Product Name"}));
+    // Four cells are wider than the page: the name goes to the next panel
+    // across, and the first panel holds the line and both numbers.
+    const Rows rows = Plain(std::string("SELECT l.line_name, p.unit_price, p.product_id") + kProductsJoin);
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "several", rows, {});
 }
 
 }  // namespace

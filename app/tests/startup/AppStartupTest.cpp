@@ -294,6 +294,25 @@ TEST_F(AppStartupTest, AFailedStartReleasesOnlyWhatItMade) {
     EXPECT_EQ(trace.steps, (std::vector<std::string>{"end audit session", "end services"}));
 }
 
+// A page size finds the printer's paper of that size, within a millimetre
+// and upright, or none.
+TEST(ReportPaper, APageSizeFindsThePrintersPaperOfThatSize) {
+    struct Papers : FakePrinter {
+        std::vector<int> asked;
+        bool GetPaperSize(int nCode, int& w, int& l) override {
+            asked.push_back(nCode);
+            if (nCode == 1) return w = 2159, l = 2794, true;
+            if (nCode == 9) return w = 2100, l = 2970, true;
+            return false;
+        }
+    } papers;
+    const struct {
+        int nWidth, nLength, nCode;
+    } cases[] = {{2100, 2970, 9}, {2105, 2965, 9}, {2159, 2794, 1}, {2112, 2970, 0}, {2970, 2100, 0}, {0, 0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(FindPaperCode(papers, c.nWidth, c.nLength), c.nCode) << c.nWidth << "x" << c.nLength;
+
+}
+
 TEST_F(AppStartupTest, PrinterDefaultsWithoutAPrinterAndWithAnUnknownPaper) {
     AppPrinterDefaults none = ReadPrinterDefaults(printer);
     EXPECT_FALSE(none.bHasPrinter);

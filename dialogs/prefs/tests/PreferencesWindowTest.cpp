@@ -5,6 +5,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -21,6 +22,7 @@
 #include "controls/TabButtons.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
 #include "dialogs/prefs/PreferencesDialog.h"
+#include "dialogs/prefs/model/FormatPrefs.h"
 
 namespace {
 
@@ -182,6 +184,31 @@ TEST_F(PreferencesWindowTest, TheDialogOpensOnThePageShownWhenItLastClosed) {
         EXPECT_TRUE(dialog.FindWindow(10954)->IsEnabled());
     };
     EXPECT_EQ(Run(), wxID_OK);
+}
+
+// The data-format page: an emptied first box makes no format, so OK and
+// the list of types wait (OK keeps the dialog open, nothing written); a
+// pattern typed in again is the numbers' default once OK writes it.
+TEST_F(PreferencesWindowTest, AnEmptyDataFormatWaitsAndATypedPatternIsTheNumbersDefault) {
+    int nRound = 0;
+    m_runner.steps = [&](wxDialog& dialog) {
+        ASSERT_TRUE(dynamic_cast<D_Pref&>(dialog).SelectPage(kPrefPageDataFormat));
+        auto& first = Control<wxComboBox>(dialog, 11081);
+        wxWindow* pOk = dialog.FindWindow(wxID_OK);
+        ASSERT_NE(pOk, nullptr);
+        first.SetValue(wxString());
+        EXPECT_FALSE(pOk->IsEnabled());
+        EXPECT_FALSE(dialog.FindWindow(11080)->IsEnabled());
+        EXPECT_FALSE(dynamic_cast<D_Pref&>(dialog).AcceptAndClose());
+        first.SetValue("0.000");
+        EXPECT_TRUE(pOk->IsEnabled());
+        EXPECT_TRUE(dialog.FindWindow(11080)->IsEnabled());
+        ++nRound;
+    };
+    EXPECT_EQ(Run(), wxID_OK);
+    EXPECT_EQ(nRound, 1);
+    EXPECT_EQ(std::string(Reread().ReadStringById(prefsdlg::DataFormatPrefOf(0), "", IDS_SECTION_DATA_FORMATS).GetString()),
+              "0.000;;;");
 }
 
 // What the user sees of a shown tab: the window at its middle is the tab

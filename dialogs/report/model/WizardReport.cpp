@@ -17,6 +17,7 @@
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/props/AtAlign.h"
@@ -289,6 +290,32 @@ std::unique_ptr<AtExpr> ItemExpression(AtExpr& item) {
     return pExpr;
 }
 
+INT_PTR IndexOfColumn(AtQuery& query, const AtQCol* pColumn) {
+    INT_PTR n = 0;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr; ++n)
+        if (query.GetColumnList().GetNext(pos) == pColumn) return n;
+    return -1;
+}
+
+// The objects of each placeholder that took several columns give way to
+// one copy per column, in order, where the placeholder's stood.
+void FanOutSeveral(AtRepObj& report, const std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>>& several) {
+    auto* pReport = dynamic_cast<AtRepFr*>(report.GetReportFrame());
+    if (pReport == nullptr) return;
+    std::vector<std::unique_ptr<ReportQColMediator>> mediators;
+    ReportColumnFanOut map;
+    for (const auto& [pPlaceholder, columns] : several) {
+        if (columns.size() < 2) continue;
+        mediators.push_back(std::make_unique<ReportQColMediator>(pPlaceholder));
+        const ReportQColMediator* pKey = mediators.back().get();
+        for (AtQCol* pColumn : columns) {
+            mediators.push_back(std::make_unique<ReportQColMediator>(pColumn));
+            map[pKey].push_back(mediators.back().get());
+        }
+    }
+    pReport->FanOutColumns(map);
+}
+
 bool IsColumnOf(AtQuery& query, const AtQCol* pColumn) {
     for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)
         if (query.GetColumnList().GetNext(pos) == pColumn) return true;
@@ -296,7 +323,8 @@ bool IsColumnOf(AtQuery& query, const AtQCol* pColumn) {
 }
 
 // The bindings split the items: the first item of each placeholder fills
-// it (filling[i] names the placeholder), every other item is a plain
+// it (filling[i] names the placeholder), and so does every further item of
+// a placeholder that takes several columns; every other item is a plain
 // column. FALSE with the reason for a binding the query cannot take.
 bool SplitBindings(AtQuery& query, const WizardReportChoices& choices, std::vector<AtQCol*>& filling,
                    std::string& why) {
@@ -313,7 +341,8 @@ bool SplitBindings(AtQuery& query, const WizardReportChoices& choices, std::vect
                   " does not take an item of that type";
             return false;
         }
-        if (filled.insert(binding.pPlaceholder).second) filling[binding.nItem] = binding.pPlaceholder;
+        if (filled.insert(binding.pPlaceholder).second || binding.pPlaceholder->IsMultiValued())
+            filling[binding.nItem] = binding.pPlaceholder;
     }
     if (!choices.bindings.empty() && choices.nKind == WizardReportChoices::Crosstab) {
         why = "a crosstab is not made from a template's placeholders";
@@ -385,16 +414,30 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
     // A crosstab's frames come with the pivot, made from the crosstab's columns.
     if (!bCrosstab && !added.empty() && !LayOutWizardColumns(report, added, why)) return false;
     // A filled placeholder keeps its place in the query and its frames: it
-    // becomes the item's column.
+    // becomes its first item's column. Each further item of a placeholder
+    // that takes several gets a column of its own after the ones before it,
+    // and the placeholder's objects are shown once for each.
+    std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>> several;
     for (std::size_t n = 0; n < choices.items.size(); ++n) {
         if (filling[n] == nullptr) continue;
-        AtQCol* pColumn = filling[n];
-        pColumn->SetExpression(fills[n].release(), TRUE);
-        pColumn->ClearDescribedNames();
-        pColumn->SetIndirect(FALSE);
-        pColumn->SetMultiValued(FALSE);
-        pColumn->SetPlaceholderOption(FALSE);
+        AtQCol* pPlaceholder = filling[n];
+        auto known = std::find_if(several.begin(), several.end(), [&](const auto& s) { return s.first == pPlaceholder; });
+        if (known == several.end()) {
+            pPlaceholder->SetExpression(fills[n].release(), TRUE);
+            pPlaceholder->ClearDescribedNames();
+            pPlaceholder->SetIndirect(FALSE);
+            pPlaceholder->SetMultiValued(FALSE);
+            pPlaceholder->SetPlaceholderOption(FALSE);
+            several.push_back({pPlaceholder, {pPlaceholder}});
+            continue;
+        }
+        auto* pColumn = new AtQCol(fills[n].release());
+        pColumn->SetTemplateColumn(pPlaceholder);
+        const int nAfter = static_cast<int>(IndexOfColumn(*pQuery, known->second.back()));
+        pQuery->AddColumn(pColumn, nAfter + 1, FALSE, FALSE);
+        known->second.push_back(pColumn);
     }
+    FanOutSeveral(report, several);
     // The placeholders left unfilled go, their frames first while the
     // columns they show still exist.
     CObList placeholders;

@@ -437,7 +437,8 @@ TEST_F(ListFrameTest, RemappingToAnotherQueryMovesGroupFramesAndBreakEvents) {
     pList->AddBreakEvent(new AtBreakEvent(ReportQColMediator(), 1, 1));
     ReportQColMediator region(pRegion), line(pLine), area(pArea), name(pName);
     ReportColumnRemap map{{&region, &area}, {&line, &name}};
-    pList->RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    pList->RemapColumnsForQuery(fanOut, 0);
     for (BOOL bHeader : {TRUE, FALSE}) {
         const CObList& frames = bHeader ? pList->GetGroupHeaders() : pList->GetGroupFooters();
         ASSERT_EQ(frames.GetCount(), 1);
@@ -484,7 +485,8 @@ TEST_F(ListFrameTest, ColumnPicturesFollowTheRemap) {
 
     ReportQColMediator logo(pLogo), brand(pBrand);
     ReportColumnRemap map{{&logo, &brand}};
-    pList->RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    pList->RemapColumnsForQuery(fanOut, 0);
 
     ASSERT_EQ(pList->GetColumnCount(), 4);
     auto* pCopy = dynamic_cast<AtRepBMP*>(pList->GetColumnAt(0)->GetBody());

@@ -165,6 +165,31 @@ TEST_F(ReportFrameTest, ANewReportHasItsThreePartsNamedAndTheNewMargins) {
     EXPECT_EQ(report.GetDataFrame(), report.GetBodyFrame());
 }
 
+// The paper code is looked for once the page size is known: the code
+// found, or -1 for none, stays until the page size changes.
+TEST_F(ReportFrameTest, ThePaperCodeIsFoundOnceForEachPageSize) {
+    AtRepFr report{AtRepFr::NewReport{}};
+    std::vector<std::pair<int, int>> asked;
+    auto find = [&](int w, int l) {
+        asked.emplace_back(w, l);
+        return w == 2100 && l == 2970 ? 9 : 0;
+    };
+    report.SetPageSize(SIZE{2100, 2970});
+    report.DeterminePaperCode(find);
+    EXPECT_EQ(report.GetPaperCode(), 9);
+    report.DeterminePaperCode(find);
+    report.SetPageSize(SIZE{1500, 1500});
+    EXPECT_EQ(report.GetPaperCode(), 0);
+    report.DeterminePaperCode(find);
+    EXPECT_EQ(report.GetPaperCode(), -1);
+    report.DeterminePaperCode(find);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{2100, 2970}, {1500, 1500}}));
+    report.SetPageSize(SIZE{0, 0});
+    report.DeterminePaperCode(find);
+    EXPECT_EQ(report.GetPaperCode(), 0);
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST_F(ReportFrameTest, TheNameIndexTakesFreeNamesOnly) {
     AtRepFr report{AtRepFr::NewReport{}};
     auto* pBox = new AtRect;
@@ -237,7 +262,8 @@ TEST_F(ReportFrameTest, RemappingAddsTheNewColumnsOfTheReportsQueryColumns) {
     ReportColumnRemap map{{&region, &area}, {&line, &listed}, {&year, &region}, {&outsideKey, &nowhereValue}};
     ReportQColMediator unmapped;
     map[&unmapped] = nullptr;
-    report.RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    report.RemapColumnsForQuery(fanOut, 0);
 
     std::vector<AtQCol*> columns;
     for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)

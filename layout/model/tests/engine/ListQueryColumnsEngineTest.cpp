@@ -444,7 +444,8 @@ TEST_P(LayoutFollowsQuery, ARemappedListShowsTheValuesOfTheNewQuery) {
     ReportQColMediator region(m_pRegion), line(m_pLine), quantity(m_pQuantity);
     ReportQColMediator city(c[0]), company(c[1]), pieces(c[2]);
     ReportColumnRemap map{{&region, &city}, {&line, &company}, {&quantity, &pieces}};
-    m_pList->RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    m_pList->RemapColumnsForQuery(fanOut, 0);
     EXPECT_EQ(Layout(), "City|Company Name|Quantity / footer:");
     ASSERT_EQ(m_pList->GetColumnCount(), 3);
     ASSERT_EQ(Body(1)->GetConditionalFormats().GetCount(), 1);
@@ -501,7 +502,8 @@ TEST_P(LayoutFollowsQuery, TheListsBandsFollowTheRemap) {
     ReportQColMediator region(m_pRegion), line(m_pLine), quantity(m_pQuantity);
     ReportQColMediator city(c[0]), company(c[1]), pieces(c[2]);
     ReportColumnRemap map{{&region, &city}, {&line, &company}, {&quantity, &pieces}};
-    m_pList->RemapColumnsForQuery(map, 0);
+    ReportColumnFanOut fanOut = OneEach(map);
+    m_pList->RemapColumnsForQuery(fanOut, 0);
 
     EXPECT_EQ(Layout(), "City|Company Name|Quantity / footer: Order Id Quantity Company Name");
     struct Placed {
@@ -624,66 +626,84 @@ TEST_P(TemplateApplied, TheTemplatesLayoutShowsTheReportsQuery) {
     }
 }
 
-// A placeholder of the report's query bound to a column of the catalog:
-// the bound column joins the query, at its end, and the objects of the
-// placeholder in the page header and the body give way to copies over it,
-// named in the report; a column patterned on nothing changes nothing. The
-// copies show the bound column's values. A placeholder bound to two
-// columns is not built yet.
-TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
-    auto textFor = [](AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); };
-    auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
-    auto& query = *static_cast<AtPowerQuery*>(pReport->GetQueryMediator()->GetBoundQuery());
-    query.SetOptionB(1);
-    AtQCol* pPlaceholder = AddColumn(query, "Customers", "City");
-    AtQCol* pLine = AddColumn(query, "Product Lines", "Line Name");
-    auto* pList = new AtListFr(SIZE{2000, 300});
-    pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
-    pReport->SetDataFrame(pList);
-    CObList bodies;
-    for (AtQCol* p : {pPlaceholder, pLine}) bodies.AddTail(textFor(p));
-    ASSERT_TRUE(pList->InsertObjects(bodies, TRUE));
-    AtTextFr* pHeaderText = textFor(pPlaceholder);
-    pReport->GetHeaderFrame()->AddChild(pHeaderText, SIZE{30, 20});
-    pReport->RebuildNameIndex();
+// A report whose query has a placeholder (a City column the template
+// stands for) and a plain column, both shown in the body's list, the
+// placeholder also in the page header.
+struct PlaceholderReport {
+    std::unique_ptr<AtRepFr> pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+    AtPowerQuery* pQuery = nullptr;
+    AtQCol* pPlaceholder = nullptr;
+    AtListFr* pList = nullptr;
+    AtTextFr* pHeaderText = nullptr;
 
-    auto columnOf = [this](const char* lpszFolder, const char* lpszItem, AtQCol* pTemplate) {
-        auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(m_catalog, lpszFolder, lpszItem)), nullptr, lpszItem, 0);
+    static AtTextFr* TextFor(AtQCol* pColumn) { return new AtTextFr(SIZE{400, 40}, ReportQColMediator(pColumn), FALSE); }
+
+    using AddItem = std::function<AtQCol*(AtPowerQuery&, const char* lpszFolder, const char* lpszItem)>;
+
+    explicit PlaceholderReport(const AddItem& add) {
+        pQuery = static_cast<AtPowerQuery*>(pReport->GetQueryMediator()->GetBoundQuery());
+        pQuery->SetOptionB(1);
+        pPlaceholder = add(*pQuery, "Customers", "City");
+        AtQCol* pLine = add(*pQuery, "Product Lines", "Line Name");
+        pList = new AtListFr(SIZE{2000, 300});
+        pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        pReport->SetDataFrame(pList);
+        CObList bodies;
+        for (AtQCol* p : {pPlaceholder, pLine}) bodies.AddTail(TextFor(p));
+        EXPECT_TRUE(pList->InsertObjects(bodies, TRUE));
+        pHeaderText = TextFor(pPlaceholder);
+        pReport->GetHeaderFrame()->AddChild(pHeaderText, SIZE{30, 20});
+        pReport->RebuildNameIndex();
+    }
+
+    // A column over a catalog item, patterned on the template's column.
+    static std::unique_ptr<AtQCol> ColumnOf(CatFile& catalog, const char* lpszFolder, const char* lpszItem,
+                                            AtQCol* pTemplate) {
+        auto* pExpr = new AtExpr(new AtQCatRef(FindSampleItem(catalog, lpszFolder, lpszItem)), nullptr, lpszItem, 0);
         pExpr->Parse();
         auto pColumn = std::make_unique<AtQCol>(pExpr);
         pColumn->SetTemplateColumn(pTemplate);
         pColumn->AddPlacement(0, nullptr);
         return pColumn;
-    };
-    // Two columns for one placeholder.
-    std::unique_ptr<AtQCol> pFirst = columnOf("Regions", "Region Name", pPlaceholder);
-    std::unique_ptr<AtQCol> pSecond = columnOf("Customers", "Company Name", pPlaceholder);
-    CObList twice;
-    twice.AddTail(pFirst.get());
-    twice.AddTail(pSecond.get());
-    EXPECT_THROW(pReport->RebindToColumns(twice), ZelNotBuiltException);
-    EXPECT_EQ(query.GetColumnCount(), 2);
+    }
 
-    std::unique_ptr<AtQCol> pBound = columnOf("Regions", "Region Name", pPlaceholder);
-    std::unique_ptr<AtQCol> pLoose = columnOf("Orders", "Order Id", nullptr);
+    std::vector<AtTextFr*> HeaderTexts() const {
+        std::vector<AtTextFr*> texts;
+        for (POSITION pos = pReport->GetHeaderFrame()->GetEntries().GetHeadPosition(); pos != nullptr;)
+            texts.push_back(dynamic_cast<AtTextFr*>(
+                static_cast<AtFormObj*>(pReport->GetHeaderFrame()->GetEntries().GetNext(pos))->GetObject()));
+        return texts;
+    }
+};
+
+// A placeholder of the report's query bound to a column of the catalog:
+// the bound column joins the query, at its end, and the objects of the
+// placeholder in the page header and the body give way to copies over it,
+// named in the report; a column patterned on nothing changes nothing. The
+// copies show the bound column's values.
+TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
+    PlaceholderReport report([this](AtPowerQuery& q, const char* f, const char* i) { return AddColumn(q, f, i); });
+    AtPowerQuery& query = *report.pQuery;
+    std::unique_ptr<AtQCol> pBound = PlaceholderReport::ColumnOf(m_catalog, "Regions", "Region Name", report.pPlaceholder);
+    std::unique_ptr<AtQCol> pLoose = PlaceholderReport::ColumnOf(m_catalog, "Orders", "Order Id", nullptr);
     CObList columns;
     columns.AddTail(pLoose.get());
     columns.AddTail(pBound.get());
-    pReport->RebindToColumns(columns);
+    report.pReport->RebindToColumns(columns);
     AtQCol* pRegion = pBound.release();  // the query's from here
     ASSERT_EQ(query.GetColumnCount(), 3);
     EXPECT_EQ(query.GetColumnList().GetTail(), pRegion);
     EXPECT_EQ(pRegion->GetQuery(), &query);
-    ASSERT_EQ(pReport->GetHeaderFrame()->GetChildCount(), 1);
-    auto* pEntry = static_cast<AtFormObj*>(pReport->GetHeaderFrame()->GetEntries().GetHead());
-    auto* pCopy = dynamic_cast<AtTextFr*>(pEntry->GetObject());
+    const std::vector<AtTextFr*> header = report.HeaderTexts();
+    ASSERT_EQ(header.size(), 1u);
+    AtTextFr* pCopy = header[0];
     ASSERT_NE(pCopy, nullptr);
-    EXPECT_NE(pCopy, pHeaderText);
+    EXPECT_NE(pCopy, report.pHeaderText);
     EXPECT_EQ(LayoutFollowsQuery::Shown(*pCopy), "Region Name");
-    EXPECT_EQ(pEntry->GetOffset().cx, 30);
-    EXPECT_EQ(pReport->FindByName(pCopy->GetName()), pCopy);
-    ASSERT_EQ(pList->GetColumnCount(), 2);
-    EXPECT_EQ(LayoutFollowsQuery::Shown(*pList->GetColumnAt(0)->GetBody()), "Region Name");
+    EXPECT_EQ(static_cast<AtFormObj*>(report.pReport->GetHeaderFrame()->GetEntries().GetHead())->GetOffset().cx, 30);
+    EXPECT_EQ(report.pReport->FindByName(pCopy->GetName()), pCopy);
+    ASSERT_EQ(report.pList->GetColumnCount(), 2);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*report.pList->GetColumnAt(0)->GetBody()), "Region Name");
 
     ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
     const EngineRows rows = AllRows(query);
@@ -693,8 +713,67 @@ TEST_P(TemplateApplied, APlaceholdersObjectsInEveryPartShowItsBoundColumn) {
         CString text;
         pCopy->BuildText(text, r, nullptr);
         EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
-        static_cast<AtTextFr*>(pList->GetColumnAt(0)->GetBody())->BuildText(text, r, nullptr);
+        static_cast<AtTextFr*>(report.pList->GetColumnAt(0)->GetBody())->BuildText(text, r, nullptr);
         EXPECT_EQ(std::string(text.GetString()), rows[r][2]);
+    }
+}
+
+// A placeholder that takes several columns: each of its objects is shown
+// once for each bound column, in their order: the list gets a column per
+// bound column where the placeholder's stood, titled after the old one, and
+// the page header's text is copied for each, stacked below the first at
+// the old place. The columns stay where the caller put them in the query.
+TEST_P(TemplateApplied, APlaceholderBoundToSeveralColumnsShowsEachOfThemWhereItStood) {
+    PlaceholderReport report([this](AtPowerQuery& q, const char* f, const char* i) { return AddColumn(q, f, i); });
+    AtPowerQuery& query = *report.pQuery;
+    std::unique_ptr<AtQCol> pFirst = PlaceholderReport::ColumnOf(m_catalog, "Regions", "Region Name", report.pPlaceholder);
+    std::unique_ptr<AtQCol> pSecond =
+        PlaceholderReport::ColumnOf(m_catalog, "Customers", "Company Name", report.pPlaceholder);
+    AtQCol* pRegion = pFirst.get();
+    AtQCol* pCompany = pSecond.get();
+    for (AtQCol* p : {pRegion, pCompany}) query.AddColumn(p, -1, FALSE, FALSE);
+    pFirst.release();
+    pSecond.release();
+    CObList twice;
+    twice.AddTail(pRegion);
+    twice.AddTail(pCompany);
+    report.pReport->RebindToColumns(twice);
+
+    EXPECT_EQ(query.GetColumnCount(), 4);
+    ASSERT_EQ(report.pList->GetColumnCount(), 3);
+    std::string layout;
+    for (int c = 0; c < report.pList->GetColumnCount(); ++c)
+        layout += (c > 0 ? "|" : "") + LayoutFollowsQuery::Shown(*report.pList->GetColumnAt(c)->GetBody());
+    EXPECT_EQ(layout, "Region Name|Company Name|Line Name");
+    const std::vector<AtTextFr*> header = report.HeaderTexts();
+    ASSERT_EQ(header.size(), 2u);
+    ASSERT_TRUE(header[0] != nullptr && header[1] != nullptr);
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*header[0]), "Region Name");
+    EXPECT_EQ(LayoutFollowsQuery::Shown(*header[1]), "Company Name");
+    auto offsetOf = [&](int n) {
+        return static_cast<AtFormObj*>(report.pReport->GetHeaderFrame()->GetEntries().GetAt(
+                   report.pReport->GetHeaderFrame()->GetEntries().FindIndex(n)))
+            ->GetOffset();
+    };
+    EXPECT_EQ(offsetOf(0).cx, 30);
+    EXPECT_EQ(offsetOf(0).cy, 20);
+    EXPECT_EQ(offsetOf(1).cx, 30);
+    EXPECT_GE(offsetOf(1).cy, 20 + header[0]->GetHeight());
+    EXPECT_NE(header[0]->GetName(), header[1]->GetName());
+    for (AtTextFr* pText : header) EXPECT_EQ(report.pReport->FindByName(pText->GetName()), pText);
+
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows rows = AllRows(query);
+    ASSERT_FALSE(rows.empty());
+    for (DWORD r = 0; r < rows.size(); r += std::max<DWORD>(1, static_cast<DWORD>(rows.size() / 11))) {
+        SCOPED_TRACE(r);
+        for (int n = 0; n < 2; ++n) {
+            CString text;
+            static_cast<AtTextFr*>(report.pList->GetColumnAt(n)->GetBody())->BuildText(text, r, nullptr);
+            EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(2 + n)]) << n;
+            header[static_cast<size_t>(n)]->BuildText(text, r, nullptr);
+            EXPECT_EQ(std::string(text.GetString()), rows[r][static_cast<size_t>(2 + n)]) << n;
+        }
     }
 }
 
