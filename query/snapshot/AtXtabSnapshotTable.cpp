@@ -277,11 +277,13 @@ struct AtXtabSnapshotTable::Pivot {
         for (auto& pChild : node.children) CollectGroups(*pChild);
     }
 
-    int RowLevelCount() const {
-        int nLevels = 0;
-        for (AtQCol* pColumn : rows) nLevels = std::max(nLevels, pColumn->GetLevel());
-        return nLevels + 1;
-    }
+    // The inner query's grouping levels. A column associated with a level
+    // above the innermost is an attribute of that level's groups (a row
+    // heading when a row edge has the level); one associated with the
+    // innermost level holds a value per inner group: a cell. The crosstab's
+    // query edit associates its cells so, under a row edge that may well be
+    // the innermost level.
+    int GroupLevelCount() const { return inner.GetMaxGroupLevel(); }
 
     void Add(CObList& list, Output output, BOOL bByLevel) {
         if (bByLevel) {
@@ -297,7 +299,7 @@ struct AtXtabSnapshotTable::Pivot {
     void GenerateColumns(CObList& list) {
         CObList rowList;
         for (AtQCol* pColumn : rows) rowList.AddTail(pColumn);
-        const int nLevels = RowLevelCount();
+        const int nLevels = GroupLevelCount();
         for (POSITION pos = inner.GetColumnList().GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(inner.GetColumnList().GetNext(pos));
             if (IsRowEdgeColumn(*pColumn, nLevels, rowList)) {
