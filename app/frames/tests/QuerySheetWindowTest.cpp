@@ -576,6 +576,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
                     {Text(IDS_EXPR_FOLDER_SUMMARIES), "total", Text(IDS_EXPR_CATALOG_PICKER), "for",
                      Text(IDS_EXPR_OWN_QUERY_ITEMS), "Region Name", ",", "Line Name"},
                     "Order Lines", "Quantity", "Total Quantity");
+    // The user agrees to take the shown columns out of the report.
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         // The sheet shows the page it showed last.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
@@ -626,6 +628,55 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     QMedList shown;
     window.Document().GetReport()->CollectColumnMediators(shown);
     EXPECT_EQ(shown.GetCount(), 3);
+    // Asked once, before the shown columns went.
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+}
+
+// OK on an edit that takes out a column the report shows asks first. No
+// goes back to the sheet with nothing written (Cancel then leaves the
+// stored report as it was); Yes writes the edit, and the column leaves the
+// query and the report.
+TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTheReport) {
+    ChildFrame& window = Window();
+    const std::vector<BYTE> before = StoredReport(window);
+    const std::string question = [] {
+        std::string text(ZelGetString(IDS_QUERY_EDIT_DROPS_SHOWN));
+        return text.replace(text.find("%1"), 2, "\"Unit Price\"");
+    }();
+    auto removeUnitPrice = [](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        EXPECT_TRUE(realinput::ClickRowText(columns, "Unit Price"));
+        realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        EXPECT_EQ(columns.FindString("Unit Price"), wxNOT_FOUND);
+    };
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_NO); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        removeUnitPrice(sheet);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        // Answered No: the sheet stays, with the edit in it.
+        EXPECT_TRUE(sheet.IsModal());
+        EXPECT_EQ(P().runner.messages, std::vector<std::string>{question});
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_TRUE(StoredReport(window) == before);
+    EXPECT_FALSE(window.Document().IsModified());
+
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        removeUnitPrice(sheet);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    EXPECT_EQ(P().runner.messages, std::vector<std::string>{question});
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    const std::vector<std::string> names = ColumnNames(*pQuery);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Unit Price"), names.end());
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), names);
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+    EXPECT_EQ(shown.GetCount(), static_cast<INT_PTR>(names.size()));
 }
 
 // The Profile page of the order-lines report's query: the SQL the query
