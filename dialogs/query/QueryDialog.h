@@ -121,6 +121,7 @@ enum QueryDialogControlId {
     kProfileColumnsId,
     kProfileRunId,
     kDataConvertId,
+    kSqlPromptId,
 };
 
 }  // namespace querydlg

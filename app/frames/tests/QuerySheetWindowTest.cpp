@@ -51,6 +51,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "prompts/dialogs/PromptManagementDialog.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -837,8 +838,20 @@ TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsT
         refusal = Find<wxStaticText>(sheet, kSqlMessageId).GetLabel().utf8_string();
         realinput::Click(text);
         realinput::Key('a', wxMOD_CONTROL);
-        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c "
-                        "WHERE c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
+        // The prompt's token comes from Prompt..., the prompt chosen in the
+        // list of the query's prompts.
+        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c WHERE c.region_code = ");
+        P().runner.handlers["manage-prompts"] = [](wxDialog& dialog) {
+            return realinput::RunShown(dialog, [&] {
+                EXPECT_TRUE(realinput::ClickRowText(Find<wxListBox>(dialog, ID_PROMPT_MANAGE_LIST), "Region"));
+                realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+            });
+        };
+        realinput::Click(Find<wxWindow>(sheet, kSqlPromptId));
+        P().runner.handlers.erase("manage-prompts");
+        realinput::Type(" AND c.credit_limit > 5000 ORDER BY c.company_name");
+        EXPECT_EQ(text.GetValue(), "SELECT c.company_name, c.city, c.credit_limit FROM customers c WHERE "
+                                   "c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
         realinput::Click(Find<wxWindow>(sheet, kSqlPrepareId));
         EXPECT_EQ(Find<wxStaticText>(sheet, kSqlMessageId).GetLabel(), Text(IDS_QUERY_SQL_PREPARED))
             << Find<wxStaticText>(sheet, kSqlMessageId).GetLabel() << "\n" << text.GetValue();
