@@ -277,13 +277,11 @@ struct AtXtabSnapshotTable::Pivot {
         for (auto& pChild : node.children) CollectGroups(*pChild);
     }
 
-    // The inner query's grouping levels. A column associated with a level
-    // above the innermost is an attribute of that level's groups (a row
-    // heading when a row edge has the level); one associated with the
-    // innermost level holds a value per inner group: a cell. The crosstab's
-    // query edit associates its cells so, under a row edge that may well be
-    // the innermost level.
-    int GroupLevelCount() const { return inner.GetMaxGroupLevel(); }
+    int RowLevelCount() const {
+        int nLevels = 0;
+        for (AtQCol* pColumn : rows) nLevels = std::max(nLevels, pColumn->GetLevel());
+        return nLevels + 1;
+    }
 
     void Add(CObList& list, Output output, BOOL bByLevel) {
         if (bByLevel) {
@@ -299,10 +297,13 @@ struct AtXtabSnapshotTable::Pivot {
     void GenerateColumns(CObList& list) {
         CObList rowList;
         for (AtQCol* pColumn : rows) rowList.AddTail(pColumn);
-        const int nLevels = GroupLevelCount();
+        const int nLevels = RowLevelCount();
         for (POSITION pos = inner.GetColumnList().GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(inner.GetColumnList().GetNext(pos));
-            if (IsRowEdgeColumn(*pColumn, nLevels, rowList)) {
+            // A column associated with a row edge's level is a row heading
+            // beside it, unless it is a cell: the query sheet associates the
+            // cells with the innermost level, which may be a row edge's.
+            if (IsRowEdgeColumn(*pColumn, nLevels, rowList) && FindSpec(specs, pColumn) == nullptr) {
                 Add(list, Output(CloneOutputColumn(*pColumn), pColumn), TRUE);
             } else if (pColumn->IsDetailColumn()) {
                 candidates.push_back(pColumn);
