@@ -110,9 +110,15 @@ void CrosstabMetaQueryBuilder::BuildCrosstabCells() {
             if (pCell->levels.size() < n) pCell->levels.resize(n, 0);
             std::fill(pCell->levels.begin(), pCell->levels.begin() + static_cast<long>(n), 0);
             pCell->levels[n - 1] = 1;
-            for (AtQCol* pSummary : summaries) {
-                if (!SummarizesCell(*pSummary, pSpec->GetColumn())) continue;
-                const int h = pSummary->GetLevel();
+            std::vector<int> summarized;
+            for (AtQCol* pSummary : summaries)
+                if (SummarizesCell(*pSummary, pSpec->GetColumn())) summarized.push_back(pSummary->GetLevel());
+            // The subtotals the pivot itself made count as well: without
+            // them the sheet would show the cell's totals switched off, and
+            // the next rebuild would drop them.
+            const std::vector<int> pivoted = PivotSubtotalLevels(*m_pQuery, pSpec->GetColumn());
+            summarized.insert(summarized.end(), pivoted.begin(), pivoted.end());
+            for (const int h : summarized) {
                 if (h == 0)
                     pCell->columnTotal = 1;
                 else if (h > 0 && static_cast<size_t>(h) <= pCell->levels.size())

@@ -16,6 +16,7 @@
 #include "ReportPageView.h"
 #include "SQLMetaQuery.h"
 #include "WxModal.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "app/frames/QueryLayoutUpdate.h"
 #include "app/ReportDocument.h"
@@ -71,6 +72,19 @@ bool MoveLayoutToCopy(AtRepObj& report, AtFrame* pTarget, AtQuery& query, AtQuer
     return pTarget != nullptr && pTarget->MoveToQuery(newMediator, oldMediator, pairs);
 }
 
+// The user agrees before OK takes out columns that the report shows
+// (with the objects that show them); No goes back to the sheet.
+bool ConfirmDroppedColumns(AtRepObj& report, AtQuery& query, const MetaQuery& edited) {
+    const std::vector<AtQCol*> dropped = ShownColumnsTheEditDrops(report, query, edited);
+    if (dropped.empty()) return true;
+    CString names;
+    for (const AtQCol* pColumn : dropped) {
+        if (!names.IsEmpty()) names += ", ";
+        names += "\"" + pColumn->GetName() + "\"";
+    }
+    return ZelMessageBoxById(IDS_QUERY_EDIT_DROPS_SHOWN, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, names) == IDYES;
+}
+
 }  // namespace
 
 int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& request, wxWindow* pParent) {
@@ -100,6 +114,7 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
         setup.bHasReport = true;
         setup.bListFrame = m_pTarget != nullptr && m_pTarget->IsListFrame();
         setup.nStartPage = request.nStartPage;
+        setup.confirmOk = [pReport, pQuery](MetaQuery& edited) { return ConfirmDroppedColumns(*pReport, *pQuery, edited); };
         nResult = querydlg::RunQuerySheet(pParent, m_runner, pMetaQuery, setup);
     }
 

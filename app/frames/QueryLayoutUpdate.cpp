@@ -5,6 +5,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ColumnMap.h"
+#include "ListMetaQuery.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "layout/model/AtFrame.h"
@@ -126,4 +127,29 @@ void UpdateSqlReport(QueryLayoutTarget& target, AtQuery& query) {
     TargetOf(target);
     RemoveObjectsOfRemovedColumns(target.report, query);
     query.Invalidate(TRUE);
+}
+
+std::vector<AtQCol*> ShownColumnsTheEditDrops(AtRepObj& report, AtQuery& query, const MetaQuery& metaQuery) {
+    std::vector<AtQCol*> dropped;
+    if (dynamic_cast<const ListMetaQuery*>(&metaQuery) == nullptr || query.IsXtabQuery()) return dropped;
+    QMedList shown;
+    report.CollectColumnMediators(shown);
+    const ColumnMap& map = ColumnMap::Instance();
+    CObList& columns = query.GetColumnList();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        const LONG nId = map.GetId(pColumn);
+        // A column the map does not pair was not read into the edit: the
+        // write leaves it alone.
+        if (nId < 0 || metaQuery.HasColumn(nId)) continue;
+        for (POSITION at = shown.GetHeadPosition(); at != nullptr;) {
+            const ReportQColMediator* pShown = shown.MediatorAt(at);
+            shown.GetNext(at);
+            if (pShown->GetQCol() == pColumn) {
+                dropped.push_back(pColumn);
+                break;
+            }
+        }
+    }
+    return dropped;
 }

@@ -12,11 +12,15 @@
 // Windowless; user-interface thread only.
 #pragma once
 
+#include <vector>
+
 #include "CollLists.h"
 
 class AtFrame;
+class AtQCol;
 class AtQuery;
 class AtRepObj;
+class MetaQuery;
 
 struct QueryLayoutTarget {
     AtRepObj& report;          // the report frame
@@ -41,3 +45,11 @@ void UpdateSqlReport(QueryLayoutTarget& target, AtQuery& query);
 // What the update reads of a query before the edit is written: its column
 // and extra column lists, appended.
 void RememberQueryColumns(AtQuery& query, CObList& columns);
+
+// The columns of a list or grouped query that the edited meta-query no
+// longer has while an object of the report still shows them: writing the
+// edit back takes them, and those objects, out. Read before the edit is
+// written, while the column map still pairs the query's columns with the
+// meta-query's. Empty for other kinds of query (a crosstab's columns are
+// made again by its run, a typed-in statement's by the database).
+std::vector<AtQCol*> ShownColumnsTheEditDrops(AtRepObj& report, AtQuery& query, const MetaQuery& metaQuery);

@@ -154,6 +154,7 @@ public:
             }
             return;
         }
+        if (m_setup.confirmOk && !m_setup.confirmOk(*m_metaQuery)) return;
         LastSheetPage().nPage = nShown >= 0 ? nShown : 0;
         EndDialogWith(*this, wxID_OK);
     }

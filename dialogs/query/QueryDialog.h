@@ -52,6 +52,10 @@ struct QuerySheetSetup {
     bool bListFrame = false;                 // the report frame is a list (the Data page may convert)
     int nStartPage = -1;                     // the page to show; -1 the page this kind showed last
     bool bAccessPages = true;                // the Access, Profile and Data Source pages
+    // Asked on OK once every page took its edits, before the sheet ends:
+    // false keeps the sheet open (the user went back to the edit). Null:
+    // nothing to confirm.
+    std::function<bool(MetaQuery&)> confirmOk;
 };
 
 // Runs the sheet over the meta-query, which it may replace by one of
@@ -117,6 +121,7 @@ enum QueryDialogControlId {
     kProfileColumnsId,
     kProfileRunId,
     kDataConvertId,
+    kSqlPromptId,
 };
 
 }  // namespace querydlg

@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "AtPrompt.h"
 #include "AtQuery.h"
+#include "MetaQueryOwners.h"
+#include "PromptManager.h"
 #include "data/errors/QueryExeError.h"
 #include "SQLMetaQuery.h"
 #include "ZelMessageBox.h"
@@ -33,6 +36,8 @@ public:
         auto* pRow = new wxBoxSizer(wxHORIZONTAL);
         m_pCheck = new wxButton(this, kSqlPrepareId, Text(IDS_QUERY_SQL_PREPARE));
         pRow->Add(m_pCheck, 0, wxRIGHT, 8);
+        m_pPrompt = new wxButton(this, kSqlPromptId, Text(IDS_QUERY_SQL_INSERT_PROMPT));
+        pRow->Add(m_pPrompt, 0, wxRIGHT, 8);
         m_pMessage = new wxStaticText(this, kSqlMessageId, wxEmptyString);
         pRow->Add(m_pMessage, 1, wxALIGN_CENTER_VERTICAL);
         pSizer->Add(pRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
@@ -43,6 +48,7 @@ public:
         if (nSource == 1 || nSource == 2) {
             m_pText->SetEditable(false);
             m_pCheck->Hide();
+            m_pPrompt->Hide();
         }
         m_pText->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
             m_metaQuery.SetModified(TRUE);
@@ -50,10 +56,34 @@ public:
             m_bCounted = true;
             m_pMessage->SetLabel(wxEmptyString);
         });
+        m_pPrompt->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { InsertPrompt(); });
         m_pCheck->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             CString reason;
             m_pMessage->SetLabel(PrepareStatement(reason) ? Text(IDS_QUERY_SQL_PREPARED) : Refusal(reason));
         });
+    }
+
+    // Prompt...: the user chooses a prompt of the query (or defines one);
+    // its token takes the place of the selection.
+    void InsertPrompt() {
+        long nFrom = 0, nTo = 0;
+        m_pText->GetSelection(&nFrom, &nTo);
+        MetaQueryPromptOwner owner(m_metaQuery);
+        PromptManager manager(&owner, kAllPromptTypes);
+        const AtPromptHolder chosen = manager.ManagePrompts();
+        const AtPrompt* pPrompt = chosen.GetPrompt();
+        if (pPrompt == nullptr || pPrompt->GetName().IsEmpty()) return;
+        m_metaQuery.SetModified(TRUE);
+        m_pText->SetSelection(nFrom, nTo);
+        m_pText->WriteText(wxString::FromUTF8(PromptToken(pPrompt->GetName()).GetString()));
+        m_pText->SetFocus();
+    }
+
+    // ?name?, a question mark inside the name doubled.
+    static CString PromptToken(const CString& name) {
+        CString token = name;
+        token.Replace("?", "??");
+        return "?" + token + "?";
     }
 
     bool OnApply() override {
@@ -114,6 +144,7 @@ private:
     SQLMetaQuery& m_metaQuery;
     wxTextCtrl* m_pText = nullptr;
     wxButton* m_pCheck = nullptr;
+    wxButton* m_pPrompt = nullptr;
     wxStaticText* m_pMessage = nullptr;
     bool m_bCounted = false;
 };

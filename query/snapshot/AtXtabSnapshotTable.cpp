@@ -300,7 +300,10 @@ struct AtXtabSnapshotTable::Pivot {
         const int nLevels = RowLevelCount();
         for (POSITION pos = inner.GetColumnList().GetHeadPosition(); pos != nullptr;) {
             auto* pColumn = static_cast<AtQCol*>(inner.GetColumnList().GetNext(pos));
-            if (IsRowEdgeColumn(*pColumn, nLevels, rowList)) {
+            // A column associated with a row edge's level is a row heading
+            // beside it, unless it is a cell: the query sheet associates the
+            // cells with the innermost level, which may be a row edge's.
+            if (IsRowEdgeColumn(*pColumn, nLevels, rowList) && FindSpec(specs, pColumn) == nullptr) {
                 Add(list, Output(CloneOutputColumn(*pColumn), pColumn), TRUE);
             } else if (pColumn->IsDetailColumn()) {
                 candidates.push_back(pColumn);

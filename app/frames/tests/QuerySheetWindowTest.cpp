@@ -51,6 +51,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "prompts/dialogs/PromptManagementDialog.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -511,29 +512,56 @@ bool WriteCrosstabReport(CatFile& catalog, const std::string& path, std::string&
     return WriteReportOverCatalog(contents, catalog, path, 1700000000, why);
 }
 
-// A pivot of a plain statement's rows (row label, column label, value,
-// in the row labels' order): one row per row label, its values in the
-// column labels' sorted order ("NULL" where the pair has none).
-Rows Pivot(const Rows& plain) {
-    std::vector<std::string> rowLabels, columnLabels;
-    std::map<std::pair<std::string, std::string>, std::string> values;
-    for (const auto& row : plain) {
-        if (rowLabels.empty() || rowLabels.back() != row[0]) rowLabels.push_back(row[0]);
-        if (std::find(columnLabels.begin(), columnLabels.end(), row[1]) == columnLabels.end())
-            columnLabels.push_back(row[1]);
-        values[{row[0], row[1]}] = row[2];
-    }
-    std::sort(columnLabels.begin(), columnLabels.end());
-    Rows pivot;
-    for (const std::string& label : rowLabels) {
-        std::vector<std::string> row{label};
-        for (const std::string& column : columnLabels) {
-            const auto it = values.find({label, column});
-            row.push_back(it != values.end() ? it->second : std::string("NULL"));
+// The sample's order lines joined up to their region and product line.
+const char* const kOrderLineJoins = " FROM regions r JOIN customers c ON c.region_code = r.region_code "
+                                    "JOIN orders o ON o.customer_id = c.customer_id "
+                                    "JOIN order_lines ol ON ol.order_id = o.order_id "
+                                    "JOIN products p ON p.product_id = ol.product_id "
+                                    "JOIN product_lines pl ON pl.line_id = p.line_id ";
+
+// A hand-written pivot of the summed quantity: one row per value of the
+// row expression, in its order; one column per heading (the column
+// expression's value, in the headings' order), NULL where the pair has no
+// line; with bTotal a last column that sums the row across the headings.
+std::string QuantityPivotSql(const char* lpszRow, const char* lpszColumn, const std::vector<std::string>& headings,
+                             bool bTotal) {
+    std::string sql = std::string("SELECT ") + lpszRow;
+    for (const std::string& heading : headings)
+        sql += std::string(", SUM(CASE WHEN ") + lpszColumn + " = '" + heading + "' THEN ol.quantity END)";
+    if (bTotal) sql += ", SUM(ol.quantity)";
+    return sql + kOrderLineJoins + "GROUP BY " + lpszRow + " ORDER BY 1";
+}
+
+const std::vector<std::string> kLineNames{"Fasteners", "Hand Tools", "Power Tools", "Safety Gear"};
+const std::vector<std::string> kRegionNames{"Mid West", "North East", "Pacific", "South West"};
+
+// The names of the query columns the report's objects show, in the
+// query's column order: the report follows its query when these are all of
+// the query's columns.
+std::vector<std::string> ShownColumnNames(ChildFrame& window, AtQuery& query) {
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+    CObList columns;
+    query.GetReportColumns(columns);
+    std::vector<std::string> names;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        bool bShown = false;
+        for (POSITION at = shown.GetHeadPosition(); at != nullptr && !bShown;) {
+            bShown = shown.MediatorAt(at)->GetQCol() == pColumn;
+            shown.GetNext(at);
         }
-        pivot.push_back(std::move(row));
+        if (bShown) names.emplace_back(pColumn->GetName().GetString());
     }
-    return pivot;
+    return names;
+}
+
+// The column names of a pivot: the row heading, the headings, the total.
+std::vector<std::string> PivotColumnNames(const char* lpszRow, const std::vector<std::string>& headings, bool bTotal) {
+    std::vector<std::string> names{lpszRow};
+    names.insert(names.end(), headings.begin(), headings.end());
+    if (bTotal) names.emplace_back(ZelGetString(IDS_CROSSTAB_LABEL_SUM));
+    return names;
 }
 }  // namespace
 
@@ -549,6 +577,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
                     {Text(IDS_EXPR_FOLDER_SUMMARIES), "total", Text(IDS_EXPR_CATALOG_PICKER), "for",
                      Text(IDS_EXPR_OWN_QUERY_ITEMS), "Region Name", ",", "Line Name"},
                     "Order Lines", "Quantity", "Total Quantity");
+    // The user agrees to take the shown columns out of the report.
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         // The sheet shows the page it showed last.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
@@ -599,6 +629,55 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     QMedList shown;
     window.Document().GetReport()->CollectColumnMediators(shown);
     EXPECT_EQ(shown.GetCount(), 3);
+    // Asked once, before the shown columns went.
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+}
+
+// OK on an edit that takes out a column the report shows asks first. No
+// goes back to the sheet with nothing written (Cancel then leaves the
+// stored report as it was); Yes writes the edit, and the column leaves the
+// query and the report.
+TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTheReport) {
+    ChildFrame& window = Window();
+    const std::vector<BYTE> before = StoredReport(window);
+    const std::string question = [] {
+        std::string text(ZelGetString(IDS_QUERY_EDIT_DROPS_SHOWN));
+        return text.replace(text.find("%1"), 2, "\"Unit Price\"");
+    }();
+    auto removeUnitPrice = [](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        EXPECT_TRUE(realinput::ClickRowText(columns, "Unit Price"));
+        realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        EXPECT_EQ(columns.FindString("Unit Price"), wxNOT_FOUND);
+    };
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_NO); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        removeUnitPrice(sheet);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        // Answered No: the sheet stays, with the edit in it.
+        EXPECT_TRUE(sheet.IsModal());
+        EXPECT_EQ(P().runner.messages, std::vector<std::string>{question});
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_TRUE(StoredReport(window) == before);
+    EXPECT_FALSE(window.Document().IsModified());
+
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        removeUnitPrice(sheet);
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    EXPECT_EQ(P().runner.messages, std::vector<std::string>{question});
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    const std::vector<std::string> names = ColumnNames(*pQuery);
+    EXPECT_EQ(std::find(names.begin(), names.end(), "Unit Price"), names.end());
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), names);
+    QMedList shown;
+    window.Document().GetReport()->CollectColumnMediators(shown);
+    EXPECT_EQ(shown.GetCount(), static_cast<INT_PTR>(names.size()));
 }
 
 // The Profile page of the order-lines report's query: the SQL the query
@@ -759,8 +838,20 @@ TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsT
         refusal = Find<wxStaticText>(sheet, kSqlMessageId).GetLabel().utf8_string();
         realinput::Click(text);
         realinput::Key('a', wxMOD_CONTROL);
-        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c "
-                        "WHERE c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
+        // The prompt's token comes from Prompt..., the prompt chosen in the
+        // list of the query's prompts.
+        realinput::Type("SELECT c.company_name, c.city, c.credit_limit FROM customers c WHERE c.region_code = ");
+        P().runner.handlers["manage-prompts"] = [](wxDialog& dialog) {
+            return realinput::RunShown(dialog, [&] {
+                EXPECT_TRUE(realinput::ClickRowText(Find<wxListBox>(dialog, ID_PROMPT_MANAGE_LIST), "Region"));
+                realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+            });
+        };
+        realinput::Click(Find<wxWindow>(sheet, kSqlPromptId));
+        P().runner.handlers.erase("manage-prompts");
+        realinput::Type(" AND c.credit_limit > 5000 ORDER BY c.company_name");
+        EXPECT_EQ(text.GetValue(), "SELECT c.company_name, c.city, c.credit_limit FROM customers c WHERE "
+                                   "c.region_code = ?Region? AND c.credit_limit > 5000 ORDER BY c.company_name");
         realinput::Click(Find<wxWindow>(sheet, kSqlPrepareId));
         EXPECT_EQ(Find<wxStaticText>(sheet, kSqlMessageId).GetLabel(), Text(IDS_QUERY_SQL_PREPARED))
             << Find<wxStaticText>(sheet, kSqlMessageId).GetLabel() << "\n" << text.GetValue();
@@ -785,12 +876,14 @@ TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsT
     governor.SetCanDirectEnterSQL(bCould);
 }
 
-// A crosstab report edited after it was made, twice: a total of each row
-// across the columns switched on, then the product line moved from the
-// columns to the rows and the region from the rows to the columns. The
-// crosstab takes each edit, and the report follows it and draws (none of
-// its objects reads a column or an object an edit deleted).
-TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdgesAndItsReportFollows) {
+// A crosstab report edited after it was made, twice: the summaries of
+// both edges switched on (a total of each row across the columns among
+// them), then the product line moved from the columns to the rows and the
+// region from the rows to the columns. After each edit the crosstab's
+// cells are those of a pivot written in plain SQL, and the report shows
+// every column of the edited crosstab and draws (none of its objects reads
+// a column or an object an edit deleted).
+TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotOfItsNewEdgesAndItsReportFollows) {
     CatFile& catalog = P().app->Session().Catalog();
     const std::string path = (P().folder / "crosstab.zmr").string();
     std::string why;
@@ -799,32 +892,32 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
     ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
-    const std::string joins = " FROM regions r JOIN customers c ON c.region_code = r.region_code "
-                              "JOIN orders o ON o.customer_id = c.customer_id "
-                              "JOIN order_lines ol ON ol.order_id = o.order_id "
-                              "JOIN products p ON p.product_id = ol.product_id "
-                              "JOIN product_lines pl ON pl.line_id = p.line_id ";
     AtQuery* pQuery = window.Document().GetQuery();
     ASSERT_NE(pQuery, nullptr);
     ASSERT_TRUE(pQuery->IsXtabQuery());
-    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Pivot(Plain("SELECT r.region_name, pl.line_name, SUM(ol.quantity)" + joins +
-                                                         "GROUP BY r.region_name, pl.line_name ORDER BY 1, 2"))));
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, false))));
 
     namespace PC = XtabPageControl;
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
-        auto& totals = Find<wxCheckBox>(sheet, PC::RowSummaries);
-        realinput::Click(totals);
-        EXPECT_EQ(totals.Get3StateValue(), wxCHK_CHECKED);
+        for (int nBox : {PC::RowSummaries, PC::ColumnSummaries}) {
+            auto& box = Find<wxCheckBox>(sheet, nBox);
+            realinput::Click(box);
+            EXPECT_EQ(box.Get3StateValue(), wxCHK_CHECKED) << nBox;
+        }
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
-    // The crosstab's cell sums each row over the columns now.
     pQuery = window.Document().GetQuery();
     ASSERT_NE(pQuery, nullptr);
     ASSERT_TRUE(pQuery->IsXtabQuery());
     CObList& cells = static_cast<AtXtabQuery&>(*pQuery).GetCellSpecs();
     ASSERT_EQ(cells.GetCount(), 1u);
     EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetRowOverall());
+    EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetColumnOverall());
+    // The regions by product line, each region's total last.
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, true))));
+    EXPECT_EQ(ColumnNames(*pQuery), PivotColumnNames("Region Name", kLineNames, true));
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
 
     // A second edit of the crosstab the first edit rebuilt: the edges
     // trade places.
@@ -833,6 +926,9 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
         auto& rows = Find<wxListBox>(sheet, PC::Rows);
         auto& columns = Find<wxListBox>(sheet, PC::Columns);
         auto& tree = Find<CatalogItemTree>(sheet, PC::CatalogTree);
+        // The sheet shows the summaries the crosstab has.
+        EXPECT_EQ(Find<wxCheckBox>(sheet, PC::RowSummaries).Get3StateValue(), wxCHK_CHECKED);
+        EXPECT_EQ(Find<wxCheckBox>(sheet, PC::ColumnSummaries).Get3StateValue(), wxCHK_CHECKED);
         EXPECT_TRUE(realinput::ClickRowText(columns, "Line Name"));
         realinput::Click(Find<wxWindow>(sheet, PC::Remove));
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Product Lines", "Line Name")));
@@ -845,9 +941,6 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
         EXPECT_EQ(columns.GetCount(), 1u);
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
-    // The edited crosstab has the edges the page shows, and the report,
-    // which followed it, draws (no object of it reads a column the edit
-    // deleted).
     pQuery = window.Document().GetQuery();
     ASSERT_NE(pQuery, nullptr);
     ASSERT_TRUE(pQuery->IsXtabQuery());
@@ -860,6 +953,10 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsTakesTheNewEdges
     };
     EXPECT_EQ(names(crosstab.GetRowItems()), std::vector<std::string>{"Line Name"});
     EXPECT_EQ(names(crosstab.GetColumnItems()), std::vector<std::string>{"Region Name"});
+    // The product lines by region, each line's total last.
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(QuantityPivotSql("pl.line_name", "r.region_name", kRegionNames, true))));
+    EXPECT_EQ(ColumnNames(*pQuery), PivotColumnNames("Line Name", kRegionNames, true));
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
     window.View().Refresh();
     window.View().Update();
     EXPECT_TRUE(window.View().HasPage());

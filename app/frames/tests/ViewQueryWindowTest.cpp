@@ -266,8 +266,13 @@ TEST_F(ViewQueryWindowTest, OkAfterAColumnWasRemovedRunsTheReportOverTheRestOfIt
             realinput::Click(Find<wxWindow>(dialog, wxID_OK));
         });
     };
+    // The report shows the column: the user agrees to take it out.
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
     frame.RunCommand(ID_QUERY_EDIT);
     P().runner.handlers.erase("query-dialog");
+    P().runner.handlers.erase("message");
+    EXPECT_EQ(P().runner.messages.size(), 1u);
     ASSERT_NE(window.Document().GetQuery(), nullptr);
     EXPECT_EQ(window.Document().GetQuery()->GetColumnList().GetCount(), nColumns - 1);
     EXPECT_TRUE(window.Document().IsModified());

@@ -143,6 +143,9 @@ protected:
         bool bDescending = false;
         bool bTotals = false;
         bool bTwoCells = false;
+        // The column edge the outer level, the region the inner one and the
+        // cells associated with it, as an edit of the crosstab groups them.
+        bool bColumnEdgeOuter = false;
     };
     // The inner query (region level 1, the edge level 2, revenue and the
     // line count detail columns), pivoted by the table; answers the build's
@@ -153,13 +156,15 @@ protected:
         const std::string edge = inner.lpszEdge;
         const auto columns = Fetch(*pQuery, "SELECT c.region_code, " + edge + " AS yr, CAST(SUM(" + kCents +
                                                 ") AS BIGINT) AS cents" + (inner.bTwoCells ? ", COUNT(*) AS lines" : "") +
-                                                kFrom + " GROUP BY c.region_code, " + edge + " ORDER BY 1, 2");
+                                                kFrom + " GROUP BY c.region_code, " + edge +
+                                                (inner.bColumnEdgeOuter ? " ORDER BY 2, 1" : " ORDER BY 1, 2"));
         const size_t nColumns = inner.bTwoCells ? 4u : 3u;
         EXPECT_EQ(columns.size(), nColumns);
         if (columns.size() != nColumns) return FALSE;
-        columns[0]->SetLevelMode(QColGrouping::Grouped, 1, FALSE);
+        const int nRowLevel = inner.bColumnEdgeOuter ? 2 : 1;
+        columns[0]->SetLevelMode(QColGrouping::Grouped, nRowLevel, FALSE);
         columns[0]->SetSort(QColSort::Ascending, 1);
-        columns[1]->SetLevelMode(QColGrouping::Grouped, 2, FALSE);
+        columns[1]->SetLevelMode(QColGrouping::Grouped, 3 - nRowLevel, FALSE);
         columns[1]->SetSort(inner.bDescending ? QColSort::Descending : QColSort::Ascending, 2);
         CObList rows, edges, specs;
         rows.AddTail(columns[0]);
@@ -167,6 +172,7 @@ protected:
         std::vector<std::unique_ptr<DetailSpec>> owned;
         for (size_t i = 2; i < nColumns; ++i) {
             columns[i]->SetDetailColumn(TRUE);
+            if (inner.bColumnEdgeOuter) columns[i]->SetLevelMode(QColGrouping::Associated, 2, FALSE);
             owned.push_back(std::make_unique<DetailSpec>(columns[i], std::vector<BYTE>{1, 1}, 0, XtabAggregate::Sum,
                                                          TRUE, inner.bTotals, nullptr, 0));
             specs.AddTail(owned.back().get());
@@ -248,6 +254,21 @@ TEST_P(XtabSnapshotTest, ADescendingColumnEdgeOrdersTheCellsFromTheLargestYear) 
     names.insert(names.end(), years.rbegin(), years.rend());
     EXPECT_EQ(ColumnNames(table.GetMainColumns()), names);
     EXPECT_EQ(Select("SELECT * FROM " + Qss(table) + " T1 ORDER BY 1"), PlainPivot(years, true));
+    table.Discard();
+}
+
+// With the row edge the innermost level, a cell associated with that level
+// is still a cell (not a second row heading): the pivot is the same.
+TEST_P(XtabSnapshotTest, CellsAssociatedWithAnInnermostRowEdgeAreStillCells) {
+    const auto years = Years();
+    AtXtabSnapshotTable table;
+    Inner inner;
+    inner.bColumnEdgeOuter = true;
+    ASSERT_TRUE(BuildCrosstab(table, inner));
+    std::vector<std::string> names{"region_code"};
+    names.insert(names.end(), years.begin(), years.end());
+    EXPECT_EQ(ColumnNames(table.GetMainColumns()), names);
+    EXPECT_EQ(Select("SELECT * FROM " + Qss(table) + " T1 ORDER BY 1"), PlainPivot(years, false));
     table.Discard();
 }
 
