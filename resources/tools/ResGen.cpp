@@ -122,13 +122,11 @@ bool ReadFile(const std::string& path, bool first, bool needNames, int& major, i
         std::size_t tab = line.find('\t');
         if (tab == std::string::npos || tab == 0) return Fail(where, "expected NUMBER<TAB>text");
         std::string number = line.substr(0, tab);
-        // The table keeps 32-bit numbers: text ranges handed out beyond the
-        // 16-bit numbers of the original tables fit.
-        unsigned long long id = 0;
+        unsigned long id = 0;
         for (char c : number) {
             if (c < '0' || c > '9') return Fail(where, "string number is not a decimal number");
-            id = id * 10 + static_cast<unsigned long long>(c - '0');
-            if (id > 4294967295ULL) return Fail(where, "string number above 4294967295");
+            id = id * 10 + static_cast<unsigned long>(c - '0');
+            if (id > 65535) return Fail(where, "string number above 65535");
         }
         std::string text = line.substr(tab + 1);
         std::string name;
