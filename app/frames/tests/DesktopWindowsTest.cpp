@@ -481,7 +481,18 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
 }
 
 TEST_F(DesktopWindowsTest, TheMainFrameLooksAsItsGolden) {
-    ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame");
+    wxImage shot = Screenshot(P().Frame());
+    // The empty report area is the toolkit's own notebook, which GTK draws
+    // white or grey depending on whether it held pages before: painted over,
+    // so that the golden shows the frame (menus, bars, status bar) whatever
+    // ran first.
+    if (wxWindow* pClient = P().Frame().GetClientWindow()) {
+        wxRect area = pClient->GetScreenRect();
+        area.Offset(-P().Frame().GetScreenPosition());
+        area.Intersect(wxRect(0, 0, shot.GetWidth(), shot.GetHeight()));
+        shot.SetRGB(area, 128, 128, 128);
+    }
+    ExpectMatchesGolden(shot, "main-frame");
 }
 
 TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
