@@ -9,10 +9,12 @@ RUN_TARGETS = brannoc_sample_db zelsample zelvorant Plaintab Quorvane
 SANITIZE ?= 1
 WERROR ?= 0
 JOBS ?= $(shell nproc)
+# full (for a debugger) or lines (line tables only: smaller, faster to build).
+DEBUG_INFO ?= full
 PREFIX ?= $(HOME)/.local
 
 CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=$(if $(filter 1,$(SANITIZE)),ON,OFF) \
-  -DZEL_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
+  -DZEL_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF) -DZEL_DEBUG_INFO=$(DEBUG_INFO)
 
 .PHONY: all deps run-deps configure build test run install clean
 

@@ -20,7 +20,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${FUZZ_BUILD_DIR:-${ROOT}/build-fuzz}"
 
 cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=ON -DZEL_FUZZ=ON \
-  -DZEL_BENCHMARKS=OFF -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ > /dev/null
+  -DZEL_BENCHMARKS=OFF -DZEL_DEBUG_INFO="${ZEL_DEBUG_INFO:-full}" -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ > /dev/null
 
 # Fuzz target -> test program and filter that write its seed corpus (if any).
 declare -A SEED_WRITER=(

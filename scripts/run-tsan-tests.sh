@@ -22,7 +22,7 @@ if command -v ccache > /dev/null; then
 fi
 
 cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZE=OFF -DZEL_SANITIZE_THREAD=ON \
-  -DZEL_WERROR=ON -DZEL_BENCHMARKS=OFF "${LAUNCHERS[@]}" > /dev/null
+  -DZEL_WERROR=ON -DZEL_BENCHMARKS=OFF -DZEL_DEBUG_INFO="${ZEL_DEBUG_INFO:-full}" "${LAUNCHERS[@]}" > /dev/null
 
 # The declared test programs that this configuration builds (one declared
 # inside an if() may be absent).

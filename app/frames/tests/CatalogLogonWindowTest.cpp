@@ -23,15 +23,11 @@
 #include "SampleDatabase.h"
 #include "WxToolkit.h"
 #include "ZelAppContext.h"
-#include "app/AppInstance.h"
 #include "app/CatalogSession.h"
-#include "app/ZelApp.h"
-#include "app/frames/DesktopAppWindows.h"
-#include "app/frames/DesktopCatalogSessionUi.h"
-#include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/tests/ScriptedUser.h"
+#include "app/frames/tests/ShellStartedProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
@@ -72,24 +68,15 @@ bool AddSalesClass(const std::string& path, std::string& why) {
     return bSaved;
 }
 
-struct LogonProgram {
+struct LogonProgram : ShellStartedProgram {
     BrnTestDb database;
     fs::path folder;
     std::string catalog;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    DesktopCatalogSessionUi sessionUi{windows, [this] { return windows.GetMainWindow(); },
-                                      [this](const std::string& text) { windows.ShowCatalogText(text); }};
-    std::unique_ptr<CZelApp> app;
     std::string why;
     bool bStarted = false;
 
     LogonProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "catalog-logon";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        folder = PrepareHome("catalog-logon");
         InstallProductServices();
         if (!database.Create(kEngine, why)) return;
         SampleDatabase sample;
@@ -118,18 +105,13 @@ struct LogonProgram {
         else
             AddDefinitionFromConnectInfo(
                 ConnectInfo(sample.DefinitionName().c_str(), database.connect.c_str(), "", "SL", ""));
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        bStarted = app->InitInstance({"-NoSplash", catalog}) != FALSE;
+        bStarted = Start({"-NoSplash", catalog});
         if (!bStarted) why = "the program did not start";
     }
     ~LogonProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
+        Exit();
         database.Destroy();
     }
-    LogonProgram(const LogonProgram&) = delete;
-    LogonProgram& operator=(const LogonProgram&) = delete;
 };
 
 class CatalogLogonWindowTest : public ::testing::Test {

@@ -28,17 +28,14 @@
 #include "SampleCatalog.h"
 #include "SampleDatabase.h"
 #include "WxToolkit.h"
-#include "app/AppInstance.h"
 #include "app/ReportExportDocument.h"
 #include "app/ReportOpen.h"
 #include "app/ZelApp.h"
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
-#include "app/frames/DesktopAppWindows.h"
-#include "app/frames/DesktopCatalogSessionUi.h"
-#include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/ScriptedUser.h"
+#include "app/frames/tests/ShellStartedProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "dialogs/query/QueryDialog.h"
@@ -56,24 +53,15 @@ namespace {
 // The program as the shell starts it: its own windows, dialogs and catalog
 // dialogs (nothing answered in code), on the sample catalog of a new SQLite
 // database, whose definition this computer has.
-struct NewcomerProgram {
+struct NewcomerProgram : ShellStartedProgram {
     BrnTestDb sqlite;
     fs::path folder;
     std::string catalog;
-    DesktopAppWindows windows;
-    LocalInstanceChannel instances;
-    DesktopPrinterDevice printer;
-    DesktopCatalogSessionUi sessionUi{windows, [this] { return windows.GetMainWindow(); },
-                                      [this](const std::string& text) { windows.ShowCatalogText(text); }};
-    std::unique_ptr<CZelApp> app;
     std::string why;
     bool bStarted = false;
 
     NewcomerProgram() {
-        folder = fs::path(std::getenv("XDG_CONFIG_HOME")) / "newcomer";
-        fs::create_directories(folder);
-        setenv("ZEL_SECURITY_FILE", (folder / "security.txt").c_str(), 1);
-        setenv("ZEL_SITE_KEY_FILE", (folder / "site.key").c_str(), 1);
+        folder = PrepareHome("newcomer");
         InstallProductServices();
         if (!sqlite.Create("SQLite", why)) return;
         std::ostringstream log;
@@ -86,18 +74,13 @@ struct NewcomerProgram {
         // catalog would ask to add it, a question of its own).
         AddDefinitionFromConnectInfo(
             ConnectInfo(SqliteSampleDatabase(sqlite.connect).DefinitionName().c_str(), sqlite.connect.c_str(), "", "SL", ""));
-        app = std::make_unique<CZelApp>(APP_START_NORMAL,
-                                        AppParts{windows, instances, printer, sessionUi, windows.Reports()});
-        bStarted = app->InitInstance({"-NoSplash"}) != FALSE;
+        bStarted = Start({"-NoSplash"});
         if (!bStarted) why = "the program did not start";
     }
     ~NewcomerProgram() {
-        if (app) app->ExitInstance();
-        app.reset();
+        Exit();
         sqlite.Destroy();
     }
-    NewcomerProgram(const NewcomerProgram&) = delete;
-    NewcomerProgram& operator=(const NewcomerProgram&) = delete;
 
     ChildFrame* ReportWindow() {
         const auto& all = windows.Reports().Windows();

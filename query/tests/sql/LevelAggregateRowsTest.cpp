@@ -7,15 +7,12 @@
 // the detail rows (not an average of averages), and a total beside detail
 // rows is taken once per row of its own level (not once per joined detail
 // row).
-#include "SampleQueryFixture.h"
+#include "PlainSqlRows.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "../../../sqlgen/tests/EngineTestSupport.h"
 
 using namespace sqlq;
 
@@ -58,17 +55,10 @@ const char* ShapeName(Shape shape) {
     return "";
 }
 
-// The order lines with their region and product line, as plain SQL.
-const char* const kBase =
-    "(SELECT r.region_name AS rg, l.line_name AS ln, ol.discount AS x, ol.quantity AS q "
-    "FROM regions r, customers c, orders o, order_lines ol, products p, product_lines l "
-    "WHERE c.region_code = r.region_code AND o.customer_id = c.customer_id AND ol.order_id = o.order_id "
-    "AND p.product_id = ol.product_id AND l.line_id = p.line_id)";
-
 // The plain statement of the rows the query must deliver.
 std::string PlainSql(Shape shape, const AggregateKind& kind) {
     const std::string k = kind.lpszPlain;
-    const std::string base = kBase;
+    const std::string base = kPlainOrderLines;
     const std::string report = "(SELECT " + k + " AS v FROM " + base + " b) t";
     const std::string region = "(SELECT rg, SUM(q) AS q, " + k + " AS v FROM " + base + " b GROUP BY rg) s";
     switch (shape) {
@@ -84,55 +74,14 @@ std::string PlainSql(Shape shape, const AggregateKind& kind) {
     return "";
 }
 
-// Numbers compare by value within rounding (the engines write 3, 3.0 or
-// 3.000000; an average of sums divides in another order), the rest as text.
-bool CloseValue(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    char* endA = nullptr;
-    char* endB = nullptr;
-    const double x = std::strtod(a.c_str(), &endA);
-    const double y = std::strtod(b.c_str(), &endB);
-    if (a.empty() || b.empty() || *endA != '\0' || *endB != '\0') return false;
-    return std::fabs(x - y) <= 1e-5 * std::max({1.0, std::fabs(x), std::fabs(y)});
-}
-
-::testing::AssertionResult SameRowSets(EngineRows got, EngineRows want) {
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
-    if (got.size() != want.size())
-        return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
-    for (size_t r = 0; r < got.size(); ++r) {
-        if (got[r].size() != want[r].size()) return ::testing::AssertionFailure() << "row " << r << " has other columns";
-        for (size_t c = 0; c < got[r].size(); ++c)
-            if (!CloseValue(got[r][c], want[r][c]))
-                return ::testing::AssertionFailure() << "row " << r << " column " << c << ": " << got[r][c] << " where "
-                                                     << want[r][c] << " expected";
-    }
-    return ::testing::AssertionSuccess();
-}
-
 class LevelAggregateRows : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // kind ( item ) for the columns, or for report when there are none.
     AtQCol* AddLevelAggregate(AtPowerQuery& query, const AggregateKind& kind, const std::vector<AtQCol*>& forColumns,
                               const char* lpszItem = "Discount") {
-        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
-        pExpr->AddToken(Tok(kind.nToken));
-        pExpr->AddToken(Tok(TokId::LeftParen));
-        if (kind.nOption != 0) pExpr->AddToken(Tok(kind.nOption));
-        if (kind.nOption != TokId::Rows) pExpr->AddToken(ItemToken(Item("Order Lines", lpszItem)));
-        pExpr->AddToken(Tok(TokId::RightParen));
-        pExpr->AddToken(Tok(TokId::BreakFor));
-        if (forColumns.empty()) pExpr->AddToken(Tok(TokId::Report));
-        for (size_t i = 0; i < forColumns.size(); ++i) {
-            if (i > 0) pExpr->AddToken(Tok(TokId::Comma));
-            pExpr->AddToken(ColumnToken(forColumns[i]));
-        }
-        EXPECT_TRUE(pExpr->Parse()) << kind.lpszName;
-        auto* pColumn = new AtQCol(pExpr);
-        query.AddColumn(pColumn, -1, FALSE, FALSE);
-        pColumn->AddPlacement(0, nullptr);
-        return pColumn;
+        SCOPED_TRACE(kind.lpszName);
+        return AddAggregateFor(query, kind.nToken, kind.nOption,
+                               kind.nOption == TokId::Rows ? nullptr : Item("Order Lines", lpszItem), forColumns);
     }
 
     void Build(AtPowerQuery& query, Shape shape, const AggregateKind& kind) {
@@ -180,7 +129,7 @@ TEST_P(LevelAggregateRows, EveryKindForTheReportAndAnOuterGroupEqualsPlainSql) {
 // product lines).
 TEST_P(LevelAggregateRows, ASummaryFilterOnTheCountOfRowsOfAnOuterLevelCountsTheDetailRows) {
     ATTACH_ENGINE_OR_RETURN(m_engine, GetParam());
-    const std::string base = kBase;
+    const std::string base = kPlainOrderLines;
     const std::string groups = "SELECT rg, ln, SUM(q) FROM " + base + " b GROUP BY rg, ln";
     const struct {
         bool bForReport;
@@ -220,7 +169,7 @@ TEST_P(LevelAggregateRows, ASummaryFilterOnTheCountOfRowsOfAnOuterLevelCountsThe
 TEST_P(LevelAggregateRows, APercentageForGroupsGivesTheShareOfEachGroupOncePerRow) {
     ATTACH_ENGINE_OR_RETURN(m_engine, GetParam());
     const AggregateKind percentage{"percentage", TokId::Percentage, 0, ""};
-    const std::string base = kBase;
+    const std::string base = kPlainOrderLines;
     const std::string lines = "(SELECT rg, ln, SUM(q) AS q FROM " + base + " b GROUP BY rg, ln) g";
     const std::string regions = "(SELECT rg, SUM(q) AS q FROM " + base + " b GROUP BY rg) s";
     const std::string report = "(SELECT SUM(q) AS q FROM " + base + " b) t";

@@ -6,68 +6,22 @@
 // SQLite and on PostgreSQL: a running value that ran in one order while the
 // rows came out in another would show totals that do not add up down the
 // page.
-#include "SampleQueryFixture.h"
+#include "PlainSqlRows.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
-#include "../../../sqlgen/tests/EngineTestSupport.h"
 
 using namespace sqlq;
 
 namespace {
-
-// The order lines with their region and product line, as plain SQL.
-const char* const kBase =
-    "(SELECT r.region_name AS rg, l.line_name AS ln, ol.quantity AS q "
-    "FROM regions r, customers c, orders o, order_lines ol, products p, product_lines l "
-    "WHERE c.region_code = r.region_code AND o.customer_id = c.customer_id AND ol.order_id = o.order_id "
-    "AND p.product_id = ol.product_id AND l.line_id = p.line_id)";
-
-// Numbers compare by value (the engines write 3, 3.0 or 3.000000), the rest
-// as text.
-bool SameValue(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    char* endA = nullptr;
-    char* endB = nullptr;
-    const double x = std::strtod(a.c_str(), &endA);
-    const double y = std::strtod(b.c_str(), &endB);
-    if (a.empty() || b.empty() || *endA != '\0' || *endB != '\0') return false;
-    return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x));
-}
-
-::testing::AssertionResult SameRowsInOrder(const EngineRows& got, const EngineRows& want) {
-    if (got.size() != want.size())
-        return ::testing::AssertionFailure() << got.size() << " rows, " << want.size() << " expected";
-    for (size_t r = 0; r < got.size(); ++r) {
-        if (got[r].size() != want[r].size()) return ::testing::AssertionFailure() << "row " << r << " has other columns";
-        for (size_t c = 0; c < got[r].size(); ++c)
-            if (!SameValue(got[r][c], want[r][c]))
-                return ::testing::AssertionFailure() << "row " << r << " column " << c << ": " << got[r][c] << " where "
-                                                     << want[r][c] << " expected";
-    }
-    return ::testing::AssertionSuccess();
-}
 
 class RunningOrderRows : public SampleQueryTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // kind ( [DISTINCT] Quantity ) for the columns.
     AtQCol* AddQuantityAggregate(AtPowerQuery& query, int nKind, const std::vector<AtQCol*>& forColumns,
                                  bool bDistinct = false) {
-        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
-        pExpr->AddToken(Tok(nKind));
-        pExpr->AddToken(Tok(TokId::LeftParen));
-        if (bDistinct) pExpr->AddToken(Tok(TokId::Distinct));
-        pExpr->AddToken(ItemToken(Item("Order Lines", "Quantity")));
-        pExpr->AddToken(Tok(TokId::RightParen));
-        pExpr->AddToken(Tok(TokId::BreakFor));
-        for (size_t i = 0; i < forColumns.size(); ++i) {
-            if (i > 0) pExpr->AddToken(Tok(TokId::Comma));
-            pExpr->AddToken(ColumnToken(forColumns[i]));
-        }
-        EXPECT_TRUE(pExpr->Parse());
-        return AddCalculation(query, pExpr);
+        return AddAggregateFor(query, nKind, bDistinct ? TokId::Distinct : 0, Item("Order Lines", "Quantity"),
+                               forColumns);
     }
 
     // rsum ( column ) for report: the running total down the query's rows.
@@ -109,7 +63,7 @@ TEST_P(RunningOrderRows, ARunningTotalThroughTwoGroupingLevelsRunsInTheOrderTheR
 
     // The groups come out in the order of their grouping columns, and the
     // running total adds each group's quantity in that order.
-    const std::string base = kBase;
+    const std::string base = kPlainOrderLines;
     const std::string plain =
         "SELECT g.rg, g.ln, g.q, s.q, SUM(g.q) OVER (ORDER BY g.rg, g.ln ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT "
         "ROW) FROM (SELECT rg, ln, SUM(q) AS q FROM " + base + " b GROUP BY rg, ln) g, (SELECT rg, COUNT(DISTINCT q) AS q FROM " +
