@@ -4,6 +4,7 @@
 #include "layout/model/AtOleObject.h"
 #include "layout/model/ReportObjectTreeIter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -117,25 +118,28 @@ CString CZelCntrItem::GetStorageName(DWORD dwItemNumber) {
 }
 
 void CZelCntrItem::LoadStorage(IStorage* pRoot) {
-    m_storage = StorageSnapshot{};
+    auto pStorage = std::make_shared<StorageSnapshot>();
     m_bStorageLoaded = TRUE;
     IStorage* pItem = nullptr;
     const CString name = GetStorageName(m_dwItemNumber);
+    std::shared_ptr<OleItemPicture> pPicture;
     if (pRoot == nullptr ||
         FAILED(pRoot->OpenStorage(name.GetString(), nullptr, STGM_SHARE_EXCLUSIVE | STGM_READ, nullptr, 0, &pItem)) ||
         pItem == nullptr) {
-        m_storage.bComplete = false;
-        m_pPicture = PictureOfKind(OleItemPicture::Kind::damaged);
+        pStorage->bComplete = false;
+        pPicture = PictureOfKind(OleItemPicture::Kind::damaged);
     } else {
-        ReadStorageSnapshot(pItem, m_storage);
+        ReadStorageSnapshot(pItem, *pStorage);
         pItem->Release();
-        OleItemPicturePtr pPicture = ReadOleItemPicture(m_storage);
+        pPicture = std::make_shared<OleItemPicture>(*ReadOleItemPicture(*pStorage));
         // What could be read of a damaged storage is kept and saved, but
         // the item says that it is damaged unless its picture stands.
-        if (!m_storage.bComplete && pPicture->kind != OleItemPicture::Kind::dib)
+        if (!pStorage->bComplete && pPicture->kind != OleItemPicture::Kind::dib)
             pPicture = PictureOfKind(OleItemPicture::Kind::damaged);
-        m_pPicture = pPicture;
     }
+    pPicture->pItemStorage = pStorage;
+    m_pStorage = std::move(pStorage);
+    m_pPicture = std::move(pPicture);
     if (m_pOwner != nullptr) m_pOwner->SetItemPicture(m_pPicture);
 }
 
@@ -146,12 +150,12 @@ HRESULT CZelCntrItem::SaveStorage(IStorage* pRoot) const {
     const CString name = GetStorageName(m_dwItemNumber);
     pRoot->DestroyElement(name.GetString());
     // An item whose storage was not there (a damaged file) gets none.
-    if (m_storage.elements.empty() && !m_storage.bComplete) return S_OK;
+    if (m_pStorage->elements.empty() && !m_pStorage->bComplete) return S_OK;
     IStorage* pItem = nullptr;
     HRESULT hr = pRoot->CreateStorage(name.GetString(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
                                       &pItem);
     if (FAILED(hr) || pItem == nullptr) return FAILED(hr) ? hr : E_FAIL;
-    hr = WriteStorageSnapshot(m_storage, pItem);
+    hr = WriteStorageSnapshot(*m_pStorage, pItem);
     if (SUCCEEDED(hr)) hr = pItem->Commit(STGC_DEFAULT);
     pItem->Release();
     return hr;
@@ -166,6 +170,17 @@ SIZE CZelCntrItem::SetSize(const RECT& layoutRect) {
 
 void CZelCntrItem::SyncOwnerSize() {
     if (m_pOwner != nullptr) m_pOwner->SetSize(SIZE{m_extent.cx / 10, m_extent.cy / 10});
+}
+
+std::shared_ptr<CZelCntrItem> CZelCntrItem::CopyForObject(const OleItemPicturePtr& pPicture, DWORD dwItemNumber,
+                                                         const RECT& layoutRect) {
+    if (pPicture == nullptr || pPicture->pItemStorage == nullptr) return nullptr;
+    auto pItem = std::make_shared<CZelCntrItem>(dwItemNumber);
+    pItem->m_pStorage = pPicture->pItemStorage;
+    pItem->m_bStorageLoaded = TRUE;
+    pItem->m_pPicture = pPicture;
+    pItem->SetSize(layoutRect);
+    return pItem;
 }
 
 void CZelCntrItem::SetOwner(AtOleObject* pOwner) {
@@ -188,5 +203,33 @@ void JoinOleItems(AtRepObj* pReport, const std::vector<std::shared_ptr<CZelCntrI
             found->second->SetOwner(pObject);
         else if (found == byNumber.end())
             pObject->SetItemPicture(nullptr);
+    }
+}
+
+void TakeInCopiedOleItems(AtRepObj* pReport, std::vector<std::shared_ptr<CZelCntrItem>>& items) {
+    std::map<DWORD, CZelCntrItem*> byNumber;
+    DWORD dwLast = 0;
+    for (const auto& pItem : items) {
+        byNumber.emplace(pItem->GetItemNumber(), pItem.get());
+        dwLast = std::max(dwLast, pItem->GetItemNumber());
+    }
+    std::vector<AtOleObject*> copied;
+    PreOrderReportObjectIter it(pReport);
+    for (it.First(); !it.IsDone(); it.Next()) {
+        auto* pObject = dynamic_cast<AtOleObject*>(it.CurrentItem());
+        if (pObject == nullptr) continue;
+        dwLast = std::max(dwLast, pObject->GetItemNumber());
+        const auto found = byNumber.find(pObject->GetItemNumber());
+        // Its own item, or a copy of one of this report's objects.
+        if (found != byNumber.end() && found->second->GetPicture() == pObject->GetItemPicture()) continue;
+        if (pObject->GetItemPicture() != nullptr && pObject->GetItemPicture()->pItemStorage != nullptr)
+            copied.push_back(pObject);
+    }
+    for (AtOleObject* pObject : copied) {
+        const SIZE size = pObject->GetSize();
+        auto pItem = CZelCntrItem::CopyForObject(pObject->GetItemPicture(), ++dwLast, RECT{0, 0, size.cx, size.cy});
+        pObject->SetItemNumber(pItem->GetItemNumber());
+        pItem->SetOwner(pObject);
+        items.push_back(std::move(pItem));
     }
 }

@@ -59,12 +59,18 @@ public:
     // The owner's size follows the extent (divided by 10, truncating).
     void SyncOwnerSize();
 
+    // A new item of this number for an object copied from another report:
+    // the storage its picture was read from, at the object's layout
+    // rectangle. Null when the picture carries no storage.
+    static std::shared_ptr<CZelCntrItem> CopyForObject(const OleItemPicturePtr& pPicture, DWORD dwItemNumber,
+                                                        const RECT& layoutRect);
+
     DWORD GetItemNumber() const { return m_dwItemNumber; }
     DWORD GetDrawAspect() const { return m_dwDrawAspect; }
     const RECT& GetRect() const { return m_rect; }
     const SIZE& GetExtent() const { return m_extent; }
     BOOL IsSizePending() const { return m_bSizePending; }
-    const StorageSnapshot& GetStorage() const { return m_storage; }
+    const StorageSnapshot& GetStorage() const { return *m_pStorage; }
     const OleItemPicturePtr& GetPicture() const { return m_pPicture; }
     AtOleObject* GetOwner() const { return m_pOwner; }
     // Joins the item to its layout object, which draws the item's picture.
@@ -76,7 +82,8 @@ private:
     RECT m_rect{0, 0, 0, 0};
     SIZE m_extent{0, 0};
     BOOL m_bSizePending = TRUE;
-    StorageSnapshot m_storage;
+    // Shared with the picture read from it (never changed once read).
+    std::shared_ptr<const StorageSnapshot> m_pStorage = std::make_shared<const StorageSnapshot>();
     BOOL m_bStorageLoaded = FALSE;
     OleItemPicturePtr m_pPicture;
     AtOleObject* m_pOwner = nullptr;  // not owned
@@ -91,3 +98,10 @@ OleItemPicturePtr ReadOleItemPicture(const StorageSnapshot& storage);
 // object without an item keeps no picture; an item without an object keeps
 // no owner).
 void JoinOleItems(AtRepObj* pReport, const std::vector<std::shared_ptr<CZelCntrItem>>& items);
+
+// Gives each OLE object of the layout that shows a picture of another
+// report's item (a copy pasted here) an item of its own: a copy of that
+// item's storage under a number no item of the list has. Objects that show
+// their own item's picture keep it; an object whose picture carries no
+// storage stays as it is.
+void TakeInCopiedOleItems(AtRepObj* pReport, std::vector<std::shared_ptr<CZelCntrItem>>& items);

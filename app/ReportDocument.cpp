@@ -163,6 +163,7 @@ void CZelDoc::Serialize(CFile& file, BOOL bStoring) {
                 contents.styles.RemoveAll();
             }
         } borrowed;
+        TakeInCopiedOleItems(m_pReport, m_items);
         borrowed.contents.pReport = m_pReport;
         borrowed.contents.pHtmlOptions = m_pHtmlOptions;
         borrowed.contents.links.AddTail(&m_links);

@@ -2,6 +2,7 @@
 #include "ReportDocument.h"
 
 #include "CatalogSession.h"
+#include "ContainerItem.h"
 #include "NativePath.h"
 #include "NotBuilt.h"
 #include "PrefFolders.h"
@@ -156,6 +157,8 @@ BOOL CZelDoc::SaveToStorage(const char* lpszPath) {
     }
     BOOL bResult = TRUE;
     try {
+        // Objects pasted from another report bring their items along.
+        TakeInCopiedOleItems(m_pReport, m_items);
         ReportFileContents borrowed;
         borrowed.pReport = m_pReport;
         borrowed.pHtmlOptions = m_pHtmlOptions;

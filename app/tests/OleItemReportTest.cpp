@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveMode.h"
 #include "ContainerItem.h"
+#include "MFCArchive.h"
 #include "GdiDC.h"
 #include "PagePictures.h"
 #include "output/instances/InRepFr.h"
@@ -276,6 +278,75 @@ TEST_F(OleItemReportTest, PagePicturesShowWhatThePageShows) {
     std::vector<BYTE> none;
     EXPECT_FALSE(RenderPagePng(*pPage, RECT{10, 10, 10, 40}, none));
     EXPECT_TRUE(none.empty());
+}
+
+// An OLE object copied from one report and pasted into another (the
+// clipboard inside this program) takes its item along: the report it is
+// pasted into saves a copy of the item's storage under a number of its own,
+// beside its own item of the same number, and each object shows its own
+// picture when the report is opened again.
+TEST_F(OleItemReportTest, AnObjectPastedIntoAnotherReportTakesItsItemAlong) {
+    const std::string source = MakeReport("source.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    const std::string target = MakeReport("target.zmr", PresentationStream(8, SolidDib(255, 0, 0)));
+    const std::string sourceStreams = ItemStreams(source, 1);
+    const std::string targetStreams = ItemStreams(target, 1);
+    ASSERT_NE(sourceStreams, targetStreams);
+    ReportFileHeader sourceHeader, targetHeader;
+    ReportFileContents from, into;
+    ASSERT_EQ(ReadReportFile(source.c_str(), sourceHeader, from), REPORT_FILE_OK);
+    ASSERT_EQ(ReadReportFile(target.c_str(), targetHeader, into), REPORT_FILE_OK);
+
+    // The copy as the clipboard carries it, and the paste.
+    CMemFile file;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(FindOleObject(from));
+        ar.Close();
+    }
+    file.SeekToBegin();
+    AtOleObject* pPasted = nullptr;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+        MFCArchive ar(&file, CArchive::load, 4096);
+        pPasted = dynamic_cast<AtOleObject*>(ar.ReadObject(AtOleObject::GetThisClass()));
+        ar.Close();
+    }
+    ASSERT_NE(pPasted, nullptr);
+    ASSERT_EQ(pPasted->GetItemPicture(), from.items[0]->GetPicture());
+    ASSERT_EQ(pPasted->GetItemNumber(), 1u);
+    dynamic_cast<AtRepFr*>(into.pReport)->GetBodyFrame()->AddChild(pPasted, SIZE{100, 500});
+
+    TakeInCopiedOleItems(into.pReport, into.items);
+    ASSERT_EQ(into.items.size(), 2u);
+    EXPECT_EQ(pPasted->GetItemNumber(), 2u);
+    EXPECT_EQ(into.items[1]->GetOwner(), pPasted);
+    EXPECT_EQ(into.items[1]->GetExtent().cx, 5000);
+    // The report's own objects keep their items, and taking in again adds none.
+    EXPECT_EQ(FindOleObject(into)->GetItemNumber(), 1u);
+    TakeInCopiedOleItems(into.pReport, into.items);
+    EXPECT_EQ(into.items.size(), 2u);
+
+    ASSERT_EQ(WriteReportFile(target.c_str(), targetHeader, into), REPORT_FILE_OK);
+    EXPECT_EQ(ItemStreams(target, 1), targetStreams);
+    std::string renamed = sourceStreams;
+    for (size_t at = renamed.find("Embedding 1"); at != std::string::npos; at = renamed.find("Embedding 1", at + 1))
+        renamed.replace(at, 11, "Embedding 2");
+    EXPECT_EQ(ItemStreams(target, 2), renamed);
+
+    ReportFileContents again;
+    ASSERT_EQ(ReadReportFile(target.c_str(), targetHeader, again), REPORT_FILE_OK);
+    ASSERT_EQ(again.items.size(), 2u);
+    for (const auto& pItem : again.items) {
+        ASSERT_NE(pItem->GetOwner(), nullptr);
+        EXPECT_EQ(pItem->GetOwner()->GetItemPicture(), pItem->GetPicture());
+        EXPECT_EQ(pItem->GetPicture()->kind, OleItemPicture::Kind::dib);
+    }
+    const std::string pdf = PublishPdf(again.pReport, "pasted");
+    cairo_surface_t* pPage = gditest::RenderPdfPage(pdf, 96);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_GT(RedPixels(pPage), 15000);
+    cairo_surface_destroy(pPage);
 }
 
 // The item's extent is the layout size times 10, and the owner's size the

@@ -23,9 +23,10 @@ void AtOleObject::Serialize(MFCArchive& ar) {
     AtRepObj::Serialize(ar);
     // The picture belongs to the document's item: a copy in memory (undo, a
     // copy, the clipboard inside this program) finds it again by its key;
-    // a file holds the item's storage instead. There is no OLE data to carry
-    // the item itself to another document: a copy pasted there shows the
-    // picture while this program runs.
+    // a file holds the item's storage instead. The picture also holds the
+    // item's storage, so a copy pasted into another report of this program
+    // gets an item of its own there when that report is saved. Another
+    // program finds no picture under the key.
     const BOOL bInMemory = GetArchiveMode() != ZEL_ARCHIVE_FILE;
     if (ar.IsStoring()) {
         ar.WriteDWord(m_dwItemNumber);

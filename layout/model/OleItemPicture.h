@@ -14,6 +14,8 @@
 
 #include <memory>
 
+struct StorageSnapshot;
+
 struct OleItemPicture {
     enum class Kind {
         dib,       // a device-independent bitmap (drawn)
@@ -26,6 +28,10 @@ struct OleItemPicture {
     DibBlock dib;
     // The picture's size in hundredths of a millimetre (0 when unknown).
     SIZE himetric{0, 0};
+    // The storage of the item the picture was read from (null when none):
+    // an object copied into another report takes its item along, so that
+    // the report it is pasted into saves the item too.
+    std::shared_ptr<const StorageSnapshot> pItemStorage;
 };
 
 using OleItemPicturePtr = std::shared_ptr<const OleItemPicture>;
