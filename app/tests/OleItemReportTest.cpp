@@ -349,6 +349,26 @@ TEST_F(OleItemReportTest, AnObjectPastedIntoAnotherReportTakesItsItemAlong) {
     cairo_surface_destroy(pPage);
 }
 
+// An OLE object in the page header draws there on a printed page, as one in
+// the body does (in screen layout a report shows no page header at all).
+TEST_F(OleItemReportTest, AnObjectInThePageHeaderDrawsItsPicture) {
+    const std::string path = MakeReport("header.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    AtOleObject* pObject = FindOleObject(contents);
+    ASSERT_NE(pObject, nullptr);
+    auto* pFrame = dynamic_cast<AtRepFr*>(contents.pReport);
+    ASSERT_TRUE(pFrame->GetBodyFrame()->RemoveChild(pObject));
+    pFrame->GetHeaderFrame()->SetHeightOnly(400);
+    pFrame->GetHeaderFrame()->AddChild(pObject, SIZE{100, 50});
+    const std::string pdf = PublishPdf(contents.pReport, "header");
+    cairo_surface_t* pPage = gditest::RenderPdfPage(pdf, 96);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_GT(RedPixels(pPage), 15000);
+    cairo_surface_destroy(pPage);
+}
+
 // The item's extent is the layout size times 10, and the owner's size the
 // extent divided by 10, truncated.
 TEST_F(OleItemReportTest, GeometryFollowsTheTenthsOfAMillimetre) {
