@@ -82,6 +82,7 @@ OleItemPicturePtr ReadOleItemPicture(const StorageSnapshot& storage) {
                                                                    : OleItemPicture::Kind::damaged;
     } else if (dwFormat == kFormatMetafilePict) {
         pPicture->kind = OleItemPicture::Kind::metafile;
+        pPicture->metafile.assign(in.Here(), in.Here() + dwSize);
     } else {
         pPicture->kind = OleItemPicture::Kind::none;
     }

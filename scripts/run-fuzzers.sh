@@ -26,6 +26,7 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
 declare -A SEED_WRITER=(
   [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
   [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
+  [metafile_player_fuzz]="gdi_tests:*MetafileSeedCorpus*"
   [bitmap_library_fuzz]="layout_bitmaps_tests:*SeedCorpus*"
   [snapshot_reader_fuzz]="data_snapfile_tests:*SeedCorpus*"
   [catalog_file_fuzz]="samples_tests:*CatalogSeedCorpus*"
@@ -48,7 +49,7 @@ declare -A ASAN_EXTRA=(
   [expression_text_fuzz]="fast_unwind_on_malloc=0"
   [typed_sql_fuzz]="fast_unwind_on_malloc=0"
 )
-FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz bitmap_library_fuzz
+FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz metafile_player_fuzz bitmap_library_fuzz
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz
          report_catalog_fuzz config_file_fuzz batch_description_fuzz report_script_fuzz expression_text_fuzz typed_sql_fuzz
          expression_clipboard_fuzz)

@@ -28,6 +28,7 @@
 #include "output/html/HtmlPublisher.h"
 #include "output/publish/PublishReport.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
+#include "platform/gdi/tests/MetafileWriter.h"
 
 namespace apptest {
 namespace {
@@ -222,6 +223,7 @@ TEST_F(OleItemReportTest, ReportSeedCorpusOfOleItemsDamagedItemsOpenWithAPlaceho
         {"cut-presentation", truncated, true, OleItemPicture::Kind::damaged},
         {"cut-bitmap", PresentationStream(8, badDib), true, OleItemPicture::Kind::damaged},
         {"metafile", PresentationStream(3, std::vector<BYTE>(64, 0x11)), true, OleItemPicture::Kind::metafile},
+        {"metafile-picture", PresentationStream(3, gditest::SampleMetafile()), true, OleItemPicture::Kind::metafile},
         {"no-picture", {}, true, OleItemPicture::Kind::none},
     };
     for (const Case& c : cases) {
@@ -237,6 +239,16 @@ TEST_F(OleItemReportTest, ReportSeedCorpusOfOleItemsDamagedItemsOpenWithAPlaceho
         const std::string text = RunProgram("pdftotext '" + pdf + "' - 2>&1");
         if (c.kind == OleItemPicture::Kind::damaged) {
             EXPECT_NE(text.find("OLE item 1 could not be read"), std::string::npos) << text;
+        }
+        if (c.kind == OleItemPicture::Kind::metafile) {
+            // A metafile the player reads is drawn (its left half red, over
+            // the 50 x 30 mm object); an unreadable one is a placeholder.
+            cairo_surface_t* pPage = gditest::RenderPdfPage(pdf, 96);
+            ASSERT_NE(pPage, nullptr);
+            const bool bPlayed = std::string(c.name) == "metafile-picture";
+            EXPECT_EQ(RedPixels(pPage) > 7000, bPlayed);
+            cairo_surface_destroy(pPage);
+            EXPECT_EQ(text.find("metafile") != std::string::npos, !bPlayed) << text;
         }
         const std::string saved = Folder() + "/" + c.name + "-saved.zmr";
         ASSERT_EQ(WriteReportFile(saved.c_str(), header, contents), REPORT_FILE_OK);

@@ -13,19 +13,22 @@
 #include "wintypes.h"
 
 #include <memory>
+#include <vector>
 
 struct StorageSnapshot;
 
 struct OleItemPicture {
     enum class Kind {
         dib,       // a device-independent bitmap (drawn)
-        metafile,  // a metafile picture: kept, shown as a placeholder
+        metafile,  // a metafile picture: played, or a placeholder when unreadable
         none,      // the item's storage holds no picture
         damaged,   // the item's stored form, storage or picture could not be read
     };
     Kind kind = Kind::none;
     // The checked bitmap when kind is dib.
     DibBlock dib;
+    // The metafile's bytes when kind is metafile.
+    std::vector<BYTE> metafile;
     // The picture's size in hundredths of a millimetre (0 when unknown).
     SIZE himetric{0, 0};
     // The storage of the item the picture was read from (null when none):

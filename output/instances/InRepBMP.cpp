@@ -12,6 +12,7 @@
 #include "GdiDC.h"
 #include "GdiObjects.h"
 #include "MFCArchive.h"
+#include "WindowsMetafile.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -189,6 +190,9 @@ void InOleObject::DrawInterior(CDC* pDC) {
         const DibBlock& dib = pPicture->dib;
         pDC->StretchDIBits(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, 0,
                            GetDibWidth(dib), GetDibHeight(dib), dib);
+    } else if (pPicture != nullptr && pPicture->kind == OleItemPicture::Kind::metafile &&
+               PlayWindowsMetafile(*pDC, pPicture->metafile, bounds)) {
+        // The server's metafile, its window stretched over the object.
     } else if (pPicture != nullptr && pPicture->kind != OleItemPicture::Kind::none) {
         CString number;
         number.Format("%lu", static_cast<unsigned long>(pObject->GetItemNumber()));
