@@ -96,7 +96,7 @@ BOOL CDynamicDll::Load() {
             if (m_hInstance != nullptr) break;
         }
     }
-    if (m_hInstance == nullptr) ReportLoadFailure();
+    if (m_hInstance == nullptr && !m_bQuiet) ReportLoadFailure();
     return m_hInstance != nullptr;
 }
 

@@ -33,6 +33,9 @@ public:
     BOOL Unload();
 
     BOOL IsLoaded() const { return m_hInstance != nullptr; }
+    // A quiet binding shows no message when the library cannot be loaded
+    // (its caller says so its own way).
+    void SetQuiet(BOOL bQuiet) { m_bQuiet = bQuiet; }
     const CString& GetFileName() const { return m_fileName; }
     HINSTANCE GetInstance() const { return m_hInstance; }
 
@@ -57,4 +60,5 @@ private:
 
     HINSTANCE m_hInstance = nullptr;
     CString m_fileName;
+    BOOL m_bQuiet = FALSE;
 };

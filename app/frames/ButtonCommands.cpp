@@ -69,6 +69,7 @@ const ButtonCommand kButtonCommands[] = {
     // Tools and help
     {39910, ID_TOOLS_OPTIONS},
     {40000, ID_TOOLS_MACROS},
+    {40002, ID_TOOLS_IMPORT_WEB_QUERY},
     {40004, ID_TOOLS_COMPANION},
     {39940, ID_TOOLS_SNAP_TO_GRID},
     {40050, ID_TOOLS_CUSTOMIZE},

@@ -4,6 +4,7 @@
 #include "PrefStore.h"
 #include "ZelTextIds.h"
 #include "app/AppToolCommands.h"
+#include "app/WebQueryImport.h"
 #include "app/ZelApp.h"
 #include "app/frames/AppCommands.h"
 #include "app/frames/ChildFrame.h"
@@ -46,12 +47,14 @@ void AddToolsMenu(std::vector<ZelMenuPopup>& menus) {
     ZelMenuPopup tools{IDS_MENU_TOOLS,
                        {{ID_TOOLS_OPTIONS, IDS_MENU_TOOLS_OPTIONS},
                         {ID_TOOLS_CUSTOMIZE, IDS_MENU_TOOLS_CUSTOMIZE},
-                        {ID_TOOLS_MACROS, IDS_MENU_TOOLS_MACROS}}};
+                        {ID_TOOLS_MACROS, IDS_MENU_TOOLS_MACROS},
+                        {ID_TOOLS_IMPORT_WEB_QUERY, IDS_MENU_TOOLS_IMPORT_WEB_QUERY}}};
     menus.push_back(tools);
 }
 
 bool IsToolsMenuCommand(int nCommand) {
-    return nCommand == ID_TOOLS_OPTIONS || nCommand == ID_TOOLS_CUSTOMIZE || nCommand == ID_TOOLS_MACROS;
+    return nCommand == ID_TOOLS_OPTIONS || nCommand == ID_TOOLS_CUSTOMIZE || nCommand == ID_TOOLS_MACROS ||
+           nCommand == ID_TOOLS_IMPORT_WEB_QUERY;
 }
 
 void RunToolsMenuCommand(int nCommand, CMainFrame& frame, CZelApp& app, IWxModalRunner& runner) {
@@ -68,6 +71,9 @@ void RunToolsMenuCommand(int nCommand, CMainFrame& frame, CZelApp& app, IWxModal
         RunMacroFileDialog(&frame, runner, PrefCreate(), requests, editor, AppProgramStarter());
         break;
     }
+    case ID_TOOLS_IMPORT_WEB_QUERY:
+        RunWebQueryImport();
+        break;
     default:
         break;
     }

@@ -1,7 +1,8 @@
 // The Tools menu of the main window: Options (the preferences dialog),
-// Customize Tool Bars (the modeless customisation dialog) and Macros (the
-// macro file dialog). The frame's menu builder adds the menu and its
-// command switch routes the three commands here.
+// Customize Tool Bars (the modeless customisation dialog), Macros (the
+// macro file dialog) and Import Web Query (the web-query library). The
+// frame's menu builder adds the menu and its command switch routes the
+// commands here.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,8 @@ class IWxModalRunner;
 constexpr int ID_TOOLS_OPTIONS = 24910;
 constexpr int ID_TOOLS_CUSTOMIZE = 24050;
 constexpr int ID_TOOLS_MACROS = 24000;
+// 40002 (Import Web Query).
+constexpr int ID_TOOLS_IMPORT_WEB_QUERY = 24002;
 
 // Appends the Tools menu (the frame's builder calls it just before it adds
 // the Help menu).

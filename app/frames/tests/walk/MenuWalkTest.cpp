@@ -34,6 +34,7 @@
 
 #include "PrefAccessors.h"
 #include "ZelClipboard.h"
+#include "ZelProduct.h"
 #include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -131,6 +132,10 @@ std::string Fingerprint(WalkProgram& program) {
     MainToolBars& bars = pMain->ToolBars();
     for (const toolbars::ToolBar& bar : bars.Set().Bars()) out << "bar" << bar.nId << "=" << bars.IsBarShown(bar.nId) << ";";
     out << "snap=" << PrefGetSnapToGrid() << ";";
+    // A command whose only word is a line in the support log (Import Web
+    // Query without its library).
+    std::error_code logError;
+    out << "log=" << fs::file_size(ZelGetSupportLogPath(), logError) << ";";
     out << "statusbar=" << (pMain->GetStatusBar() != nullptr && pMain->GetStatusBar()->IsShown()) << ";";
     // What a copy put on the clipboard.
     IZelClipboard& clipboard = ZelService<IZelClipboard>::Get();
