@@ -153,6 +153,9 @@ private:
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.
     void MoveIntoTarget();
+    // The dropped copies' columns bound to the drop instance's query (after
+    // the drop's step was recorded).
+    void BindDroppedCopies();
 
     ReportViewInput& m_input;
     IViewDragHost& m_host;
@@ -168,6 +171,8 @@ private:
     CRect m_feedback;  // device
     InFrame* m_pDropInstance = nullptr;
     NewObjects m_dropped;
+    // The dropped copies still carry their column copies, unbound.
+    bool m_bDroppedNeedBinding = false;
     bool m_bDropPending = false;
     POINT m_dropPoint{0, 0};
 };
