@@ -185,6 +185,19 @@ void ViewDragDrop::OnDragLeave() {
     EraseFeedback();
 }
 
+bool ViewDragDrop::OnDragScroll(CPoint point) {
+    CRect inner = m_input.View().GetViewClientRect();
+    if (!inner.PtInRect(point)) return false;
+    inner.DeflateRect(kDragScrollInset, kDragScrollInset);
+    WORD wCode = 0;
+    if (!m_input.GetAutoScrollCode(point, inner, wCode)) return false;
+    // The feedback belongs to the page as it was.
+    EraseFeedback();
+    m_input.AutoScroll(wCode);
+    m_lastDragPoint = CPoint(-1, -1);
+    return true;
+}
+
 BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point) {
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);

@@ -46,7 +46,7 @@ namespace {
 
 class Document : public IReportViewDocument {
 public:
-    BOOL GetScreenMode() const override { return TRUE; }
+    BOOL GetScreenMode() const override { return screenMode; }
     void SetScreenReport(BOOL) override {}
     BOOL RunReportQueries() override { return TRUE; }
     BOOL HasPendingQuery() const override { return FALSE; }
@@ -57,6 +57,7 @@ public:
         if (pView != nullptr) pView->OnUpdate(nHint);
     }
     BOOL editAllowed = TRUE;
+    BOOL screenMode = TRUE;
     std::vector<int> hints;
     ReportView* pView = nullptr;
 };
@@ -445,6 +446,35 @@ TEST_F(ViewDragDropTest, ADropGivenUpLeavesTheTargetQueryAsItWasAndACopyTakesIts
     EXPECT_EQ(m_pQuery->GetColumnList().GetCount(), nColumns + 1);
     EXPECT_EQ(BodyCount(), nBody + 1);
     EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+TEST_F(ViewDragDropTest, ADragAlongTheViewsEdgesScrollsItInPageLayoutOnly) {
+    const CRect client = m_pView->GetViewClientRect();
+    const CPoint nearBottom(client.CenterPoint().x, client.bottom - kDragScrollInset / 2);
+    // Screen layout never scrolls.
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(nearBottom));
+
+    m_document.screenMode = FALSE;
+    m_pReport->SetPageSize(SIZE{2000, 4000});
+    m_pView->ApplyPageLayoutMode();
+    m_pView->OnUpdate(kHintRebuild);
+    ASSERT_TRUE(m_pView->IsPageLayout());
+    const CRect page = m_pView->GetViewClientRect();
+    ASSERT_TRUE(m_pView->Scroll().VerticalNeeded());
+    const CPoint start = m_pView->Scroll().DevicePosition();
+    // Inside the band along the bottom: a line down; the middle: nothing;
+    // outside the view (the toolkit's last answer): nothing.
+    EXPECT_TRUE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.bottom - kDragScrollInset / 2)));
+    EXPECT_GT(m_pView->Scroll().DevicePosition().y, start.y);
+    const CPoint scrolled = m_pView->Scroll().DevicePosition();
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(page.CenterPoint()));
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.bottom + 5)));
+    EXPECT_EQ(m_pView->Scroll().DevicePosition(), scrolled);
+    // Along the top, back up.
+    EXPECT_TRUE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.top + 2)));
+    EXPECT_LT(m_pView->Scroll().DevicePosition().y, scrolled.y);
+    // Scrolling changes nothing of the report.
+    EXPECT_TRUE(m_undo.steps.empty());
 }
 
 }  // namespace
