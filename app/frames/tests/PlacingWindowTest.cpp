@@ -8,11 +8,14 @@
 // rows is refused by name and changes nothing. A picture on the clipboard,
 // pasted through Edit > Paste Special, joins the report's bitmap library.
 // Format > Insert > Insert Data and a click on the list's rows put an item
-// added in the query dialog there as a new column, one undo step.
+// added in the query dialog there as a new column, one undo step. Ctrl+V in
+// the title's in-place editor pastes a copied cell's value as a whole
+// token and another program's text as typed text.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -30,6 +33,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
 #include "app/frames/FormatViewMenu.h"
+#include "app/frames/InPlaceTextEditor.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/PasteSpecialDialog.h"
 #include "app/frames/ReportPageView.h"
@@ -51,6 +55,9 @@
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "view/InsertKindCommands.h"
+#include "view/commands/InPlaceTextEdit.h"
+#include "layout/model/AtTextFr.h"
+#include "output/instances/InTextFr.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
 
@@ -389,6 +396,85 @@ TEST_F(PlacingWindowTest, InsertDataPutsAnItemAddedInTheQueryDialogIntoTheListWh
         return pNow != nullptr && ColumnBodies(*pNow).size() == before.size() && view.HasPage();
     }));
     EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nQueryColumns);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnotherProgramsText) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    AtListFr* pList = BodyList(*Report(window));
+    ASSERT_NE(pList, nullptr);
+    // The first cell of the line names selected (a click selects the list)
+    // and copied by Edit > Copy.
+    std::vector<InRepObj*> cells;
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(ColumnBodies(*pList)[1], cells);
+    ASSERT_FALSE(cells.empty());
+    realinput::ClickAt(view, wxPoint(4, 4));
+    view.Input()->Selection().Clear();
+    view.Input()->Selection().SelectInstance(ColumnBodies(*pList)[1], cells.front()->GetKey());
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ClipInsertMenuId(57634)));
+    ZelWxPump(300);
+    // The title opened for editing by a double click.
+    AtTextFr* pTitle = nullptr;
+    InRepObj* pTitleInstance = nullptr;
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances) {
+        auto* pFrame = dynamic_cast<AtTextFr*>(pInstance->GetLayoutObject());
+        if (pFrame != nullptr && pFrame->GetParent() == Report(window)->GetHeaderFrame() &&
+            dynamic_cast<InTextFr*>(pInstance) != nullptr) {
+            pTitle = pFrame;
+            pTitleInstance = pInstance;
+            break;
+        }
+    }
+    ASSERT_NE(pTitle, nullptr);
+    const INT_PTR nSegments = pTitle->GetSegments().GetCount();
+    const wxPoint title = ClientPointOf(window, CRect(pTitleInstance->GetPageRect()).CenterPoint());
+    realinput::ClickAt(view, title);
+    ZelWxPump(200);
+    realinput::MoveTo(view, title);
+    {
+        wxUIActionSimulator user;
+        user.MouseDblClick();
+    }
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() != nullptr; }, 5000));
+    wxTextCtrl& edit = *view.TextEditor()->Control();
+    const std::string before = edit.GetValue().utf8_string();
+    // At the end: the copied value, one token.
+    realinput::Press(WXK_END);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().utf8_string() != before; }, 3000));
+    InPlaceTextEdit& model = *view.TextEditor()->Model();
+    ASSERT_EQ(model.Tokens().size(), static_cast<size_t>(nSegments) + 1);
+    EXPECT_NE(model.Tokens().back().pSegment, nullptr);
+    EXPECT_FALSE(model.Tokens().back().bEditable);
+    // Another program's text at the start.
+    ClipboardData text;
+    text.SetText("Revenue: ");
+    ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(text));
+    realinput::Press(WXK_HOME);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().StartsWith("Revenue: "); }, 3000));
+    // Ctrl+Z does nothing while editing.
+    realinput::Press('Z', wxMOD_CONTROL);
+    ZelWxPump(200);
+    ASSERT_NE(view.TextEditor()->Control(), nullptr);
+    EXPECT_TRUE(edit.GetValue().StartsWith("Revenue: "));
+    // Escape: the text into the title, one step.
+    realinput::Press(WXK_ESCAPE);
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    // The typed text joined the title's literal; the value is a segment.
+    EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 1);
+    CString shown;
+    pTitle->BuildText(shown, 0, nullptr);
+    EXPECT_EQ(std::string(shown.GetString()).rfind("Revenue: ", 0), 0u) << shown.GetString();
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    ZelWxPump(300);
+    ExpectMatchesGolden(Shot(window), "pasted-in-place");
     window.Document().SetModifiedFlag(FALSE);
 }
 
