@@ -17,6 +17,7 @@
 #include "ZelTextIds.h"
 
 #include "AtQCol.h"
+#include "AtTypeInQuery.h"
 #include "catalog/model/AtDbCol.h"
 #include "charts/AtGraph.h"
 #include "charts/GraphInstanceServices.h"
@@ -24,6 +25,7 @@
 #include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtDetail.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepBMP.h"
@@ -478,4 +480,31 @@ TEST_F(PlaceIntoFramesTest, InsertDataPutsTheItemsAddedInTheQueryDialogWhereTheU
     EXPECT_EQ(ShownColumns(order[1]), std::vector<AtQCol*>{pFirstAdded});
     EXPECT_EQ(ShownColumns(order[2]), std::vector<AtQCol*>{pSecondAdded});
     EXPECT_EQ(m_undo.steps, std::vector<UINT>{IDS_UNDO_QUERY_EDIT});
+}
+
+TEST_F(PlaceIntoFramesTest, InsertDataOverATypedInQueryPlacesTheChosenColumnsUnderThePlacementsStep) {
+    // A form of its own typed-in query beside the list.
+    auto* pForm = new AtFormFr(SIZE{200, 150});
+    Body()->AddChild(pForm, SIZE{700, 600});
+    auto* pQuery = new AtTypeInQuery;
+    pForm->BindQuery(pQuery);
+    AtQCol* pColumn = insttest::AddGroupedColumn(*pQuery);
+    m_pView->OnUpdate(kHintRebuild);
+    const CPoint inside = CRect(InstanceOf(pForm)->GetPageRect()).TopLeft() + CPoint(20, 20);
+    // Cancelled: nothing.
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), inside);
+    ASSERT_EQ(m_dialogs.numbersOnly, std::vector<bool>{false});
+    EXPECT_TRUE(m_dialogs.dataTargets.empty());
+    CObList children;
+    pForm->GetChildren(children);
+    EXPECT_TRUE(children.IsEmpty());
+    EXPECT_TRUE(m_undo.steps.empty());
+    // The column chosen: its frame in the form, the query as it was.
+    m_dialogs.chosenColumns = {pColumn};
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), inside);
+    pForm->GetChildren(children);
+    ASSERT_EQ(children.GetCount(), 1);
+    EXPECT_EQ(ShownColumns(static_cast<AtRepObj*>(children.GetHead())), std::vector<AtQCol*>{pColumn});
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), 1);
+    EXPECT_EQ(m_undo.steps, std::vector<UINT>{IDS_UNDO_PLACE});
 }
