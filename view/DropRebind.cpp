@@ -2,7 +2,8 @@
 
 #include "AtExpr.h"
 #include "ClipboardFormats.h"
-#include "NotBuilt.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
@@ -33,24 +34,57 @@ std::vector<AtQuery*> DroppedQueries(const NewObjects& objects) {
     return queries;
 }
 
+// The prompts a column's expression asks join the query's prompt list: a
+// prompt the query has (same name and definition) is shared, another of the
+// same name is renamed.
+void AdoptPrompts(AtQuery& query, AtQCol& column) {
+    AtExpr* pExpression = column.GetExpression();
+    if (pExpression == nullptr || !pExpression->HasPromptToken()) return;
+    AtQueryPromptOwner owner(query);
+    PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    manager.RebindDroppedPromptTokens(pExpression);
+}
+
 // The column of the query with the copy's id, the copy appended when the
-// query has none.
+// query has none. A copy that stands for another column (a crosstab cell's
+// column for the column it shows) binds to that column, which joins the
+// query in its place.
 AtQCol* ColumnInQuery(AtQuery& query, AtQCol& copy) {
     if (AtQCol* pExisting = query.FindColumnById(copy.GetObjectID())) return pExisting;
-    // A crosstab column bound through its association, and a column whose
-    // expression asks prompts, need the association and the prompts moved
-    // into the target query too.
-    if (copy.GetAssociatedColumn() != nullptr && copy.GetAssociatedColumn() != &copy) ZEL_NOT_BUILT();
-    if (copy.GetExpression() != nullptr && copy.GetExpression()->HasPromptToken()) ZEL_NOT_BUILT();
+    AtQCol* pAssociated = copy.GetAssociatedColumn();
+    if (pAssociated != nullptr && pAssociated != &copy) {
+        if (AtQCol* pExisting = query.FindColumnById(pAssociated->GetObjectID())) return pExisting;
+        if (pAssociated->GetQuery() == nullptr) {
+            query.AddColumn(pAssociated, -1, FALSE, TRUE);
+            AdoptPrompts(query, *pAssociated);
+            return pAssociated;
+        }
+        // Its column belongs to another query: the copy joins on its own.
+        copy.SetAssociatedColumn(nullptr);
+    }
     query.AddColumn(&copy, -1, FALSE, TRUE);
+    AdoptPrompts(query, copy);
     return &copy;
+}
+
+// The query dropped columns join: the target's, else the report's. A report
+// without a query gets a new one, as a new frame gets its own, so that the
+// columns always have a query to go into.
+AtQuery* QueryForDroppedColumns(AtRepFr& report, AtRepObj* pTarget) {
+    ReportQueryMediator* pMediator = pTarget != nullptr ? pTarget->FindQueryMediator() : report.GetQueryMediator();
+    if (pMediator != nullptr && pMediator->GetQuery() != nullptr) return pMediator->GetQuery();
+    pMediator = report.GetQueryMediator();
+    if (pMediator == nullptr) return nullptr;
+    if (pMediator->GetBoundQuery() == nullptr) pMediator->CreatePowerQuery(FALSE);
+    return pMediator->GetQuery();
 }
 
 }  // namespace
 
 void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) {
-    ReportQueryMediator* pTargetMediator = pTarget != nullptr ? pTarget->FindQueryMediator() : report.GetQueryMediator();
-    AtQuery* pTargetQuery = pTargetMediator != nullptr ? pTargetMediator->GetQuery() : nullptr;
+    // Made only when a column needs it.
+    AtQuery* pTargetQuery = nullptr;
+    bool bTargetQueryKnown = false;
     const std::vector<AtQuery*> dropped = DroppedQueries(objects);
     // The references of every object, the copies re-pointed, and the
     // copies no query took.
@@ -65,7 +99,6 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) 
         const ReportQueryMediator* pOwn = pObject->FindQueryMediator();
         AtQuery* pOwnQuery = pOwn != nullptr ? pOwn->GetBoundQuery() : nullptr;
         const bool bOwnDropped = std::find(dropped.begin(), dropped.end(), pOwnQuery) != dropped.end();
-        AtQuery* pQuery = bOwnDropped ? pOwnQuery : pTargetQuery;
         for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
             const ReportQColMediator* pColumn = columns.MediatorAt(pos);
             columns.GetNext(pos);
@@ -74,7 +107,12 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) 
             if (pCopy == nullptr || pColumn->FindInMap(map, pKnown)) continue;
             // A column a query already holds stays where it is.
             if (pCopy->GetQuery() != nullptr) continue;
-            if (pQuery == nullptr) ZEL_NOT_BUILT();
+            if (!bOwnDropped && !bTargetQueryKnown) {
+                pTargetQuery = QueryForDroppedColumns(report, pTarget);
+                bTargetQueryKnown = true;
+            }
+            AtQuery* pQuery = bOwnDropped ? pOwnQuery : pTargetQuery;
+            if (pQuery == nullptr) continue;
             AtQCol* pBound = ColumnInQuery(*pQuery, *pCopy);
             keys.push_back(std::make_unique<ReportQColMediator>(pCopy));
             values.push_back(std::make_unique<ReportQColMediator>(pBound));
@@ -89,7 +127,10 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) 
     // the query's own column of that id instead, before the copy goes.
     for (AtQCol* pColumn : appended)
         for (const auto& [pCopy, pBound] : orphans) ReportQColMediator(pColumn).ReplaceInExpression(pCopy, pBound);
-    for (const auto& orphan : orphans) delete orphan.first;
+    for (const auto& orphan : orphans) {
+        orphan.first->SetAssociatedColumn(nullptr);
+        delete orphan.first;
+    }
 }
 
 void DiscardReadObjects(NewObjects& objects) {
@@ -110,13 +151,17 @@ void DiscardReadObjects(NewObjects& objects) {
     for (AtQCol* pCopy : copies) delete pCopy;
 }
 
-BOOL RebindDroppedObjects(UINT nFormat, const ClipboardData& data, NewObjects& rObjects, AtRepFr& report,
-                          AtRepObj* pTarget) {
-    if (!ReadDroppedObjects(nFormat, data, report, rObjects)) return FALSE;
+bool DroppedObjectsNeedBinding(UINT nFormat, const ClipboardData& data) {
     const UINT nReportObject = ZelRegisterClipboardFormat(kReportObjectClipboardFormat);
     const UINT nTextSeg = ZelRegisterClipboardFormat(kTextSegClipboardFormat);
     const bool bOwnFormat = nFormat == 0 || nFormat == nReportObject || nFormat == nTextSeg;
-    if (!bOwnFormat || (!data.Has(nReportObject) && !data.Has(nTextSeg))) return rObjects.empty() ? FALSE : TRUE;
+    return bOwnFormat && (data.Has(nReportObject) || data.Has(nTextSeg));
+}
+
+BOOL RebindDroppedObjects(UINT nFormat, const ClipboardData& data, NewObjects& rObjects, AtRepFr& report,
+                          AtRepObj* pTarget) {
+    if (!ReadDroppedObjects(nFormat, data, report, rObjects)) return FALSE;
+    if (!DroppedObjectsNeedBinding(nFormat, data)) return rObjects.empty() ? FALSE : TRUE;
     RebindReadObjects(rObjects, report, pTarget);
     return TRUE;
 }

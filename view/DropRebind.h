@@ -25,6 +25,10 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget);
 // binds them, nothing else owns those copies.
 void DiscardReadObjects(NewObjects& objects);
 
+// Whether objects read from the data in the format (0: any) came in the
+// program's own format and carry column copies to bind before they go in.
+bool DroppedObjectsNeedBinding(UINT nFormat, const ClipboardData& data);
+
 // Reads the data (nFormat 0: any) into rObjects and binds what came in the
 // program's own format. FALSE when nothing could be read; plain text and
 // pictures need no binding.

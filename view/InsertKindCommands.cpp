@@ -7,6 +7,7 @@
 #include "view/ViewCommandTarget.h"
 
 #include "NotBuilt.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -21,6 +22,8 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtBorder.h"
 #include "layout/props/AtPattrn.h"
+#include "AtPromptHolder.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include <algorithm>
 
@@ -177,16 +180,13 @@ BOOL InsertKindCommands::CreateObjectsForInsertKind(UINT nKind) {
             break;
         }
         case kInsertKindPrompt:
-            // The prompt frame chooses its prompt through the prompt layer.
-            ZEL_NOT_BUILT();
+            // The prompt frame has its own tool once its prompt is chosen.
+            return InsertPromptTextFrame();
         case kInsertKindReportData:
-            if (m_target.IsCtrlDown()) {
-                OnInsertOther();
-                bResult = FALSE;
-                break;
-            }
-            // The report-data placing tool.
-            ZEL_NOT_BUILT();
+            if (m_target.IsCtrlDown()) OnInsertOther();
+            else m_input.SetHandler(std::make_unique<RPTDataHdlr>(m_input, kInsertKindReportData));
+            bResult = FALSE;
+            break;
         default: bResult = FALSE; break;
         }
     }
@@ -257,5 +257,28 @@ void InsertKindCommands::OnInsertData() {
         return;
     }
     // The data placing tool asks for the data items when the user clicks.
-    ZEL_NOT_BUILT();
+    m_input.SetHandler(std::make_unique<DataHdlr>(m_input, kInsertKindData));
+}
+
+BOOL InsertKindCommands::InsertPromptTextFrame() {
+    m_pending = InsertKindObjects{};
+    ReportQueryMediator* pQuery = nullptr;
+    for (AtRepObj* pObject : m_target.SelectedObjects())
+        if ((pQuery = pObject->FindQueryMediator()) != nullptr) break;
+    if (pQuery == nullptr) pQuery = m_target.Report().FindQueryMediator();
+    IPlacementDialogs* pDialogs = m_target.View().PlacementDialogs();
+    if (pDialogs == nullptr) ZEL_NOT_BUILT();
+    AtPromptHolder chosen;
+    const IPlacementDialogs::PromptChoice choice =
+        pQuery != nullptr ? pDialogs->ChooseQueryPrompt(*pQuery, chosen) : IPlacementDialogs::PromptChoice::NoPrompts;
+    if (choice == IPlacementDialogs::PromptChoice::NoPrompts) {
+        ZelMessageBoxById(IDS_NO_PROMPTS_TO_INSERT, MB_ICONINFORMATION);
+        return FALSE;
+    }
+    if (choice != IPlacementDialogs::PromptChoice::Chosen || chosen.Get() == nullptr) return FALSE;
+    std::vector<std::unique_ptr<AtRepObj>> objects;
+    // Of the size every new object has: the frame of a prompt starts empty.
+    objects.push_back(Sized(std::make_unique<AtTextFr>(chosen)));
+    m_input.SetHandler(std::make_unique<DropHdlr>(m_input, kInsertKindPrompt, std::move(objects), kCursorText));
+    return TRUE;
 }

@@ -109,6 +109,10 @@ public:
 private:
     // A placing tool with the pending objects becomes the mouse handler.
     void StartPlacingObjects(UINT nKind);
+    // The prompt frame: one of the query's prompts chosen, a frame showing
+    // it becomes the placing tool's; false when the query has none (said
+    // in a message) or the choice was cancelled.
+    BOOL InsertPromptTextFrame();
 
     ViewCommandTarget& m_target;
     ReportViewInput& m_input;

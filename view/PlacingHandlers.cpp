@@ -7,6 +7,7 @@
 #include "layout/model/AtRepObj.h"
 #include "output/instances/InRepFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "query/AtQCol.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -16,11 +17,35 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(ROHdlr, RatHdlr)
 IMPLEMENT_DYNAMIC(DropHdlr, ROHdlr)
 IMPLEMENT_DYNAMIC(CalcHdlr, DropHdlr)
+IMPLEMENT_DYNAMIC(DataHdlr, DropHdlr)
+IMPLEMENT_DYNAMIC(RPTDataHdlr, DataHdlr)
+
+namespace {
+
+constexpr SIZE kDataFrameSize{100, 100};
+
+// The query of the first selected object that has one.
+ReportQueryMediator* SelectionQuery(ReportViewInput& view) {
+    std::vector<AtRepObj*> selected;
+    if (!view.Selection().GetSelectedObjects(selected)) return nullptr;
+    for (AtRepObj* pObject : selected)
+        if (ReportQueryMediator* pQuery = pObject->FindQueryMediator()) return pQuery;
+    return nullptr;
+}
+
+IPlacementDialogs& PlacementDialogsOf(ReportViewInput& view) {
+    IPlacementDialogs* pDialogs = view.View().PlacementDialogs();
+    if (pDialogs == nullptr) ZEL_NOT_BUILT();
+    return *pDialogs;
+}
+
+}  // namespace
 
 ROHdlr::ROHdlr(ReportViewInput& view, UINT nInsertTextId, std::vector<std::unique_ptr<AtRepObj>> objects, UINT nCursorId)
     : m_nInsertTextId(nInsertTextId), m_objects(std::move(objects)), m_nCursorId(nCursorId), m_pView(&view) {
@@ -201,15 +226,11 @@ bool CalcHdlr::AskCalculation(ReportViewInput& view) {
         return false;
     }
     // The query of the selection, else the frame's there, else the report's.
-    ReportQueryMediator* pQuery = nullptr;
-    std::vector<AtRepObj*> selected;
-    if (view.Selection().GetSelectedObjects(selected) && !selected.empty()) pQuery = selected.front()->FindQueryMediator();
+    ReportQueryMediator* pQuery = SelectionQuery(view);
     if (pQuery == nullptr && pTarget->GetLayoutObject() != nullptr) pQuery = pTarget->GetLayoutObject()->FindQueryMediator();
     if (pQuery == nullptr) pQuery = view.View().Report().FindQueryMediator();
     if (pQuery == nullptr || !pQuery->IsPowerQuery()) return false;
-    IPlacementDialogs* pDialogs = view.View().PlacementDialogs();
-    if (pDialogs == nullptr) ZEL_NOT_BUILT();
-    AtExpr* pExpression = pDialogs->EditNewCalculation(*pQuery);
+    AtExpr* pExpression = PlacementDialogsOf(view).EditNewCalculation(*pQuery);
     if (pExpression == nullptr) return false;
     view.PushUndo(IDS_UNDO_PLACE);
     AtQCol* pColumn = nullptr;
@@ -241,3 +262,104 @@ void CalcHdlr::OnLeftClick(ReportViewInput& view, UINT) {
 }
 
 void CalcHdlr::OnLeftDragRect(ReportViewInput& view, UINT nFlags) { OnLeftClick(view, nFlags); }
+
+// ---- DataHdlr ----
+
+namespace {
+
+std::vector<std::unique_ptr<AtRepObj>> DataPlaceholder() {
+    std::vector<std::unique_ptr<AtRepObj>> objects;
+    objects.push_back(std::make_unique<AtTextFr>(kDataFrameSize));
+    return objects;
+}
+
+}  // namespace
+
+DataHdlr::DataHdlr(ReportViewInput& view, UINT nInsertTextId)
+    : DropHdlr(view, nInsertTextId, DataPlaceholder(), kCursorDataItems) {}
+
+void DataHdlr::MakeColumnFrames(const std::vector<AtQCol*>& columns, BOOL bReportValue) {
+    m_objects.clear();
+    for (AtQCol* pColumn : columns)
+        m_objects.push_back(std::make_unique<AtTextFr>(kDataFrameSize, ReportQColMediator(pColumn), bReportValue));
+    m_nCursorId = kCursorColumnFrame;
+}
+
+bool DataHdlr::ChooseItems(ReportViewInput& view) {
+    IPlacementDialogs& dialogs = PlacementDialogsOf(view);
+    auto* pTarget = dynamic_cast<AtFrame*>(GetTarget());
+    if (pTarget == nullptr) {
+        InRepFr* pPage = view.GetCurrentPageInstance();
+        POINT client{};
+        InFrame* pAt = pPage != nullptr ? pPage->LocateAt(m_current, client, TRUE) : nullptr;
+        pTarget = pAt != nullptr ? dynamic_cast<AtFrame*>(pAt->GetLayoutObject()) : nullptr;
+    }
+    // The query of the frame there, else the selection's, else the report's.
+    const auto queryOf = [&]() -> ReportQueryMediator* {
+        ReportQueryMediator* pQuery = pTarget != nullptr ? pTarget->FindQueryMediator() : nullptr;
+        if (pQuery == nullptr) pQuery = SelectionQuery(view);
+        if (pQuery == nullptr) pQuery = view.View().Report().FindQueryMediator();
+        return pQuery;
+    };
+    ReportQueryMediator* pQuery = queryOf();
+    ReleaseTarget(view);
+    if (pQuery == nullptr) return false;
+    std::vector<AtQCol*> columns;
+    if (pQuery->IsPowerQuery()) {
+        std::vector<AtQCol*> added;
+        if (!dialogs.AddDataItems(*pQuery, pTarget, added)) return false;
+        m_bPlacementRecordsUndo = false;
+        // The dialog may have put a working copy in the query's place.
+        pQuery = queryOf();
+        if (pQuery == nullptr) return false;
+        QMedList all;
+        pQuery->GetColumns(all);
+        for (POSITION pos = all.GetHeadPosition(); pos != nullptr;) {
+            AtQCol* pColumn = all.MediatorAt(pos)->GetQCol();
+            all.GetNext(pos);
+            if (std::find(added.begin(), added.end(), pColumn) != added.end()) columns.push_back(pColumn);
+        }
+        // The new columns stay where the user put them rather than moving to
+        // their places in the query.
+        if (auto* pList = dynamic_cast<AtListFr*>(pTarget); pList != nullptr && !columns.empty())
+            pList->SetQueryOrder(FALSE);
+    } else {
+        m_bPlacementRecordsUndo = true;
+        if (!dialogs.ChooseQueryColumns(*pQuery, false, columns)) return false;
+    }
+    MakeColumnFrames(columns, FALSE);
+    return !m_objects.empty();
+}
+
+void DataHdlr::ChooseAndPlace(ReportViewInput& view, bool bSizeFromBand) {
+    ReleaseCaptureForDialogs(view);
+    if (CanPlaceAtCurrentPoint(view) && ChooseItems(view)) {
+        view.Window().SetCursor(kCursorArrow);
+        if (CanPlaceAtCurrentPoint(view)) {
+            if (bSizeFromBand)
+                view.PlaceObjects(std::move(m_objects), m_band, true, m_bBandNotEmpty ? 1 : 0, m_bPlacementRecordsUndo);
+            else
+                view.PlaceObjects(std::move(m_objects), m_band, false, 1, m_bPlacementRecordsUndo);
+        }
+    }
+    ReleaseTarget(view);
+    LetGoOfObjects();
+}
+
+void DataHdlr::OnLeftClick(ReportViewInput& view, UINT) { ChooseAndPlace(view, false); }
+
+void DataHdlr::OnLeftDragRect(ReportViewInput& view, UINT) { ChooseAndPlace(view, true); }
+
+// ---- RPTDataHdlr ----
+
+bool RPTDataHdlr::ChooseItems(ReportViewInput& view) {
+    IPlacementDialogs& dialogs = PlacementDialogsOf(view);
+    ReleaseTarget(view);
+    ReportQueryMediator* pQuery = view.View().Report().FindQueryMediator();
+    if (pQuery == nullptr) return false;
+    std::vector<AtQCol*> columns;
+    if (!dialogs.ChooseQueryColumns(*pQuery, true, columns)) return false;
+    m_bPlacementRecordsUndo = true;
+    MakeColumnFrames(columns, TRUE);
+    return !m_objects.empty();
+}

@@ -16,12 +16,17 @@
 #include <memory>
 #include <vector>
 
+class AtQCol;
 class AtRepObj;
 
 // The insert text id of a paste.
 constexpr UINT kInsertPaste = 34460;
 // Cursors of placing.
 constexpr UINT kCursorPaste = 1017;
+// The data tool's placeholder until the items are chosen, and the frames
+// of the chosen columns.
+constexpr UINT kCursorDataItems = 1018;
+constexpr UINT kCursorColumnFrame = 1007;
 
 class ROHdlr : public RatHdlr {
     DECLARE_DYNAMIC(ROHdlr)
@@ -105,4 +110,48 @@ private:
     // The calculation asked for, its column added and the frame to place
     // bound to it; false when cancelled or nowhere to go (nothing changed).
     bool AskCalculation(ReportViewInput& view);
+};
+
+// The data tool (Insert Data): where the user clicks or drags, it asks for
+// the data items of the query there. A list or grouped query gets new
+// columns through the query dialog; another query (typed-in SQL, a
+// stored procedure) offers the columns it has. Each chosen column becomes
+// a text frame placed at the point, all in one undo step; a cancel places
+// nothing and leaves the query as it was.
+class DataHdlr : public DropHdlr {
+    DECLARE_DYNAMIC(DataHdlr)
+public:
+    DataHdlr(ReportViewInput& view, UINT nInsertTextId);
+    ~DataHdlr() override = default;
+
+    void OnLeftClick(ReportViewInput& view, UINT nFlags) override;
+    void OnLeftDragRect(ReportViewInput& view, UINT nFlags) override;
+
+protected:
+    // The frames of the chosen items become the objects to place; false
+    // when cancelled or nothing was chosen.
+    virtual bool ChooseItems(ReportViewInput& view);
+    // The chosen columns as frames of 100 by 100 (with bReportValue, the
+    // frames show the report-level value of the column).
+    void MakeColumnFrames(const std::vector<AtQCol*>& columns, BOOL bReportValue);
+
+    // Whether the placement records the undo step: choosing columns the
+    // query has changes no query, so the placement's step is the only one;
+    // a query dialog that added columns recorded the step itself.
+    bool m_bPlacementRecordsUndo = true;
+
+private:
+    void ChooseAndPlace(ReportViewInput& view, bool bSizeFromBand);
+};
+
+// The report data tool: the report query's number columns, chosen from a
+// list, placed as frames of their report-level values.
+class RPTDataHdlr : public DataHdlr {
+    DECLARE_DYNAMIC(RPTDataHdlr)
+public:
+    using DataHdlr::DataHdlr;
+    ~RPTDataHdlr() override = default;
+
+protected:
+    bool ChooseItems(ReportViewInput& view) override;
 };

@@ -30,6 +30,8 @@
 #include <vector>
 
 class AtExpr;
+class AtPromptHolder;
+class AtQCol;
 class AtFrame;
 class ReportQueryMediator;
 class AtRepFr;
@@ -93,6 +95,18 @@ public:
     // A new calculation over the query's items in the expression editor:
     // the expression (the caller's), null when cancelled.
     virtual AtExpr* EditNewCalculation(ReportQueryMediator& query) = 0;
+    // Insert Data over a list or grouped query: the user adds the items in
+    // the query dialog, whose new columns get no frames (the data tool
+    // places them); rAdded holds them. The dialog's edit records the one
+    // undo step before the query changes. FALSE when cancelled.
+    virtual BOOL AddDataItems(ReportQueryMediator& query, AtFrame* pTarget, std::vector<AtQCol*>& rAdded) = 0;
+    // Columns the query already has, picked from a list (only its number
+    // columns when bNumbersOnly), in the list's order; FALSE when
+    // cancelled.
+    virtual BOOL ChooseQueryColumns(ReportQueryMediator& query, bool bNumbersOnly, std::vector<AtQCol*>& rChosen) = 0;
+    // One of the query's prompts, chosen in the prompt manager.
+    enum class PromptChoice { NoPrompts, Cancelled, Chosen };
+    virtual PromptChoice ChooseQueryPrompt(ReportQueryMediator& query, AtPromptHolder& rChosen) = 0;
 };
 
 class ReportView : public IReportViewState {

@@ -304,7 +304,10 @@ CSize ReportViewInput::ToDevice(CSize logical) { return MapThroughViewDC(m_view,
 CSize ReportViewInput::ToLogicalSize(CSize device) { return MapThroughViewDC(m_view, device, true); }
 
 bool ReportViewInput::GetAutoScrollCode(CPoint client, WORD& rwCode) {
-    CRect rect = m_view.GetViewClientRect();
+    return GetAutoScrollCode(client, m_view.GetViewClientRect(), rwCode);
+}
+
+bool ReportViewInput::GetAutoScrollCode(CPoint client, const CRect& rect, WORD& rwCode) {
     const CPoint topLeft = m_window.ClientToScreen(rect.TopLeft());
     const CPoint bottomRight = m_window.ClientToScreen(rect.BottomRight());
     return m_view.GetAutoScrollCode(m_window.ClientToScreen(client), CRect(topLeft, bottomRight), m_window.GetScreenExtent(),

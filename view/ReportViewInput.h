@@ -198,6 +198,9 @@ public:
     // Whether the client point calls for auto-scrolling; the code as
     // ReportView::GetAutoScrollCode gives it.
     bool GetAutoScrollCode(CPoint client, WORD& rwCode);
+    // The same codes against another rectangle of the client area (a drag
+    // over the view scrolls it along an inset of its edges).
+    bool GetAutoScrollCode(CPoint client, const CRect& area, WORD& rwCode);
     void AutoScroll(WORD wCode);
     void PushUndo(UINT nTextId) {
         if (m_pUndo != nullptr) m_pUndo->PushUndo(nTextId, TRUE);

@@ -185,6 +185,19 @@ void ViewDragDrop::OnDragLeave() {
     EraseFeedback();
 }
 
+bool ViewDragDrop::OnDragScroll(CPoint point) {
+    CRect inner = m_input.View().GetViewClientRect();
+    if (!inner.PtInRect(point)) return false;
+    inner.DeflateRect(kDragScrollInset, kDragScrollInset);
+    WORD wCode = 0;
+    if (!m_input.GetAutoScrollCode(point, inner, wCode)) return false;
+    // The feedback belongs to the page as it was.
+    EraseFeedback();
+    m_input.AutoScroll(wCode);
+    m_lastDragPoint = CPoint(-1, -1);
+    return true;
+}
+
 BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point) {
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);
@@ -204,7 +217,12 @@ BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint poin
         OnDropCancel(false);
         return TRUE;
     }
-    const BOOL bRead = RebindDroppedObjects(0, data, m_dropped, m_input.View().Report(), pTarget->GetLayoutObject());
+    // The copies are bound to the target's query only once they go in, after
+    // the step is recorded: a drop refused or cancelled leaves the queries
+    // as they were, and Edit > Undo takes the columns back with the drop.
+    BOOL bRead = ReadDroppedObjects(0, data, m_input.View().Report(), m_dropped);
+    m_bDroppedNeedBinding = bRead && DroppedObjectsNeedBinding(0, data);
+    if (bRead && !m_bDroppedNeedBinding && m_dropped.empty()) bRead = FALSE;
     if (bRead && (dwEffect & kDropEffectRightButton) != 0) {
         const UINT nCommand = m_host.TrackDropMenu(m_input.Window().ClientToScreen(point));
         RunDropMenuCommand(nCommand == 0 ? kCommandDropCancel : nCommand);
@@ -331,6 +349,7 @@ void ViewDragDrop::OnDropCopy() {
     if (InListFr* pList = DropList(m_pDropInstance)) {
         // The copies become new columns at the point.
         m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+        BindDroppedCopies();
         std::vector<AtRepObj*> objects;
         for (auto& pObject : m_dropped) objects.push_back(pObject.release());
         m_dropped.clear();
@@ -349,6 +368,7 @@ void ViewDragDrop::OnDropCopy() {
         return;
     }
     m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+    BindDroppedCopies();
     for (auto& pObject : m_dropped) pObject->SetAlign(AtAlign());
     const CSize offset = m_input.ToLogicalSize(m_dragOffset);
     m_input.InsertIntoTarget(*m_pDropInstance, std::move(m_dropped), m_dropPoint, SIZE{offset.cx, offset.cy});
@@ -369,7 +389,16 @@ void ViewDragDrop::DeleteDroppedCopies() {
         // An OLE object's container item would go first; there are none here.
         if (pObject->IsKindOf(RUNTIME_CLASS(AtOleObject))) ZEL_NOT_BUILT();
     }
+    // Copies never bound carry column copies that nothing else owns.
+    if (m_bDroppedNeedBinding) DiscardReadObjects(m_dropped);
     m_dropped.clear();
+    m_bDroppedNeedBinding = false;
+}
+
+void ViewDragDrop::BindDroppedCopies() {
+    if (!m_bDroppedNeedBinding || m_pDropInstance == nullptr) return;
+    RebindReadObjects(m_dropped, m_input.View().Report(), m_pDropInstance->GetLayoutObject());
+    m_bDroppedNeedBinding = false;
 }
 
 // ---- list columns ----

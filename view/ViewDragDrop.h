@@ -66,6 +66,8 @@ constexpr UINT kCommandDropCancel = 40616;
 constexpr int kFeatureDragAndDrop = 31;
 // The cursor a drag shows over a column insertion.
 constexpr UINT kCursorColumnInsert = 1025;
+// The band along the view's edges where a drag scrolls it (device pixels).
+constexpr int kDragScrollInset = 11;
 
 // What the drag and drop asks of the window layer.
 class IViewDragHost {
@@ -108,6 +110,11 @@ public:
     DWORD OnDragEnter(const ClipboardData& data, UINT nKeys, CPoint point);
     DWORD OnDragOver(const ClipboardData& data, UINT nKeys, CPoint point);
     void OnDragLeave();
+    // A drag held along an edge of the view, within kDragScrollInset of it,
+    // scrolls the view a line that way (the windows call it on each move
+    // and on a timer while the pointer rests there); true when it scrolled.
+    // The next drag-over finds its target anew.
+    bool OnDragScroll(CPoint point);
     // TRUE always: the toolkit's drop is taken.
     BOOL OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point);
 
@@ -153,6 +160,9 @@ private:
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.
     void MoveIntoTarget();
+    // The dropped copies' columns bound to the drop instance's query (after
+    // the drop's step was recorded).
+    void BindDroppedCopies();
 
     ReportViewInput& m_input;
     IViewDragHost& m_host;
@@ -168,6 +178,8 @@ private:
     CRect m_feedback;  // device
     InFrame* m_pDropInstance = nullptr;
     NewObjects m_dropped;
+    // The dropped copies still carry their column copies, unbound.
+    bool m_bDroppedNeedBinding = false;
     bool m_bDropPending = false;
     POINT m_dropPoint{0, 0};
 };

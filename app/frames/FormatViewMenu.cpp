@@ -289,7 +289,7 @@ wxMenu* BuildFormatViewMenu() {
     Append(*pInsert, kCmdInsertData, IDS_MENU_INSERT_DATA);
     pInsert->AppendSeparator();
     AppendRecentInsertItems(*pInsert);
-    pMenu->AppendSubMenu(pInsert, Text(IDS_MENU_INSERT));
+    pMenu->Append(ID_FORMAT_INSERT_MENU, Text(IDS_MENU_INSERT), pInsert);
     return pMenu;
 }
 

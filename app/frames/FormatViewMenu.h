@@ -14,6 +14,8 @@ class wxWindow;
 constexpr int kFormatViewMenuOffset = 20000;
 // The Format menu's Arrange submenu item.
 constexpr int ID_FORMAT_ARRANGE_MENU = 20431;
+// Its Insert submenu item (Insert Other, Insert Data, the recent inserts).
+constexpr int ID_FORMAT_INSERT_MENU = 20432;
 
 wxMenu* BuildFormatViewMenu();
 bool IsFormatViewCommand(int nMenuId);

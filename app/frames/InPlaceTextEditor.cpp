@@ -12,7 +12,20 @@
 
 #include <wx/clipbrd.h>
 #include <wx/font.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
+
+#include "ArchiveMode.h"
+#include "ClipboardData.h"
+#include "ClipboardFormats.h"
+#include "Cloning.h"
+#include "DialogSupport.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
+#include "ZelTextIds.h"
+#include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "view/DropRebind.h"
 
 namespace {
 
@@ -73,6 +86,7 @@ bool InPlaceTextEditor::BeginEdit(InRepObj& instance) {
     m_pControl->Bind(wxEVT_KEY_DOWN, &InPlaceTextEditor::OnKeyDown, this);
     m_pControl->Bind(wxEVT_KEY_UP, &InPlaceTextEditor::OnKeyUp, this);
     m_pControl->Bind(wxEVT_KILL_FOCUS, &InPlaceTextEditor::OnKillFocus, this);
+    m_pControl->Bind(wxEVT_CONTEXT_MENU, &InPlaceTextEditor::OnContextMenu, this);
     m_bFinishing = false;
     m_pControl->SetFocus();
     m_pControl->SetInsertionPointEnd();
@@ -140,8 +154,12 @@ void InPlaceTextEditor::OnKeyDown(wxKeyEvent& event) {
     }
     if (event.ControlDown() && (nKey == 'X' || nKey == 'V')) {
         if (nKey == 'X') Cut();
+        else Paste();
         return;
     }
+    // The editor's own undo does nothing: the report's steps stay out of
+    // reach while its text is being edited.
+    if (event.ControlDown() && (nKey == 'Z' || nKey == 'Y')) return;
     // Escape ends the editing when it is released.
     if (nKey == WXK_ESCAPE) return;
     event.Skip();
@@ -159,6 +177,7 @@ void InPlaceTextEditor::OnKeyUp(wxKeyEvent& event) {
 
 void InPlaceTextEditor::OnKillFocus(wxFocusEvent& event) {
     event.Skip();
+    if (m_bInMenu) return;
     Finish();
 }
 
@@ -169,6 +188,85 @@ void InPlaceTextEditor::Cut() {
     m_pControl->Copy();
     m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), false);
     ShowModel();
+}
+
+void InPlaceTextEditor::Paste() {
+    if (m_pEdit == nullptr || m_pControl == nullptr) return;
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    ClipboardData data;
+    if (!ZelService<IZelClipboard>::Get().TakeAll(data)) return;
+    const UINT nObjects = ZelRegisterClipboardFormat(kReportObjectClipboardFormat);
+    const UINT nSegments = ZelRegisterClipboardFormat(kTextSegClipboardFormat);
+    bool bPasted = false;
+    if ((data.Has(nObjects) || data.Has(nSegments)) && m_view.Core() != nullptr) {
+        // The copied frames' values bound to the report's query, then their
+        // segments as tokens at the caret.
+        NewObjects objects;
+        const UINT nFormat = data.Has(nObjects) ? nObjects : nSegments;
+        if (RebindDroppedObjects(nFormat, data, objects, m_view.Core()->Report(), nullptr)) {
+            std::vector<std::unique_ptr<AtTextSeg>> segments;
+            for (const auto& pObject : objects) {
+                auto* pFrame = dynamic_cast<AtTextFr*>(pObject.get());
+                if (pFrame == nullptr) continue;
+                for (POSITION pos = pFrame->GetSegments().GetHeadPosition(); pos != nullptr;) {
+                    CObject* pCopy = Clone(pFrame->GetSegments().GetNext(pos), ZEL_ARCHIVE_REPORT_OBJECT_COPY);
+                    if (auto* pSegment = dynamic_cast<AtTextSeg*>(pCopy)) segments.emplace_back(pSegment);
+                    else delete pCopy;
+                }
+            }
+            bPasted = m_pEdit->PasteSegments(static_cast<int>(nFrom), static_cast<int>(nTo), std::move(segments));
+        }
+        DiscardReadObjects(objects);
+    } else if (data.Has(CF_TEXT)) {
+        bPasted = m_pEdit->PasteText(static_cast<int>(nFrom), static_cast<int>(nTo), data.GetText());
+    }
+    if (bPasted) ShowModel();
+}
+
+void InPlaceTextEditor::Clear() {
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    if (nFrom == nTo) return;
+    m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), false);
+    ShowModel();
+}
+
+void InPlaceTextEditor::OnContextMenu(wxContextMenuEvent& event) {
+    if (m_pEdit == nullptr || m_pControl == nullptr) return;
+    enum { kCut = 1, kCopy, kPaste, kClear };
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    const bool bSelection = nFrom != nTo;
+    IZelClipboard& clipboard = ZelService<IZelClipboard>::Get();
+    const bool bCanPaste = clipboard.IsFormatAvailable(CF_TEXT) ||
+                           clipboard.IsFormatAvailable(ZelRegisterClipboardFormat(kReportObjectClipboardFormat)) ||
+                           clipboard.IsFormatAvailable(ZelRegisterClipboardFormat(kTextSegClipboardFormat));
+    wxMenu menu;
+    menu.Append(kCut, DialogText(IDS_MENU_EDIT_CUT));
+    menu.Append(kCopy, DialogText(IDS_MENU_EDIT_COPY));
+    menu.Append(kPaste, DialogText(IDS_MENU_EDIT_PASTE));
+    menu.Append(kClear, DialogText(IDS_MENU_EDIT_CLEAR));
+    menu.Enable(kCut, bSelection);
+    menu.Enable(kCopy, bSelection);
+    menu.Enable(kClear, bSelection);
+    menu.Enable(kPaste, bCanPaste);
+    wxPoint at = event.GetPosition();
+    at = at == wxDefaultPosition ? wxPoint(0, 0) : m_pControl->ScreenToClient(at);
+    // The menu takes the focus for a moment: the editing goes on.
+    m_bInMenu = true;
+    const int nChosen = m_pControl->GetPopupMenuSelectionFromUser(menu, at);
+    m_bInMenu = false;
+    if (m_pEdit == nullptr) return;
+    m_pControl->SetFocus();
+    m_pControl->SetSelection(nFrom, nTo);
+    switch (nChosen) {
+        case kCut: Cut(); break;
+        case kCopy: m_pControl->Copy(); break;
+        case kPaste: Paste(); break;
+        case kClear: Clear(); break;
+        default: break;
+    }
 }
 
 void InPlaceTextEditor::Finish() {

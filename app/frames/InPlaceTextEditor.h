@@ -8,9 +8,11 @@
 // the frame as one undo step.
 //
 // The control takes the frame's font at the view's zoom when editing
-// starts (a zoom while editing does not rescale it). Paste takes nothing
-// from another program; the report objects and text segments the program
-// itself copies are not pasted yet.
+// starts (a zoom while editing does not rescale it). Ctrl+V and the
+// control's context menu paste the text frames the program copies (their
+// values, prompts and literals as whole tokens) or another program's text;
+// Ctrl+Z does nothing while editing, so that the report's undo cannot take
+// away the frame being edited.
 #pragma once
 
 #include "view/ReportViewInput.h"
@@ -19,6 +21,7 @@
 
 class InPlaceTextEdit;
 class ReportPageView;
+class wxContextMenuEvent;
 class wxFocusEvent;
 class wxKeyEvent;
 class wxTextCtrl;
@@ -46,6 +49,10 @@ private:
     // The control shows the model's text with the caret where it is.
     void ShowModel();
     void Cut();
+    void Paste();
+    void Clear();
+    // Cut, Copy, Paste and Clear, as the selection and the clipboard allow.
+    void OnContextMenu(wxContextMenuEvent& event);
     // Ends the editing through the view's selection tool once the
     // control's event is done.
     void Finish();
@@ -56,4 +63,6 @@ private:
     wxTextCtrl* m_pControl = nullptr;
     std::unique_ptr<InPlaceTextEdit> m_pEdit;
     bool m_bFinishing = false;
+    // The context menu holds the focus: the editing goes on.
+    bool m_bInMenu = false;
 };

@@ -4,6 +4,10 @@
 #include "FormatCommand.h"
 #include "ReportWindows.h"
 #include "ViewQueryCommands.h"
+#include "QueryDialogDriver.h"
+#include "AtPromptHolder.h"
+#include "PromptManager.h"
+#include "PromptQueryServices.h"
 #include "AtExpr.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
@@ -13,10 +17,12 @@
 #include "app/frames/QueryCommand.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
+#include "dialogs/query/QueryColumnDialogs.h"
 #include "layout/model/AtRepObj.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,4 +68,42 @@ AtExpr* DesktopPlacementDialogs::EditNewCalculation(ReportQueryMediator& query) 
     CNamedExpressionEditorDlg dialog(&m_window, runner, setup, FALSE);
     if (runner.Run(dialog, "calculation") != wxID_OK) return nullptr;
     return dialog.GetExpression().release();
+}
+
+BOOL DesktopPlacementDialogs::AddDataItems(ReportQueryMediator& query, AtFrame* pTarget, std::vector<AtQCol*>& rAdded) {
+    rAdded.clear();
+    QueryEditRequest request;
+    query.CollectQueriesAbove(request.path);
+    std::reverse(request.path.begin(), request.path.end());
+    // The data page, where the catalog's items are added.
+    request.nStartPage = 0;
+    request.pFrame = pTarget;
+    // The data tool places the new columns where the user clicked.
+    request.bLayout = false;
+    CZelApp* pApp = GetZelApplication();
+    QueryDialogDriver driver(RunnerOf(m_window), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
+    if (driver.EditQuery(m_window, request, &m_window) != IDOK) return FALSE;
+    rAdded = driver.GetAddedColumns();
+    return TRUE;
+}
+
+BOOL DesktopPlacementDialogs::ChooseQueryColumns(ReportQueryMediator& query, bool bNumbersOnly,
+                                                 std::vector<AtQCol*>& rChosen) {
+    rChosen.clear();
+    AtQuery* pQuery = query.GetQuery();
+    if (pQuery == nullptr) return FALSE;
+    // The placement records the step: choosing changes no query.
+    rChosen = querydlg::ChooseQueryColumns(&m_window, RunnerOf(m_window), *pQuery, bNumbersOnly, [] {});
+    return rChosen.empty() ? FALSE : TRUE;
+}
+
+IPlacementDialogs::PromptChoice DesktopPlacementDialogs::ChooseQueryPrompt(ReportQueryMediator& query,
+                                                                           AtPromptHolder& rChosen) {
+    AtQuery* pQuery = query.GetQuery();
+    if (pQuery == nullptr) return PromptChoice::NoPrompts;
+    AtQueryPromptOwner owner(*pQuery);
+    PromptManager manager(&owner, kAllPromptTypes, TRUE, TRUE);
+    if (!manager.HasPrompts()) return PromptChoice::NoPrompts;
+    rChosen = manager.ManagePrompts();
+    return rChosen.Get() != nullptr ? PromptChoice::Chosen : PromptChoice::Cancelled;
 }

@@ -55,6 +55,22 @@ UINT KeyState() {
     return nKeys;
 }
 
+// The effect the last drag-over of any view of the program answered: the
+// drag source shows the column-insertion cursor by it.
+DWORD g_dwLastAnswer = 0;
+
+// The program's drag source: the standard cursors, but the column-insertion
+// cursor while a view answers a column insertion.
+class ZelDropSource : public wxDropSource {
+public:
+    ZelDropSource(wxDataObject& data, wxWindow* pWindow) : wxDropSource(data, pWindow) {}
+    bool GiveFeedback(wxDragResult) override {
+        if ((g_dwLastAnswer & kDropEffectColumnInsert) != kDropEffectColumnInsert) return false;
+        wxSetCursor(wxCursor(wxCURSOR_POINT_RIGHT));
+        return true;
+    }
+};
+
 // The report views of the program: every ReportPageView under its top
 // windows.
 void CollectViews(wxWindow* pWindow, std::vector<ReportPageView*>& views) {
@@ -82,15 +98,23 @@ public:
     }
 
     wxDragResult OnEnter(wxCoord x, wxCoord y, wxDragResult) override {
-        m_dwLast = m_owner.Core().OnDragEnter(Offered(), KeyState(), CPoint(x, y));
+        m_dwLast = g_dwLastAnswer = m_owner.Core().OnDragEnter(Offered(), KeyState(), CPoint(x, y));
+        m_owner.FollowDragPoint(CPoint(x, y), Offered());
         return ToolkitResult(m_dwLast);
     }
     wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult) override {
-        m_dwLast = m_owner.Core().OnDragOver(Offered(), KeyState(), CPoint(x, y));
+        m_dwLast = g_dwLastAnswer = m_owner.Core().OnDragOver(Offered(), KeyState(), CPoint(x, y));
+        m_owner.FollowDragPoint(CPoint(x, y), Offered());
         return ToolkitResult(m_dwLast);
     }
-    void OnLeave() override { m_owner.Core().OnDragLeave(); }
+    void OnLeave() override {
+        m_owner.StopDragScroll();
+        g_dwLastAnswer = 0;
+        m_owner.Core().OnDragLeave();
+    }
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override {
+        m_owner.StopDragScroll();
+        g_dwLastAnswer = 0;
         if (!GetData()) return wxDragNone;
         ClipboardData data;
         const wxDataFormat received = m_pComposite->GetReceivedFormat();
@@ -132,8 +156,31 @@ ReportViewDragDrop::ReportViewDragDrop(wxWindow& window, ReportViewInput& input)
 }
 
 ReportViewDragDrop::~ReportViewDragDrop() {
+    m_scrollTimer.Stop();
     m_window.SetDropTarget(nullptr);
     m_input.SetDragSource(nullptr);
+}
+
+void ReportViewDragDrop::FollowDragPoint(CPoint point, const ClipboardData& offered) {
+    m_dragPoint = point;
+    m_offered = offered;
+    // The view scrolls on the timer's ticks, so that a drag that only
+    // passes over an edge does not move the page.
+    CRect inner = m_input.View().GetViewClientRect();
+    inner.DeflateRect(kDragScrollInset, kDragScrollInset);
+    const bool bAtEdge = !inner.PtInRect(point);
+    if (bAtEdge && !m_scrollTimer.IsRunning()) m_scrollTimer.Start(static_cast<int>(kAutoScrollPeriod));
+    else if (!bAtEdge) m_scrollTimer.Stop();
+}
+
+void ReportViewDragDrop::OnScrollTimer() {
+    if (!m_pCore->OnDragScroll(m_dragPoint)) {
+        m_scrollTimer.Stop();
+        return;
+    }
+    m_window.Refresh();
+    // The target under the resting pointer is found anew.
+    g_dwLastAnswer = m_pCore->OnDragOver(m_offered, KeyState(), m_dragPoint);
 }
 
 BOOL ReportViewDragDrop::RenderDragData(const std::vector<AtRepObj*>& objects, ClipboardData& data) {
@@ -168,7 +215,8 @@ DWORD ReportViewDragDrop::RunDrag(const ClipboardData& data, const CRect&, CSize
         pObject->SetData(bytes.size(), bytes.data());
         composite.Add(pObject, nFormat == ReportObjectFormat());
     }
-    wxDropSource source(composite, &m_window);
+    g_dwLastAnswer = 0;
+    ZelDropSource source(composite, &m_window);
     const int nFlags = (dwAllowed & kDropEffectMove) != 0 ? wxDrag_AllowMove : wxDrag_CopyOnly;
     return EffectOf(source.DoDragDrop(nFlags));
 }

@@ -3,12 +3,16 @@
 // copy renders: the program's own formats by name and text) and the view
 // as the toolkit's drop target, both over view/ViewDragDrop.h. The
 // right-button mark and the column-insertion answer stay inside the
-// program; the toolkit sees copy, move and link only.
+// program; the toolkit sees copy, move and link only, and the drag shows
+// the column-insertion cursor while a view answers it. A drag resting
+// along an edge of the view scrolls it on a timer.
 //
 // User-interface thread only.
 #pragma once
 
 #include "view/ViewDragDrop.h"
+
+#include <wx/timer.h>
 
 #include <memory>
 
@@ -36,7 +40,26 @@ public:
 private:
     class DropTarget;
 
+    // The drag at the point scrolls the view while it rests along an edge.
+    void FollowDragPoint(CPoint point, const ClipboardData& offered);
+    void StopDragScroll() { m_scrollTimer.Stop(); }
+    void OnScrollTimer();
+
+    // A timer that calls back its owner (the view's window has timers of
+    // its own).
+    class ScrollTimer : public wxTimer {
+    public:
+        explicit ScrollTimer(ReportViewDragDrop& owner) : m_owner(owner) {}
+        void Notify() override { m_owner.OnScrollTimer(); }
+
+    private:
+        ReportViewDragDrop& m_owner;
+    };
+
     wxWindow& m_window;
     ReportViewInput& m_input;
     std::unique_ptr<ViewDragDrop> m_pCore;
+    ScrollTimer m_scrollTimer{*this};
+    CPoint m_dragPoint{0, 0};
+    ClipboardData m_offered;
 };

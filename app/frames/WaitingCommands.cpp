@@ -1,8 +1,6 @@
 #include "WaitingCommands.h"
 
-#include "ClipInsertCommands.h"
-#include "FormatViewMenu.h"
-#include "view/InsertKindCommands.h"
+#include <array>
 
 namespace {
 
@@ -11,9 +9,9 @@ struct WaitingCommand {
     const char* lpszWaitsFor;  // for the reader: what the command waits for
 };
 
-const WaitingCommand kWaiting[] = {
-    {static_cast<int>(kCmdInsertData) - kFormatViewMenuOffset, "the data placing tool, which asks for its items"},
-};
+// No command waits at present; an entry names its menu id and what it
+// waits for.
+constexpr std::array<WaitingCommand, 0> kWaiting{};
 
 }  // namespace
 

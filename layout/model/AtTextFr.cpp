@@ -486,6 +486,10 @@ void AtTextFr::ApplyEditTokens(const std::vector<TextEditToken>& tokens) {
     for (const TextEditToken& token : tokens) {
         AtTextSeg* pSegment = token.pSegment;
         POSITION pos = pSegment != nullptr ? m_segments.Find(pSegment) : nullptr;
+        if (pos == nullptr && pSegment != nullptr && token.bAdopt) {
+            kept.AddTail(pSegment);
+            continue;
+        }
         if (pos == nullptr) {
             // Typed text, or a token of a segment this frame no longer has.
             kept.AddTail(new AtTextTxt(token.text));

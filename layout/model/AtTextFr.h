@@ -39,6 +39,8 @@ struct TextEditToken {
     AtTextSeg* pSegment = nullptr;
     CString text;
     BOOL bEditable = FALSE;
+    // A segment of no frame (pasted into the editor): the frame takes it.
+    BOOL bAdopt = FALSE;
 };
 
 class AtTextFr : public AtFrame {

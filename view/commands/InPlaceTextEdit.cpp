@@ -4,6 +4,7 @@
 
 #include "ZelTextIds.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 
 #include <algorithm>
 
@@ -31,7 +32,8 @@ size_t ByteOffset(const std::string& text, int nChars) {
 
 }  // namespace
 
-InPlaceTextEdit::InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText) : m_frame(frame), m_bFreeText(bFreeText) {
+InPlaceTextEdit::InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText)
+    : m_frame(frame), m_dwKey(dwKey), m_bFreeText(bFreeText) {
     std::vector<TextEditToken> tokens;
     frame.FillEditTokens(tokens, dwKey);
     for (const TextEditToken& t : tokens) m_tokens.push_back(Token{t.pSegment, t.text.GetString(), t.bEditable != FALSE});
@@ -39,7 +41,10 @@ InPlaceTextEdit::InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText) :
     m_nCaret = Length();
 }
 
+InPlaceTextEdit::~InPlaceTextEdit() = default;
+
 bool InPlaceTextEdit::IsChanged() const {
+    if (m_bFormatChanged) return true;
     return !std::equal(m_tokens.begin(), m_tokens.end(), m_initial.begin(), m_initial.end(), [](const Token& a, const Token& b) {
         return a.pSegment == b.pSegment && a.text == b.text;
     });
@@ -125,24 +130,81 @@ bool InPlaceTextEdit::Type(int nStart, int nEnd, const std::string& text) {
         taker.text.insert(ByteOffset(taker.text, nOffset), typed);
     } else if (m_bFreeText) {
         // New literal text between the tokens it falls among.
-        size_t nIndex = 0;
-        int nPosition = 0;
-        while (nIndex < m_tokens.size() && nPosition + CharCount(m_tokens[nIndex].text) <= nStart) {
-            nPosition += CharCount(m_tokens[nIndex].text);
-            ++nIndex;
-        }
-        if (nIndex < m_tokens.size() && nPosition < nStart) {
-            // Inside a token that is not editable: after it.
-            nPosition += CharCount(m_tokens[nIndex].text);
-            ++nIndex;
-        }
+        const size_t nIndex = InsertionIndex(nStart);
         m_tokens.insert(m_tokens.begin() + static_cast<std::ptrdiff_t>(nIndex), Token{nullptr, typed, true});
-        nStart = nPosition;
     } else {
         return false;
     }
     m_nCaret = nStart + CharCount(typed);
     return true;
+}
+
+size_t InPlaceTextEdit::InsertionIndex(int& nPosition) const {
+    size_t nIndex = 0;
+    int nAt = 0;
+    while (nIndex < m_tokens.size() && nAt + CharCount(m_tokens[nIndex].text) <= nPosition) {
+        nAt += CharCount(m_tokens[nIndex].text);
+        ++nIndex;
+    }
+    if (nIndex < m_tokens.size() && nAt < nPosition) {
+        // Inside a token: after it.
+        nAt += CharCount(m_tokens[nIndex].text);
+        ++nIndex;
+    }
+    nPosition = nAt;
+    return nIndex;
+}
+
+bool InPlaceTextEdit::PasteSegments(int nStart, int nEnd, std::vector<std::unique_ptr<AtTextSeg>> segments) {
+    if (!m_bFreeText || segments.empty()) return false;
+    RemoveRange(nStart, nEnd);
+    size_t nIndex = InsertionIndex(nStart);
+    int nLength = 0;
+    for (auto& pSegment : segments) {
+        CString text;
+        BOOL bEditable = FALSE;
+        pSegment->GetValueText(text, bEditable, m_dwKey, nullptr, &m_frame, nullptr);
+        Token token{pSegment.get(), text.GetString(), bEditable != FALSE};
+        nLength += CharCount(token.text);
+        m_tokens.insert(m_tokens.begin() + static_cast<std::ptrdiff_t>(nIndex++), std::move(token));
+        m_pasted.push_back(std::move(pSegment));
+    }
+    m_nCaret = nStart + nLength;
+    return true;
+}
+
+bool InPlaceTextEdit::PasteText(int nStart, int nEnd, const std::string& text) {
+    std::string pasted;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n' && !IsMultiLine()) c = ' ';
+        pasted += c;
+    }
+    if (pasted.empty()) return false;
+    return Type(nStart, nEnd, pasted);
+}
+
+AtTextSeg* InPlaceTextEdit::SelectedSegment(int nStart, int nEnd) const {
+    int nTokenStart = 0;
+    for (const Token& t : m_tokens) {
+        const int nTokenEnd = nTokenStart + CharCount(t.text);
+        if (nTokenStart == nStart && nTokenEnd == nEnd && nEnd > nStart) return t.pSegment;
+        nTokenStart = nTokenEnd;
+    }
+    return nullptr;
+}
+
+void InPlaceTextEdit::RefreshSegment(AtTextSeg* pSegment) {
+    for (Token& t : m_tokens) {
+        if (t.pSegment != pSegment || pSegment == nullptr) continue;
+        CString text;
+        BOOL bEditable = FALSE;
+        pSegment->GetValueText(text, bEditable, m_dwKey, nullptr, &m_frame, nullptr);
+        t.text = text.GetString();
+        // The format changed though the shown text may not have: the
+        // segment is written back at the end all the same.
+        m_bFormatChanged = true;
+    }
 }
 
 int InPlaceTextEdit::Delete(int nStart, int nEnd, bool bForward) {
@@ -171,14 +233,26 @@ bool InPlaceTextEdit::Commit(const ViewCommandTarget& target) {
     if (!IsChanged()) return false;
     target.PushUndo(IDS_UNDO_EDIT_TEXT, TRUE);
     std::vector<TextEditToken> tokens;
+    std::vector<AtTextSeg*> adopted;
     for (const Token& t : m_tokens) {
         TextEditToken token;
         token.pSegment = t.pSegment;
         token.text = t.text.c_str();
         token.bEditable = t.bEditable ? TRUE : FALSE;
+        const auto pasted = std::find_if(m_pasted.begin(), m_pasted.end(),
+                                         [&](const std::unique_ptr<AtTextSeg>& p) { return p.get() == t.pSegment; });
+        if (t.pSegment != nullptr && pasted != m_pasted.end()) {
+            token.bAdopt = TRUE;
+            adopted.push_back(t.pSegment);
+        }
         tokens.push_back(token);
     }
+    // The frame owns the pasted segments from here on.
+    for (auto& p : m_pasted)
+        if (std::find(adopted.begin(), adopted.end(), p.get()) != adopted.end()) (void)p.release();
+    m_pasted.erase(std::remove(m_pasted.begin(), m_pasted.end(), nullptr), m_pasted.end());
     m_frame.ApplyEditTokens(tokens);
+    m_bFormatChanged = false;
     m_initial = m_tokens;
     target.UpdateAllViews(kHintRebuild);
     return true;

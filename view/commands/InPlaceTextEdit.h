@@ -18,6 +18,7 @@
 #include "CString.h"
 #include "wintypes.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
 
     // The frame's tokens for the row; bFreeText false for a column title.
     InPlaceTextEdit(AtTextFr& frame, DWORD dwKey, bool bFreeText);
+    ~InPlaceTextEdit();
+    InPlaceTextEdit(const InPlaceTextEdit&) = delete;
+    InPlaceTextEdit& operator=(const InPlaceTextEdit&) = delete;
 
     AtTextFr& Frame() const { return m_frame; }
     const std::vector<Token>& Tokens() const { return m_tokens; }
@@ -48,6 +52,14 @@ public:
     // (outside editable tokens of a title, Enter on one line). The caret
     // goes after the inserted text.
     bool Type(int nStart, int nEnd, const std::string& text);
+    // Copied segments (column values, prompts, literals) pasted in place of
+    // the selection as whole tokens showing the row's texts; the editor
+    // keeps them until Commit gives them to the frame. False (nothing
+    // changed) for a column title or nothing to paste.
+    bool PasteSegments(int nStart, int nEnd, std::vector<std::unique_ptr<AtTextSeg>> segments);
+    // Text of another program pasted as typed text; a single-line frame
+    // takes its lines joined by blanks.
+    bool PasteText(int nStart, int nEnd, const std::string& text);
     // Backspace (bForward false) and Delete: the selection, or the
     // character before (after) the caret; a token that is not editable
     // goes whole. Answers the caret.
@@ -57,6 +69,13 @@ public:
     int TokenAt(int nPosition) const;
     int TokenStart(int nIndex) const;
 
+    // The segment of the token that the selection covers exactly, null
+    // otherwise (or for typed text).
+    AtTextSeg* SelectedSegment(int nStart, int nEnd) const;
+    // The segment's text changed outside the editor (a value's format): its
+    // token shows it again.
+    void RefreshSegment(AtTextSeg* pSegment);
+
     // One undo step and the tokens into the frame's segments, then the
     // views format again; false (and nothing recorded) when unchanged.
     bool Commit(const ViewCommandTarget& target);
@@ -65,8 +84,16 @@ private:
     // Removes [start, end): whole tokens that are not editable, the
     // characters of editable ones.
     void RemoveRange(int nStart, int nEnd);
+    // Where new tokens go for the position: the index among the tokens
+    // (after a token that is not editable when the position lies inside
+    // it); nPosition becomes the position of that index.
+    size_t InsertionIndex(int& nPosition) const;
 
     AtTextFr& m_frame;
+    DWORD m_dwKey = 0;
+    // Pasted segments not yet given to the frame.
+    std::vector<std::unique_ptr<AtTextSeg>> m_pasted;
+    bool m_bFormatChanged = false;
     bool m_bFreeText;
     std::vector<Token> m_tokens;
     std::vector<Token> m_initial;

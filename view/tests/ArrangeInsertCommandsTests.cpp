@@ -17,8 +17,15 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepBMP.h"
+#include "layout/model/AtTextRPT.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/props/CLine.h"
+#include "AtPromptHolder.h"
+#include "AtTypeInPrompt.h"
+#include "query/AtQCol.h"
+#include "query/AtQuery.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include <gtest/gtest.h>
 
@@ -355,6 +362,127 @@ TEST_F(ViewFormatTest, TextDroppedOnATextFieldJoinsItsText) {
     ASSERT_EQ(presenter.Boxes().size(), 1u);
     EXPECT_NE(presenter.Boxes()[0].text.find("Logo"), std::string::npos);
     EXPECT_EQ(LiteralsOf(*m_pText1), "WestNorthEast");
+}
+
+// The prompt frame's chooser: the windows' prompt manager, answered here.
+class PromptChooser : public IPlacementDialogs {
+public:
+    BOOL DefineFrameQuery(AtFrame&) override { return FALSE; }
+    BOOL EditNewObject(AtRepObj&, int) override { return FALSE; }
+    AtExpr* EditNewCalculation(ReportQueryMediator&) override { return nullptr; }
+    BOOL AddDataItems(ReportQueryMediator&, AtFrame*, std::vector<AtQCol*>&) override { return FALSE; }
+    BOOL ChooseQueryColumns(ReportQueryMediator& query, bool bNumbersOnly, std::vector<AtQCol*>& rChosen) override {
+        numbersOnly.push_back(bNumbersOnly);
+        if (!bChooseLast || query.GetQuery() == nullptr) return FALSE;
+        rChosen = {static_cast<AtQCol*>(query.GetQuery()->GetColumnList().GetTail())};
+        return TRUE;
+    }
+    PromptChoice ChooseQueryPrompt(ReportQueryMediator&, AtPromptHolder& rChosen) override {
+        rChosen = chosen;
+        return choice;
+    }
+    PromptChoice choice = PromptChoice::NoPrompts;
+    AtPromptHolder chosen;
+    bool bChooseLast = false;  // false: the column list cancelled
+    std::vector<bool> numbersOnly;
+};
+
+class CountingUndo : public IReportViewUndo {
+public:
+    void PushUndo(UINT, BOOL) override { ++nSteps; }
+    int nSteps = 0;
+};
+
+TEST_F(ViewFormatTest, ThePromptFrameKindPlacesAFrameOfTheChosenPrompt) {
+    PromptChooser chooser;
+    m_pView->SetPlacementDialogs(&chooser);
+    ViewCommandTarget target = Target();
+    InsertKindCommands commands(target, *m_pInput, m_dialogs, m_recent);
+    // A query without prompts says so and starts no tool.
+    {
+        ZelRecordingPresenter presenter;
+        ZelScopedMessagePresenter scope(&presenter);
+        EXPECT_FALSE(commands.CreateObjectsForInsertKind(kInsertKindPrompt));
+        ASSERT_EQ(presenter.Boxes().size(), 1u);
+        EXPECT_EQ(presenter.Boxes()[0].text, ZelGetString(IDS_NO_PROMPTS_TO_INSERT));
+        EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+    }
+    // Cancelled in the prompt manager: nothing either.
+    chooser.choice = IPlacementDialogs::PromptChoice::Cancelled;
+    EXPECT_FALSE(commands.CreateObjectsForInsertKind(kInsertKindPrompt));
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+
+    // A chosen prompt: a frame showing it is placed where the user clicks.
+    auto* pPrompt = new AtTypeInPrompt();
+    pPrompt->SetName("Order Year");
+    chooser.chosen = AtPromptHolder(pPrompt);
+    chooser.choice = IPlacementDialogs::PromptChoice::Chosen;
+    EXPECT_TRUE(commands.CreateObjectsForInsertKind(kInsertKindPrompt));
+    EXPECT_TRUE(commands.Pending().objects.empty());
+    auto* pTool = dynamic_cast<DropHdlr*>(&m_pInput->Handler());
+    ASSERT_NE(pTool, nullptr);
+    EXPECT_TRUE(m_pInput->IsInsertToolActive(kInsertKindPrompt));
+    ASSERT_EQ(pTool->GetObjectCount(), 1);
+    auto* pFrame = dynamic_cast<AtTextFr*>(pTool->GetObjectAt(0));
+    ASSERT_NE(pFrame, nullptr);
+    // The prompt's name and its answer.
+    EXPECT_EQ(pFrame->GetSegments().GetCount(), 3);
+    EXPECT_NE(std::string(pFrame->GetName().GetString()).find("Order Year"), std::string::npos);
+    // A frame of its own size, as every new object has.
+    EXPECT_EQ(pFrame->GetSize().cx, 100);
+    m_pInput->OnSelectTool();
+    m_pView->SetPlacementDialogs(nullptr);
+}
+
+TEST_F(ViewFormatTest, TheReportDataToolPlacesAChosenNumberColumnAsItsReportValue) {
+    PromptChooser chooser;
+    m_pView->SetPlacementDialogs(&chooser);
+    CountingUndo undo;
+    m_pInput->SetUndo(&undo);
+    AtQuery* pQuery = m_pReport->FindQueryMediator()->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    insttest::AddGroupedColumn(*pQuery);
+    const INT_PTR nColumns = pQuery->GetColumnList().GetCount();
+    CObList before;
+    m_pReport->GetBodyFrame()->GetChildren(before);
+    const auto click = [&] {
+        ViewCommandTarget target = Target();
+        InsertKindCommands commands(target, *m_pInput, m_dialogs, m_recent);
+        // The kind starts its tool and makes no object itself.
+        EXPECT_FALSE(commands.CreateObjectsForInsertKind(kInsertKindReportData));
+        ASSERT_NE(dynamic_cast<RPTDataHdlr*>(&m_pInput->Handler()), nullptr);
+        const CPoint at = m_pInput->ToDevice(CPoint(600, 400));
+        m_pInput->OnMouseMove(0, at);
+        m_pInput->OnLButtonDown(kMouseLeft, at);
+        m_pInput->OnLButtonUp(0, at);
+    };
+    // The column list cancelled: nothing.
+    click();
+    EXPECT_EQ(chooser.numbersOnly, std::vector<bool>{true});
+    CObList children;
+    m_pReport->GetBodyFrame()->GetChildren(children);
+    EXPECT_EQ(children.GetCount(), before.GetCount());
+    EXPECT_EQ(undo.nSteps, 0);
+
+    // Chosen: a frame of its report-level value where the user clicked, the
+    // query as it was, the placement's one step.
+    chooser.bChooseLast = true;
+    click();
+    children.RemoveAll();
+    m_pReport->GetBodyFrame()->GetChildren(children);
+    ASSERT_EQ(children.GetCount(), before.GetCount() + 1);
+    auto* pFrame = dynamic_cast<AtTextFr*>(children.GetTail());
+    ASSERT_NE(pFrame, nullptr);
+    // Its one segment is the column's report value (its sum over the
+    // report), not the row's value.
+    ASSERT_EQ(pFrame->GetSegments().GetCount(), 1);
+    auto* pValue = dynamic_cast<AtTextRPT*>(pFrame->GetSegments().GetHead());
+    ASSERT_NE(pValue, nullptr);
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), nColumns);
+    EXPECT_EQ(undo.nSteps, 1);
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+    m_pInput->SetUndo(nullptr);
+    m_pView->SetPlacementDialogs(nullptr);
 }
 
 }  // namespace

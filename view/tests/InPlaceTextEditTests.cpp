@@ -141,4 +141,33 @@ TEST_F(InPlaceTextEditTest, CommitWritesTheTokensBackAsOneStepAndNothingWhenUnch
     EXPECT_EQ(m_undo.UndoCount(), 1);
 }
 
+TEST_F(InPlaceTextEditTest, PastedSegmentsGoInAsWholeTokensAndBelongToTheFrameOnceCommitted) {
+    InPlaceTextEdit edit(*m_pFrame, 0, true);
+    // A copied value and literal pasted over "units" (positions 10 to 15).
+    std::vector<std::unique_ptr<AtTextSeg>> copied;
+    copied.push_back(std::make_unique<insttest::FixedValueSegment>(ReportQColMediator(), "7"));
+    copied.push_back(std::make_unique<AtTextTxt>(" boxes"));
+    AtTextSeg* pValue = copied.front().get();
+    ASSERT_TRUE(edit.PasteSegments(10, 15, std::move(copied)));
+    EXPECT_EQ(edit.Text(), "Total: 42 7 boxes");
+    EXPECT_EQ(edit.Caret(), 17);
+    // The pasted value is whole: Backspace at its end takes all of it.
+    EXPECT_EQ(edit.SelectedSegment(10, 11), pValue);
+    EXPECT_EQ(edit.Delete(11, 11, false), 10);
+    EXPECT_EQ(edit.Text(), "Total: 42  boxes");
+    // Plain text of another program: on one line, its lines joined.
+    ASSERT_TRUE(edit.PasteText(0, 0, "Sum\r\nof "));
+    EXPECT_EQ(edit.Text(), "Sum of Total: 42  boxes");
+    EXPECT_FALSE(edit.PasteText(0, 0, ""));
+    EXPECT_TRUE(edit.Commit(Target()));
+    EXPECT_EQ(FrameText(), CString("Sum of Total: 42  boxes"));
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+
+    // A column title takes nothing pasted outside its editable tokens.
+    InPlaceTextEdit title(*m_pFrame, 0, false);
+    std::vector<std::unique_ptr<AtTextSeg>> more;
+    more.push_back(std::make_unique<AtTextTxt>("x"));
+    EXPECT_FALSE(title.PasteSegments(0, 0, std::move(more)));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ZelTextIds.h"
 
 #include "AtQCol.h"
+#include "AtTypeInQuery.h"
 #include "catalog/model/AtDbCol.h"
 #include "charts/AtGraph.h"
 #include "charts/GraphInstanceServices.h"
@@ -24,6 +25,7 @@
 #include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtDetail.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepBMP.h"
@@ -31,6 +33,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "view/InsertCommands.h"
+#include "view/InsertKindCommands.h"
 #include "view/PlacingHandlers.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
@@ -68,6 +71,25 @@ public:
         // A calculation over a database column of the name.
         return new AtExpr(new AtDbCol(calculation, 4), nullptr, calculation, 0);
     }
+    BOOL AddDataItems(ReportQueryMediator& query, AtFrame* pTarget, std::vector<AtQCol*>& rAdded) override {
+        dataTargets.push_back(pTarget);
+        if (nDataItems == 0) return FALSE;
+        // As the query dialog does: its step before the query changes.
+        if (pUndo != nullptr) pUndo->PushUndo(IDS_UNDO_QUERY_EDIT, TRUE);
+        for (int i = 0; i < nDataItems; ++i) rAdded.push_back(insttest::AddGroupedColumn(*query.GetQuery()));
+        return TRUE;
+    }
+    BOOL ChooseQueryColumns(ReportQueryMediator&, bool bNumbersOnly, std::vector<AtQCol*>& rChosen) override {
+        numbersOnly.push_back(bNumbersOnly);
+        rChosen = chosenColumns;
+        return chosenColumns.empty() ? FALSE : TRUE;
+    }
+    PromptChoice ChooseQueryPrompt(ReportQueryMediator&, AtPromptHolder&) override { return PromptChoice::NoPrompts; }
+    int nDataItems = 0;  // 0: the query dialog cancelled
+    IReportViewUndo* pUndo = nullptr;
+    std::vector<AtFrame*> dataTargets;
+    std::vector<AtQCol*> chosenColumns;  // empty: cancelled
+    std::vector<bool> numbersOnly;
     BOOL bQueryOk = TRUE;
     CString calculation;  // empty: cancelled
     std::vector<AtQuery*> calculationQueries;
@@ -120,6 +142,7 @@ protected:
         m_pView->OnUpdate(kHintRebuild);
         m_pInput = std::make_unique<ReportViewInput>(*m_pView, m_document, m_window);
         m_pInput->SetUndo(&m_undo);
+        m_dialogs.pUndo = &m_undo;
         m_pDragDrop = std::make_unique<ViewDragDrop>(*m_pInput, m_host);
         m_pInput->SetDragSource(m_pDragDrop.get());
     }
@@ -156,6 +179,24 @@ protected:
         objects.emplace_back(std::make_unique<AtTextFr>(SIZE{150, 40}, CString("new")));
         objects.back()->SetName(lpszName);
         return objects;
+    }
+
+    // The tool made the user's click at the page point.
+    void ClickWith(std::unique_ptr<RatHdlr> pTool, CPoint pagePoint) {
+        m_pInput->SetHandler(std::move(pTool));
+        const CPoint at = m_pInput->ToDevice(pagePoint);
+        m_pInput->OnMouseMove(0, at);
+        m_pInput->OnLButtonDown(kMouseLeft, at);
+        m_pInput->OnLButtonUp(0, at);
+    }
+    // The query columns the text frame shows.
+    static std::vector<AtQCol*> ShownColumns(AtRepObj* pFrame) {
+        QMedList shown;
+        pFrame->CollectColumnMediators(shown, FALSE, 0);
+        std::vector<AtQCol*> columns;
+        for (POSITION pos = shown.GetHeadPosition(); pos != nullptr; shown.GetNext(pos))
+            columns.push_back(shown.MediatorAt(pos)->GetQCol());
+        return columns;
     }
 
     // A point of the body below the list and the box, beside the chart.
@@ -411,3 +452,59 @@ TEST_F(PlaceIntoFramesTest, APastedPictureJoinsTheBitmapLibraryOnlyOnceItIsPlace
 }
 
 }  // namespace
+
+TEST_F(PlaceIntoFramesTest, InsertDataPutsTheItemsAddedInTheQueryDialogWhereTheUserClickedInOneStep) {
+    AtQuery* pQuery = m_pList->FindQueryMediator()->GetQuery();
+    const INT_PTR nColumns = pQuery->GetColumnList().GetCount();
+    // Cancelled: nothing placed, the query as it was, no step.
+    m_dialogs.nDataItems = 0;
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), ListBodyAt(160));
+    ASSERT_EQ(m_dialogs.dataTargets.size(), 1u);
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), nColumns);
+    EXPECT_EQ(ColumnOrder().size(), 3u);
+    EXPECT_TRUE(m_undo.steps.empty());
+    EXPECT_TRUE(m_pInput->IsSelectToolChecked());
+
+    // Two items added in the second column's left half: two new columns
+    // there, in the query's order, under the dialog's one step.
+    m_dialogs.nDataItems = 2;
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), ListBodyAt(160));
+    ASSERT_EQ(pQuery->GetColumnList().GetCount(), nColumns + 2);
+    const std::vector<AtRepObj*> order = ColumnOrder();
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], m_cells[0]);
+    EXPECT_EQ(order[3], m_cells[1]);
+    POSITION pos = pQuery->GetColumnList().FindIndex(nColumns);
+    auto* pFirstAdded = static_cast<AtQCol*>(pQuery->GetColumnList().GetAt(pos));
+    auto* pSecondAdded = static_cast<AtQCol*>(pQuery->GetColumnList().GetTail());
+    EXPECT_EQ(ShownColumns(order[1]), std::vector<AtQCol*>{pFirstAdded});
+    EXPECT_EQ(ShownColumns(order[2]), std::vector<AtQCol*>{pSecondAdded});
+    EXPECT_EQ(m_undo.steps, std::vector<UINT>{IDS_UNDO_QUERY_EDIT});
+}
+
+TEST_F(PlaceIntoFramesTest, InsertDataOverATypedInQueryPlacesTheChosenColumnsUnderThePlacementsStep) {
+    // A form of its own typed-in query beside the list.
+    auto* pForm = new AtFormFr(SIZE{200, 150});
+    Body()->AddChild(pForm, SIZE{700, 600});
+    auto* pQuery = new AtTypeInQuery;
+    pForm->BindQuery(pQuery);
+    AtQCol* pColumn = insttest::AddGroupedColumn(*pQuery);
+    m_pView->OnUpdate(kHintRebuild);
+    const CPoint inside = CRect(InstanceOf(pForm)->GetPageRect()).TopLeft() + CPoint(20, 20);
+    // Cancelled: nothing.
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), inside);
+    ASSERT_EQ(m_dialogs.numbersOnly, std::vector<bool>{false});
+    EXPECT_TRUE(m_dialogs.dataTargets.empty());
+    CObList children;
+    pForm->GetChildren(children);
+    EXPECT_TRUE(children.IsEmpty());
+    EXPECT_TRUE(m_undo.steps.empty());
+    // The column chosen: its frame in the form, the query as it was.
+    m_dialogs.chosenColumns = {pColumn};
+    ClickWith(std::make_unique<DataHdlr>(*m_pInput, kInsertKindData), inside);
+    pForm->GetChildren(children);
+    ASSERT_EQ(children.GetCount(), 1);
+    EXPECT_EQ(ShownColumns(static_cast<AtRepObj*>(children.GetHead())), std::vector<AtQCol*>{pColumn});
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), 1);
+    EXPECT_EQ(m_undo.steps, std::vector<UINT>{IDS_UNDO_PLACE});
+}

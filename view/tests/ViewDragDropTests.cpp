@@ -16,6 +16,13 @@
 #include "ObjectID.h"
 #include "ZelTextIds.h"
 
+#include "AtExpr.h"
+#include "AtExprPromptToken.h"
+#include "AtPromptHolder.h"
+#include "AtTypeInPrompt.h"
+#include "PromptLayer.h"
+#include "PromptQueryServices.h"
+
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
 #include "layout/model/AtRepFr.h"
@@ -39,7 +46,7 @@ namespace {
 
 class Document : public IReportViewDocument {
 public:
-    BOOL GetScreenMode() const override { return TRUE; }
+    BOOL GetScreenMode() const override { return screenMode; }
     void SetScreenReport(BOOL) override {}
     BOOL RunReportQueries() override { return TRUE; }
     BOOL HasPendingQuery() const override { return FALSE; }
@@ -50,6 +57,7 @@ public:
         if (pView != nullptr) pView->OnUpdate(nHint);
     }
     BOOL editAllowed = TRUE;
+    BOOL screenMode = TRUE;
     std::vector<int> hints;
     ReportView* pView = nullptr;
 };
@@ -333,6 +341,140 @@ TEST_F(ViewDragDropTest, APastedObjectIsPlacedInTheFormFrameWithItsColumnBound) 
     pPasted->CollectColumnMediators(columns, FALSE, 0);
     ASSERT_EQ(columns.GetCount(), 1);
     EXPECT_EQ(columns.MediatorAt(columns.GetHeadPosition())->GetQCol(), pShared);
+}
+
+// The name of each prompt the query lists.
+std::vector<std::string> PromptNames(AtQuery& query) {
+    std::vector<std::string> names;
+    AtQueryPromptOwner owner(query);
+    const AtPromptHolder::List& holders = owner.GetPromptHolders();
+    for (POSITION pos = holders.GetHeadPosition(); pos != nullptr;) {
+        const AtPromptHolder* pHolder = holders.GetNext(pos);
+        if (pHolder->Get() != nullptr) names.emplace_back(pHolder->Get()->GetName().GetString());
+    }
+    return names;
+}
+
+// The one query column the object shows.
+AtQCol* ShownColumn(AtRepObj& object) {
+    QMedList columns;
+    object.CollectColumnMediators(columns, FALSE, 0);
+    return columns.GetCount() == 1 ? columns.MediatorAt(columns.GetHeadPosition())->GetQCol() : nullptr;
+}
+
+TEST_F(ViewDragDropTest, AColumnAskingAPromptBringsItAndACrosstabCellsColumnBindsToItsSource) {
+    // Queries hold prompts once the prompt layer is in, as in the program.
+    InstallPromptLayer();
+    AtRepFr target(AtRepFr::NewReport{});
+    AtQuery* pTarget = insttest::QueryWithRows(1);
+    target.BindQuery(pTarget);
+    std::unique_ptr<AtQuery> pOther(insttest::QueryWithRows(1));
+    // A calculation over a prompt of the other report's query.
+    auto* pPrompt = new AtTypeInPrompt;
+    pPrompt->SetName("Order Year");
+    pPrompt->SetDataType(3);
+    AtPromptHolder keep(pPrompt);
+    auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+    pExpr->AddToken(new AtExprPromptToken(pPrompt));
+    pExpr->SetName("Asked");
+    pExpr->Parse();
+    auto* pAsked = new AtQCol(pExpr);
+    pOther->AddColumn(pAsked, -1, FALSE, FALSE);
+    pAsked->SetObjectID(ObjectID(7, CTime(), 3));
+    AtPromptHolder::List holders;
+    holders.AddTail(&keep);
+    AtQueryPromptOwner(*pOther).SetPromptHolders(holders);
+    // A column that stands for another one, as a crosstab cell's does.
+    AtQCol* pSource = ColumnWithId(*pOther, 4);
+    AtQCol* pCell = ColumnWithId(*pOther, 5);
+    pCell->SetAssociatedColumn(pSource);
+    AtTextFr askedFrame(SIZE{200, 40}, ReportQColMediator(pAsked), FALSE);
+    AtTextFr cellFrame(SIZE{200, 40}, ReportQColMediator(pCell), FALSE);
+    const ClipboardData data = ReportObjectData({&askedFrame, &cellFrame});
+    ASSERT_TRUE(PromptNames(*pTarget).empty());
+
+    NewObjects objects;
+    ASSERT_TRUE(RebindDroppedObjects(0, data, objects, target, nullptr));
+    ASSERT_EQ(objects.size(), 2u);
+    AtQCol* pAskedHere = ShownColumn(*objects[0]);
+    ASSERT_NE(pAskedHere, nullptr);
+    EXPECT_EQ(pAskedHere->GetQuery(), pTarget);
+    EXPECT_EQ(PromptNames(*pTarget), std::vector<std::string>{"Order Year"});
+    AtQCol* pCellHere = ShownColumn(*objects[1]);
+    ASSERT_NE(pCellHere, nullptr);
+    EXPECT_EQ(pCellHere->GetQuery(), pTarget);
+    EXPECT_EQ(pCellHere->GetObjectID(), pSource->GetObjectID());
+    objects.clear();
+}
+
+TEST_F(ViewDragDropTest, ColumnsDroppedIntoAReportWithoutAQueryGetOneOfTheirOwn) {
+    std::unique_ptr<AtQuery> pOther(insttest::QueryWithRows(1));
+    AtQCol* pColumn = ColumnWithId(*pOther, 6);
+    AtTextFr frame(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+    const ClipboardData data = ReportObjectData({&frame});
+    // A report as its file holds one that has no query (a new report has
+    // one from the start).
+    AtRepFr blank;
+    ASSERT_EQ(blank.GetQueryMediator()->GetQuery(), nullptr);
+    NewObjects objects;
+    ASSERT_TRUE(RebindDroppedObjects(0, data, objects, blank, nullptr));
+    ASSERT_EQ(objects.size(), 1u);
+    AtQuery* pMade = blank.GetQueryMediator()->GetQuery();
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_EQ(pMade->GetColumnList().GetCount(), 1);
+    EXPECT_EQ(ShownColumn(*objects[0]), pMade->GetColumnList().GetHead());
+    objects.clear();
+}
+
+TEST_F(ViewDragDropTest, ADropGivenUpLeavesTheTargetQueryAsItWasAndACopyTakesItsColumnsUnderItsStep) {
+    std::unique_ptr<AtQuery> pOther(insttest::QueryWithRows(1));
+    AtQCol* pColumn = ColumnWithId(*pOther, 8);
+    AtTextFr frame(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+    const ClipboardData data = ReportObjectData({&frame});
+    const INT_PTR nColumns = m_pQuery->GetColumnList().GetCount();
+    const size_t nBody = BodyCount();
+    const CPoint drop = Device(CPoint(700, 300));
+    // A right-button drop whose menu is closed: nothing, not even a column.
+    m_dragHost.nMenuChoice = kCommandDropCancel;
+    m_pDragDrop->OnDrop(data, kDropEffectCopy | kDropEffectRightButton, drop);
+    EXPECT_EQ(m_pQuery->GetColumnList().GetCount(), nColumns);
+    EXPECT_EQ(BodyCount(), nBody);
+    EXPECT_TRUE(m_undo.steps.empty());
+    // Copied: the frame and its column, the column added after the step.
+    m_dragHost.nMenuChoice = kCommandDropCopy;
+    m_pDragDrop->OnDrop(data, kDropEffectCopy | kDropEffectRightButton, drop);
+    EXPECT_EQ(m_pQuery->GetColumnList().GetCount(), nColumns + 1);
+    EXPECT_EQ(BodyCount(), nBody + 1);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+}
+
+TEST_F(ViewDragDropTest, ADragAlongTheViewsEdgesScrollsItInPageLayoutOnly) {
+    const CRect client = m_pView->GetViewClientRect();
+    const CPoint nearBottom(client.CenterPoint().x, client.bottom - kDragScrollInset / 2);
+    // Screen layout never scrolls.
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(nearBottom));
+
+    m_document.screenMode = FALSE;
+    m_pReport->SetPageSize(SIZE{2000, 4000});
+    m_pView->ApplyPageLayoutMode();
+    m_pView->OnUpdate(kHintRebuild);
+    ASSERT_TRUE(m_pView->IsPageLayout());
+    const CRect page = m_pView->GetViewClientRect();
+    ASSERT_TRUE(m_pView->Scroll().VerticalNeeded());
+    const CPoint start = m_pView->Scroll().DevicePosition();
+    // Inside the band along the bottom: a line down; the middle: nothing;
+    // outside the view (the toolkit's last answer): nothing.
+    EXPECT_TRUE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.bottom - kDragScrollInset / 2)));
+    EXPECT_GT(m_pView->Scroll().DevicePosition().y, start.y);
+    const CPoint scrolled = m_pView->Scroll().DevicePosition();
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(page.CenterPoint()));
+    EXPECT_FALSE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.bottom + 5)));
+    EXPECT_EQ(m_pView->Scroll().DevicePosition(), scrolled);
+    // Along the top, back up.
+    EXPECT_TRUE(m_pDragDrop->OnDragScroll(CPoint(page.CenterPoint().x, page.top + 2)));
+    EXPECT_LT(m_pView->Scroll().DevicePosition().y, scrolled.y);
+    // Scrolling changes nothing of the report.
+    EXPECT_TRUE(m_undo.steps.empty());
 }
 
 }  // namespace

@@ -67,9 +67,12 @@ public:
 
 class FakeWindow : public IViewInputWindow {
 public:
-    void SetCapture() override {}
-    void ReleaseCapture() override {}
-    bool HasCapture() const override { return false; }
+    // Holds the mouse while a button is down, so that a press and its
+    // release make a click.
+    void SetCapture() override { bCaptured = true; }
+    void ReleaseCapture() override { bCaptured = false; }
+    bool HasCapture() const override { return bCaptured; }
+    bool bCaptured = false;
     void StartTimer(UINT, UINT) override {}
     void KillTimer(UINT) override {}
     void SetCursor(UINT nCursorId) override { cursor = nCursorId; }

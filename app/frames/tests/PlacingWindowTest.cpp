@@ -7,10 +7,16 @@
 // Edit > Undo takes back whole. A picture placed on a cell of the list's
 // rows is refused by name and changes nothing. A picture on the clipboard,
 // pasted through Edit > Paste Special, joins the report's bitmap library.
+// Format > Insert > Insert Data and a click on the list's rows put an item
+// added in the query dialog there as a new column, one undo step. Ctrl+V in
+// the title's in-place editor pastes a copied cell's value as a whole
+// token and another program's text as typed text.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <functional>
@@ -26,6 +32,8 @@
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
+#include "app/frames/FormatViewMenu.h"
+#include "app/frames/InPlaceTextEditor.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/PasteSpecialDialog.h"
 #include "app/frames/ReportPageView.h"
@@ -33,6 +41,8 @@
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "charts/AtGraph.h"
+#include "controls/ZelTreeCtrl.h"
+#include "dialogs/query/QueryDialog.h"
 #include "dialogs/format/GraphSheet.h"
 #include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtDetail.h"
@@ -44,6 +54,10 @@
 #include "query/mediators/ReportQueryMediator.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
+#include "view/InsertKindCommands.h"
+#include "view/commands/InPlaceTextEdit.h"
+#include "layout/model/AtTextFr.h"
+#include "output/instances/InTextFr.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
 
@@ -283,6 +297,184 @@ TEST_F(PlacingWindowTest, PasteSpecialPlacesACopiedPictureThatJoinsTheBitmapLibr
     auto* pPicture = dynamic_cast<AtRepBMP*>(children.GetTail());
     ASSERT_NE(pPicture, nullptr);
     EXPECT_EQ(pPicture->GetEntry(), pLibrary->GetEntry(nEntries));
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// The item under its folder of the catalog tree, the folder opened by a
+// double click as the user opens it; an invalid id when there is none.
+wxTreeItemId CatalogItem(ZelTreeWindow& tree, const std::string& folder, const std::string& item) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem top : book.VisibleItems()) {
+        if (book.GetItemText(top) != folder) continue;
+        wxRect row;
+        if (!tree.IsExpanded(tree.WxItem(top)) && tree.GetBoundingRect(tree.WxItem(top), row, true)) {
+            realinput::MoveTo(tree, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
+            wxUIActionSimulator user;
+            user.MouseDblClick();
+            ZelWxPumpUntil([&] { return tree.IsExpanded(tree.WxItem(top)); }, 2000);
+        }
+        for (TreeItem child : book.GetChildren(top))
+            if (book.GetItemText(child) == item) return tree.WxItem(child);
+    }
+    return wxTreeItemId();
+}
+
+// The list frame of the report's body.
+AtListFr* BodyList(AtRepFr& report) {
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    return children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+}
+
+std::vector<AtRepObj*> ColumnBodies(AtListFr& list) {
+    std::vector<AtRepObj*> bodies;
+    for (POSITION pos = list.GetColumns().GetHeadPosition(); pos != nullptr;)
+        bodies.push_back(static_cast<AtDetail*>(list.GetColumns().GetNext(pos))->GetBody());
+    return bodies;
+}
+
+TEST_F(PlacingWindowTest, InsertDataPutsAnItemAddedInTheQueryDialogIntoTheListWhereTheUserClicks) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    AtListFr* pList = BodyList(*Report(window));
+    ASSERT_NE(pList, nullptr);
+    const std::vector<AtRepObj*> before = ColumnBodies(*pList);
+    ASSERT_GE(before.size(), 2u);
+    const INT_PTR nQueryColumns = Report(window)->GetQueryOfMediator()->GetColumnList().GetCount();
+
+    // The region's code added on the query dialog's data page; OK.
+    bool bAdded = false;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        dialog.CallAfter([&dialog, &bAdded] {
+            Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPump(300);
+            auto* pTree = dynamic_cast<ZelTreeWindow*>(dialog.FindWindow(querydlg::kDataItemTreeId));
+            wxWindow* pAdd = dialog.FindWindow(querydlg::kDataAddId);
+            const wxTreeItemId item = pTree != nullptr ? CatalogItem(*pTree, "Regions", "Region Code") : wxTreeItemId();
+            wxRect row;
+            if (item.IsOk() && pAdd != nullptr && pTree->GetBoundingRect(item, row, true)) {
+                realinput::ClickAt(*pTree, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
+                realinput::ClickOn(*pAdd);
+                bAdded = true;
+            }
+            realinput::ClickOn(*dialog.FindWindow(bAdded ? wxID_OK : wxID_CANCEL));
+        });
+        return dialog.ShowModal();
+    };
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'o', static_cast<int>(kCmdInsertData) - kFormatViewMenuOffset,
+                                          ID_FORMAT_INSERT_MENU));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DataHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    // A click in the left half of the second column's first cell.
+    std::vector<InRepObj*> cells;
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(before[1], cells);
+    ASSERT_FALSE(cells.empty());
+    const CRect cell(cells.front()->GetPageRect());
+    realinput::ClickAt(view, ClientPointOf(window, CPoint(cell.left + cell.Width() / 4, cell.CenterPoint().y)));
+    ASSERT_TRUE(Pump([&] { return ColumnBodies(*pList).size() == before.size() + 1 && view.HasPage(); }, 20000))
+        << "added " << bAdded;
+    const std::vector<AtRepObj*> after = ColumnBodies(*pList);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[2], before[1]);
+    QMedList shown;
+    after[1]->CollectColumnMediators(shown, FALSE, 0);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_EQ(std::string(shown.MediatorAt(shown.GetHeadPosition())->GetQCol()->GetName().GetString()), "Region Code");
+    EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nQueryColumns + 1);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    ZelWxPump(300);
+    ExpectMatchesGolden(Shot(window), "inserted-data");
+
+    // Edit > Undo: the column goes from the list and the query.
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Pump([&] {
+        AtListFr* pNow = BodyList(*Report(window));
+        return pNow != nullptr && ColumnBodies(*pNow).size() == before.size() && view.HasPage();
+    }));
+    EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nQueryColumns);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnotherProgramsText) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    AtListFr* pList = BodyList(*Report(window));
+    ASSERT_NE(pList, nullptr);
+    // The first cell of the line names selected (a click selects the list)
+    // and copied by Edit > Copy.
+    std::vector<InRepObj*> cells;
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(ColumnBodies(*pList)[1], cells);
+    ASSERT_FALSE(cells.empty());
+    realinput::ClickAt(view, wxPoint(4, 4));
+    view.Input()->Selection().Clear();
+    view.Input()->Selection().SelectInstance(ColumnBodies(*pList)[1], cells.front()->GetKey());
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ClipInsertMenuId(57634)));
+    ZelWxPump(300);
+    // The title opened for editing by a double click.
+    AtTextFr* pTitle = nullptr;
+    InRepObj* pTitleInstance = nullptr;
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances) {
+        auto* pFrame = dynamic_cast<AtTextFr*>(pInstance->GetLayoutObject());
+        if (pFrame != nullptr && pFrame->GetParent() == Report(window)->GetHeaderFrame() &&
+            dynamic_cast<InTextFr*>(pInstance) != nullptr) {
+            pTitle = pFrame;
+            pTitleInstance = pInstance;
+            break;
+        }
+    }
+    ASSERT_NE(pTitle, nullptr);
+    const INT_PTR nSegments = pTitle->GetSegments().GetCount();
+    const wxPoint title = ClientPointOf(window, CRect(pTitleInstance->GetPageRect()).CenterPoint());
+    realinput::ClickAt(view, title);
+    ZelWxPump(200);
+    realinput::MoveTo(view, title);
+    {
+        wxUIActionSimulator user;
+        user.MouseDblClick();
+    }
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() != nullptr; }, 5000));
+    wxTextCtrl& edit = *view.TextEditor()->Control();
+    const std::string before = edit.GetValue().utf8_string();
+    // At the end: the copied value, one token.
+    realinput::Press(WXK_END);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().utf8_string() != before; }, 3000));
+    InPlaceTextEdit& model = *view.TextEditor()->Model();
+    ASSERT_EQ(model.Tokens().size(), static_cast<size_t>(nSegments) + 1);
+    EXPECT_NE(model.Tokens().back().pSegment, nullptr);
+    EXPECT_FALSE(model.Tokens().back().bEditable);
+    // Another program's text at the start.
+    ClipboardData text;
+    text.SetText("Revenue: ");
+    ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(text));
+    realinput::Press(WXK_HOME);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().StartsWith("Revenue: "); }, 3000));
+    // Ctrl+Z does nothing while editing.
+    realinput::Press('Z', wxMOD_CONTROL);
+    ZelWxPump(200);
+    ASSERT_NE(view.TextEditor()->Control(), nullptr);
+    EXPECT_TRUE(edit.GetValue().StartsWith("Revenue: "));
+    // Escape: the text into the title, one step.
+    realinput::Press(WXK_ESCAPE);
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    // The typed text joined the title's literal; the value is a segment.
+    EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 1);
+    CString shown;
+    pTitle->BuildText(shown, 0, nullptr);
+    EXPECT_EQ(std::string(shown.GetString()).rfind("Revenue: ", 0), 0u) << shown.GetString();
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    ZelWxPump(300);
+    ExpectMatchesGolden(Shot(window), "pasted-in-place");
     window.Document().SetModifiedFlag(FALSE);
 }
 
