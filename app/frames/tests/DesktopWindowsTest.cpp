@@ -1469,8 +1469,8 @@ void Press(wxDialog& dialog, int nId) {
 // Catalog > Folders, Generate Folder from a report: the sample report's
 // query opens from the file chosen in the report dialog and becomes a
 // folder of its columns, named by its path (the report names no catalog);
-// a file that is no report is told with its path. Cancel leaves the
-// catalog as it was.
+// a file that is no report is told with its path. Undo takes the folder
+// back.
 TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosenReport) {
     CloseEveryReport(P());
     ASSERT_TRUE(P().app->Session().IsCatalogOpen());
@@ -1493,9 +1493,12 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
     header.SetVersionText("Zelvorant test");
     header.strLinkTarget = catalog.GetPathName();
     header.dwCatalogStamp = 1700000000;
-    const std::string report = (P().folder / "folder-source.zmr").string();
+    // In a folder of its own: other tests list the program's folder.
+    const fs::path own = P().folder / "folder-from-report";
+    fs::create_directories(own);
+    const std::string report = (own / "source.zmr").string();
     ASSERT_EQ(WriteReportFile(report.c_str(), header, contents), REPORT_FILE_OK);
-    const std::string text = (P().folder / "folder-notes.zmr").string();
+    const std::string text = (own / "notes.zmr").string();
     std::ofstream(text) << "not a compound file";
 
     std::vector<std::string> items;
@@ -1515,10 +1518,13 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
         P().runner.nextPath = text;
         Press(dialog, kFoldersGenerateId);
         told.assign(P().runner.messages.begin() + static_cast<std::ptrdiff_t>(nBefore), P().runner.messages.end());
-        return static_cast<int>(wxID_CANCEL);
+        // The folder taken back, and OK: the catalog stays as the other
+        // tests know it.
+        Press(dialog, kFoldersUndoId);
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
     };
-    // The program's class may not change folders; for this test it may
-    // (Cancel reads the class from the file again).
+    // The program's class may not change folders; for this test it may.
     auto activeGovernor = [&catalog]() -> AtGovernor& {
         return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
     };
