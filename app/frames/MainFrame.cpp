@@ -12,6 +12,7 @@
 #include "ChildFrame.h"
 #include "DesktopReportDocumentUi.h"
 #include "FileDialogs.h"
+#include "FolderFromReport.h"
 #include "FileNewSheet.h"
 #include "FrameCommands.h"
 #include "MainToolBars.h"
@@ -317,6 +318,8 @@ void CMainFrame::RunCommand(int nCommand) {
                     CNamedExpressionEditorDlg dialog(pParent, m_runner, setup, FALSE);
                     if (m_runner.Run(dialog, "catalog-folders-expression") != wxID_OK) return nullptr;
                     return dialog.GetExpression().release();
+                }, [this](wxWindow* pParent, catdlg::FolderReportQuery& rQuery) {
+                    return OpenReportForFolder(pParent, m_runner, m_app.Session(), rQuery);
                 })) {
                     CatFile& catalog = m_app.Session().Catalog();
                     CObject* pList = catalog.GetPart(CATFILE_PART_CATLIST);

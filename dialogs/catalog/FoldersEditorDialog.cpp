@@ -46,8 +46,8 @@ const AtColumn* DatabaseColumnOf(const AtNode* pItem) {
 // What the editor asks, as the toolkit's boxes through the modal runner.
 class WindowFoldersUi : public catdlg::IFoldersEditorUi {
 public:
-    WindowFoldersUi(IWxModalRunner& runner, FoldersExpressionEditor editExpression)
-        : m_runner(runner), m_editExpression(std::move(editExpression)) {}
+    WindowFoldersUi(IWxModalRunner& runner, FoldersExpressionEditor editExpression, FoldersReportOpener openReport)
+        : m_runner(runner), m_editExpression(std::move(editExpression)), m_openReport(std::move(openReport)) {}
     void SetParent(wxWindow* pParent) { m_pParent = pParent; }
 
     bool AskName(UINT nCaption, const CString& initial, const AtNode* pItem, CString& rName) override {
@@ -81,6 +81,10 @@ public:
         CatFile* pCatalog = GetCurrentCatFile();
         return pCatalog != nullptr && RunSelectTables(m_pParent, m_runner, *pCatalog, rChosen, rKind);
     }
+    catdlg::FolderReportOutcome OpenFolderReport(catdlg::FolderReportQuery& rQuery) override {
+        if (!m_openReport) ZEL_NOT_BUILT();
+        return m_openReport(m_pParent, rQuery);
+    }
     void PutClipboardText(const CString& text) override {
         ClipboardData data;
         data.SetText(text.GetString());
@@ -90,6 +94,7 @@ public:
 private:
     IWxModalRunner& m_runner;
     FoldersExpressionEditor m_editExpression;
+    FoldersReportOpener m_openReport;
     wxWindow* m_pParent = nullptr;
 };
 
@@ -279,8 +284,9 @@ private:
 
 }  // namespace
 
-bool RunFoldersEditor(wxWindow* pParent, IWxModalRunner& runner, FoldersExpressionEditor editExpression) {
-    WindowFoldersUi ui(runner, std::move(editExpression));
+bool RunFoldersEditor(wxWindow* pParent, IWxModalRunner& runner, FoldersExpressionEditor editExpression,
+                      FoldersReportOpener openReport) {
+    WindowFoldersUi ui(runner, std::move(editExpression), std::move(openReport));
     FoldersEditorDialog dialog(pParent, ui);
     return runner.Run(dialog, "catalog-folders") == wxID_OK;
 }

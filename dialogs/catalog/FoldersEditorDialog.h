@@ -5,10 +5,13 @@
 // the name "catalog-folders" through the program's modal runner; its name
 // box runs as "catalog-folders-name", its folder-source choice as
 // "catalog-folders-source". Conditions and calculations are edited in the
-// expression editor the caller hands in (it sits above this folder).
+// expression editor the caller hands in, and a folder from a report reads
+// the report through the caller's opener (both sit above this folder).
 #pragma once
 
 #include <functional>
+
+#include "dialogs/catalog/model/FoldersEditor.h"
 
 class AtExpr;
 class IWxModalRunner;
@@ -19,8 +22,13 @@ class wxWindow;
 // Cancel. The caller owns the answer.
 using FoldersExpressionEditor = std::function<AtExpr*(wxWindow* pParent, const AtExpr* pExisting, int nKind)>;
 
+// The report open dialog over pParent, and the chosen report opened: as
+// IFoldersEditorUi::OpenFolderReport.
+using FoldersReportOpener = std::function<catdlg::FolderReportOutcome(wxWindow* pParent, catdlg::FolderReportQuery& rQuery)>;
+
 // TRUE when OK saved the catalog in use.
-bool RunFoldersEditor(wxWindow* pParent, IWxModalRunner& runner, FoldersExpressionEditor editExpression);
+bool RunFoldersEditor(wxWindow* pParent, IWxModalRunner& runner, FoldersExpressionEditor editExpression,
+                      FoldersReportOpener openReport = {});
 
 // Control ids, for the tests that answer the dialog.
 enum FoldersEditorControlId {

@@ -1,5 +1,7 @@
 #include "JoinsDialog.h"
 
+#include "JoinConnectorLines.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -205,10 +207,15 @@ private:
         pPairButtons->Add(new wxButton(m_pPairsPanel, kJoinsAddPairId, Text(IDS_JOINS_ADD_PAIR)), 0, wxRIGHT, 4);
         pPairButtons->Add(new wxButton(m_pPairsPanel, kJoinsRemovePairId, Text(IDS_JOINS_REMOVE_PAIR)));
         pMiddle->Add(pPairButtons);
+        // Room between the lists and the pairs for the lines that tie them.
+        constexpr int kLineRoom = 36;
         pPairs->Add(pLeft, 1, wxEXPAND | wxALL, 6);
-        pPairs->Add(pMiddle, 1, wxEXPAND | wxALL, 6);
+        pPairs->AddSpacer(kLineRoom);
+        pPairs->Add(pMiddle, 1, wxEXPAND | wxTOP | wxBOTTOM, 6);
+        pPairs->AddSpacer(kLineRoom);
         pPairs->Add(pRight, 1, wxEXPAND | wxALL, 6);
         m_pPairsPanel->SetSizer(pPairs);
+        m_pLines = std::make_unique<JoinConnectorLines>(*m_pPairsPanel, *m_pLeftColumns, *m_pRightColumns);
         pSizer->Add(m_pPairsPanel, 1, wxEXPAND);
 
         // The expression view.
@@ -460,6 +467,20 @@ private:
         m_pRightOuter->SetValue(m_page.GetRightOuter());
         UpdateButtons();
         m_pPairsPanel->GetParent()->Layout();
+        ShowConnectorLines(bPairs ? pairs : std::vector<catdlg::JoinPairView>());
+    }
+
+    // Each shown pair tied by lines to its columns' rows.
+    void ShowConnectorLines(const std::vector<catdlg::JoinPairView>& pairs) {
+        std::vector<JoinConnectorLines::Pair> lines;
+        for (size_t i = 0; i < pairs.size() && i < static_cast<size_t>(kShownPairs); ++i) {
+            const auto left = std::find(m_leftColumns.begin(), m_leftColumns.end(), pairs[i].pLeft);
+            const auto right = std::find(m_rightColumns.begin(), m_rightColumns.end(), pairs[i].pRight);
+            if (left == m_leftColumns.end() || right == m_rightColumns.end()) continue;
+            lines.push_back({static_cast<int>(left - m_leftColumns.begin()), static_cast<int>(right - m_rightColumns.begin()),
+                             m_pPairLeft[i], m_pPairRight[i]});
+        }
+        m_pLines->SetPairs(std::move(lines));
     }
 
     void UpdateButtons() {
@@ -651,6 +672,7 @@ private:
     wxRadioButton* m_pPairsView = nullptr;
     wxRadioButton* m_pExpressionView = nullptr;
     wxPanel* m_pPairsPanel = nullptr;
+    std::unique_ptr<JoinConnectorLines> m_pLines;
     wxStaticText* m_pLeftName = nullptr;
     wxStaticText* m_pRightName = nullptr;
     wxListBox* m_pLeftColumns = nullptr;

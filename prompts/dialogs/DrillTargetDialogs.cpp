@@ -12,6 +12,7 @@
 #include "PromptDialogSupport.h"
 #include "WxFileDialog.h"
 #include "WxModal.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "prompts/drill/DrillBrowseModel.h"
 #include "prompts/drill/DrillTargetEditModel.h"
@@ -200,6 +201,47 @@ int DesktopDrillTargetDialogs::RunCustomize(DrillCustomizeModel& model, const CS
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { run([&] { model.Add(*this); }); }, ID_DRILL_CUSTOMIZE_ADD);
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { run([&] { model.Edit(*this); }); }, ID_DRILL_CUSTOMIZE_EDIT);
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { run([&] { model.Remove(); }); }, ID_DRILL_CUSTOMIZE_REMOVE);
+    // A target is dragged to another place among its column's targets:
+    // dropped on the upper half of a target's row it goes before that
+    // target, on the lower half after it. Anywhere else the drop is refused
+    // with a beep.
+    wxTreeItemId dragged;
+    auto dataOf = [pTree](const wxTreeItemId& item) {
+        return item.IsOk() ? dynamic_cast<EntryData*>(pTree->GetItemData(item)) : nullptr;
+    };
+    pTree->Bind(wxEVT_TREE_BEGIN_DRAG, [&](wxTreeEvent& event) {
+        const EntryData* pData = dataOf(event.GetItem());
+        if (pData == nullptr || pData->nTarget < 0 || event.GetItem() != pTree->GetFocusedItem() || !model.CanDrag()) return;
+        dragged = event.GetItem();
+        event.Allow();
+    });
+    pTree->Bind(wxEVT_TREE_END_DRAG, [&](wxTreeEvent& event) {
+        const EntryData* pFrom = dataOf(dragged);
+        const EntryData* pOnto = dataOf(event.GetItem());
+        dragged = wxTreeItemId();
+        if (pFrom == nullptr || pOnto == nullptr || pOnto->nTarget < 0 || pOnto->nColumn != pFrom->nColumn ||
+            pOnto->nTarget == pFrom->nTarget) {
+            ZelMessageBeep(MB_OK);
+            return;
+        }
+        wxRect row;
+        pTree->GetBoundingRect(event.GetItem(), row);
+        const bool bAbove = 2 * event.GetPoint().y < 2 * row.GetTop() + row.GetHeight();
+        const int nColumn = pFrom->nColumn, nFrom = pFrom->nTarget;
+        int nTo = pOnto->nTarget + (bAbove ? 0 : 1);
+        // The dragged target leaves its own place first.
+        if (nTo > nFrom) --nTo;
+        // The tree is made again once the toolkit has ended the drag.
+        dialog.CallAfter([&, nColumn, nFrom, nTo] {
+            run([&] {
+                if (!model.MoveTarget(nColumn, nFrom, nTo)) return;
+                DrillCustomizeModel::Selection moved;
+                moved.column = nColumn;
+                moved.target = nTo;
+                model.Select(moved);
+            });
+        });
+    });
     bool bAccepted = false;
     dialog.Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         model.OnOk();

@@ -10,6 +10,8 @@
 // the tests run in order on one program.
 #include <gtest/gtest.h>
 
+#include <wx/choicdlg.h>
+
 #include <sys/wait.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -88,7 +90,11 @@
 #include "app/frames/FrameCommands.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "AtExpr.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
 #include "controls/HierListBox.h"
+#include "dialogs/catalog/FoldersEditorDialog.h"
 #include "dialogs/catalog/GenerateReportsDialog.h"
 #include "ZelPreferences.h"
 #include "app/frames/MainFrame.h"
@@ -1459,6 +1465,84 @@ void Press(wxDialog& dialog, int nId) {
 }
 
 }  // namespace
+
+// Catalog > Folders, Generate Folder from a report: the sample report's
+// query opens from the file chosen in the report dialog and becomes a
+// folder of its columns, named by its path (the report names no catalog);
+// a file that is no report is told with its path. Undo takes the folder
+// back.
+TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosenReport) {
+    CloseEveryReport(P());
+    ASSERT_TRUE(P().app->Session().IsCatalogOpen());
+    CatFile& catalog = P().app->Session().Catalog();
+    SampleReport sample;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(catalog, sample, why)) << why;
+    CObList reportColumns;
+    sample.pQuery->GetReportColumns(reportColumns);
+    std::vector<std::string> wanted;
+    for (POSITION pos = reportColumns.GetHeadPosition(); pos != nullptr;) {
+        const AtExpr* pExpr = static_cast<AtQCol*>(reportColumns.GetNext(pos))->GetExpression();
+        // The revenue's year prompt stays out; so do columns whose
+        // definitions ask it.
+        if (!pExpr->FindPromptTokens(nullptr, FALSE)) wanted.push_back(std::string(pExpr->GetName()));
+    }
+    ReportFileContents contents;
+    contents.pReport = sample.pBuilt.release();
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = catalog.GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    // In a folder of its own: other tests list the program's folder.
+    const fs::path own = P().folder / "folder-from-report";
+    fs::create_directories(own);
+    const std::string report = (own / "source.zmr").string();
+    ASSERT_EQ(WriteReportFile(report.c_str(), header, contents), REPORT_FILE_OK);
+    const std::string text = (own / "notes.zmr").string();
+    std::ofstream(text) << "not a compound file";
+
+    std::vector<std::string> items;
+    std::vector<std::string> told;
+    P().runner.handlers["catalog-folders-source"] = [](wxDialog& dialog) {
+        dynamic_cast<wxSingleChoiceDialog&>(dialog).SetSelection(0);  // from a report
+        return static_cast<int>(wxID_OK);
+    };
+    P().runner.handlers["catalog-folders"] = [&](wxDialog& dialog) {
+        P().runner.nextPath = report;
+        Press(dialog, kFoldersGenerateId);
+        if (auto* pFolder = dynamic_cast<AtFolder*>(catalog.GetCatList<AtCatList>()->FindByName(report.c_str()))) {
+            for (POSITION pos = pFolder->GetChildren().GetHeadPosition(); pos != nullptr;)
+                items.push_back(std::string(static_cast<AtNode*>(pFolder->GetChildren().GetNext(pos))->GetName()));
+        }
+        const std::size_t nBefore = P().runner.messages.size();
+        P().runner.nextPath = text;
+        Press(dialog, kFoldersGenerateId);
+        told.assign(P().runner.messages.begin() + static_cast<std::ptrdiff_t>(nBefore), P().runner.messages.end());
+        // The folder taken back, and OK: the catalog stays as the other
+        // tests know it.
+        Press(dialog, kFoldersUndoId);
+        Press(dialog, wxID_OK);
+        return dialog.GetReturnCode();
+    };
+    // The program's class may not change folders; for this test it may.
+    auto activeGovernor = [&catalog]() -> AtGovernor& {
+        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    };
+    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
+    activeGovernor().SetCanAddOrModifyFolders(TRUE);
+    ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_FOLDERS));
+    const int nAsked = P().runner.Count("catalog-folders-source");
+    P().Frame().RunCommand(ID_CATALOG_FOLDERS);
+    EXPECT_EQ(P().runner.Count("catalog-folders-source"), nAsked + 2) << ::testing::PrintToString(P().runner.asked);
+    P().runner.handlers.erase("catalog-folders");
+    P().runner.handlers.erase("catalog-folders-source");
+    activeGovernor().SetCanAddOrModifyFolders(bMayModify);
+    EXPECT_FALSE(wanted.empty());
+    EXPECT_EQ(items, wanted);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(text), std::string::npos) << told[0];
+    EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName(report.c_str()), nullptr);
+}
 
 // A data-set prompt edited through the prompt dialogs: the data-set dialog
 // refuses a file that is no report, lists the query columns of the sample

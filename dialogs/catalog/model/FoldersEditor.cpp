@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "AtExpr.h"
+#include "AtExprToken.h"
+#include "ExprTokenIds.h"
 #include "NotBuilt.h"
 #include "StringUtils.h"
 #include "ZelStrings.h"
@@ -523,11 +525,86 @@ void FoldersEditor::GenerateFolder() {
     m_nLastFolderSource = nChoice;
     if (nChoice == 1) {
         GenerateFromTables();
+    } else {
+        GenerateFromReport();
+    }
+}
+
+namespace {
+
+// A catalog copy of a report's query item: the report's references to its
+// other query items, and to catalog items, give way to what they stand
+// for, so that the copy refers only to the catalog's database columns and
+// nothing of the report it outlives. Null when the item holds a prompt, directly or
+// through the items it refers to: a catalog item cannot ask the report's
+// questions.
+AtExpr* CatalogCopyOfQueryItem(const AtExpr* pItem) {
+    if (pItem == nullptr || pItem->FindPromptTokens(nullptr, FALSE)) return nullptr;
+    // The tokens are copied as they stand (a deep copy would copy the query
+    // columns they refer to along with them), then the references are
+    // replaced while the report still lives.
+    auto pCopy = std::make_unique<AtExpr>(pItem->GetKind());
+    pCopy->AppendTokenCopies(pItem->GetTokens());
+    pCopy->SetName(pItem->GetName());
+    pCopy->SetDataType(pItem->GetDataType());
+    pCopy->ExpandReferences(nullptr, TRUE);
+    for (const AtExprToken* pToken : pCopy->GetTokens()) {
+        const AtValue* pValue = pToken->GetId() == TokId::AtValue ? pToken->GetReferencedValue() : nullptr;
+        // A query column that stands for nothing the catalog has.
+        if (pValue != nullptr && pValue->GetValueKind() == AtValueKind::QueryColumnRef) return nullptr;
+    }
+    return pCopy.release();
+}
+
+}  // namespace
+
+void FoldersEditor::GenerateFromReport() {
+    FolderReportQuery query;
+    switch (m_ui.OpenFolderReport(query)) {
+        case FolderReportOutcome::Cancelled:
+        case FolderReportOutcome::NoQuery:
+            return;
+        case FolderReportOutcome::NotAReport:
+            m_ui.Message(IDS_FOLDERS_REPORT_NOT_OPENED, query.path);
+            return;
+        case FolderReportOutcome::NotListQuery:
+            m_ui.Message(IDS_PROMPT_SOURCE_NOT_LIST_QUERY, query.path);
+            return;
+        case FolderReportOutcome::Opened:
+            break;
+    }
+    // The folder goes into the tree first, so that its items take
+    // identifiers of the catalog.
+    auto* pFolder = new AtFolder(nullptr, query.catalogName.IsEmpty() ? query.path : query.catalogName, 0);
+    if (!InsertNewItem(pFolder)) {
+        delete pFolder;
         return;
     }
-    // A folder of a report's query items needs the report documents, which
-    // sit above the catalog dialogs.
-    ZEL_NOT_BUILT();
+    struct FilterItem {
+        const AtExpr* pExpr;
+        UINT nName;
+    };
+    for (const FilterItem& filter : {FilterItem{query.pDetailFilter, IDS_PROMPT_USED_IN_DETAIL_FILTER},
+                                     FilterItem{query.pSummaryFilter, IDS_PROMPT_USED_IN_SUMMARY_FILTER}}) {
+        AtExpr* pCopy = CatalogCopyOfQueryItem(filter.pExpr);
+        if (pCopy == nullptr) continue;
+        pCopy->SetName(ZelGetString(filter.nName));
+        pCopy->SetDataType(1);
+        // The detail filter becomes a condition; the summary filter keeps
+        // its kind (it filters groups).
+        if (filter.nName == IDS_PROMPT_USED_IN_DETAIL_FILTER) pCopy->SetKind(AtExpr::KindCondition);
+        pFolder->AddChild(pCopy);
+    }
+    for (const AtExpr* pColumn : query.columns)
+        if (AtExpr* pCopy = CatalogCopyOfQueryItem(pColumn)) pFolder->AddChild(pCopy);
+    // The copies are the catalog's now; the report goes.
+    query = FolderReportQuery();
+    m_pFacade->RefreshPermissionCache(pFolder);
+    m_pFacade->RefreshSelectValuesCache(pFolder);
+    if (ValueDependencyMap* pMap = CatalogDependencies()) pFolder->UpdateValueDependencies(pMap);
+    SetExpanded(pFolder, true);
+    TreeChanged();
+    SelectNodes({pFolder});
 }
 
 void FoldersEditor::GenerateFromTables() {

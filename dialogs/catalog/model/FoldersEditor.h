@@ -58,6 +58,28 @@ struct FoldersEditorButtons {
     bool insert = false;
 };
 
+// A report opened for a generated folder: its stored catalog name, and
+// its query's filters and columns. The expressions stay the report's and
+// live as long as pKeep (the opened report), which the editor drops once it
+// has copied them.
+struct FolderReportQuery {
+    CString path;
+    CString catalogName;
+    const AtExpr* pDetailFilter = nullptr;
+    const AtExpr* pSummaryFilter = nullptr;
+    std::vector<const AtExpr*> columns;
+    std::shared_ptr<void> pKeep;
+};
+
+// How choosing and opening that report ended.
+enum class FolderReportOutcome {
+    Cancelled,     // no report chosen
+    Opened,        // the query is a list or grouped query
+    NotAReport,    // the file cannot be opened as a report
+    NoQuery,       // the report holds no query: nothing is done
+    NotListQuery,  // the query is of another kind (a crosstab, typed-in SQL)
+};
+
 class IFoldersEditorUi {
 public:
     virtual ~IFoldersEditorUi() = default;
@@ -78,6 +100,10 @@ public:
     // The select-tables dialog: the chosen tables (kind 7) or columns
     // (kind 8). FALSE on Cancel.
     virtual bool ChooseTables(CObList& rChosen, int& rKind) = 0;
+    // The report open dialog, and the chosen report opened: rQuery takes
+    // its path whenever one was chosen, and the query's items when it
+    // opened with a list or grouped query.
+    virtual FolderReportOutcome OpenFolderReport(FolderReportQuery& rQuery) = 0;
     // The copied items' paths as plain text on the clipboard.
     virtual void PutClipboardText(const CString& text) = 0;
 };
@@ -165,6 +191,7 @@ private:
     void PasteMoved();
     void PasteCopies();
     void GenerateFromTables();
+    void GenerateFromReport();
     void RenameNode(AtNode* pNode, const CString& name, class RenameUndo*& rEntry);
     void EditExpressionNode(AtExpr* pExpr);
     bool IsReferencedFromOutside(AtNode* pNode) const;

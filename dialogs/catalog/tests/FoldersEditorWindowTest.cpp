@@ -6,6 +6,7 @@
 #include "SampleQueryFixture.h"
 
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/dialog.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
@@ -13,9 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
 #include "DialogButtons.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -245,6 +251,63 @@ TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
     ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
     EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
+    catalog.Close();
+}
+
+// Generate Folder clicked, "the query of a report" chosen in the source
+// list with the mouse: the report the opener hands over (a list query of
+// the order lines' quantity and the customers' city, with a detail filter)
+// becomes a folder named by the report's catalog, saved by OK.
+TEST(FoldersEditorWindowTest, AFolderGeneratedFromAReportQueryIsSaved) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-report");
+    const fs::path path = copy.Path();
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    OpenForEditing(catalog, app, path);
+    int nOpened = 0;
+    FoldersReportOpener opener = [&](wxWindow*, catdlg::FolderReportQuery& rQuery) {
+        ++nOpened;
+        auto pQuery = std::make_shared<AtPowerQuery>();
+        AtQCol* pQuantity = sqlq::AddCatalogColumn(catalog, *pQuery, "Order Lines", "Quantity");
+        AtQCol* pCity = sqlq::AddCatalogColumn(catalog, *pQuery, "Customers", "City");
+        pQuery->SetDetailFilter(sqlq::MakeExpr(AtExpr::KindFilter, {sqlq::ColumnToken(pQuantity), sqlq::Tok(TokId::GreaterThan),
+                                                                    sqlq::Num("3")}), TRUE);
+        rQuery.path = "/reports/lines.zmr";
+        rQuery.catalogName = "Lines Report";
+        rQuery.pDetailFilter = pQuery->GetDetailFilter();
+        rQuery.columns = {pQuantity->GetExpression(), pCity->GetExpression()};
+        rQuery.pKeep = pQuery;
+        return catdlg::FolderReportOutcome::Opened;
+    };
+    ShownRunner runner;
+    bool bChosen = false;
+    runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
+        realinput::Click(*dialog.FindWindow(kFoldersGenerateId));
+        realinput::Pump([] { return false; }, 200);
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    runner.scripts["catalog-folders-source"] = [&](wxDialog& dialog) {
+        wxListBox* pList = nullptr;
+        for (wxWindow* pChild : dialog.GetChildren())
+            if (auto* pBox = dynamic_cast<wxListBox*>(pChild)) pList = pBox;
+        ASSERT_NE(pList, nullptr);
+        bChosen = realinput::ClickRowText(*pList, wxString::FromUTF8(ZelGetString(IDS_FOLDERS_SOURCE_REPORT)));
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr, opener));
+    EXPECT_TRUE(bChosen);
+    EXPECT_EQ(nOpened, 1);
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    AtCatList& list = *catalog.GetCatList<AtCatList>();
+    EXPECT_NE(list.FindByName("Lines Report\\Quantity"), nullptr);
+    EXPECT_NE(list.FindByName("Lines Report\\City"), nullptr);
+    EXPECT_NE(list.FindByName((std::string("Lines Report\\") + ZelGetString(IDS_PROMPT_USED_IN_DETAIL_FILTER)).c_str()), nullptr);
     catalog.Close();
 }
 

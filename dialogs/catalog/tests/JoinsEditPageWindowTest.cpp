@@ -8,6 +8,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 
@@ -16,7 +17,9 @@
 #include <map>
 #include <string>
 
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "WxModal.h"
+#include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -190,6 +193,71 @@ TEST_F(JoinsEditPageWindowTest, AutomaticJoinsAskTheirOptionsAndTheExpressionVie
     AtPath* pNew = Join(catalog, "order_lines", "orders");
     ASSERT_NE(pNew, nullptr);
     EXPECT_TRUE(pNew->HasJoinExpression());
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+}
+
+// The pairs view of the join of order lines and orders: a line ties the
+// pair to the row of order_id in each list, drawn in black out of the
+// lists' facing edges, and nothing else is drawn between them.
+TEST_F(JoinsEditPageWindowTest, ThePairsViewTiesEachPairToItsColumnsRowsWithLines) {
+    const sqlq::SampleCatalogCopy copy("joins-lines");
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+
+    ShownRunner runner;
+    wxImage shot;
+    bool bLeftLineBlack = false, bRightLineBlack = false, bBackgroundClear = false;
+    runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
+        wxListBox& joins = List(dialog, kJoinsJoinListId);
+        ASSERT_TRUE(ClickText(joins, "Order Lines"));
+        ClickButton(dialog, kJoinsOpenCloseId);
+        // The join entry of the orders under the table.
+        int nJoinRow = wxNOT_FOUND;
+        for (int i = joins.FindString("Order Lines") + 1; i < static_cast<int>(joins.GetCount()); ++i)
+            if (joins.GetString(static_cast<unsigned>(i)).Find("Orders") != wxNOT_FOUND) {
+                nJoinRow = i;
+                break;
+            }
+        ASSERT_NE(nJoinRow, wxNOT_FOUND);
+        ASSERT_TRUE(realinput::ClickRow(joins, nJoinRow));
+        wxListBox& left = List(dialog, kJoinsLeftColumnsId);
+        wxListBox& right = List(dialog, kJoinsRightColumnsId);
+        ASSERT_TRUE(left.IsShownOnScreen());
+        realinput::Pump([] { return false; }, 400);
+        wxWindow& panel = *left.GetParent();
+        panel.Refresh();
+        panel.Update();
+        realinput::Pump([] { return false; }, 300);
+        ASSERT_TRUE(ZelCaptureWindow(panel, shot));
+        // Just outside each list, level with the middle of order_id's row.
+        auto rowMiddle = [&](wxListBox& list) {
+            int nTop = 0, nBottom = 0;
+            EXPECT_TRUE(realinput::RowSpan(list, list.FindString("order_id"), nTop, nBottom));
+            const wxRect frame = list.GetRect();
+            return frame.GetTop() + (frame.GetHeight() - list.GetClientSize().GetHeight()) / 2 + (nTop + nBottom) / 2;
+        };
+        auto dark = [&](int x, int y) {
+            // The line or the pixel above or below it (rounding of the middle).
+            for (int dy = -1; dy <= 1; ++dy)
+                if (shot.GetRed(x, y + dy) < 0x40 && shot.GetGreen(x, y + dy) < 0x40) return true;
+            return false;
+        };
+        bLeftLineBlack = dark(left.GetRect().GetRight() + 5, rowMiddle(left));
+        bRightLineBlack = dark(right.GetRect().GetLeft() - 5, rowMiddle(right));
+        // Between the lists and the pair, away from the lines: nothing drawn.
+        bBackgroundClear = !dark(left.GetRect().GetRight() + 5, left.GetRect().GetBottom() - 2);
+        ClickButton(dialog, wxID_CANCEL);
+    };
+    RunJoinsDialog(nullptr, runner, catalog, MakeJoinConditionEditorFactory(runner));
+    EXPECT_TRUE(bLeftLineBlack);
+    EXPECT_TRUE(bRightLineBlack);
+    EXPECT_TRUE(bBackgroundClear);
+    ASSERT_TRUE(shot.IsOk());
+    ExpectMatchesGolden(shot, "joins-pairs-lines");
     app.SetOpenCatalog(nullptr);
     catalog.Close();
 }

@@ -7,6 +7,7 @@
 #include <wx/checklst.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +18,12 @@
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
+#include "platform/wxui/tests/RealInput.h"
 #include "prompts/dialogs/DrillTargetDialogs.h"
 #include "prompts/dialogs/tests/PromptDialogDoubles.h"
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillTargetEditModel.h"
+#include "prompts/drill/ReportColumn.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +119,69 @@ TEST_F(DrillTargetDialogsWindowTest, ATargetAddedToAColumnIsKeptOnOkOnly) {
     ASSERT_EQ(m_framePaths.GetCount(), 1);
     auto* pPath = static_cast<DrillDownPath*>(m_framePaths.GetHead());
     EXPECT_EQ(fs::path(pPath->GetTargetPath().GetString()), m_folder / "target.zmr");
+}
+
+// The tree item of the label under the parent.
+wxTreeItemId ChildItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& label) {
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(item) == label) return item;
+    return wxTreeItemId();
+}
+
+// Region drills to a, b and c (in that order). c dragged with the mouse
+// onto the upper half of a goes first; a dragged onto the column Year,
+// whose targets it may not join, is refused with a beep. OK keeps the new
+// order.
+TEST_F(DrillTargetDialogsWindowTest, ATargetDraggedAmongItsColumnsTargetsTakesItsNewPlace) {
+    for (const char* lpszName : {"a.zmr", "b.zmr", "c.zmr"}) {
+        auto* pPath = new DrillDownPath;
+        pPath->SetTargetPath((m_folder / lpszName).string().c_str());
+        pPath->SetDrillColumn(new ReportColumn(CatListID(), "Region", 3));
+        m_framePaths.AddTail(pPath);
+    }
+    int nBeepsAtRefusal = -1;
+    std::vector<std::string> shown;
+    m_runner.handlers["drill-customize"] = [&](wxDialog& dialog) {
+        dialog.Show();
+        ZelWxPumpUntil([] { return false; }, 300);
+        auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(ID_DRILL_CUSTOMIZE_TREE));
+        const wxTreeItemId region = ChildItem(tree, tree.GetRootItem(), "Region");
+        EXPECT_TRUE(region.IsOk());
+        auto rowOf = [&](const wxTreeItemId& item, int nEighths) {
+            wxRect rect;
+            EXPECT_TRUE(tree.GetBoundingRect(item, rect, true));
+            return wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() * nEighths / 8);
+        };
+        // The target is chosen, then dragged.
+        const wxTreeItemId c = ChildItem(tree, region, "c.zmr");
+        realinput::ClickAt(tree, rowOf(c, 4));
+        realinput::Drag(tree, rowOf(c, 4), tree, rowOf(ChildItem(tree, region, "a.zmr"), 2));
+        ZelWxPumpUntil([] { return false; }, 300);
+        const wxTreeItemId regionNow = ChildItem(tree, tree.GetRootItem(), "Region");
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree.GetFirstChild(regionNow, cookie); item.IsOk(); item = tree.GetNextChild(regionNow, cookie))
+            shown.push_back(tree.GetItemText(item).utf8_string());
+        // Onto another column: refused.
+        const int nBeeps = m_beeps;
+        const wxTreeItemId a = ChildItem(tree, regionNow, "a.zmr");
+        realinput::ClickAt(tree, rowOf(a, 4));
+        realinput::Drag(tree, rowOf(a, 4), tree, rowOf(ChildItem(tree, tree.GetRootItem(), "Year"), 4));
+        ZelWxPumpUntil([] { return false; }, 300);
+        nBeepsAtRefusal = m_beeps - nBeeps;
+        Press(dialog, wxID_OK);
+        dialog.Hide();
+        return dialog.GetReturnCode();
+    };
+    DrillCustomizeModel model(m_env, "sales.zmr", m_framePaths, m_columns, "Region");
+    DesktopDrillTargetDialogs dialogs(m_runner, [] { return static_cast<wxWindow*>(nullptr); });
+    ASSERT_EQ(dialogs.RunCustomize(model, "sales.zmr"), IDOK);
+    EXPECT_EQ(shown, (std::vector<std::string>{"c.zmr", "a.zmr", "b.zmr"}));
+    EXPECT_EQ(nBeepsAtRefusal, 1);
+    std::vector<std::string> kept;
+    for (POSITION pos = m_framePaths.GetHeadPosition(); pos != nullptr;)
+        kept.push_back(fs::path(static_cast<DrillDownPath*>(m_framePaths.GetNext(pos))->GetTargetPath().GetString()).filename().string());
+    EXPECT_EQ(kept, (std::vector<std::string>{"c.zmr", "a.zmr", "b.zmr"}));
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 
 #include "AtExpr.h"
 #include "AtExprConstantTokens.h"
+#include "AtExprPromptToken.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "AtTypeInPrompt.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -48,13 +52,18 @@ public:
         pNextExpression = nullptr;
         return pExpr;
     }
-    int ChooseFolderSource(int) override { return 1; }
+    int ChooseFolderSource(int) override { return folderSource; }
     bool ChooseTables(CObList& rChosen, int& rKind) override {
         rChosen.AddTail(&tables);
         rKind = tablesKind;
         return true;
     }
     void PutClipboardText(const CString& text) override { clipboard = std::string(text); }
+    catdlg::FolderReportOutcome OpenFolderReport(catdlg::FolderReportQuery& rQuery) override {
+        rQuery = report;
+        report = catdlg::FolderReportQuery();
+        return reportOutcome;
+    }
 
     std::deque<std::string> names;
     std::vector<std::string> asked;
@@ -64,6 +73,9 @@ public:
     CObList tables;
     int tablesKind = 7;
     std::string clipboard;
+    int folderSource = 1;
+    catdlg::FolderReportQuery report;
+    catdlg::FolderReportOutcome reportOutcome = catdlg::FolderReportOutcome::Cancelled;
 };
 
 class FoldersEditorTest : public WritableSampleCatalogTest {
@@ -364,6 +376,100 @@ TEST_F(FoldersEditorTest, ANewPromptItemIsACatalogPromptNamedAfterItAndOneUndoSt
     EXPECT_EQ(m_pEditor->GetSelection(), std::vector<AtNode*>{pItem});
     m_pEditor->Undo();
     EXPECT_EQ(pCustomers->GetChildren().GetCount(), nBefore);
+}
+
+// A report's list query as the window hands it over: the query goes
+// before the editor looks at the folder, so that nothing of the folder may
+// lean on it.
+TEST_F(FoldersEditorTest, AFolderFromAReportCopiesItsFiltersAndColumnsWithoutPrompts) {
+    auto pQuery = std::make_shared<AtPowerQuery>();
+    AtQCol* pQuantity = AddCatalogColumn(m_catalog, *pQuery, "Order Lines", "Quantity");
+    AddCatalogColumn(m_catalog, *pQuery, "Customers", "City");
+    // A calculation over another query column: the copy holds the column's
+    // definition in its place.
+    auto* pDouble = new AtQCol(MakeExpr(AtExpr::KindCalculation, {ColumnToken(pQuantity), Tok(TokId::Multiply), Num("2")}));
+    pDouble->GetExpression()->SetName("Double Quantity");
+    pQuery->AddColumn(pDouble, -1, FALSE, FALSE);
+    // A column that asks a question does not go into the catalog.
+    auto* pAsked = new AtQCol(MakeExpr(AtExpr::KindCalculation, {new AtExprPromptToken(new AtTypeInPrompt)}));
+    pAsked->GetExpression()->SetName("Asked");
+    pQuery->AddColumn(pAsked, -1, FALSE, FALSE);
+    pQuery->SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(pQuantity), Tok(TokId::GreaterThan), Num("3")}), TRUE);
+
+    m_ui.folderSource = 0;
+    m_ui.reportOutcome = catdlg::FolderReportOutcome::Opened;
+    m_ui.report.path = "/reports/lines.zmr";
+    m_ui.report.catalogName = "Sample";
+    m_ui.report.pDetailFilter = pQuery->GetDetailFilter();
+    m_ui.report.pSummaryFilter = pQuery->GetSummaryFilter();
+    for (AtQCol* pColumn : {pQuantity, static_cast<AtQCol*>(pQuery->GetColumnAt(2)), pDouble, pAsked})
+        m_ui.report.columns.push_back(pColumn->GetExpression());
+    m_ui.report.pKeep = pQuery;
+    pQuery.reset();
+    const size_t nTop = Top().GetChildren().GetCount();
+    m_pEditor->GenerateFolder();
+
+    ASSERT_EQ(Top().GetChildren().GetCount(), nTop + 1);
+    AtFolder* pFolder = Folder("Sample");
+    ASSERT_NE(pFolder, nullptr);
+    EXPECT_EQ(Names(*pFolder), (std::vector<std::string>{ZelGetString(IDS_PROMPT_USED_IN_DETAIL_FILTER), "Quantity",
+                                                          "City", "Double Quantity"}));
+    EXPECT_EQ(m_pEditor->GetSelection(), std::vector<AtNode*>{pFolder});
+    EXPECT_TRUE(m_pEditor->IsExpanded(pFolder));
+    auto* pFilter = dynamic_cast<AtExpr*>(Node("Sample\\Detail filter"));
+    ASSERT_NE(pFilter, nullptr);
+    EXPECT_EQ(catdlg::KindOfFolderNode(pFilter), catdlg::FolderNodeKind::Condition);
+    EXPECT_EQ(pFilter->GetKind(), AtExpr::KindCondition);
+    EXPECT_EQ(catdlg::KindOfFolderNode(Node("Sample\\City")), catdlg::FolderNodeKind::ColumnItem);
+    EXPECT_EQ(catdlg::KindOfFolderNode(Node("Sample\\Double Quantity")), catdlg::FolderNodeKind::Calculation);
+
+    // Saved and read again, the items stand on the catalog alone.
+    ASSERT_TRUE(m_pEditor->Ok());
+    Reopen();
+    auto* pDoubleItem = dynamic_cast<AtExpr*>(Node("Sample\\Double Quantity"));
+    ASSERT_NE(pDoubleItem, nullptr);
+    EXPECT_TRUE(pDoubleItem->Parse());
+    std::vector<AtValue*> columns;
+    pDoubleItem->CollectBaseColumns(columns);
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(std::string(columns[0]->GetName()), "Quantity");
+
+    // One undo takes the whole folder away.
+    m_ui.folderSource = 0;
+    m_ui.reportOutcome = catdlg::FolderReportOutcome::Opened;
+    m_ui.report.path = "/reports/unnamed.zmr";
+    m_pEditor->GenerateFolder();
+    EXPECT_NE(Folder("/reports/unnamed.zmr"), nullptr);  // no catalog name: named by its path
+    m_pEditor->Undo();
+    EXPECT_EQ(Folder("/reports/unnamed.zmr"), nullptr);
+}
+
+TEST_F(FoldersEditorTest, AReportThatCannotGiveAFolderIsToldWithItsPathAndChangesNothing) {
+    const struct {
+        catdlg::FolderReportOutcome outcome;
+        UINT nMessage;  // 0: nothing told
+    } cases[] = {
+        {catdlg::FolderReportOutcome::Cancelled, 0},
+        {catdlg::FolderReportOutcome::NoQuery, 0},
+        {catdlg::FolderReportOutcome::NotAReport, IDS_FOLDERS_REPORT_NOT_OPENED},
+        {catdlg::FolderReportOutcome::NotListQuery, IDS_PROMPT_SOURCE_NOT_LIST_QUERY},
+    };
+    const size_t nTop = Top().GetChildren().GetCount();
+    m_ui.folderSource = 0;
+    for (const auto& c : cases) {
+        m_ui.messages.clear();
+        m_ui.reportOutcome = c.outcome;
+        m_ui.report.path = "/reports/odd.zmr";
+        m_pEditor->GenerateFolder();
+        EXPECT_EQ(Top().GetChildren().GetCount(), nTop);
+        EXPECT_EQ(m_pEditor->GetUndoCount(), 0u);
+        if (c.nMessage == 0) {
+            EXPECT_TRUE(m_ui.messages.empty());
+        } else {
+            ASSERT_EQ(m_ui.messages.size(), 1u);
+            EXPECT_EQ(m_ui.messages[0], std::make_pair(c.nMessage, std::string("/reports/odd.zmr")));
+        }
+    }
 }
 
 }  // namespace
