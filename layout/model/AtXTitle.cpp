@@ -299,6 +299,29 @@ CString AtXTitleFr::GetValueAsLiteral() {
     return text;
 }
 
+BOOL AtXTitleFr::FindFilterValue(ReportQColMediator& edgeColumn, const BYTE*& rpValue, BOOL& rbNull, CString& literal) {
+    auto* pCell = dynamic_cast<AtTextFr*>(GetFirstColumnObject());
+    if (pCell == nullptr) return FALSE;
+    const ReportQColMediator cell = pCell->GetSoleColumnMediator();
+    if (!cell.IsBound()) return FALSE;
+    CPtrList values;
+    cell.GetQCol()->GetKeyValues(values);
+    QMedList edges;
+    cell.GetKeyColumns(edges);
+    const int nIndex = GetNestingLevel() - 1;
+    if (nIndex < 0 || nIndex >= values.GetCount() || nIndex >= edges.GetCount()) return FALSE;
+    const auto* pKey = static_cast<const AtQColKeyValue*>(values.GetAt(values.FindIndex(nIndex)));
+    const ReportQColMediator& edge = *edges.MediatorAt(edges.FindIndex(nIndex));
+    if (pKey == nullptr || !edge.IsBound()) return FALSE;
+    edgeColumn = edge;
+    rpValue = static_cast<const BYTE*>(pKey->pData);
+    rbNull = pKey->bNull || pKey->pData == nullptr;
+    literal.Empty();
+    if (!rbNull)
+        edge.FormatRawValue(rpValue, FALSE, literal, MakeSqlLiteralValueFormat(edge.GetDataType()));
+    return TRUE;
+}
+
 CString AtXTitleFr::GetHeading() {
     CString text;
     GetLeadingText(text);
