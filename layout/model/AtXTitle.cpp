@@ -300,25 +300,23 @@ CString AtXTitleFr::GetValueAsLiteral() {
 }
 
 BOOL AtXTitleFr::FindFilterValue(ReportQColMediator& edgeColumn, const BYTE*& rpValue, BOOL& rbNull, CString& literal) {
-    auto* pCell = dynamic_cast<AtTextFr*>(GetFirstColumnObject());
-    if (pCell == nullptr) return FALSE;
-    const ReportQColMediator cell = pCell->GetSoleColumnMediator();
-    if (!cell.IsBound()) return FALSE;
-    CPtrList values;
-    cell.GetQCol()->GetKeyValues(values);
+    // The value of the title's level; its edge column, whatever role the
+    // columns under it have.
+    ReportQColMediator roleEdge;
+    const void* pValue = nullptr;
+    BOOL bNull = TRUE;
+    if (!FindEdgeValue(roleEdge, pValue, bNull)) return FALSE;
     QMedList edges;
-    cell.GetKeyColumns(edges);
+    static_cast<AtTextFr*>(GetFirstColumnObject())->GetSoleColumnMediator().GetKeyColumns(edges);
     const int nIndex = GetNestingLevel() - 1;
-    if (nIndex < 0 || nIndex >= values.GetCount() || nIndex >= edges.GetCount()) return FALSE;
-    const auto* pKey = static_cast<const AtQColKeyValue*>(values.GetAt(values.FindIndex(nIndex)));
+    if (nIndex >= edges.GetCount()) return FALSE;
     const ReportQColMediator& edge = *edges.MediatorAt(edges.FindIndex(nIndex));
-    if (pKey == nullptr || !edge.IsBound()) return FALSE;
+    if (!edge.IsBound()) return FALSE;
     edgeColumn = edge;
-    rpValue = static_cast<const BYTE*>(pKey->pData);
-    rbNull = pKey->bNull || pKey->pData == nullptr;
+    rpValue = static_cast<const BYTE*>(pValue);
+    rbNull = bNull || pValue == nullptr;
     literal.Empty();
-    if (!rbNull)
-        edge.FormatRawValue(rpValue, FALSE, literal, MakeSqlLiteralValueFormat(edge.GetDataType()));
+    if (!rbNull) edge.FormatRawValue(rpValue, FALSE, literal, MakeSqlLiteralValueFormat(edge.GetDataType()));
     return TRUE;
 }
 

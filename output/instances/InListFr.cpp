@@ -731,15 +731,23 @@ void InListFr::CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*
     for (const auto& pBand : m_bands) pBand->CollectInstancesOf(pObject, list);
 }
 
-InRepObj* InListFr::HitTest(const POINT& point) {
+BOOL InListFr::LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const {
     const RECT bounds = GetBounds();
     if (point.x < bounds.left || point.x >= bounds.right || point.y < bounds.top || point.y >= bounds.bottom)
-        return nullptr;
-    POINT client = point;
-    ToClientPoint(client);
+        return FALSE;
+    rClient = point;
+    ToClientPoint(rClient);
     const RECT body = GetBodyRect();
-    if (client.y >= body.top && client.y < body.bottom && client.x >= body.left && client.x < body.right) {
-        const POINT band{client.x - m_scrollOffset.x, client.y - body.top - m_scrollOffset.y};
+    rbBody = rClient.y >= body.top && rClient.y < body.bottom && rClient.x >= body.left && rClient.x < body.right;
+    rBand = POINT{rClient.x - m_scrollOffset.x, rClient.y - body.top - m_scrollOffset.y};
+    return TRUE;
+}
+
+InRepObj* InListFr::HitTest(const POINT& point) {
+    POINT client{}, band{};
+    BOOL bBody = FALSE;
+    if (!LocatePress(point, client, band, bBody)) return nullptr;
+    if (bBody) {
         for (const auto& pBand : m_bands)
             if (InRepObj* pHit = pBand->HitTest(band)) return pHit;
     } else {
@@ -752,15 +760,10 @@ InRepObj* InListFr::HitTest(const POINT& point) {
 }
 
 BOOL InListFr::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
-    const RECT bounds = GetBounds();
-    if (point.x < bounds.left || point.x >= bounds.right || point.y < bounds.top || point.y >= bounds.bottom)
-        return FALSE;
-    POINT client = point;
-    ToClientPoint(client);
-    const RECT body = GetBodyRect();
-    const BOOL bBody = client.y >= body.top && client.y < body.bottom && client.x >= body.left && client.x < body.right;
+    POINT client{}, band{};
+    BOOL bBody = FALSE;
+    if (!LocatePress(point, client, band, bBody)) return FALSE;
     if (bBody) {
-        const POINT band{client.x - m_scrollOffset.x, client.y - body.top - m_scrollOffset.y};
         for (const auto& pBand : m_bands)
             if (pBand->OnLButtonDown(selection, band)) return TRUE;
     } else if (m_bVScroll && client.x >= GetClientSize().cx - m_barThickness.cx) {

@@ -450,6 +450,10 @@ protected:
     virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
 
 private:
+    // A press or hit at a point of the parent's client space: FALSE outside
+    // the list; else the client point, the band-space point and whether it
+    // lies in the body (where the bands are).
+    BOOL LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const;
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);

@@ -190,6 +190,32 @@ protected:
             }
         return shot;
     }
+    // The format bar's face box once it shows the selection's face; null
+    // (with a failure) when it does not in time, or lacks the other face.
+    static wxComboBox* FaceBoxShowing(const CString& face, const wxString& other) {
+        auto& bars = P().windows.GetMainFrame()->ToolBars();
+        if (bars.FormatBoxes().empty()) return nullptr;
+        auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+        if (pFaces == nullptr) return nullptr;
+        if (!Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(face.GetString()); }, 5000)) {
+            ADD_FAILURE() << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << face.GetString() << "\""
+                          << (pFaces->IsEnabled() ? "" : ", disabled");
+            return nullptr;
+        }
+        if (pFaces->FindString(other) == wxNOT_FOUND) {
+            ADD_FAILURE() << other << " is not installed";
+            return nullptr;
+        }
+        return pFaces;
+    }
+    // The face typed into the box and Enter, as a user chooses it.
+    static void TypeFace(wxComboBox& faces, const wxString& face) {
+        realinput::ClickOn(faces);
+        realinput::Press('A', wxMOD_CONTROL);
+        wxUIActionSimulator().Text(face.utf8_str());
+        ZelWxPump(100);
+        realinput::Press(WXK_RETURN);
+    }
     static void GiveFocus(ChildFrame& window) {
         // A click on the sheet's margin: nothing is selected there.
         realinput::ClickAt(window.View(), wxPoint(4, 4));
@@ -459,20 +485,9 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
     const CString name = pCell->GetName();
     const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
 
-    auto& bars = P().windows.GetMainFrame()->ToolBars();
-    ASSERT_FALSE(bars.FormatBoxes().empty());
-    auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+    wxComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
-    ASSERT_TRUE(Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(before.GetString()); }, 5000))
-        << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << before.GetString() << "\""
-        << (pFaces->IsEnabled() ? "" : ", disabled");
-    ASSERT_NE(pFaces->FindString(face), wxNOT_FOUND) << face << " is not installed";
-
-    realinput::ClickOn(*pFaces);
-    realinput::Press('A', wxMOD_CONTROL);
-    wxUIActionSimulator().Text(face.utf8_str());
-    ZelWxPump(100);
-    realinput::Press(WXK_RETURN);
+    TypeFace(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
     // The text, still selected, in its new face; the keys back to the
@@ -547,18 +562,9 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
 
     const CString before = pColumn->GetFont().GetFaceName();
     const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
-    auto& bars = P().windows.GetMainFrame()->ToolBars();
-    ASSERT_FALSE(bars.FormatBoxes().empty());
-    auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+    wxComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
-    ASSERT_TRUE(Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(before.GetString()); }, 5000))
-        << "the face box shows \"" << pFaces->GetValue() << "\"" << (pFaces->IsEnabled() ? "" : ", disabled");
-    ASSERT_NE(pFaces->FindString(face), wxNOT_FOUND) << face << " is not installed";
-    realinput::ClickOn(*pFaces);
-    realinput::Press('A', wxMOD_CONTROL);
-    wxUIActionSimulator().Text(face.utf8_str());
-    ZelWxPump(100);
-    realinput::Press(WXK_RETURN);
+    TypeFace(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
 }
