@@ -13,6 +13,7 @@
 #include "app/ReportOpen.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
@@ -146,8 +147,23 @@ bool BuildSampleReport(CatFile& catalog, SampleReport& out, std::string& why) {
         why = "the list did not take its columns";
         return false;
     }
-    // The region shows once, in its group's first row under its title (a
-    // header band of its own would name it twice); its footer closes it.
+    // The region is named once, in its group's header band (its column
+    // stays blank in the rows); its footer closes it.
+    auto* pRegionColumn = static_cast<AtDetail*>(pList->GetColumns().GetHead());
+    if (!pList->ShowGroupValueInHeader(*pRegionColumn, TRUE)) {
+        why = "the list did not take the region's header band";
+        return false;
+    }
+    if (AtFormFr* pGroupHeader = pList->FindGroupFrameAt(pRegion->GetLevel(), TRUE)) {
+        CObList headerChildren;
+        pGroupHeader->GetChildren(headerChildren);
+        for (POSITION pos = headerChildren.GetHeadPosition(); pos != nullptr;)
+            if (auto* pName = dynamic_cast<AtTextFr*>(static_cast<CObject*>(headerChildren.GetNext(pos)))) {
+                AtFont nameFont = pName->GetFont();
+                nameFont.SetBold();
+                pName->SetFont(nameFont);
+            }
+    }
     pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
     AtFormFr* pGroupFooter = pList->FindGroupFrameAt(pRegion->GetLevel(), FALSE);
     if (pGroupFooter == nullptr || !pList->CreateFooterBand()) {

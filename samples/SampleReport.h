@@ -4,8 +4,8 @@
 //  - the page header: a title with the catalog's name and the order year the
 //    prompt was answered with;
 //  - the body: a list of region, product line, revenue and orders, its
-//    column titles repeated on every page, the region shown once per group;
-//    a group header per region, a group footer with the region's revenue and
+//    column titles repeated on every page; a group header per region that
+//    names it (its column blank in the rows), a group footer with the region's revenue and
 //    order count, and the report's footer with the grand totals;
 //  - the page footer: "Page n of m" and the current date.
 //

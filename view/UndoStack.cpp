@@ -8,6 +8,9 @@
 #include "ZelTextIds.h"
 
 #include "layout/model/AtRepFr.h"
+#include "layout/model/ReportObjectTreeIter.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "AtQuery.h"
 
 #include <new>
 
@@ -31,6 +34,19 @@ void UndoEvent::TakeSnapshot(IUndoDocument& document) {
         m_bReformat = FALSE;
     }
 }
+
+namespace {
+
+void RefreshQueriesOf(AtRepFr& report) {
+    PreOrderReportObjectIter walk(&report);
+    for (walk.First(); !walk.IsDone(); walk.Next()) {
+        AtRepObj* pObject = walk.CurrentItem();
+        ReportQueryMediator* pQuery = pObject != nullptr ? pObject->GetQueryMediator() : nullptr;
+        if (AtQuery* pBound = pQuery != nullptr ? pQuery->GetQuery() : nullptr) pBound->SetRefreshNeeded();
+    }
+}
+
+}  // namespace
 
 void UndoEvent::RestoreSnapshot(BOOL& rbStackReformat, DWORD& rdwStackRequery) {
     m_bReformat = m_bReformat || rbStackReformat;
@@ -59,6 +75,9 @@ void UndoEvent::RestoreSnapshot(BOOL& rbStackReformat, DWORD& rdwStackRequery) {
         // present report owns: it must outlive the report it leaves.
         if (pOld != nullptr && pOld->GetPictureLibrary() == pReport->GetPictureLibrary()) pOld->DetachPictureLibrary();
         m_pDocument->SetReport(pReport);
+        // A step that changed what a query reads (a crosstab's inner
+        // query) restores queries whose rows it did not keep: they run again.
+        if (m_dwRequery != 0) RefreshQueriesOf(*pReport);
         if (m_pDocument->GetScreenMode() != static_cast<BOOL>(dwScreen)) {
             m_pDocument->SetScreenReport(static_cast<BOOL>(dwScreen));
             bLayoutChanged = true;

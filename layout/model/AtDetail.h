@@ -55,6 +55,16 @@ public:
         m_bFixedName = bFixed;
     }
     WORD GetColumnWord() const { return m_wColumnWord; }
+    // The column word's bit for a grouped column whose value stands in its
+    // group header band: the rows leave the column blank (exports, which
+    // read the query's rows, keep it in every row). A word a file brings
+    // with other bits keeps them.
+    static constexpr WORD kValueInGroupHeader = 0x0001;
+    BOOL ShowsValueInGroupHeader() const { return (m_wColumnWord & kValueInGroupHeader) != 0; }
+    void SetValueInGroupHeader(BOOL bOn) {
+        m_wColumnWord = bOn ? static_cast<WORD>(m_wColumnWord | kValueInGroupHeader)
+                            : static_cast<WORD>(m_wColumnWord & ~kValueInGroupHeader);
+    }
 
     BOOL IsRepeatCopy() const { return m_bRepeatCopy; }
     AtDetail* GetRepeatSource() const { return m_pRepeatSource; }

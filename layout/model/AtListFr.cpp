@@ -1114,3 +1114,76 @@ void AtListFr::SetGridFlags(BOOL bFrame, BOOL bGroup, BOOL bColumn, BOOL bRow) {
     m_bColumnLines = bColumn;
     m_bRowLines = bRow;
 }
+
+// ---- the group's value in its header ---------------------------------------------------------------
+
+namespace {
+
+// The grouping column the body shows, when it shows one.
+const ReportQColMediator* GroupingColumnOf(AtRepObj& body, QMedList& columns) {
+    body.CollectColumnMediators(columns, FALSE, 0);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; columns.GetNext(pos)) {
+        const ReportQColMediator* pColumn = columns.MediatorAt(pos);
+        if (pColumn->IsBound() && pColumn->GetLevelMode() == kGroupingLevelMode && pColumn->GetLevel() > 0)
+            return pColumn;
+    }
+    return nullptr;
+}
+
+BOOL BandShowsColumn(AtFormFr& band, const ReportQColMediator& column) {
+    CObList children;
+    band.GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* pChild = dynamic_cast<AtRepObj*>(static_cast<CObject*>(children.GetNext(pos)));
+        if (pChild == nullptr) continue;
+        QMedList shown;
+        pChild->CollectColumnMediators(shown, FALSE, 0);
+        if (shown.Find(column) != nullptr) return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+BOOL AtListFr::ShowGroupValueInHeader(AtDetail& column, BOOL bOn) {
+    AtRepObj* pBody = column.GetBody();
+    if (pBody == nullptr || column.IsRepeatCopy()) return FALSE;
+    if (!bOn) {
+        column.SetValueInGroupHeader(FALSE);
+        return TRUE;
+    }
+    QMedList columns;
+    const ReportQColMediator* pGrouping = GroupingColumnOf(*pBody, columns);
+    if (pGrouping == nullptr) return FALSE;
+    const BOOL bNewBand = AddGroupFrame(*pGrouping, TRUE);
+    AtFormFr* pBand = FindGroupFrameFor(*pGrouping, TRUE);
+    if (pBand == nullptr) return FALSE;
+    // A band of its own is as tall as a row with a small margin above and
+    // below the value.
+    constexpr int kBandMargin = 10;
+    const SIZE cell = pBody->GetSize();
+    if (bNewBand) pBand->SetHeight(cell.cy + 2 * kBandMargin);
+    if (!BandShowsColumn(*pBand, *pGrouping)) {
+        auto* pValue = new AtTextFr(cell, *pGrouping, FALSE);
+        if (auto* pText = dynamic_cast<AtTextFr*>(pBody)) pValue->SetFont(pText->GetFont());
+        // The value stands where its column starts, wherever the grid's
+        // lines and a widened column put the cells.
+        AtAlign align;
+        align.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, pBody, 0, 0);
+        pValue->SetAlign(align);
+        pBand->AddChild(pValue, SIZE{0, bNewBand ? kBandMargin : 0});
+    }
+    column.SetValueInGroupHeader(TRUE);
+    return TRUE;
+}
+
+BOOL AtListFr::ShowsValueInHeaderFor(const AtDetail& column, DWORD dwRow) {
+    // A key column repeated on a panel across follows its source.
+    if (column.IsRepeatCopy() && column.GetRepeatSource() != nullptr)
+        return ShowsValueInHeaderFor(*column.GetRepeatSource(), dwRow);
+    if (!column.ShowsValueInGroupHeader() || column.GetBody() == nullptr) return FALSE;
+    const int nLevel = column.GetBody()->GetGroupLevel();
+    if (nLevel <= 0) return FALSE;
+    AtFormFr* pBand = FindGroupFrameAt(nLevel, TRUE);
+    return pBand != nullptr && IsVisibleFor(*pBand, dwRow);
+}

@@ -156,6 +156,16 @@ public:
     AtFormFr* FindGroupFrameFor(const ReportQColMediator& column, BOOL bHeader) const;
     AtFormFr* FindGroupFrameAt(int nLevel, BOOL bHeader) const;
     BOOL RemoveGroupFrame(const ReportQColMediator& column, BOOL bHeader);
+    // The group's value in its header: the grouped column's header band is
+    // made when missing and given a text of the column's value (aligned
+    // under the column) when it shows none, and the column is marked so
+    // that the rows leave it blank. Off: the rows show the value again (the
+    // band stays). FALSE when the column shows no grouping column.
+    BOOL ShowGroupValueInHeader(AtDetail& column, BOOL bOn);
+    // The column's value stands in a header band shown for the row, so the
+    // row leaves the column blank (a hidden or missing band keeps the value
+    // in the row).
+    BOOL ShowsValueInHeaderFor(const AtDetail& column, DWORD dwRow);
     const CObList& GetGroupHeaders() const { return m_groupHeaders; }
     const CObList& GetGroupFooters() const { return m_groupFooters; }
     // Deletes the frames of unbound or non-grouping columns.

@@ -299,6 +299,27 @@ CString AtXTitleFr::GetValueAsLiteral() {
     return text;
 }
 
+BOOL AtXTitleFr::FindFilterValue(ReportQColMediator& edgeColumn, const BYTE*& rpValue, BOOL& rbNull, CString& literal) {
+    // The value of the title's level; its edge column, whatever role the
+    // columns under it have.
+    ReportQColMediator roleEdge;
+    const void* pValue = nullptr;
+    BOOL bNull = TRUE;
+    if (!FindEdgeValue(roleEdge, pValue, bNull)) return FALSE;
+    QMedList edges;
+    static_cast<AtTextFr*>(GetFirstColumnObject())->GetSoleColumnMediator().GetKeyColumns(edges);
+    const int nIndex = GetNestingLevel() - 1;
+    if (nIndex >= edges.GetCount()) return FALSE;
+    const ReportQColMediator& edge = *edges.MediatorAt(edges.FindIndex(nIndex));
+    if (!edge.IsBound()) return FALSE;
+    edgeColumn = edge;
+    rpValue = static_cast<const BYTE*>(pValue);
+    rbNull = bNull || pValue == nullptr;
+    literal.Empty();
+    if (!rbNull) edge.FormatRawValue(rpValue, FALSE, literal, MakeSqlLiteralValueFormat(edge.GetDataType()));
+    return TRUE;
+}
+
 CString AtXTitleFr::GetHeading() {
     CString text;
     GetLeadingText(text);

@@ -102,6 +102,11 @@ public:
     void RefreshValueText();
     // The edge value as an SQL literal; empty without one.
     CString GetValueAsLiteral();
+    // What a filter on the title compares: the edge column of the title's
+    // level (a column of the crosstab's inner query), the raw edge value
+    // and its SQL literal (empty for a missing value); FALSE for a title
+    // without an edge value of its own (a total's).
+    BOOL FindFilterValue(ReportQColMediator& edgeColumn, const BYTE*& rpValue, BOOL& rbNull, CString& literal);
     // The shown heading (the leading literal's text).
     CString GetHeading();
     BOOL IsGroupSelected() const { return m_bGroupSelected; }

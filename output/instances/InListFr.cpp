@@ -114,6 +114,12 @@ InRepObj* RowInst::HitTest(const POINT& point) {
     return nullptr;
 }
 
+BOOL RowInst::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
+    for (InRepObj* p : m_cells)
+        if (p->OnLButtonDown(selection, point)) return TRUE;
+    return FALSE;
+}
+
 InFrame* RowInst::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
     for (InRepObj* p : m_cells) {
         InFrame* pFrame = p->AsFrame();
@@ -302,6 +308,10 @@ void HFInst::CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>&
 }
 
 InRepObj* HFInst::HitTest(const POINT& point) { return m_pBand != nullptr ? m_pBand->HitTest(point) : nullptr; }
+
+BOOL HFInst::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
+    return m_pBand != nullptr && m_pBand->OnLButtonDown(selection, point);
+}
 
 InFrame* HFInst::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
     InFrame* pFrame = m_pBand != nullptr ? m_pBand->AsFrame() : nullptr;
@@ -721,15 +731,23 @@ void InListFr::CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*
     for (const auto& pBand : m_bands) pBand->CollectInstancesOf(pObject, list);
 }
 
-InRepObj* InListFr::HitTest(const POINT& point) {
+BOOL InListFr::LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const {
     const RECT bounds = GetBounds();
     if (point.x < bounds.left || point.x >= bounds.right || point.y < bounds.top || point.y >= bounds.bottom)
-        return nullptr;
-    POINT client = point;
-    ToClientPoint(client);
+        return FALSE;
+    rClient = point;
+    ToClientPoint(rClient);
     const RECT body = GetBodyRect();
-    if (client.y >= body.top && client.y < body.bottom && client.x >= body.left && client.x < body.right) {
-        const POINT band{client.x - m_scrollOffset.x, client.y - body.top - m_scrollOffset.y};
+    rbBody = rClient.y >= body.top && rClient.y < body.bottom && rClient.x >= body.left && rClient.x < body.right;
+    rBand = POINT{rClient.x - m_scrollOffset.x, rClient.y - body.top - m_scrollOffset.y};
+    return TRUE;
+}
+
+InRepObj* InListFr::HitTest(const POINT& point) {
+    POINT client{}, band{};
+    BOOL bBody = FALSE;
+    if (!LocatePress(point, client, band, bBody)) return nullptr;
+    if (bBody) {
         for (const auto& pBand : m_bands)
             if (InRepObj* pHit = pBand->HitTest(band)) return pHit;
     } else {
@@ -739,6 +757,36 @@ InRepObj* InListFr::HitTest(const POINT& point) {
                 if (InRepObj* pHit = pFixed->HitTest(fixed)) return pHit;
     }
     return this;
+}
+
+BOOL InListFr::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
+    POINT client{}, band{};
+    BOOL bBody = FALSE;
+    if (!LocatePress(point, client, band, bBody)) return FALSE;
+    if (bBody) {
+        for (const auto& pBand : m_bands)
+            if (pBand->OnLButtonDown(selection, band)) return TRUE;
+    } else if (m_bVScroll && client.x >= GetClientSize().cx - m_barThickness.cx) {
+        // The scroll bar's strip takes the list.
+        selection.AddInstance(GetLayoutObject(), GetKey());
+        return TRUE;
+    } else {
+        const POINT fixed{client.x - m_scrollOffset.x, client.y};
+        for (InRepObj* pFixed : {m_pHeader.get(), m_pTitles.get()})
+            if (pFixed != nullptr && pFixed->OnLButtonDown(selection, fixed)) return TRUE;
+    }
+    // Between the cells (a blank value, a column's gap): the column's value
+    // object for every row, or the list when no column lies there.
+    if (bBody) {
+        AtDetail* pColumn = nullptr;
+        ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
+        if (pColumn != nullptr && pColumn->GetBody() != nullptr) {
+            selection.AddObject(pColumn->GetBody());
+            return TRUE;
+        }
+    }
+    selection.AddInstance(GetLayoutObject(), GetKey());
+    return TRUE;
 }
 
 InFrame* InListFr::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {

@@ -58,6 +58,9 @@ public:
     // coordinates; null for none. The list itself answers for a text cell
     // with a mode.
     virtual InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) = 0;
+    // A press at a point of band space: the first cell that takes it (a
+    // row), or the band's content (a group band); FALSE when none does.
+    virtual BOOL OnLButtonDown(IInstanceSelection&, const POINT&) { return FALSE; }
     virtual void SetParent(InRepObj* pList) = 0;
     virtual BOOL IsRow() const { return FALSE; }
     // The band as rows of the list's HTML table (InListFrHtml.cpp).
@@ -103,6 +106,7 @@ public:
     void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
     InRepObj* HitTest(const POINT& point) override;
     InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
+    BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point) override;
     void SetParent(InRepObj* pList) override;
     BOOL IsRow() const override { return TRUE; }
     void OffsetY(int nOffset) override;
@@ -162,6 +166,7 @@ public:
     void CollectInstancesOf(const AtRepObj* pObject, std::vector<InRepObj*>& list) override;
     InRepObj* HitTest(const POINT& point) override;
     InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
+    BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point) override;
     void SetParent(InRepObj* pList) override;
     void OffsetY(int nOffset) override;
     // Rows of the children aligned to list columns, each in the cell of its
@@ -269,6 +274,11 @@ public:
     // bands, any other to the header band and the column-title band; else
     // the list with the client point.
     InFrame* LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) override;
+    // A click: a body point goes to the bands (a cell selects its column's
+    // value in that row), any other to the header band and then the
+    // column-title band; a point no instance takes selects the column's
+    // value object under it, or else the list itself.
+    BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point) override;
 
     AtListFr& GetListFrame() const;
     // ---- bands ----
@@ -440,6 +450,10 @@ protected:
     virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
 
 private:
+    // A press or hit at a point of the parent's client space: FALSE outside
+    // the list; else the client point, the band-space point and whether it
+    // lies in the body (where the bands are).
+    BOOL LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const;
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);

@@ -323,7 +323,12 @@ public:
             const BOOL bRepeats = m_pQuery != nullptr &&
                                   m_list.RepeatsGroupValue(*m_pQuery, body, GroupLevelOf(body), dwKey, nBreak);
             const POINT cellAt{x, y + nGap};
-            if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
+            if (m_list.ShowsValueInHeaderFor(*pColumn, dwKey) && (bShowHidden || !bHidden)) {
+                // The group's header band names the value: the row keeps the
+                // column's room blank (a spreadsheet still reads the value).
+                pRow->AddCell(new InSpacer(&body, cellAt, body.GetWidth(), dwKey, &m_inst));
+                x += body.GetWidth();
+            } else if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
                 InRepObj* pCell = NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pRow->AddCell(pCell);

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -232,9 +233,10 @@ std::vector<PdfWord> PdfWords(const std::string& path) {
 }
 
 // The sample report as published: each total ends where the amounts and
-// counts above it end, the region shows once per group, and the page
+// counts above it end, the region is named once per group in its header,
+// and the page
 // footer's date has a four-digit year.
-TEST(SampleReportLookTest, TotalsStandUnderTheirColumnsAndEachRegionShowsOnce) {
+TEST(SampleReportLookTest, TotalsStandUnderTheirColumnsAndEachRegionIsNamedOnceInItsHeader) {
     zeltest::TempFolder temp("sample-report-look");
     ASSERT_TRUE(temp.Ok());
     const std::string db = temp.Path() + "/sample.db", out = temp.Path() + "/out";
@@ -252,9 +254,25 @@ TEST(SampleReportLookTest, TotalsStandUnderTheirColumnsAndEachRegionShowsOnce) {
     auto isCount = [](const std::string& text) {
         return !text.empty() && text.size() <= 3 && std::all_of(text.begin(), text.end(), ::isdigit);
     };
-    for (const char* lpszRegion : {"Mid", "North", "Pacific", "South"})
+    // Each region is named once, in its group's header: on a line of its
+    // own (no product line beside it), just above its group's first row.
+    auto isLineName = [](const std::string& text) {
+        return text == "Fasteners" || text == "Hand" || text == "Power" || text == "Safety";
+    };
+    for (const char* lpszRegion : {"Mid", "North", "Pacific", "South"}) {
         EXPECT_EQ(std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == lpszRegion; }), 1)
             << lpszRegion;
+        auto region = std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == lpszRegion; });
+        if (region == words.end()) continue;
+        double dFirstRow = 1e9;
+        for (const PdfWord& word : words) {
+            if (!isLineName(word.text)) continue;
+            EXPECT_GT(std::abs(word.yMin - region->yMin), 1.0) << lpszRegion << " stands in a row beside " << word.text;
+            if (word.yMin > region->yMin) dFirstRow = std::min(dFirstRow, word.yMin);
+        }
+        // The header's height, a row's and a little more.
+        EXPECT_LT(dFirstRow - region->yMin, 30.0) << lpszRegion << " is not just above its rows";
+    }
     std::vector<double> amountEnds, countEnds;
     int nTotals = 0;
     for (size_t n = 0; n < words.size(); ++n) {

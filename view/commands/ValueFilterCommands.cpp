@@ -8,7 +8,6 @@
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "BrnRowLayout.h"
-#include "NotBuilt.h"
 #include "layout/format/DisplayValueFormat.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -27,6 +26,9 @@ namespace viewcmd {
 namespace {
 
 bool IsBound(const ReportQueryMediator* p) { return p != nullptr && p->GetQuery() != nullptr; }
+
+// The undo step's mark that its queries run again when it is restored.
+constexpr DWORD kRequeryCrosstab = 1;
 
 // The values of one column over the selected rows: each text once, the
 // missing value at most once, and for between the smallest and the
@@ -58,6 +60,16 @@ public:
         m_texts.push_back(text);
     }
     void AddNull() { m_bNull = true; }
+    // A value read elsewhere than the column's rows (a crosstab title's),
+    // with its raw bytes for the order of between's bounds.
+    void AddValue(const BYTE* p, BOOL bNull, const CString& text) {
+        if (bNull) {
+            m_bNull = true;
+            return;
+        }
+        AddText(text);
+        if (p != nullptr) AddTyped(p, text);
+    }
     // The two bounds of a between condition, the lower first: by the typed
     // values where the rows gave them, else the texts as they came.
     void UseBounds() {
@@ -188,11 +200,64 @@ void RemoveFilters(const ViewCommandTarget& target, IViewQueryHost& host, const 
     target.UpdateAllViews(kHintRebuild);
 }
 
+// The values of the selected crosstab titles, in selection order, as a
+// list of the first title's edge column (a column of the inner query);
+// titles of another column, or without a value of their own (a total's),
+// are passed over. Answers the number of titles taken.
+int CollectCrosstabTitleValues(const ViewCommandTarget& target, FilterRequest& request) {
+    ColumnValueList* pList = nullptr;
+    int nTaken = 0;
+    for (AtRepObj* pObject : target.SelectedObjects()) {
+        auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject);
+        if (pTitle == nullptr) continue;
+        ReportQColMediator edge;
+        const BYTE* pValue = nullptr;
+        BOOL bNull = TRUE;
+        CString literal;
+        if (!pTitle->FindFilterValue(edge, pValue, bNull, literal)) continue;
+        if (pList == nullptr) pList = &request.For(edge);
+        else if (pList->Column().GetQCol() != edge.GetQCol()) continue;
+        pList->AddValue(pValue, bNull, literal);
+        ++nTaken;
+    }
+    return nTaken;
+}
+
+// A crosstab is filtered through its inner query, whose rows the pivot is
+// made from: the filter goes there and the crosstab is made again.
+void ApplyToCrosstab(const ViewCommandTarget& target, IViewQueryHost& host, const ReportQueryMediator& m,
+                     const FilterRequest& request, int nOp) {
+    target.PushUndo(IDS_UNDO_FILTER);
+    // The step's copy keeps the crosstab as run, not its rows: undone, it
+    // runs again.
+    target.UndoSteps().MarkLastStep(kRequeryCrosstab);
+    const ReportQueryMediator inner = m.GetInnerQueryMediator();
+    request.ApplyTo(inner, host.IsSnapshot(), nOp);
+    inner.Invalidate(TRUE);
+    // The crosstab runs again over the inner query's rows.
+    m.SetRefreshNeeded();
+    target.Selection().Clear();
+    target.UpdateAllViews(kHintRebuild);
+}
+
+void FilterOnCrosstabTitles(const ViewCommandTarget& target, IViewQueryHost& host, const ReportQueryMediator& m,
+                            int nOp) {
+    if (!m.IsXtabQuery()) return;
+    FilterRequest request;
+    CollectCrosstabTitleValues(target, request);
+    // No title with a value of its own: nothing to filter on, and no step.
+    if (request.IsEmpty()) return;
+    if (nOp == kOpBetween || nOp == kOpNotBetween) request.UseBounds();
+    ApplyToCrosstab(target, host, m, request, nOp);
+}
+
 void FilterOnSelection(const ViewCommandTarget& target, IViewQueryHost& host, int nOp) {
     ReportQueryMediator* m = GetSelectedQueryFrame(target);
     if (!IsBound(m)) return;
-    // The crosstab titles filter the crosstab's inner query: not built.
-    if (FirstIsCrosstabTitle(target, *m)) ZEL_NOT_BUILT();
+    if (FirstIsCrosstabTitle(target, *m)) {
+        FilterOnCrosstabTitles(target, host, *m, nOp);
+        return;
+    }
     if (FirstIsTitle(target)) {
         RunQueryEditCommand(kQueryFilterPage, target, host);
         return;
@@ -224,10 +289,14 @@ void CollectFirstColumnValues(const ViewCommandTarget& target, const ReportQColM
 void FilterBetweenSelection(const ViewCommandTarget& target, IViewQueryHost& host, int nOp) {
     ReportQueryMediator* m = GetSelectedQueryFrame(target);
     if (!IsBound(m)) return;
+    // A title's value is its own, not a column's of the selection.
+    if (FirstIsCrosstabTitle(target, *m)) {
+        FilterOnCrosstabTitles(target, host, *m, nOp);
+        return;
+    }
     QMedList columns;
     CollectSelectedColumns(target, columns);
     if (columns.IsEmpty()) return;
-    if (FirstIsCrosstabTitle(target, *m)) ZEL_NOT_BUILT();
     FilterRequest request;
     ColumnValueList& list = request.For(*columns.MediatorAt(columns.GetHeadPosition()));
     CollectFirstColumnValues(target, list.Column(), list);
@@ -253,14 +322,26 @@ CString HintText(int nDataType) {
 
 void FilterWithValueEntry(const ViewCommandTarget& target, IViewQueryHost& host, int nOp) {
     ReportQueryMediator* m = GetSelectedQueryFrame(target);
-    if (target.Selection().AnyOfClass(RUNTIME_CLASS(AtXTitleFr))) ZEL_NOT_BUILT();
+    // Crosstab titles: the edge column of the first title, started with the
+    // titles' values; the dialog shows no label.
+    const bool bTitles = IsBound(m) && m->IsXtabQuery() && target.Selection().AnyOfClass(RUNTIME_CLASS(AtXTitleFr));
+    FilterRequest titles;
+    if (bTitles && CollectCrosstabTitleValues(target, titles) == 0) return;
     QMedList columns;
-    CollectSelectedColumns(target, columns);
-    if (columns.IsEmpty()) return;
-    const ReportQColMediator& column = *columns.MediatorAt(columns.GetHeadPosition());
-    const CString label = column.GetName() + " " + FilterOperatorText(nOp);
+    if (!bTitles) {
+        CollectSelectedColumns(target, columns);
+        if (columns.IsEmpty()) return;
+    }
+    const ReportQColMediator column =
+        bTitles ? titles.Lists().front()->Column() : *columns.MediatorAt(columns.GetHeadPosition());
+    const CString label = bTitles ? CString() : column.GetName() + " " + FilterOperatorText(nOp);
     ColumnValueList start(column);
-    if (!FirstIsTitle(target)) CollectFirstColumnValues(target, column, start);
+    if (bTitles) {
+        for (const CString& text : titles.Lists().front()->Texts()) start.AddText(text);
+        if (titles.Lists().front()->HasNull()) start.AddNull();
+    } else if (!FirstIsTitle(target)) {
+        CollectFirstColumnValues(target, column, start);
+    }
     const std::vector<CString>& values = start.Texts();
     int nKind = kEntryOneValue;
     CString first = values.empty() ? CString() : values.front();
@@ -284,7 +365,10 @@ void FilterWithValueEntry(const ViewCommandTarget& target, IViewQueryHost& host,
     const size_t nTake = nKind == kEntryList ? typed.size() : nKind == kEntryTwoValues ? 2 : 1;
     for (size_t i = 0; i < typed.size() && i < nTake; ++i) list.AddText(typed[i]);
     if (request.IsEmpty()) return;
-    ApplyAndRebuild(target, host, *m, request, nOp);
+    if (bTitles)
+        ApplyToCrosstab(target, host, *m, request, nOp);
+    else
+        ApplyAndRebuild(target, host, *m, request, nOp);
 }
 
 // The lower of two picked texts first: numbers by their value, other texts
@@ -366,8 +450,29 @@ int OpOf(UINT nCommand) {
     return kOpEqual;
 }
 
+// Crosstab titles filter together when each is a title of a bound column,
+// all at one level of the headings.
+bool CrosstabTitlesFilterTogether(const ViewCommandTarget& target) {
+    int nLevel = -1;
+    for (AtRepObj* pObject : target.SelectedObjects()) {
+        auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject);
+        if (pTitle == nullptr) return false;
+        ReportQColMediator edge;
+        const BYTE* pValue = nullptr;
+        BOOL bNull = TRUE;
+        CString literal;
+        if (!pTitle->FindFilterValue(edge, pValue, bNull, literal)) return false;
+        if (nLevel >= 0 && pTitle->GetNestingLevel() != nLevel) return false;
+        nLevel = pTitle->GetNestingLevel();
+    }
+    return nLevel >= 0;
+}
+
 bool IsQuickFilterEnabled(const ViewCommandTarget& target) {
     if (!PassesSortBaseRule(target)) return false;
+    ReportQueryMediator* m = GetSelectedQueryFrame(target);
+    if (IsBound(m) && m->IsXtabQuery() && target.Selection().AnyOfClass(RUNTIME_CLASS(AtXTitleFr)))
+        return CrosstabTitlesFilterTogether(target);
     return SelectionColumnsPass(target, [](ReportQueryMediator* p, const ReportQColMediator& c) {
         if (c.GetDataType() == kUnsortableDataType) return true;
         return IsBound(p) && (c.IsSummary() ? p->IsSummaryFilterDisabled() : p->IsDetailFilterDisabled());
@@ -410,9 +515,6 @@ bool IsValueFilterCommand(UINT nCommand) {
 }
 
 bool IsValueFilterCommandEnabled(UINT nCommand, const ViewCommandTarget& target) {
-    // Filtering a crosstab by its selected titles (on its inner query) is
-    // not built: the commands wait for it rather than fail.
-    if (target.Selection().AnyOfClass(RUNTIME_CLASS(AtXTitleFr))) return false;
     if (nCommand == kQuickFilter || nCommand == kQuickFilterButton) return IsQuickFilterEnabled(target);
     return true;
 }
@@ -441,18 +543,22 @@ FilterDropDownSource GatherFilterDropDown(const ViewCommandTarget& target) {
     FilterDropDownSource source;
     const std::vector<AtRepObj*> objects = target.SelectedObjects();
     if (objects.empty()) return source;
-    // Crosstab titles are not filtered by yet (see above): the final item
-    // only.
-    if (objects.front()->IsKindOf(RUNTIME_CLASS(AtXTitleFr))) return source;
     FilterRequest request;
-    CollectSelectionValues(target, request);
+    ReportQueryMediator* m = GetSelectedQueryFrame(target);
+    const bool bTitles = IsBound(m) && FirstIsCrosstabTitle(target, *m);
+    if (bTitles)
+        CollectCrosstabTitleValues(target, request);
+    else
+        CollectSelectionValues(target, request);
     source.nColumns = static_cast<int>(request.Lists().size());
     if (source.nColumns != 1) return source;
     const ColumnValueList& list = *request.Lists().front();
     source.nDataType = list.Column().GetDataType();
     source.nValues = list.CountValues() + (list.HasNull() ? 1 : 0);
-    source.bFirstIsTitle = FirstIsTitle(target);
-    source.pExpression = list.Column().GetExpression();
+    // A crosstab title's values are its own: offered as selected values,
+    // with no pick list of the column's rows.
+    source.bFirstIsTitle = !bTitles && FirstIsTitle(target);
+    source.pExpression = bTitles ? nullptr : list.Column().GetExpression();
     return source;
 }
 

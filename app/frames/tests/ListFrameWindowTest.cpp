@@ -53,6 +53,7 @@
 #include "controls/TabButtons.h"
 #include "dialogs/format/ListLayoutWindow.h"
 #include "dialogs/format/ListSheet.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtListBreaks.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -188,6 +189,32 @@ protected:
                 if (bBar) shot.SetRGB(x, y, 0x80, 0x80, 0x80);
             }
         return shot;
+    }
+    // The format bar's face box once it shows the selection's face; null
+    // (with a failure) when it does not in time, or lacks the other face.
+    static wxComboBox* FaceBoxShowing(const CString& face, const wxString& other) {
+        auto& bars = P().windows.GetMainFrame()->ToolBars();
+        if (bars.FormatBoxes().empty()) return nullptr;
+        auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+        if (pFaces == nullptr) return nullptr;
+        if (!Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(face.GetString()); }, 5000)) {
+            ADD_FAILURE() << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << face.GetString() << "\""
+                          << (pFaces->IsEnabled() ? "" : ", disabled");
+            return nullptr;
+        }
+        if (pFaces->FindString(other) == wxNOT_FOUND) {
+            ADD_FAILURE() << other << " is not installed";
+            return nullptr;
+        }
+        return pFaces;
+    }
+    // The face typed into the box and Enter, as a user chooses it.
+    static void TypeFace(wxComboBox& faces, const wxString& face) {
+        realinput::ClickOn(faces);
+        realinput::Press('A', wxMOD_CONTROL);
+        wxUIActionSimulator().Text(face.utf8_str());
+        ZelWxPump(100);
+        realinput::Press(WXK_RETURN);
     }
     static void GiveFocus(ChildFrame& window) {
         // A click on the sheet's margin: nothing is selected there.
@@ -458,20 +485,9 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
     const CString name = pCell->GetName();
     const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
 
-    auto& bars = P().windows.GetMainFrame()->ToolBars();
-    ASSERT_FALSE(bars.FormatBoxes().empty());
-    auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+    wxComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
-    ASSERT_TRUE(Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(before.GetString()); }, 5000))
-        << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << before.GetString() << "\""
-        << (pFaces->IsEnabled() ? "" : ", disabled");
-    ASSERT_NE(pFaces->FindString(face), wxNOT_FOUND) << face << " is not installed";
-
-    realinput::ClickOn(*pFaces);
-    realinput::Press('A', wxMOD_CONTROL);
-    wxUIActionSimulator().Text(face.utf8_str());
-    ZelWxPump(100);
-    realinput::Press(WXK_RETURN);
+    TypeFace(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
     // The text, still selected, in its new face; the keys back to the
@@ -488,6 +504,69 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
         return pText != nullptr && pText->GetFont().GetFaceName() == before;
     }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a cell of the list selects that cell alone, its column's value
+// object in that row (not the whole list): the format bar follows it, and a
+// face typed there changes the column's values in one undo step.
+TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToItsColumn) {
+    ChildFrame* pWindow = Open(P().report);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    AtListFr* pList = ListOf(window);
+    ASSERT_NE(pList, nullptr);
+    std::set<AtRepObj*> bodies;
+    for (POSITION pos = pList->GetColumns().GetHeadPosition(); pos != nullptr;)
+        bodies.insert(static_cast<AtDetail*>(pList->GetColumns().GetNext(pos))->GetBody());
+    // The point of a row's cell, found by the page's own hit test.
+    ReportView* pCore = window.View().Core();
+    ASSERT_NE(pCore, nullptr);
+    InRepFr* pPage = pCore->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    const wxSize size = window.View().GetClientSize();
+    wxPoint at(-1, -1);
+    AtTextFr* pColumn = nullptr;
+    DWORD dwRow = 0;
+    {
+        CDC& dc = pCore->GetViewDC();
+        for (int y = size.GetHeight() / 3; y < size.GetHeight() && pColumn == nullptr; y += 4)
+            for (int x = 2; x < size.GetWidth() && pColumn == nullptr; x += 6) {
+                POINT point{x, y};
+                dc.DPtoLP(&point, 1);
+                auto* pHit = dynamic_cast<InTextFr*>(pPage->HitTest(point));
+                if (pHit == nullptr || bodies.count(pHit->GetLayoutObject()) == 0 || pHit->GetText().IsEmpty()) continue;
+                pColumn = dynamic_cast<AtTextFr*>(pHit->GetLayoutObject());
+                dwRow = pHit->GetKey();
+                at = wxPoint(x + 3, y + 2);
+            }
+        pCore->ReleaseViewDC();
+    }
+    ASSERT_NE(pColumn, nullptr) << "no point shows a list cell";
+    realinput::ClickAt(window.View(), at);
+    ASSERT_TRUE(Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == 1 && target->SelectedObjects().front() == pColumn;
+    }, 5000)) << "the click did not select the cell alone";
+    // The selection is that row's cell, not the column for every row.
+    {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        ASSERT_TRUE(target);
+        std::vector<DWORD> ranges;
+        ASSERT_TRUE(target->Selection().GetObjectRowRanges(pColumn, ranges));
+        EXPECT_EQ(ranges, (std::vector<DWORD>{dwRow, dwRow}));
+    }
+
+    const CString before = pColumn->GetFont().GetFaceName();
+    const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
+    wxComboBox* pFaces = FaceBoxShowing(before, face);
+    ASSERT_NE(pFaces, nullptr);
+    TypeFace(*pFaces, face);
+    ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
 }
 
 }  // namespace

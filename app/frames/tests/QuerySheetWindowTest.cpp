@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/SampleDialogInput.h"
@@ -81,6 +83,9 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtXTitle.h"
+#include "output/instances/InRepFr.h"
+#include "view/commands/ValueFilterCommands.h"
 #include "query/mediators/QMedList.h"
 #include "query/xtab/AtXtabQuery.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -435,9 +440,11 @@ void AnswerRunPrompts(QuerySheetProgram& program, const std::string& answer) {
 
 // A report over a crosstab of the sample's order lines: the quantity
 // summed by region name (rows) and product line (columns), a list of the
-// crosstab's columns, under the program's open catalog. On a failure sets
-// why.
-bool WriteCrosstabReport(CatFile& catalog, const std::string& path, std::string& why) {
+// crosstab's columns, under the program's open catalog. With
+// bHeadingTitles the list stands in the report before it takes its columns,
+// so that its title band is the crosstab's, with a heading per product
+// line. On a failure sets why.
+bool WriteCrosstabReport(CatFile& catalog, const std::string& path, std::string& why, bool bHeadingTitles = false) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -498,15 +505,20 @@ bool WriteCrosstabReport(CatFile& catalog, const std::string& path, std::string&
     auto pShown = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
     CObList columns, values;
     pCrosstab->GetReportColumns(columns);
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-        values.AddTail(new AtTextFr(SIZE{nWidth / 8, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
-                                    FALSE));
-    if (!pShown->InsertObjects(values, TRUE)) {
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pText = new AtTextFr(SIZE{nWidth / 8, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetNext(pos))),
+                                   FALSE);
+        // The cells under the headings, as the program lays a crosstab out.
+        if (bHeadingTitles && !values.IsEmpty()) pText->SetFormatRole(1);
+        values.AddTail(pText);
+    }
+    AtListFr* pFrame = pShown.release();
+    if (bHeadingTitles) pReport->GetBodyFrame()->AddChild(pFrame, SIZE{0, 0});
+    if (!pFrame->InsertObjects(values, TRUE)) {
         why = "the list did not take the crosstab's columns";
         return false;
     }
-    AtListFr* pFrame = pShown.release();
-    pReport->GetBodyFrame()->AddChild(pFrame, SIZE{0, 0});
+    if (!bHeadingTitles) pReport->GetBodyFrame()->AddChild(pFrame, SIZE{0, 0});
     pReport->SetDataFrame(pFrame);
     pCrosstab->ResetExecutionState();
     return WriteReportOverCatalog(contents, catalog, path, 1700000000, why);
@@ -874,6 +886,98 @@ TEST_F(QuerySheetWindowTest, ATypedInStatementWithAPromptIsEditedAndRunsAgainAsT
     ASSERT_NE(pQuery, nullptr);
     EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(wxString::Format(kPlain, "SW").utf8_string())));
     governor.SetCanDirectEnterSQL(bCould);
+}
+
+// The window's point that shows the crosstab heading of a value, found by
+// the page's own hit test; (-1, -1) when no point shows it.
+wxPoint CrosstabHeadingPoint(ChildFrame& window, const char* lpszHeading) {
+    ReportView* pCore = window.View().Core();
+    InRepFr* pPage = pCore != nullptr ? pCore->GetCurrentPageInstance() : nullptr;
+    if (pPage == nullptr) return wxPoint(-1, -1);
+    const wxSize size = window.View().GetClientSize();
+    CDC& dc = pCore->GetViewDC();
+    wxPoint found(-1, -1);
+    for (int y = 2; y < size.GetHeight() && found.x < 0; y += 3)
+        for (int x = 2; x < size.GetWidth() && found.x < 0; x += 4) {
+            POINT point{x, y};
+            dc.DPtoLP(&point, 1);
+            InRepObj* pHit = pPage->HitTest(point);
+            auto* pTitle = pHit != nullptr ? dynamic_cast<AtXTitleFr*>(pHit->GetLayoutObject()) : nullptr;
+            // A few pixels inside the heading, off its edge.
+            if (pTitle != nullptr && pTitle->GetHeading() == lpszHeading) found = wxPoint(x + 4, y + 3);
+        }
+    pCore->ReleaseViewDC();
+    return found;
+}
+
+// A menu item chosen at the keyboard: Alt with the menu's mnemonic opens
+// the menu, Down walks to the item as the menu highlights it, Enter takes
+// it. False when the walk never reached the item.
+bool ChooseMenuItemByKeys(const std::vector<wxWindow*>& frames, char cMenu, int nItemId) {
+    int nHighlighted = wxID_NONE;
+    auto note = [&](wxMenuEvent& event) {
+        nHighlighted = event.GetMenuId();
+        event.Skip();
+    };
+    for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    realinput::Key(cMenu, wxMOD_ALT);
+    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) realinput::Key(WXK_DOWN);
+    for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
+    if (nHighlighted != nItemId) {
+        realinput::Key(WXK_ESCAPE);
+        realinput::Key(WXK_ESCAPE);
+        return false;
+    }
+    realinput::Key(WXK_RETURN);
+    return true;
+}
+
+// A product line's heading of the crosstab, clicked on the page, then
+// Query > Filter on Selection at the keyboard: the crosstab is made again
+// from that line's rows alone, as the plain statement filtered on the line
+// sums them, in one undo step that Edit > Undo takes back to every line.
+TEST_F(QuerySheetWindowTest, ACrosstabHeadingFiltersTheCrosstabToItsValueUntilUndone) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "crosstab-filter.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why, true)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    window.Maximize();
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000));
+    realinput::Pump([] { return false; }, 300);
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    const Rows every = Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, false));
+    ASSERT_TRUE(SameRows(QueryRows(*pQuery), every));
+
+    const wxPoint heading = CrosstabHeadingPoint(window, "Hand Tools");
+    ASSERT_GE(heading.x, 0) << "no point of the window shows the heading";
+    realinput::ClickAt(window.View(), heading);
+    ASSERT_TRUE(realinput::Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && !target->SelectedObjects().empty() &&
+               dynamic_cast<AtXTitleFr*>(target->SelectedObjects().front()) != nullptr;
+    }, 5000)) << "the click selected no heading";
+    const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 'q', ViewQueryMenuId(viewcmd::kQuickFilter)));
+    const Rows filtered = Plain(std::string("SELECT r.region_name, SUM(ol.quantity)") + kOrderLineJoins +
+                                "WHERE pl.line_name = 'Hand Tools' GROUP BY r.region_name ORDER BY 1");
+    ASSERT_TRUE(realinput::Pump([&] {
+        AtQuery* pNow = window.Document().GetQuery();
+        return window.View().HasPage() && pNow != nullptr && SameRows(QueryRows(*pNow), filtered);
+    }, 20000)) << "the crosstab holds " << ::testing::PrintToString(QueryRows(*window.Document().GetQuery()));
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(realinput::Pump([&] {
+        AtQuery* pNow = window.Document().GetQuery();
+        return window.View().HasPage() && pNow != nullptr && SameRows(QueryRows(*pNow), every);
+    }, 20000)) << (window.Document().GetQuery() != nullptr
+                       ? "the crosstab holds " + ::testing::PrintToString(QueryRows(*window.Document().GetQuery()))
+                       : std::string("the report has no query"));
 }
 
 // A crosstab report edited after it was made, twice: the summaries of

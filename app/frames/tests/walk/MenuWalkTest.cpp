@@ -25,6 +25,7 @@
 #include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,6 +65,9 @@
 #include <typeinfo>
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtFrame.h"
+#include "ArchiveMode.h"
+#include "CFile.h"
+#include "MFCArchive.h"
 
 namespace fs = std::filesystem;
 using namespace walk;
@@ -86,6 +90,23 @@ std::string MenuText(const wxString& label) {
 
 // What a user can see of the program's state, to tell that a command
 // changed something.
+// The objects as the program stores them (a copy's bytes).
+std::string StoredForm(const std::vector<AtRepObj*>& objects) {
+    CMemFile stream;
+    try {
+        ArchiveModeScope mode(ZEL_ARCHIVE_UNDO);
+        MFCArchive ar(&stream, CArchive::store, 4096);
+        for (AtRepObj* pObject : objects) ar.WriteObject(pObject);
+        ar.Close();
+    } catch (...) {
+        return "unwritable";
+    }
+    std::string bytes(static_cast<size_t>(stream.GetLength()), '\0');
+    stream.SeekToBegin();
+    if (!bytes.empty()) stream.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
 std::string Fingerprint(WalkProgram& program) {
     std::ostringstream out;
     CMainFrame* pMain = program.windows.GetMainFrame();
@@ -109,6 +130,10 @@ std::string Fingerprint(WalkProgram& program) {
             out << "selected=";
             for (const AtRepObj* pObject : selected) out << pObject << ",";
             out << ";";
+            // What a format command changes on the selection (its border,
+            // pattern, alignment, data format), though the undo steps are
+            // at their capacity: the selected objects' stored form.
+            out << "format=" << std::hash<std::string>{}(StoredForm(selected)) << ";";
             // A tool chosen again is a new tool.
             const auto& handler = pInput->Handler();
             out << "tool=" << typeid(handler).name() << "@" << &handler << ";";

@@ -15,6 +15,7 @@
 
 #include "layout/model/AtBreakEvent.h"
 #include "layout/model/AtColTitles.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
@@ -273,6 +274,68 @@ TEST_P(ListReportPages, AHeaderWithItsOwnQueryRunsItForTheRegionOfItsRow) {
     }
     EXPECT_EQ(nHeaders, codes.size());
     pHeader->GetQueryMediator()->DeleteQuery();
+}
+
+// The group's value shown in its header: the list makes the region's header
+// band with a text of the region, and every row leaves the region's column
+// blank (a spacer, also at the top of a page continued inside a group). A
+// hidden header brings the value back to the group's first row, and the
+// option off gives the list it had.
+TEST_P(ListReportPages, TheGroupValueShownInItsHeaderLeavesEveryRowBlank) {
+    const std::string plain = Expected();
+    auto allPages = [&](bool& bRepeatedShown) {
+        std::string got;
+        std::unique_ptr<InListFr> pPrevious;
+        for (int nPage = 0; nPage < 80; ++nPage) {
+            std::unique_ptr<InListFr> pInst(static_cast<InListFr*>(m_pListFrame->FormatListInstance(
+                m_dc.get(), POINT{0, 0}, 0, nullptr, nPage == 0 ? FORM_PAGE_FIRST : FORM_PAGE_NEXT_DOWN, pPrevious.get())));
+            if (pInst == nullptr) break;
+            for (size_t n = 0; n < pInst->GetBandCount(); ++n)
+                if (auto* pRow = dynamic_cast<RowInst*>(pInst->GetBand(n)))
+                    bRepeatedShown = bRepeatedShown || pRow->GetCells().front()->IsRepeatedValue();
+            got += Dump(*pInst, true);
+            const bool bEnd = pInst->IsAtEnd();
+            pPrevious = std::move(pInst);
+            if (bEnd) break;
+        }
+        return got;
+    };
+    // What the plain form says with every row's region blank, and without
+    // the header lines.
+    std::string blank, headless;
+    std::istringstream lines(plain);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("R ", 0) == 0) {
+            const size_t nKeyEnd = line.find(' ', 2);
+            blank += line.substr(0, nKeyEnd) + " - *\n";
+        } else {
+            blank += line + "\n";
+        }
+        if (line.rfind("H1 ", 0) != 0) headless += line + "\n";
+    }
+
+    // The fixture's header band goes: the option makes its own.
+    ASSERT_TRUE(m_pListFrame->RemoveGroupFrame(ReportQColMediator(m_pRegion), TRUE));
+    auto* pRegionColumn = static_cast<AtDetail*>(m_pListFrame->GetColumns().GetHead());
+    auto* pLineColumn = static_cast<AtDetail*>(m_pListFrame->GetColumns().GetTail());
+    EXPECT_FALSE(m_pListFrame->ShowGroupValueInHeader(*pLineColumn, TRUE));  // not a grouping column
+    EXPECT_FALSE(pLineColumn->ShowsValueInGroupHeader());
+    ASSERT_TRUE(m_pListFrame->ShowGroupValueInHeader(*pRegionColumn, TRUE));
+    AtFormFr* pHeader = m_pListFrame->FindGroupFrameAt(m_pRegion->GetLevel(), TRUE);
+    ASSERT_NE(pHeader, nullptr);
+    // Asked again, the band keeps its one text of the region.
+    ASSERT_TRUE(m_pListFrame->ShowGroupValueInHeader(*pRegionColumn, TRUE));
+    EXPECT_EQ(pHeader->GetChildCount(), 1);
+    bool bRepeated = false;
+    EXPECT_EQ(allPages(bRepeated), blank);
+    EXPECT_FALSE(bRepeated);
+
+    pHeader->SetHidden(TRUE);
+    EXPECT_EQ(allPages(bRepeated), headless);
+    pHeader->SetHidden(FALSE);
+
+    ASSERT_TRUE(m_pListFrame->ShowGroupValueInHeader(*pRegionColumn, FALSE));
+    EXPECT_EQ(allPages(bRepeated), plain);
 }
 
 TEST_P(ListReportPages, TheFirstTwoPagesMatchTheirGoldens) {
