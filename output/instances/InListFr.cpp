@@ -741,6 +741,14 @@ InRepObj* InListFr::HitTest(const POINT& point) {
     return this;
 }
 
+BOOL InListFr::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
+    InRepObj* pHit = HitTest(point);
+    if (pHit == nullptr) return FALSE;
+    if (pHit == this || pHit->GetLayoutObject() == nullptr) return InFrame::OnLButtonDown(selection, point);
+    selection.AddInstance(pHit->GetLayoutObject(), pHit->GetKey());
+    return TRUE;
+}
+
 InFrame* InListFr::LocateAt(const POINT& point, POINT& rClientPoint, BOOL nMode) {
     POINT client{};
     if (InFrame::LocateAt(point, client, nMode) == nullptr) return nullptr;

@@ -264,6 +264,11 @@ public:
     // A body point goes to the bands, any other to the header band and the
     // column-title band; the list itself when nothing answers.
     InRepObj* HitTest(const POINT& point) override;
+    // A press on a cell selects that cell of its row (a header or title
+    // object outside the body, that object); a press on the list's own
+    // room selects the list. The row and column zones at the list's edges
+    // select as the list does.
+    BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point) override;
     // The strip 20 units high at the top locates the list itself (mode 2,
     // or mode 1 while the list is scrolled down); a body point goes to the
     // bands, any other to the header band and the column-title band; else
