@@ -55,6 +55,7 @@
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RecordingStarter.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -457,19 +458,6 @@ TEST_F(WiredCommandsWindowTest, DrillThroughToTheWebSendsTheCellsQueryDefinition
 
 namespace {
 
-class StartRecorder : public IProgramStarter {
-public:
-    bool StartCommand(const std::string& command) override {
-        started.push_back(command);
-        return true;
-    }
-    bool OpenDocument(const std::string& document) override {
-        started.push_back(document);
-        return true;
-    }
-    std::vector<std::string> started;
-};
-
 // The middle of the bar window's first item, on the screen.
 wxPoint FirstItemOnScreen(wxToolBar& bar) {
     GtkToolbar* pToolbar = ToolkitBarOf(bar);
@@ -522,7 +510,7 @@ TEST_F(WiredCommandsWindowTest, ALaunchButtonCopiesTheReportsDataThenStartsItsPr
     ClipboardData before;
     before.SetText("before the launch");
     ASSERT_TRUE(clipboard.Put(before));
-    StartRecorder starter;
+    RecordingStarter starter;
     SetAppProgramStarter(&starter);
     window.Raise();
     frame.Raise();
