@@ -35,6 +35,8 @@ public:
     // After a search that found nothing.
     void RememberNotFound();
     bool IsNotFound() const { return m_bNotFound; }
+    // The Find command brings the dialog up afresh.
+    void ResetNotFound() { m_bNotFound = false; }
     // The failed search is forgotten when the direction changed, or (on a
     // click into the dialog) the text.
     void ForgetNotFoundIfDirectionChanged();

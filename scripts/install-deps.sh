@@ -20,6 +20,7 @@ RUN_PACKAGES=(
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
   fonts-wqy-microhei    # the face Chinese, Japanese and Korean text falls back to (the free faces lack those glyphs)
   libwxgtk3.2-dev       # windows, dialogs, printing
+  adwaita-icon-theme    # the tool-bar pictures of the commands every program has
   libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages

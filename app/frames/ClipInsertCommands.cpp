@@ -216,3 +216,15 @@ wxMenu* BuildInsertMenu() {
     pMenu->AppendSubMenu(pSub, text(IDS_MENU_INSERT_SUB_OBJECTS));
     return pMenu;
 }
+
+bool CopyWindowSelection(ChildFrame& window) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return false;
+    // The copy's own failure message waits: the caller tells once.
+    class QuietHost : public WindowClipboardHost {
+    public:
+        using WindowClipboardHost::WindowClipboardHost;
+        void ShowMessage(UINT) override {}
+    } host(window);
+    return CopySelectionToClipboard(*target, ZelService<IZelClipboard>::Get(), host) != FALSE;
+}

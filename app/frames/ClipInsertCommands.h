@@ -33,5 +33,8 @@ void RunClipInsertCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, I
 // Cut, Copy, Paste, Paste Special and Clear, then Select Report, Select
 // Parent and Edit Text, at the end of the Edit menu.
 void AppendClipboardMenuItems(wxMenu* pEditMenu);
+// The window's selection onto the clipboard as Copy puts it; true with
+// nothing selected, false when it could not be copied (nobody told).
+bool CopyWindowSelection(ChildFrame& window);
 // The Insert menu: one check item per kind and the sub-objects popup.
 wxMenu* BuildInsertMenu();

@@ -18,3 +18,9 @@ bool IsDragDropCommandEnabled(int nMenuId, ChildFrame* pActive);
 void RunDragDropCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IWxModalRunner& runner);
 // Copy Special, after the Edit menu's Copy.
 void AppendDragDropMenuItems(wxMenu* pEditMenu);
+// The copies Copy Special makes, for others that copy (the launch items'
+// step before they start): every row of every column of the report's
+// query as text with the column names, and the whole report. False when
+// nothing could be put on the clipboard (nobody told).
+bool CopyWindowData(ChildFrame& window);
+bool CopyWindowReport(ChildFrame& window);

@@ -14,6 +14,7 @@
 #include "FileDialogs.h"
 #include "FolderFromReport.h"
 #include "FileNewSheet.h"
+#include "FindCommandDialog.h"
 #include "FrameCommands.h"
 #include "MainToolBars.h"
 #include "ReportPageView.h"
@@ -188,6 +189,14 @@ CMainFrame::~CMainFrame() {
 }
 
 ChildFrame* CMainFrame::GetActiveReportWindow() { return dynamic_cast<ChildFrame*>(GetActiveChild()); }
+
+FindCommandDialog& CMainFrame::FindDialogFor(ChildFrame& window) {
+    // Its first settings are the view's; later it keeps its own.
+    if (m_pFindDialog == nullptr)
+        m_pFindDialog = new FindCommandDialog(this, [this] { return GetActiveReportWindow(); },
+                                              window.View().FindSettings());
+    return *m_pFindDialog;
+}
 
 void CMainFrame::UpdateFrameTitle() {
     ChildFrame* pActive = GetActiveReportWindow();

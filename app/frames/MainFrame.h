@@ -19,6 +19,7 @@ class ChildFrame;
 class CZelDoc;
 class wxMenuBar;
 class DesktopReportDocumentUi;
+class FindCommandDialog;
 class IWxModalRunner;
 class MainToolBars;
 class ReportWindows;
@@ -35,6 +36,10 @@ public:
     MainToolBars& ToolBars() { return *m_pToolBars; }
     const std::string& GetFrameTitle() const { return m_frameTitle; }
     ChildFrame* GetActiveReportWindow();
+    // The program's one find dialog: null until the first Find, then kept
+    // (hidden when cancelled) while the frame lives.
+    FindCommandDialog* GetFindDialog() { return m_pFindDialog; }
+    FindCommandDialog& FindDialogFor(ChildFrame& window);
     // The title of the frame and of the active report window.
     void UpdateFrameTitle();
 
@@ -107,6 +112,8 @@ private:
     bool m_bStoringPlacement = false;
     std::unique_ptr<DesktopReportDocumentUi> m_pDocumentUi;
     std::unique_ptr<MainToolBars> m_pToolBars;
+    // A child window of the frame, destroyed with it.
+    FindCommandDialog* m_pFindDialog = nullptr;
     // The start-up choice asked while another dialog was open (a message
     // about the command line's file): it follows once that one is closed.
     wxTimer m_deferredChoice;

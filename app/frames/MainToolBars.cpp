@@ -28,6 +28,12 @@
 #include "app/frames/PrintCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ToolButtonImages.h"
+#include "app/frames/LaunchButtonImage.h"
+#include "app/frames/ClipInsertCommands.h"
+#include "app/frames/DragDropCommands.h"
+#include "ZelMessageBox.h"
+#include "app/frames/ToolBarButtonDrag.h"
+#include "services/toolbars/ToolBarButtonMoves.h"
 #include "app/frames/LaunchItemDialog.h"
 #include "app/frames/ToolBarCustomizeDialog.h"
 #include "WxModal.h"
@@ -150,6 +156,17 @@ MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m
         }
         if (m_onBarClosed) m_onBarClosed();
     });
+    ToolBarButtonDrag::Host host;
+    host.dropTargetAt = [this](const wxPoint& at) {
+        ToolBar* bar = DropTargetAt(at);
+        return bar != nullptr ? BarWindow(bar->nId) : nullptr;
+    };
+    host.isOpenToCustomizing = [this](UINT nBarId) {
+        const ToolBar* bar = m_set.FindBar(nBarId);
+        return bar != nullptr && (bar->nGroupFlags & kGroupClosedToCustomizing) == 0;
+    };
+    host.drop = [this](UINT nBarId, size_t nButton, const wxPoint& at) { DropBarButtonAt(nBarId, nButton, at); };
+    m_pButtonDrag = std::make_unique<ToolBarButtonDrag>(std::move(host));
 }
 
 MainToolBars::~MainToolBars() {
@@ -255,13 +272,11 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             continue;
         }
         if (IsLaunchCommand(command)) {
-            // The launch item's own picture is not drawn yet: the strip's
-            // placeholder stands for it.
             const auto item = m_set.LaunchItems().find(command);
-            const wxString tip = tips && item != m_set.LaunchItems().end() ? wxString::FromUTF8(item->second.description)
-                                                                           : wxString();
+            const LaunchItem* pItem = item != m_set.LaunchItems().end() ? &item->second : nullptr;
+            const wxString tip = tips && pItem != nullptr ? wxString::FromUTF8(pItem->description) : wxString();
             pWindow->AddTool(static_cast<int>(command), wxEmptyString,
-                             ToolButtonImage(command, size.nImageWidth, size.nImageHeight), tip);
+                             LaunchButtonImage(command, pItem, size.nImageWidth, size.nImageHeight), tip);
             continue;
         }
         const int nProgram = ProgramCommandOfButton(command);
@@ -289,6 +304,7 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
         gtk_toolbar_set_show_arrow(pToolbar, FALSE);
         pWindow->InvalidateBestSize();
     }
+    m_pButtonDrag->Watch(*pWindow, bar.nId);
     pWindow->Bind(wxEVT_CONTEXT_MENU, [this, pWindow](wxContextMenuEvent& event) {
         // While the bars are customised a right press does nothing.
         if (IsCustomizingToolBars()) return;
@@ -349,8 +365,15 @@ ToolBar* MainToolBars::DropTargetAt(const wxPoint& screenPoint) {
 bool MainToolBars::DropCommandAt(UINT nCommand, const wxPoint& screenPoint) {
     ToolBar* bar = DropTargetAt(screenPoint);
     if (bar == nullptr) return false;
-    wxToolBar* pWindow = BarWindow(bar->nId);
-    size_t nIndex = bar->buttons.size();
+    if (!m_set.DropCommand(*bar, nCommand, DropIndexIn(*bar, screenPoint))) return false;
+    Rebuild();
+    return true;
+}
+
+size_t MainToolBars::DropIndexIn(const ToolBar& bar, const wxPoint& screenPoint) {
+    wxToolBar* pWindow = BarWindow(bar.nId);
+    size_t nIndex = bar.buttons.size();
+    if (pWindow == nullptr) return nIndex;
     // Every entry of the bar's buttons is one item of its window; the
     // toolkit's bar knows which item a point falls before (its own tools
     // cannot be hit-tested on this toolkit).
@@ -363,9 +386,24 @@ bool MainToolBars::DropCommandAt(UINT nCommand, const wxPoint& screenPoint) {
         const int nDrop = gtk_toolbar_get_drop_index(pToolbar, x, y);
         if (nDrop >= 0) nIndex = std::min(static_cast<size_t>(nDrop), nIndex);
     }
-    if (!m_set.DropCommand(*bar, nCommand, nIndex)) return false;
-    Rebuild();
-    return true;
+    return nIndex;
+}
+
+bool MainToolBars::DropBarButtonAt(UINT nBarId, size_t nButton, const wxPoint& screenPoint) {
+    const std::vector<ToolBar>& bars = m_set.Bars();
+    auto indexOf = [&bars](const ToolBar* bar) {
+        return static_cast<size_t>(std::find_if(bars.begin(), bars.end(), [bar](const ToolBar& each) {
+                                       return &each == bar;
+                                   }) - bars.begin());
+    };
+    const ToolBar* from = m_set.FindBar(nBarId);
+    if (from == nullptr) return false;
+    const ToolBar* to = DropTargetAt(screenPoint);
+    const bool bChanged = to == nullptr ? RemoveBarButton(m_set, indexOf(from), nButton)
+                                        : MoveBarButton(m_set, indexOf(from), nButton, indexOf(to),
+                                                        DropIndexIn(*to, screenPoint));
+    if (bChanged) Rebuild();
+    return bChanged;
 }
 
 void MainToolBars::DestroyBars() {
@@ -558,12 +596,28 @@ void MainToolBars::RunLaunchCommand(UINT nCommand, bool bCtrlDown) {
         ReportPathError(CString(ExtractFirstPath(CString(decision.target.c_str()))));
         return;
     case LaunchAction::StartProgram:
+        CopyBeforeLaunch(*pItem);
         if (pItem->flags & 0x0010) m_frame.Iconize(true);
         AppProgramStarter().StartCommand(decision.target);
         return;
     case LaunchAction::RunMacro:
+        CopyBeforeLaunch(*pItem);
         if (pItem->flags & 0x0010) m_frame.Iconize(true);
         RunMacro(decision.target.c_str(), 0);
         return;
     }
+}
+
+void MainToolBars::CopyBeforeLaunch(const LaunchItem& item) {
+    ChildFrame* pActive = ActiveWindow();
+    if (pActive == nullptr) return;
+    bool bCopied = true;
+    switch (item.flags & kLaunchCopyStep) {
+    case kLaunchCopySelection: bCopied = CopyWindowSelection(*pActive); break;
+    case kLaunchCopyData: bCopied = CopyWindowData(*pActive); break;
+    case kLaunchCopyReport: bCopied = CopyWindowReport(*pActive); break;
+    default: return;
+    }
+    // The program starts all the same: it finds less to paste.
+    if (!bCopied) ZelMessageBoxById(IDS_VIEW_COPY_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -17,6 +17,7 @@
 #include "wintypes.h"
 
 class IWxModalRunner;
+class ToolBarButtonDrag;
 class wxChoice;
 class wxComboBox;
 class wxMenu;
@@ -60,6 +61,10 @@ public:
     // A launch button pressed: edit its item (Ctrl held or none defined),
     // tell that its target is missing, or start its program or macro.
     void RunLaunchCommand(UINT nCommand, bool bCtrlDown);
+    // The item's step before its program or macro starts: a part of the
+    // active report put on the clipboard for it to paste (nothing without
+    // a report window). A failed copy is told; the launch goes on.
+    void CopyBeforeLaunch(const toolbars::LaunchItem& item);
 
     // The bars made again from the set (after bars were added, reset,
     // deleted or given buttons), their places first taken from the windows.
@@ -72,6 +77,10 @@ public:
     // A button dropped at a point of the screen: before the button there,
     // or at the end in the bar's empty space. False when no bar takes it.
     bool DropCommandAt(UINT nCommand, const wxPoint& screenPoint);
+    // Button k of a bar carried with the mouse and let go at a point of the
+    // screen: before the button of the bar there, or removed off every bar.
+    // False when nothing changed.
+    bool DropBarButtonAt(UINT nBarId, size_t nButton, const wxPoint& screenPoint);
 
     // A submenu of the bars (View > Tool Bars) that fills itself again as
     // it opens: one check item per bar, ID_VIEW_TOOLBAR_FIRST + its place.
@@ -101,6 +110,8 @@ private:
     wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
     void TakePlacesFromWindows();
     void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
+    // The place in the bar a button dropped at the point takes.
+    size_t DropIndexIn(const toolbars::ToolBar& bar, const wxPoint& screenPoint);
     // The drop-down of the filter (296) or drill-through (315) button.
     void ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand);
 
@@ -122,4 +133,5 @@ private:
     bool m_bFormatAvailable = false;
     IWxModalRunner* m_pRunner = nullptr;
     std::function<void()> m_onBarClosed;
+    std::unique_ptr<ToolBarButtonDrag> m_pButtonDrag;
 };

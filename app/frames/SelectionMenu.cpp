@@ -2,6 +2,7 @@
 
 #include "ChildFrame.h"
 #include "FindCommandDialog.h"
+#include "MainFrame.h"
 #include "ReportPageView.h"
 #include "ReportPropertiesCommand.h"
 #include "SummaryChoice.h"
@@ -215,9 +216,12 @@ void RunSelectionMenuCommand(int nId, ChildFrame* pActive, wxWindow* pParent, IW
         TargetUndo undo(*target);
         RunZoomCommand(target->View(), target->Document(), &undo, nCommand, bCtrlDown);
     } else if (nCommand == kCommandFind) {
-        RunFindCommandDialog(pParent, runner, *target, view.FindSettings());
+        // The dialog stays up beside the report; Find Next searches.
+        if (!CanFind(*target, view.FindSettings())) return;
+        if (auto* pMain = dynamic_cast<CMainFrame*>(pActive->GetMDIParent()))
+            pMain->FindDialogFor(*pActive).ShowFor(view.FindSettings());
     } else if (nCommand == kCommandFindRepeat) {
-        FindAgain(*target, view.FindSettings());
+        FindAgain(view, *target, view.FindSettings());
     } else if (nCommand == kCommandEditTextInPlace) {
         view.Input()->OnEditInPlace();
     } else {

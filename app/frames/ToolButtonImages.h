@@ -1,6 +1,8 @@
-// The pictures of the tool-bar buttons, drawn by the program (the text
-// resource holds no bitmaps): one picture per image of the button strip, at
-// the small (16 by 15) and the large (32 by 24) size.
+// The pictures of the tool-bar buttons, one per image of the button strip,
+// at the small (16 by 15) and the large (32 by 24) size: the desktop icon
+// theme's icon for the commands every program has (open, save, undo, bold,
+// ...), our own pictures (resources/toolbar) for the report writer's own
+// commands, and a tile of the command's own hue for the few left.
 #pragma once
 
 #include <wx/bitmap.h>

@@ -12,6 +12,12 @@ namespace toolbars {
 constexpr WORD kLaunchRunsProgram = 0x0020;
 // The item was read from the tool-item list.
 constexpr WORD kLaunchFromToolItems = 0x0080;
+// The step before the launch (the low bits): a part of the active report
+// copied to the clipboard for the started program to paste.
+constexpr WORD kLaunchCopyStep = 0x0003;
+constexpr WORD kLaunchCopySelection = 1;
+constexpr WORD kLaunchCopyData = 2;
+constexpr WORD kLaunchCopyReport = 3;
 
 struct LaunchItem {
     std::string commandLine;

@@ -17,18 +17,19 @@ void DropTrailingBlanks(CString& text) {
     while (!text.IsEmpty() && text[text.GetLength() - 1] == ' ') text = text.Left(text.GetLength() - 1);
 }
 
-// Every row of the column's query, in order (all fetched).
-std::vector<DWORD> RowsOf(ReportQueryMediator& query) {
-    std::vector<DWORD> rows;
+// Every row of the column's query, in order (all fetched); false when goOn
+// stopped the fetch.
+bool RowsOf(ReportQueryMediator& query, const std::function<bool()>& goOn, std::vector<DWORD>& rows) {
     DWORD dwRow = 0;
-    if (!query.FetchFirstRow(dwRow)) return rows;
+    if (!query.FetchFirstRow(dwRow)) return true;
     rows.push_back(dwRow);
     DWORD dwNext = 0;
     while (query.FetchNextRow(dwRow, dwNext, FALSE)) {
+        if (goOn && !goOn()) return false;
         rows.push_back(dwNext);
         dwRow = dwNext;
     }
-    return rows;
+    return true;
 }
 
 // The column shows a value in the row: neither hidden there nor a repeated
@@ -70,28 +71,30 @@ bool CanFind(const ViewCommandTarget& target, ViewFindSettings& settings) {
     return !settings.findText.IsEmpty();
 }
 
-bool FindRowInList(AtListFr& list, AtTextFr& column, DWORD dwStart, const ViewFindSettings& settings,
-                   DWORD& rdwFound) {
+RowSearch FindRowInList(AtListFr& list, AtTextFr& column, DWORD dwStart, const ViewFindSettings& settings,
+                        DWORD& rdwFound, const std::function<bool()>& goOn) {
     ReportQueryMediator* pQuery = column.FindQueryMediator();
-    if (pQuery == nullptr) return false;
-    const std::vector<DWORD> rows = RowsOf(*pQuery);
+    if (pQuery == nullptr) return RowSearch::kNotFound;
+    std::vector<DWORD> rows;
+    if (!RowsOf(*pQuery, goOn, rows)) return RowSearch::kStopped;
     const auto start = std::find(rows.begin(), rows.end(), dwStart);
-    if (start == rows.end()) return false;
+    if (start == rows.end()) return RowSearch::kNotFound;
     const size_t nCount = rows.size();
     const size_t nStart = static_cast<size_t>(start - rows.begin());
     // Every other row once, from the next one on, round the end.
     for (size_t nStep = 1; nStep < nCount; ++nStep) {
         const size_t n = settings.bSearchDown ? (nStart + nStep) % nCount : (nStart + nCount - nStep) % nCount;
         const DWORD dwRow = rows[n];
+        if (goOn && !goOn()) return RowSearch::kStopped;
         if (!ShowsValue(list, *pQuery, column, dwRow)) continue;
         CString text;
         column.BuildText(text, dwRow, nullptr);
         if (MatchFindText(settings, text)) {
             rdwFound = dwRow;
-            return true;
+            return RowSearch::kFound;
         }
     }
-    return false;
+    return RowSearch::kNotFound;
 }
 
 bool FindNext(const ViewCommandTarget& target, ViewFindSettings& settings, IFindCommandHost& host) {
@@ -104,7 +107,10 @@ bool FindNext(const ViewCommandTarget& target, ViewFindSettings& settings, IFind
     // Without a cell of a list on the page there is nothing to search from.
     if (pColumn == nullptr || pList == nullptr) return false;
     DWORD dwFound = 0;
-    if (FindRowInList(*pList, *pColumn, pCell->GetKey(), settings, dwFound)) {
+    const RowSearch result =
+        FindRowInList(*pList, *pColumn, pCell->GetKey(), settings, dwFound, [&host] { return host.GoOn(); });
+    if (result == RowSearch::kStopped) return true;
+    if (result == RowSearch::kFound) {
         selection.Clear();
         selection.SelectInstance(pColumn, dwFound);
         settings.bRepeatAllowed = true;

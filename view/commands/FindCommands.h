@@ -13,6 +13,8 @@
 #include "CString.h"
 #include "wintypes.h"
 
+#include <functional>
+
 class AtListFr;
 class AtTextFr;
 class ViewCommandTarget;
@@ -46,6 +48,9 @@ public:
     // The find dialog (when it exists) offers Find Next again and
     // remembers the failed search.
     virtual void RememberFailure() = 0;
+    // Asked at every row while the search runs: false stops it (the find
+    // dialog's Stop). A search nobody can stop always goes on.
+    virtual bool GoOn() { return true; }
 };
 
 // Whether the cell text matches; an empty pattern stands for the find
@@ -60,10 +65,15 @@ bool MatchFindText(const ViewFindSettings& settings, const CString& cellText, co
 bool CanFind(const ViewCommandTarget& target, ViewFindSettings& settings);
 
 // One search from the selected cell; false when nothing matched (the user
-// was told) or when the selection holds no cell of a list on the page.
+// was told) or when the selection holds no cell of a list on the page. A
+// search the host stopped answers true: the selection stays and nobody is
+// told that nothing was found.
 bool FindNext(const ViewCommandTarget& target, ViewFindSettings& settings, IFindCommandHost& host);
 
-// The row search of a list column from the starting row; false when no
-// other row matches.
-bool FindRowInList(AtListFr& list, AtTextFr& column, DWORD dwStart, const ViewFindSettings& settings,
-                   DWORD& rdwFound);
+enum class RowSearch { kFound, kNotFound, kStopped };
+
+// The row search of a list column from the starting row: kNotFound when no
+// other row matches, kStopped when goOn (asked before every row fetched and
+// every row compared) answered false.
+RowSearch FindRowInList(AtListFr& list, AtTextFr& column, DWORD dwStart, const ViewFindSettings& settings,
+                        DWORD& rdwFound, const std::function<bool()>& goOn = {});

@@ -70,8 +70,12 @@ public:
         repeatAllowedDuringMessage = pSettings != nullptr && pSettings->bRepeatAllowed;
     }
     void RememberFailure() override { ++failures; }
+    // Goes on for that many questions, then stops the search.
+    bool GoOn() override { return ++asked <= goOnFor; }
     std::vector<CString> notFound;
     int failures = 0;
+    int asked = 0;
+    int goOnFor = 1 << 30;
     ViewFindSettings* pSettings = nullptr;
     bool repeatAllowedDuringMessage = true;
 };
@@ -153,7 +157,7 @@ TEST_F(FindCommandsTest, TheSearchGoesRoundTheEndAndNeverTestsTheStartingRowAgai
         ViewFindSettings settings;
         settings.SetFindParameters(c.bDown, c.bWhole, false, c.find);
         DWORD dwFound = 99;
-        EXPECT_EQ(FindRowInList(*m_pList, *m_pCell, c.dwStart, settings, dwFound), c.bFound) << c.dwStart << " " << c.find;
+        EXPECT_EQ(FindRowInList(*m_pList, *m_pCell, c.dwStart, settings, dwFound) == RowSearch::kFound, c.bFound) << c.dwStart << " " << c.find;
         if (c.bFound) {
             EXPECT_EQ(dwFound, c.dwFound) << c.dwStart << " " << c.find;
         }
@@ -192,6 +196,34 @@ TEST_F(FindCommandsTest, SelectingACellMakesItsTextTheFindTextAndRepeatFindsTheN
     EXPECT_FALSE(m_host.repeatAllowedDuringMessage);
     EXPECT_TRUE(m_settings.bRepeatAllowed);
     EXPECT_EQ(SelectedRow(), 2u);
+}
+
+// A stop (the dialog's Stop while rows are fetched or compared) ends the
+// search as a success: the selection stays and nobody is told that nothing
+// was found; the host is asked at every row.
+TEST_F(FindCommandsTest, AStoppedSearchKeepsTheSelectionAndSaysNothing) {
+    m_settings.SetFindParameters(true, false, false, "3");
+    m_selection.SelectInstance(m_pCell, 0);
+    // Stopped after the fetch (4 further rows), before row 1's "13" is
+    // compared.
+    m_host.goOnFor = 4;
+    EXPECT_TRUE(FindNext(Target(), m_settings, m_host));
+    EXPECT_EQ(SelectedRow(), 0u);
+    EXPECT_TRUE(m_host.notFound.empty());
+    EXPECT_EQ(m_host.failures, 0);
+    // Stopped while fetching.
+    m_host.asked = 0;
+    m_host.goOnFor = 1;
+    DWORD dwFound = 99;
+    EXPECT_EQ(FindRowInList(*m_pList, *m_pCell, 0, m_settings, dwFound, [&] { return m_host.GoOn(); }),
+              RowSearch::kStopped);
+    // Going on finds it, having asked for every fetched and compared row.
+    m_host.asked = 0;
+    m_host.goOnFor = 1 << 30;
+    EXPECT_EQ(FindRowInList(*m_pList, *m_pCell, 0, m_settings, dwFound, [&] { return m_host.GoOn(); }),
+              RowSearch::kFound);
+    EXPECT_EQ(dwFound, 1u);
+    EXPECT_EQ(m_host.asked, 5);
 }
 
 TEST_F(FindCommandsTest, ASelectionWithoutACellOfAListFindsNothingAndSaysNothing) {

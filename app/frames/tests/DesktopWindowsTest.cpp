@@ -140,6 +140,7 @@
 #include "WxToolkit.h"
 #include "ZelRunProgram.h"
 #include "app/frames/tests/LongWorkCancel.h"
+#include "app/frames/tests/RecordingStarter.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "app/frames/DataSetDialog.h"
@@ -713,17 +714,7 @@ TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOf
 // Help opens the program's own pages beside it in the desktop's browser:
 // the index from the Help menu, the print page from the print preview.
 TEST_F(DesktopWindowsTest, TheHelpCommandsAndThePreviewsHelpButtonOpenTheProgramsHelpPages) {
-    struct Starter : IProgramStarter {
-        bool StartCommand(const std::string& command) override {
-            started.push_back(command);
-            return true;
-        }
-        bool OpenDocument(const std::string& document) override {
-            started.push_back(document);
-            return true;
-        }
-        std::vector<std::string> started;
-    } starter;
+    RecordingStarter starter;
     ZelServiceScope<IProgramStarter> recorded(&starter);
     OpenTheReport();
     const std::size_t nMessages = P().runner.messages.size();

@@ -11,6 +11,8 @@
 // - The order lines in screen layout: the list scrolls by its own bar, by
 //   the keys and by the wheel, and its first and last rows shown are the
 //   rows plain SQL finds at those positions.
+// - The find dialog over those lines: it finds the next row of a cell's
+//   text while the report takes clicks, and its Stop ends a long search.
 // - The format bar's face box, typed into, changes the clicked title's font
 //   as one undo step (a golden), and Edit > Undo takes it back.
 //
@@ -20,16 +22,20 @@
 #include <wx/uiaction.h>
 
 #include <wx/checkbox.h>
+#include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <optional>
 #include <string>
@@ -40,16 +46,19 @@
 #include "WxToolkit.h"
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
+#include "app/frames/FindCommandDialog.h"
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/ListViewModeBar.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewListScrolling.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
+#include "app/frames/tests/walk/WalkInput.h"
 #include "controls/TabButtons.h"
 #include "dialogs/format/ListLayoutWindow.h"
 #include "dialogs/format/ListSheet.h"
@@ -69,6 +78,7 @@
 #include "view/ArrangeCommands.h"
 #include "view/ListScroller.h"
 #include "view/ReportViewInput.h"
+#include "view/commands/FindCommands.h"
 #include "view/commands/ReportPageCommands.h"
 
 namespace fs = std::filesystem;
@@ -569,4 +579,116 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
 }
 
+// The selected cell of a list (one instance of a text in a list), or null.
+InTextFr* SelectedListCell(ChildFrame& window) {
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    if (!target) return nullptr;
+    auto* pCell = dynamic_cast<InTextFr*>(target->Selection().GetSingleInstance());
+    return pCell != nullptr && dynamic_cast<InListFr*>(pCell->GetParent()) != nullptr ? pCell : nullptr;
+}
+
+// Clicks down the view's left part until a click selects one cell of a
+// list whose text differs from avoid; the cell or null.
+InTextFr* ClickACell(ChildFrame& window, const CString& avoid, int nFromY) {
+    const wxSize size = window.View().GetClientSize();
+    for (int y = nFromY; y < size.GetHeight() - 20; y += 9) {
+        realinput::ClickAt(window.View(), wxPoint(30, y));
+        ZelWxPump(150);
+        if (InTextFr* pCell = SelectedListCell(window); pCell != nullptr && pCell->GetText() != avoid) return pCell;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+// Selection > Find brings up the find dialog beside the report: Find Next
+// searches the selected cell's column from its row on and selects the next
+// match; the report takes clicks while the dialog is up, and the next
+// search starts from the cell clicked there. A search through all of the
+// 100,000 lines for a text no row shows reads Stop on its button, and a
+// click on Stop ends it: the selection stays, nobody is told that nothing
+// was found, and the button reads Find Next again.
+TEST_F(ListFrameWindowTest, TheFindDialogFindsWhileTheReportStaysUsableAndStopEndsALongSearch) {
+    ChildFrame* pWindow = Open(P().scrolled);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    InTextFr* pFirst = ClickACell(window, CString(), 10);
+    ASSERT_NE(pFirst, nullptr) << "no click selected a cell of the list";
+    const CString firstText = pFirst->GetText();
+    AtRepObj* pColumn = pFirst->GetLayoutObject();
+
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 's', SelectionMenuId(kCommandFind)));
+    ASSERT_TRUE(Pump([&] { return frame.GetFindDialog() != nullptr && frame.GetFindDialog()->IsShownOnScreen(); }));
+    FindCommandDialog& dialog = *frame.GetFindDialog();
+    EXPECT_FALSE(dialog.IsModal());
+    auto* pText = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_FIND_TEXT));
+    auto* pFindNext = dynamic_cast<wxButton*>(dialog.FindWindow(ID_FIND_NEXT));
+    ASSERT_NE(pText, nullptr);
+    ASSERT_NE(pFindNext, nullptr);
+    EXPECT_EQ(pText->GetValue().utf8_string(), firstText.GetString());
+
+    // Find Next: the next row of the column that shows the same text.
+    DWORD dwFirstRow = SelectedListCell(window)->GetKey();
+    realinput::ClickOn(*pFindNext);
+    ASSERT_TRUE(Pump([&] { return !dialog.IsSearchRunning() && SelectedListCell(window) != nullptr &&
+                                  SelectedListCell(window)->GetKey() != dwFirstRow; },
+                     20000));
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    ASSERT_TRUE(target);
+    DWORD dwFound = 0, dwLast = 0;
+    ASSERT_TRUE(target->Selection().GetRowSpan(dwFound, dwLast));
+    EXPECT_GT(dwFound, dwFirstRow);
+    EXPECT_EQ(target->Selection().GetCommonObject(), pColumn);
+
+    // The report takes a click while the dialog is up.
+    InTextFr* pOther = ClickACell(window, firstText, 10);
+    ASSERT_NE(pOther, nullptr) << "the report took no click while the find dialog was up";
+    EXPECT_TRUE(dialog.IsShown());
+
+    // A text no row shows: the search runs through every line, Stop ends it.
+    const DWORD dwBefore = pOther->GetKey();
+    const size_t nMessages = P().runner.messages.size();
+    // Back in the dialog (with no window manager on the virtual server,
+    // the click that would give the dialog the keys is made by hand).
+    walk::GiveKeysTo(dialog);
+    ZelWxPump(200);
+    realinput::ClickOn(*pText);
+    ZelWxPump(200);
+    realinput::Press('a', wxMOD_CONTROL);
+    wxUIActionSimulator typing;
+    typing.Text("no such text");
+    ZelWxPump(300);
+    ASSERT_EQ(pText->GetValue(), "no such text");
+    bool bSawStop = false, bClickedStop = false;
+    wxTimer stop;
+    stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog.IsSearchRunning() || wxStripMenuCodes(pFindNext->GetLabel()) != "Stop") return;
+        bSawStop = true;
+        wxUIActionSimulator user;
+        user.MouseMove(pFindNext->GetScreenPosition() + wxPoint(pFindNext->GetSize().x / 2, pFindNext->GetSize().y / 2));
+        user.MouseClick();
+        bClickedStop = true;
+        stop.Stop();
+    });
+    stop.Start(300);
+    realinput::ClickOn(*pFindNext);
+    EXPECT_TRUE(Pump([&] { return bClickedStop && !dialog.IsSearchRunning(); }, 60000));
+    stop.Stop();
+    EXPECT_TRUE(bSawStop) << "the button never read Stop";
+    EXPECT_EQ(wxStripMenuCodes(pFindNext->GetLabel()), "Find Next");
+    EXPECT_EQ(P().runner.messages.size(), nMessages) << "a stopped search told the user nothing was found";
+    ASSERT_NE(SelectedListCell(window), nullptr);
+    EXPECT_EQ(SelectedListCell(window)->GetKey(), dwBefore);
+
+    // Escape closes the dialog; the next Find brings the same one back.
+    walk::GiveKeysTo(dialog);
+    realinput::Press(WXK_ESCAPE);
+    EXPECT_TRUE(Pump([&] { return !dialog.IsShown(); }));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 's', SelectionMenuId(kCommandFind)));
+    EXPECT_TRUE(Pump([&] { return dialog.IsShownOnScreen(); }));
+    EXPECT_EQ(frame.GetFindDialog(), &dialog);
+    walk::GiveKeysTo(dialog);
+    realinput::Press(WXK_ESCAPE);
+    Pump([&] { return !dialog.IsShown(); });
+}

@@ -10,6 +10,10 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +31,8 @@
 #include "app/frames/ToolBarCustomizeDialog.h"
 #include "app/frames/ToolsMenuCommands.h"
 #include "controls/tests/ControlsWindowTest.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "services/toolbars/ToolBarLayout.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
 
 namespace {
@@ -142,6 +148,75 @@ TEST_F(ToolsWindowTest, AButtonDroppedOnABarGoesBeforeTheButtonThere) {
     EXPECT_EQ(m_pBars->Set().Bars()[0].buttons.size(), nBefore + 1);
     pDialog->Close();
     Pump();
+}
+
+// The middle of item n of the bar window, in its client coordinates (the
+// toolkit's bar knows its items' places).
+wxPoint ItemMiddle(wxToolBar& window, int n) {
+    GtkToolbar* pToolbar = ToolkitBarOf(window);
+    if (pToolbar == nullptr || n >= gtk_toolbar_get_n_items(pToolbar)) return wxDefaultPosition;
+    GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, n));
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(pItem, &allocation);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(pItem, static_cast<GtkWidget*>(window.GetHandle()), allocation.width / 2,
+                                     allocation.height / 2, &x, &y);
+    return wxPoint(x, y);
+}
+
+// While the bars are customised, the mouse carries a bar's button: let go
+// over another button of the bar it goes before that one, let go off every
+// bar it is removed; the layout written afterwards keeps both changes.
+// Without customising, a press on a button carries nothing.
+TEST_F(ToolsWindowTest, TheMouseMovesAndRemovesBarButtonsWhileCustomising) {
+    const UINT nMain = m_pBars->Set().Bars()[0].nId;
+    const std::vector<UINT> before = m_pBars->Set().Bars()[0].buttons;
+    ASSERT_GE(before.size(), 5u);
+    ASSERT_NE(before[3], toolbars::kSeparatorId);
+    auto window = [&] { return m_pBars->BarWindow(nMain); };
+    ASSERT_NE(window(), nullptr);
+    m_pFrame->Raise();
+    Pump();
+
+    // Not customising: the press is the bar's own, nothing moves.
+    realinput::Drag(*window(), ItemMiddle(*window(), 0), *window(), ItemMiddle(*window(), 3));
+    Pump();
+    EXPECT_EQ(m_pBars->Set().Bars()[0].buttons, before);
+
+    ToolBarCustomizeDialog* pDialog = OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_NE(pDialog, nullptr);
+    // The dialog stands aside, off the bars.
+    pDialog->Move(m_pFrame->GetScreenRect().GetRight() + 20, 40);
+    Pump();
+
+    // The first button onto the fourth: it goes before it.
+    realinput::Drag(*window(), ItemMiddle(*window(), 0), *window(), ItemMiddle(*window(), 3) - wxPoint(4, 0));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons != before; }, 3000));
+    std::vector<UINT> moved = before;
+    moved.erase(moved.begin());
+    moved.insert(moved.begin() + 2, before[0]);
+    EXPECT_EQ(m_pBars->Set().Bars()[0].buttons, moved);
+
+    // The (new) first button dragged into the frame's middle, off every
+    // bar: removed.
+    ASSERT_NE(window(), nullptr);
+    const wxSize frame = m_pFrame->GetClientSize();
+    realinput::Drag(*window(), ItemMiddle(*window(), 0), *m_pFrame, wxPoint(frame.x / 2, frame.y * 2 / 3));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons.size() == before.size() - 1; }, 3000));
+    std::vector<UINT> removed = moved;
+    removed.erase(removed.begin());
+    EXPECT_EQ(m_pBars->Set().Bars()[0].buttons, removed);
+
+    pDialog->Close();
+    Pump();
+    // The layout keeps both.
+    const std::string file = m_folder.File("moved.ini");
+    ASSERT_TRUE(m_pBars->SaveLayout(file));
+    toolbars::ToolBarSet read;
+    LoadToolBarLayout(read, file);
+    const toolbars::ToolBar* pRead = read.FindBar(nMain);
+    ASSERT_NE(pRead, nullptr);
+    EXPECT_EQ(pRead->buttons, removed);
 }
 
 TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {

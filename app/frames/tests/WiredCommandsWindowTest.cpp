@@ -13,11 +13,18 @@
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +44,18 @@
 #include "app/frames/FormatCommand.h"
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/MainToolBars.h"
+#include "app/frames/AppCommands.h"
+#include "app/AppToolCommands.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
+#include "services/toolbars/LaunchItemEditor.h"
 #include "app/frames/ReportContextMenu.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RecordingStarter.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -441,3 +455,80 @@ TEST_F(WiredCommandsWindowTest, DrillThroughToTheWebSendsTheCellsQueryDefinition
 }
 
 }  // namespace
+
+namespace {
+
+// The middle of the bar window's first item, on the screen.
+wxPoint FirstItemOnScreen(wxToolBar& bar) {
+    GtkToolbar* pToolbar = ToolkitBarOf(bar);
+    if (pToolbar == nullptr || gtk_toolbar_get_n_items(pToolbar) == 0) return wxDefaultPosition;
+    GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, 0));
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(pItem, &allocation);
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(pItem, static_cast<GtkWidget*>(bar.GetHandle()), allocation.width / 2,
+                                     allocation.height / 2, &x, &y);
+    return bar.ClientToScreen(wxPoint(x, y));
+}
+
+}  // namespace
+
+// A launch button whose item copies the report's data first: a click on it
+// puts every row of the report's query on the clipboard, headed by the
+// column names, and then starts its program (by its command line, no
+// shell). Its own icon file is the button's picture.
+TEST_F(WiredCommandsWindowTest, ALaunchButtonCopiesTheReportsDataThenStartsItsProgramAndShowsItsIcon) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    MainToolBars& bars = frame.ToolBars();
+    constexpr UINT kLaunch = 40070;
+    // A red picture of the test's own as the item's icon.
+    const std::string icon = (P().folder / "launch-icon.png").string();
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 220, 0, 0);
+    ASSERT_TRUE(red.SaveFile(icon, wxBITMAP_TYPE_PNG));
+    toolbars::LaunchItem item;
+    item.commandLine = "/bin/true --from-launch";
+    item.description = "True";
+    item.iconFile = icon;
+    item.flags = toolbars::kLaunchRunsProgram | toolbars::kLaunchOwnIcon | toolbars::kLaunchCopyData;
+    bars.Set().LaunchItems()[kLaunch] = item;
+    toolbars::ToolBar& first = bars.Set().Bars()[0];
+    first.buttons.insert(first.buttons.begin(), kLaunch);
+    bars.Rebuild();
+    ZelWxPump(300);
+    wxToolBar* pBar = bars.BarWindow(first.nId);
+    ASSERT_NE(pBar, nullptr);
+    const wxToolBarToolBase* pTool = pBar->FindById(static_cast<int>(kLaunch));
+    ASSERT_NE(pTool, nullptr);
+    const wxImage shown = pTool->GetNormalBitmap().ConvertToImage();
+    ASSERT_TRUE(shown.IsOk());
+    EXPECT_GT(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 180);
+    EXPECT_LT(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 60);
+
+    IZelClipboard& clipboard = ZelService<IZelClipboard>::Get();
+    ClipboardData before;
+    before.SetText("before the launch");
+    ASSERT_TRUE(clipboard.Put(before));
+    RecordingStarter starter;
+    SetAppProgramStarter(&starter);
+    window.Raise();
+    frame.Raise();
+    ZelWxPump(200);
+    wxUIActionSimulator user;
+    user.MouseMove(FirstItemOnScreen(*pBar));
+    ZelWxPump(100);
+    user.MouseClick();
+    ZelWxPumpUntil([&] { return !starter.started.empty(); }, 10000);
+    SetAppProgramStarter(nullptr);
+    ASSERT_EQ(starter.started, std::vector<std::string>{item.commandLine});
+    ClipboardData after;
+    ASSERT_TRUE(clipboard.TakeAll(after));
+    const std::string text = after.GetText();
+    EXPECT_EQ(text.rfind("Region Name\tLine Name\tOrder Id", 0), 0u) << text.substr(0, 80);
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 2);
+
+    first.buttons.erase(first.buttons.begin());
+    bars.Set().LaunchItems().erase(kLaunch);
+    bars.Rebuild();
+}

@@ -28,6 +28,7 @@
 #include "app/frames/AppCommands.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/tests/ProgramAnswers.h"
+#include "app/frames/tests/RecordingStarter.h"
 #include "app/frames/tests/walk/WalkInput.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -35,18 +36,7 @@
 namespace walk {
 
 // What the program asked to start instead of starting it.
-class RecordingStarter : public IProgramStarter {
-public:
-    bool StartCommand(const std::string& command) override {
-        started.push_back(command);
-        return true;
-    }
-    bool OpenDocument(const std::string& document) override {
-        started.push_back(document);
-        return true;
-    }
-    std::vector<std::string> started;
-};
+using RecordingStarter = ::RecordingStarter;
 
 // The logon of the start: the creator class, connected to the database; -1
 // for any other dialog.
