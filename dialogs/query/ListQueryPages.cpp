@@ -38,7 +38,10 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
+#include "dialogs/query/model/GroupPageModel.h"
 #include "dialogs/query/model/QueryEditModel.h"
+#include "controls/ZelTreeCtrl.h"
+#include "GroupingItem.h"
 
 namespace querydlg {
 
@@ -391,40 +394,125 @@ private:
 
 // ------------------------------------------------------------------ Group
 
+// The grouping levels with their associated columns below them, then the
+// other columns; Group/Ungroup and Associate/Make Detail act on the
+// selection, a drag inside the tree reorders levels and associates
+// columns, and the smart grouping box lets the summaries find their levels.
 class GroupPage : public QuerySheetPage {
 public:
-    GroupPage(wxWindow* pParent, MetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+    GroupPage(wxWindow* pParent, MetaQuery& metaQuery)
+        : QuerySheetPage(pParent), m_metaQuery(metaQuery), m_model(metaQuery) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_QUERY_GROUP_LABEL)), 0, wxLEFT | wxTOP, 8);
-        m_pList = new wxCheckListBox(this, kGroupListId, wxDefaultPosition, wxSize(320, 200));
-        pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pTree = new CZelTreeCtrl<ZelGroupingItem>(this, kGroupTreeId, wxDefaultPosition, wxSize(320, 200));
+        m_pTree->SetDragDropOptions(true, true, false, true, false);
+        pRow->Add(m_pTree, 1, wxEXPAND | wxALL, 8);
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        m_pGroup = AddButton(this, pButtons, kGroupGroupId, IDS_QUERY_GROUP_GROUP);
+        m_pAssociate = AddButton(this, pButtons, kGroupAssociateId, IDS_QUERY_GROUP_ASSOCIATE);
+        pRow->Add(pButtons, 0, wxALL, 8);
+        pSizer->Add(pRow, 1, wxEXPAND);
+        m_pSmart = new wxCheckBox(this, kGroupSmartId, Text(IDS_QUERY_GROUP_SMART));
+        pSizer->Add(m_pSmart, 0, wxALL, 8);
+        // A typed-in statement groups as it is written.
+        m_pSmart->Show(dynamic_cast<ListMetaQuery*>(&metaQuery) != nullptr);
         SetSizer(pSizer);
-        m_pList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
-            const int nItem = event.GetInt();
-            if (nItem < 0 || static_cast<size_t>(nItem) >= m_ids.size()) return;
-            const LONG nId = m_ids[static_cast<size_t>(nItem)];
-            const BOOL bDone = m_pList->IsChecked(static_cast<unsigned>(nItem)) ? m_metaQuery.GroupColumn(nId)
-                                                                                  : m_metaQuery.UngroupColumn(nId);
-            if (bDone) m_metaQuery.SetModified(TRUE);
-            Refill();
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent&) { GroupOrUngroup(); });
+        m_pTree->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) { Dropped(event); });
+        m_pGroup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GroupOrUngroup(); });
+        m_pAssociate->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.AssociateButton(SelectedIds(), m_bAssociateCaption);
+            Refresh();
+        });
+        m_pSmart->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_model.ToggleSmartGrouping();
+            Refresh();
         });
     }
-    void OnSetActive() override { Refill(); }
+    void OnSetActive() override { Refresh(); }
+    bool OnKillActive() override {
+        m_pTree->BeginRefill();
+        m_pTree->EndRefill();
+        return true;
+    }
 
 private:
-    void Refill() {
-        m_ids.clear();
-        m_metaQuery.GetColumnIds(m_ids);
-        m_pList->Clear();
-        for (size_t n = 0; n < m_ids.size(); ++n) {
-            m_pList->Append(Utf8(m_metaQuery.GetColumn(m_ids[n]).GetName()));
-            m_pList->Check(static_cast<unsigned>(n), m_metaQuery.IsGroupingLevel(m_ids[n]) != FALSE);
+    void GroupOrUngroup() {
+        m_model.GroupButton(SelectedIds(), m_bGroupCaption);
+        Refresh();
+    }
+
+    // A drag from this tree only: the selection onto the row under the
+    // pointer, or onto empty room below the rows.
+    void Dropped(ZelTreeEvent& event) {
+        if (event.GetTree() != m_pTree || !m_pTree->CanDrop()) return;
+        ZelGroupingItem* pDragged = m_pTree->GetObject(event.GetItem());
+        if (pDragged == nullptr) return;
+        const TreeItem target = m_pTree->GetDropTargetItem();
+        ZelGroupingItem* pTarget = target != kNoTreeItem ? m_pTree->GetObject(target) : nullptr;
+        m_model.Drop(SelectedIds(), pDragged->GetColumnId(), pTarget != nullptr ? pTarget->GetColumnId() : -1);
+        CallAfter([this] { Refresh(); });
+    }
+
+    std::vector<LONG> SelectedIds() const {
+        std::vector<ZelGroupingItem*> items;
+        m_pTree->GetSelectedObjects(items);
+        std::vector<LONG> ids;
+        for (ZelGroupingItem* pItem : items) ids.push_back(pItem->GetColumnId());
+        return ids;
+    }
+
+    void Refresh() {
+        m_pSmart->SetValue(m_metaQuery.IsSmartGrouping() != FALSE);
+        m_pTree->BeginRefill();
+        for (const GroupPageModel::Row& row : m_model.Rows()) {
+            TreeInsertSpec insert;
+            insert.object = row.pItem;
+            insert.parentObject = row.pParent;
+            insert.text = row.text;
+            insert.image = insert.expandedImage = row.nImage;
+            insert.expandState = kTreeExpanded;
+            insert.draggable = true;
+            m_pTree->InsertItem(insert);
         }
+        m_pTree->EndRefill();
+        m_pTree->ExpandAll();
+        UpdateButtons();
+    }
+
+    void UpdateButtons() {
+        using Caption = GroupPageModel::Caption;
+        const GroupPageModel::Buttons buttons = m_model.ButtonsFor(SelectedIds());
+        if (buttons.group != Caption::Unchanged) {
+            m_bGroupCaption = buttons.group == Caption::Group;
+            m_pGroup->SetLabel(Text(m_bGroupCaption ? IDS_QUERY_GROUP_GROUP : IDS_QUERY_GROUP_UNGROUP));
+        }
+        if (buttons.associate != Caption::Unchanged) {
+            m_bAssociateCaption = buttons.associate == Caption::Associate;
+            m_pAssociate->SetLabel(Text(m_bAssociateCaption ? IDS_QUERY_GROUP_ASSOCIATE : IDS_QUERY_GROUP_MAKE_DETAIL));
+        }
+        m_pGroup->Enable(buttons.bGroupEnabled);
+        m_pAssociate->Enable(buttons.bAssociateEnabled);
     }
 
     MetaQuery& m_metaQuery;
-    std::vector<LONG> m_ids;
-    wxCheckListBox* m_pList = nullptr;
+    GroupPageModel m_model;
+    CZelTreeCtrl<ZelGroupingItem>* m_pTree = nullptr;
+    wxButton* m_pGroup = nullptr;
+    wxButton* m_pAssociate = nullptr;
+    wxCheckBox* m_pSmart = nullptr;
+    // What the buttons do now: Group (else Ungroup), Associate (else Make Detail).
+    bool m_bGroupCaption = true;
+    bool m_bAssociateCaption = true;
 };
 
 // ------------------------------------------------------------------ Filter

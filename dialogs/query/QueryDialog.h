@@ -95,7 +95,7 @@ enum QueryDialogControlId {
     kQueryNotebookId = 500,
     kDataListId,
     kDataRemoveId,
-    kGroupListId,
+    kGroupTreeId,
     kFilterKindId,
     kFilterOffId,
     kFilterGovernorId,
@@ -122,6 +122,8 @@ enum QueryDialogControlId {
     kProfileRunId,
     kDataConvertId,
     kSqlPromptId,
+    kGroupGroupId,
+    kGroupAssociateId,
 };
 
 }  // namespace querydlg

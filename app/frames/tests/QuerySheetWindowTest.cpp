@@ -25,6 +25,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -556,6 +557,56 @@ std::vector<std::string> ShownColumnNames(ChildFrame& window, AtQuery& query) {
     return names;
 }
 
+// The Group page's row that shows the text; an invalid id when none.
+wxTreeItemId GroupRow(ZelTreeWindow& tree, const std::string& text) {
+    for (TreeItem item : tree.Book().VisibleItems())
+        if (tree.Book().GetItemText(item) == text) return tree.WxItem(item);
+    return wxTreeItemId();
+}
+
+// The texts of the Group page's rows from the top, a row below a level
+// indented.
+std::vector<std::string> GroupRows(ZelTreeWindow& tree) {
+    std::vector<std::string> rows;
+    for (TreeItem item : tree.Book().VisibleItems())
+        rows.push_back((tree.Book().GetParent(item) != kNoTreeItem ? "  " : "") + tree.Book().GetItemText(item));
+    return rows;
+}
+
+// The column's row clicked on the Group page, then the first button, which
+// reads Group or Ungroup as the selection makes it; false when the row or
+// the button's new state did not come.
+bool GroupByButton(wxWindow& sheet, const std::string& column) {
+    auto& tree = Find<ZelTreeWindow>(sheet, kGroupTreeId);
+    if (!realinput::ClickTreeItem(tree, GroupRow(tree, column))) return false;
+    auto& button = Find<wxButton>(sheet, kGroupGroupId);
+    if (!realinput::Pump([&] { return button.IsEnabled(); }, 1000)) return false;
+    realinput::Click(button);
+    return realinput::Pump([&] { return GroupRow(tree, column).IsOk(); }, 1000);
+}
+
+// A drag with the mouse from one row of a tree onto another, in small steps
+// as a hand moves.
+void DragRow(wxTreeCtrl& tree, const wxTreeItemId& source, const wxTreeItemId& target) {
+    wxRect a, b;
+    ASSERT_TRUE(tree.GetBoundingRect(source, a, true));
+    ASSERT_TRUE(tree.GetBoundingRect(target, b, true));
+    const wxPoint start = tree.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
+    const wxPoint end = tree.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
+    wxUIActionSimulator user;
+    user.MouseMove(start);
+    realinput::Pump([] { return false; }, 100);
+    user.MouseDown();
+    realinput::Pump([] { return false; }, 150);
+    for (int n = 1; n <= 12; ++n) {
+        user.MouseMove(start + (end - start) * n / 12);
+        realinput::Pump([] { return false; }, 60);
+    }
+    realinput::Pump([] { return false; }, 200);
+    user.MouseUp();
+    realinput::Pump([] { return false; }, 300);
+}
+
 // The column names of a pivot: the row heading, the headings, the total.
 std::vector<std::string> PivotColumnNames(const char* lpszRow, const std::vector<std::string>& headings, bool bTotal) {
     std::vector<std::string> names{lpszRow};
@@ -590,9 +641,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
         realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
         EXPECT_EQ(columns.GetCount(), 3u);
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
-        auto& groups = Find<wxCheckListBox>(sheet, kGroupListId);
-        EXPECT_TRUE(CheckRow(groups, "Region Name"));
-        EXPECT_TRUE(CheckRow(groups, "Line Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
         // The summary filter: Total Quantity > 30.
         ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
         auto& kind = Find<wxChoice>(sheet, kFilterKindId);
@@ -631,6 +681,58 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     EXPECT_EQ(shown.GetCount(), 3);
     // Asked once, before the shown columns went.
     EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+}
+
+// The Group page by buttons and a drag: the region and the line grouped in
+// that order, the quantity associated with the line, then the line dragged
+// onto the region; the rows come by line, then by region, and the smart
+// grouping box shows that the user placed the columns by hand.
+TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOutside) {
+    ChildFrame& window = Window();
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        auto& tree = Find<ZelTreeWindow>(sheet, kGroupTreeId);
+        auto& associate = Find<wxButton>(sheet, kGroupAssociateId);
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, kGroupSmartId).GetValue());
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
+        EXPECT_FALSE(Find<wxCheckBox>(sheet, kGroupSmartId).GetValue());
+        // A level selected: the first button ungroups, the second is off.
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Line Name")));
+        EXPECT_TRUE(realinput::Pump([&] { return !associate.IsEnabled(); }, 1000));
+        EXPECT_EQ(Find<wxButton>(sheet, kGroupGroupId).GetLabel(), Text(IDS_QUERY_GROUP_UNGROUP));
+        // The quantity goes with the line.
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Quantity")));
+        EXPECT_TRUE(realinput::Pump([&] { return associate.IsEnabled(); }, 1000));
+        EXPECT_EQ(associate.GetLabel(), Text(IDS_QUERY_GROUP_ASSOCIATE));
+        realinput::Click(associate);
+        std::vector<std::string> rows = GroupRows(tree);
+        const auto line = std::find(rows.begin(), rows.end(), "Line Name");
+        ASSERT_NE(line, rows.end());
+        ASSERT_NE(line + 1, rows.end());
+        EXPECT_EQ(*(line + 1), "  Quantity");
+        // The line dragged onto the region becomes the outer level.
+        DragRow(tree, GroupRow(tree, "Line Name"), GroupRow(tree, "Region Name"));
+        EXPECT_TRUE(realinput::Pump([&] { return !GroupRows(tree).empty() && GroupRows(tree)[0] == "Line Name"; }, 2000))
+            << ::testing::PrintToString(GroupRows(tree));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    const std::vector<std::string> names = ColumnNames(*pQuery);
+    const auto region = std::find(names.begin(), names.end(), "Region Name") - names.begin();
+    const auto lineName = std::find(names.begin(), names.end(), "Line Name") - names.begin();
+    ASSERT_LT(static_cast<size_t>(region), names.size());
+    ASSERT_LT(static_cast<size_t>(lineName), names.size());
+    Rows keys;
+    for (const auto& row : QueryRows(*pQuery)) keys.push_back({row[static_cast<size_t>(region)], row[static_cast<size_t>(lineName)]});
+    EXPECT_TRUE(SameRows(keys, Plain("SELECT r.region_name, pl.line_name FROM regions r "
+                                     "JOIN customers c ON c.region_code = r.region_code "
+                                     "JOIN orders o ON o.customer_id = c.customer_id "
+                                     "JOIN order_lines ol ON ol.order_id = o.order_id "
+                                     "JOIN products p ON p.product_id = ol.product_id "
+                                     "JOIN product_lines pl ON pl.line_id = p.line_id "
+                                     "ORDER BY pl.line_name, r.region_name")));
 }
 
 // OK on an edit that takes out a column the report shows asks first. No
@@ -765,7 +867,7 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
         }
         // Group: the region grouped.
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
-        if (CheckRow(Find<wxCheckListBox>(sheet, kGroupListId), "Region Name")) edited.push_back("Group");
+        if (GroupByButton(sheet, "Region Name")) edited.push_back("Group");
         // Filter: Quantity > 5 on the detail rows, and the governor option.
         ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
         auto& detail = Find<ExprEditorPanel>(sheet, kFilterEditorId);
