@@ -120,6 +120,9 @@ public:
         m_pAdd = AddButton(this, pButtons, kDataAddId, IDS_QUERY_DATA_ADD);
         m_pRemove = AddButton(this, pButtons, kDataRemoveId, IDS_QUERY_DATA_REMOVE);
         m_pCalculation = AddButton(this, pButtons, kDataCalculationId, IDS_QUERY_DATA_CALCULATION);
+        m_pSummary = AddButton(this, pButtons, kDataSummaryId, IDS_QUERY_DATA_SUMMARY);
+        m_pEdit = AddButton(this, pButtons, kDataEditId, IDS_QUERY_DATA_EDIT_DEFINITION);
+        m_pMark = AddButton(this, pButtons, kDataMarkId, IDS_QUERY_DATA_MARK);
         m_pUp = AddButton(this, pButtons, kDataUpId, IDS_QUERY_DATA_UP);
         m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
         m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
@@ -160,6 +163,12 @@ private:
             Refill();
         });
         m_pCalculation->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCalculation(); });
+        m_pSummary->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewSummary(); });
+        m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditDefinition(); });
+        m_pMark->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.ToggleMarks(SelectedIds());
+            Refill();
+        });
         m_pUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(-1); });
         m_pDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(1); });
         m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -207,6 +216,51 @@ private:
         if (!pExpression) return;
         m_model.AddCalculation(pExpression.release());
         Refill();
+    }
+
+    // The one catalog item chosen, when it can become a column.
+    AtNode* SingleAddableItem() const {
+        const std::vector<AtNode*> chosen = m_pItemTree->SelectedNodes();
+        return chosen.size() == 1 && QueryEditModel::CanAddItem(*chosen.front()) ? chosen.front() : nullptr;
+    }
+
+    // A summary of the chosen catalog item (its sum, count, ...), appended
+    // as a new calculation.
+    void NewSummary() {
+        AtNode* pNode = SingleAddableItem();
+        auto* pItem = dynamic_cast<AtExpr*>(pNode);
+        if (pItem == nullptr || !m_setup.summarize) return;
+        m_model.GetMetaQuery().SetModified(TRUE);
+        AtQCatRef reference(pItem);
+        std::unique_ptr<AtExpr> pSummary = m_setup.summarize(*this, reference);
+        if (!pSummary) return;
+        m_model.AddCalculation(pSummary.release());
+        m_pItemTree->Book().ClearSelection();
+        Refill();
+    }
+
+    // The selected column's expression in the editor; OK puts the edited
+    // copy in its place.
+    void EditDefinition() {
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.size() != 1) return;
+        const LONG nId = selected.front();
+        const Column column = m_model.GetMetaQuery().GetColumn(nId);
+        if (column.IsNull() || column.GetExpression() == nullptr) return;
+        ExpressionEditorSetup setup;
+        setup.expression = column.GetExpression();
+        setup.context = EditorContext(m_model.GetMetaQuery(), m_setup.pCatalogRoot, m_setup.bHasReport);
+        setup.items = MetaQueryItems(m_model.GetMetaQuery());
+        setup.caption = ZelGetString(IDS_QUERY_DATA_EDIT_DEFINITION_CAPTION);
+        setup.kind = column.GetExpression()->GetKind();
+        CNamedExpressionEditorDlg dialog(this, m_runner, setup, FALSE);
+        if (m_runner.Run(dialog, "query-edit-definition") != wxID_OK) return;
+        std::unique_ptr<AtExpr> pExpression = dialog.GetExpression();
+        if (!pExpression) return;
+        m_model.EditColumnDefinition(nId, pExpression.release());
+        Refill();
+        SelectRowIds(*m_pList, RowIds(), selected);
+        UpdateButtons();
     }
 
     // Each selected column one place up or down, the selection kept.
@@ -257,6 +311,9 @@ private:
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
         m_pAdd->Enable(AddableSelection());
+        m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
+        m_pEdit->Enable(selected.size() == 1);
+        m_pMark->Enable(!selected.empty());
         m_pRemove->Enable(!selected.empty());
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
@@ -271,6 +328,9 @@ private:
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pCalculation = nullptr;
+    wxButton* m_pSummary = nullptr;
+    wxButton* m_pEdit = nullptr;
+    wxButton* m_pMark = nullptr;
     wxButton* m_pUp = nullptr;
     wxButton* m_pDown = nullptr;
     wxButton* m_pConvert = nullptr;

@@ -72,6 +72,7 @@
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/format/model/SummaryModel.h"
 #include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
@@ -733,6 +734,63 @@ TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOut
                                      "JOIN products p ON p.product_id = ol.product_id "
                                      "JOIN product_lines pl ON pl.line_id = p.line_id "
                                      "ORDER BY pl.line_name, r.region_name")));
+}
+
+// The Data page's Summary, Edit Definition and Mark buttons: the region
+// alone grouped, the quantity summed through the summary dialog, the sum
+// renamed in its definition and unmarked, so that the report shows no frame
+// of it; the rows are the plain statement's sums per region.
+TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnmarksIt) {
+    ChildFrame& window = Window();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    P().runner.handlers["smart-summary"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(Find<wxWindow>(dialog, fmtdlg::kSummaryKindButtons[0]));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    P().runner.handlers["query-edit-definition"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& definition = dynamic_cast<CNamedExpressionEditorDlg&>(dialog);
+            realinput::Click(definition.GetNameField());
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type("Quantity Summed");
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        for (const char* lpszColumn : {"Order Id", "Order Date", "Line Name", "Quantity", "Unit Price"}) {
+            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        }
+        ASSERT_EQ(columns.GetCount(), 1u);
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
+        auto& summary = Find<wxButton>(sheet, kDataSummaryId);
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        realinput::Click(summary);
+        ASSERT_EQ(columns.GetCount(), 2u);
+        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        realinput::Click(Find<wxWindow>(sheet, kDataEditId));
+        EXPECT_EQ(columns.GetString(1), "Quantity Summed");
+        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        realinput::Click(Find<wxWindow>(sheet, kDataMarkId));
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Region Name", "Quantity Summed"}));
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery),
+                         Plain("SELECT r.region_name, SUM(ol.quantity) FROM regions r "
+                               "JOIN customers c ON c.region_code = r.region_code "
+                               "JOIN orders o ON o.customer_id = c.customer_id "
+                               "JOIN order_lines ol ON ol.order_id = o.order_id "
+                               "GROUP BY r.region_name ORDER BY r.region_name")));
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), std::vector<std::string>{"Region Name"});
 }
 
 // OK on an edit that takes out a column the report shows asks first. No
