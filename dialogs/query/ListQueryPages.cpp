@@ -39,6 +39,7 @@
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/query/model/GroupPageModel.h"
+#include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/model/QueryEditModel.h"
 #include "controls/ZelTreeCtrl.h"
 #include "GroupingItem.h"
@@ -714,8 +715,35 @@ public:
                                   IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
         for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
         pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
+        // The record view: one row of the run at a time, column by column.
+        auto* pSteps = new wxBoxSizer(wxHORIZONTAL);
+        const std::array<std::pair<int, UINT>, 4> kSteps = {{{kProfileFirstId, IDS_QUERY_PROFILE_FIRST},
+                                                             {kProfilePreviousId, IDS_QUERY_PROFILE_PREVIOUS},
+                                                             {kProfileNextId, IDS_QUERY_PROFILE_NEXT},
+                                                             {kProfileLastId, IDS_QUERY_PROFILE_LAST}}};
+        for (size_t n = 0; n < kSteps.size(); ++n) {
+            m_steps[n] = new wxButton(this, kSteps[n].first, Text(kSteps[n].second));
+            m_steps[n]->Disable();
+            pSteps->Add(m_steps[n], 0, wxRIGHT, 4);
+        }
+        m_pPosition = new wxStaticText(this, kProfilePositionId, wxEmptyString);
+        pSteps->Add(m_pPosition, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+        pSizer->Add(pSteps, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        m_pRecord = new wxListCtrl(this, kProfileRecordId, wxDefaultPosition, wxSize(460, 120), wxLC_REPORT);
+        m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_COLUMN));
+        m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_VALUE));
+        pSizer->Add(m_pRecord, 1, wxEXPAND | wxALL, 8);
+        // What earlier runs of the report's query fetched and took.
+        m_pRowStatistics = new wxStaticText(this, kProfileRowStatisticsId, wxEmptyString);
+        m_pTimeStatistics = new wxStaticText(this, kProfileTimeStatisticsId, wxEmptyString);
+        pSizer->Add(m_pRowStatistics, 0, wxLEFT | wxRIGHT, 8);
+        pSizer->Add(m_pTimeStatistics, 0, wxALL, 8);
         SetSizer(pSizer);
         m_pRun->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(); });
+        m_steps[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(0); });
+        m_steps[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord - 1); });
+        m_steps[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord + 1); });
+        m_steps[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRows - 1); });
     }
 
     // The SQL of the edit as it stands, from the working copy of the query.
@@ -735,6 +763,7 @@ public:
             sql = m_metaQuery.GetSqlText();
         }
         m_pSql->ChangeValue(Utf8(sql));
+        ShowStatistics();
     }
 
 private:
@@ -744,9 +773,49 @@ private:
         return AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
     }
 
+    void ShowStatistics() {
+        AtQuery* pQuery = m_metaQuery.GetSourceQuery();
+        m_pRowStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileRowsText(pQuery->GetRowStatistics())) : wxString());
+        m_pTimeStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileTimeText(pQuery->GetExecutionStatistics()))
+                                                      : wxString());
+    }
+
+    // The run's row n, each column's value beside its name; the steps
+    // offer what lies before and after it.
+    void ShowRecord(DWORD dwRow) {
+        m_pRecord->DeleteAllItems();
+        const bool bAny = m_pRunQuery != nullptr && m_dwRows > 0 && dwRow < m_dwRows;
+        if (bAny) {
+            m_dwRecord = dwRow;
+            CObList columns;
+            m_pRunQuery->GetReportColumns(columns);
+            long nLine = 0;
+            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
+                const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+                CString text;
+                if (!pColumn->IsNull(dwRow)) pColumn->FormatValue(dwRow, text, CString("BRN_SQL"));
+                m_pRecord->InsertItem(nLine, Utf8(pColumn->GetName()));
+                m_pRecord->SetItem(nLine, 1, Utf8(text));
+            }
+            CString position;
+            AfxFormatString2(position, IDS_QUERY_PROFILE_POSITION, std::to_string(dwRow + 1).c_str(),
+                             std::to_string(m_dwRows).c_str());
+            m_pPosition->SetLabel(Utf8(position));
+        } else {
+            m_pPosition->SetLabel(wxEmptyString);
+        }
+        m_steps[0]->Enable(bAny && m_dwRecord > 0);
+        m_steps[1]->Enable(bAny && m_dwRecord > 0);
+        m_steps[2]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
+        m_steps[3]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
+    }
+
     void Run() {
         AtQuery* pQuery = WorkingQuery();
         m_pColumns->DeleteAllItems();
+        m_pRunQuery = nullptr;
+        m_dwRows = 0;
+        ShowRecord(0);
         if (pQuery == nullptr) return;
         wxBusyCursor busy;
         pQuery->Invalidate(TRUE);
@@ -762,6 +831,9 @@ private:
         DWORD dwLast = 0;
         pQuery->FetchAllRows(dwLast);
         const DWORD dwRows = pQuery->GetFetchedRowCount();
+        m_pRunQuery = pQuery;
+        m_dwRows = dwRows;
+        ShowRecord(0);
         CString text;
         AfxFormatString1(text, IDS_QUERY_PROFILE_ROWS, std::to_string(dwRows).c_str());
         m_pRows->SetLabel(Utf8(text));
@@ -812,6 +884,16 @@ private:
     wxButton* m_pRun = nullptr;
     wxStaticText* m_pRows = nullptr;
     wxListCtrl* m_pColumns = nullptr;
+    std::array<wxButton*, 4> m_steps{};
+    wxStaticText* m_pPosition = nullptr;
+    wxListCtrl* m_pRecord = nullptr;
+    wxStaticText* m_pRowStatistics = nullptr;
+    wxStaticText* m_pTimeStatistics = nullptr;
+    // The query of the last run (the meta-query's working copy), its rows
+    // and the row the record view shows.
+    AtQuery* m_pRunQuery = nullptr;
+    DWORD m_dwRows = 0;
+    DWORD m_dwRecord = 0;
 };
 
 }  // namespace

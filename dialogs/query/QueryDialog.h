@@ -132,6 +132,14 @@ enum QueryDialogControlId {
     kDataSummaryId,
     kDataEditId,
     kDataMarkId,
+    kProfileFirstId,
+    kProfilePreviousId,
+    kProfileNextId,
+    kProfileLastId,
+    kProfilePositionId,
+    kProfileRecordId,
+    kProfileRowStatisticsId,
+    kProfileTimeStatisticsId,
 };
 
 }  // namespace querydlg

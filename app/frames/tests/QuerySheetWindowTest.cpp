@@ -74,6 +74,7 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/format/model/SummaryModel.h"
 #include "dialogs/query/CrosstabPage.h"
+#include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -586,28 +587,6 @@ bool GroupByButton(wxWindow& sheet, const std::string& column) {
     return realinput::Pump([&] { return GroupRow(tree, column).IsOk(); }, 1000);
 }
 
-// A drag with the mouse from one row of a tree onto another, in small steps
-// as a hand moves.
-void DragRow(wxTreeCtrl& tree, const wxTreeItemId& source, const wxTreeItemId& target) {
-    wxRect a, b;
-    ASSERT_TRUE(tree.GetBoundingRect(source, a, true));
-    ASSERT_TRUE(tree.GetBoundingRect(target, b, true));
-    const wxPoint start = tree.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
-    const wxPoint end = tree.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
-    wxUIActionSimulator user;
-    user.MouseMove(start);
-    realinput::Pump([] { return false; }, 100);
-    user.MouseDown();
-    realinput::Pump([] { return false; }, 150);
-    for (int n = 1; n <= 12; ++n) {
-        user.MouseMove(start + (end - start) * n / 12);
-        realinput::Pump([] { return false; }, 60);
-    }
-    realinput::Pump([] { return false; }, 200);
-    user.MouseUp();
-    realinput::Pump([] { return false; }, 300);
-}
-
 // The column names of a pivot: the row heading, the headings, the total.
 std::vector<std::string> PivotColumnNames(const char* lpszRow, const std::vector<std::string>& headings, bool bTotal) {
     std::vector<std::string> names{lpszRow};
@@ -713,7 +692,7 @@ TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOut
         ASSERT_NE(line + 1, rows.end());
         EXPECT_EQ(*(line + 1), "  Quantity");
         // The line dragged onto the region becomes the outer level.
-        DragRow(tree, GroupRow(tree, "Line Name"), GroupRow(tree, "Region Name"));
+        EXPECT_TRUE(realinput::DragTreeItem(tree, GroupRow(tree, "Line Name"), tree, GroupRow(tree, "Region Name")));
         EXPECT_TRUE(realinput::Pump([&] { return !GroupRows(tree).empty() && GroupRows(tree)[0] == "Line Name"; }, 2000))
             << ::testing::PrintToString(GroupRows(tree));
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
@@ -847,8 +826,9 @@ TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTh
 // nothing.
 TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsValuesAsTheEngineHasThem) {
     ChildFrame& window = Window();
-    std::string sql, rows;
+    std::string sql, rows, position, statistics;
     Rows table;
+    std::vector<std::string> recordNames, firstRecord, lastRecord;
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
         sql = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
@@ -862,6 +842,25 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
             for (int c : {0, 2, 3, 4}) line.push_back(columns.GetItemText(n, c).utf8_string());
             table.push_back(line);
         }
+        // The record view: the first row, then the last through its button.
+        auto& record = Find<wxListCtrl>(sheet, kProfileRecordId);
+        auto readRecord = [&] {
+            std::vector<std::string> names, values;
+            for (long n = 0; n < record.GetItemCount(); ++n) {
+                names.push_back(record.GetItemText(n, 0).utf8_string());
+                values.push_back(record.GetItemText(n, 1).utf8_string());
+            }
+            recordNames = names;
+            return values;
+        };
+        firstRecord = readRecord();
+        EXPECT_FALSE(Find<wxButton>(sheet, kProfilePreviousId).IsEnabled());
+        realinput::Click(Find<wxWindow>(sheet, kProfileLastId));
+        lastRecord = readRecord();
+        position = Find<wxStaticText>(sheet, kProfilePositionId).GetLabel().utf8_string();
+        EXPECT_FALSE(Find<wxButton>(sheet, kProfileNextId).IsEnabled());
+        EXPECT_TRUE(Find<wxButton>(sheet, kProfileFirstId).IsEnabled());
+        statistics = Find<wxStaticText>(sheet, kProfileRowStatisticsId).GetLabel().utf8_string();
         realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
     }));
     EXPECT_FALSE(window.Document().IsModified());
@@ -885,6 +884,18 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
     } kColumns[] = {{"Region Name", "r.region_name"}, {"Line Name", "pl.line_name"}, {"Order Id", "o.order_id"},
                     {"Order Date", "o.order_date"},   {"Quantity", "ol.quantity"},   {"Unit Price", "p.unit_price"}};
     ASSERT_EQ(table.size(), std::size(kColumns));
+    // The record view shows whole rows of the statement, the last one last.
+    ASSERT_EQ(recordNames.size(), std::size(kColumns));
+    for (size_t n = 0; n < recordNames.size(); ++n) EXPECT_EQ(recordNames[n], kColumns[n].lpszName);
+    for (const std::vector<std::string>* pRecord : {&firstRecord, &lastRecord})
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& row) { return SameRows({*pRecord}, {row}); }))
+            << ::testing::PrintToString(*pRecord);
+    CString last;
+    AfxFormatString2(last, IDS_QUERY_PROFILE_POSITION, counts[0][0].c_str(), counts[0][0].c_str());
+    EXPECT_EQ(position, std::string(last));
+    // The statistics line of the report query's earlier runs.
+    EXPECT_EQ(statistics, std::string(querydlg::ProfileRowsText(window.Document().GetQuery()->GetRowStatistics())));
+    EXPECT_FALSE(statistics.empty());
     for (size_t n = 0; n < table.size(); ++n) {
         SCOPED_TRACE(kColumns[n].lpszName);
         const std::string column = kColumns[n].lpszColumn;
