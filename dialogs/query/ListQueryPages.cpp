@@ -492,14 +492,14 @@ public:
         m_pGroup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GroupOrUngroup(); });
         m_pAssociate->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.AssociateButton(SelectedIds(), m_bAssociateCaption);
-            Refresh();
+            RefillTree();
         });
         m_pSmart->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
             m_model.ToggleSmartGrouping();
-            Refresh();
+            RefillTree();
         });
     }
-    void OnSetActive() override { Refresh(); }
+    void OnSetActive() override { RefillTree(); }
     bool OnKillActive() override {
         m_pTree->BeginRefill();
         m_pTree->EndRefill();
@@ -509,7 +509,7 @@ public:
 private:
     void GroupOrUngroup() {
         m_model.GroupButton(SelectedIds(), m_bGroupCaption);
-        Refresh();
+        RefillTree();
     }
 
     // A drag from this tree only: the selection onto the row under the
@@ -521,7 +521,7 @@ private:
         const TreeItem target = m_pTree->GetDropTargetItem();
         ZelGroupingItem* pTarget = target != kNoTreeItem ? m_pTree->GetObject(target) : nullptr;
         m_model.Drop(SelectedIds(), pDragged->GetColumnId(), pTarget != nullptr ? pTarget->GetColumnId() : -1);
-        CallAfter([this] { Refresh(); });
+        CallAfter([this] { RefillTree(); });
     }
 
     std::vector<LONG> SelectedIds() const {
@@ -532,7 +532,7 @@ private:
         return ids;
     }
 
-    void Refresh() {
+    void RefillTree() {
         m_pSmart->SetValue(m_metaQuery.IsSmartGrouping() != FALSE);
         m_pTree->BeginRefill();
         for (const GroupPageModel::Row& row : m_model.Rows()) {
