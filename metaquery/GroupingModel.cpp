@@ -101,6 +101,13 @@ const GroupingModel::ItemList& GroupingModel::GetLevelItems(const GroupingItem& 
 
 BOOL GroupingModel::HasDetailColumns() const { return !GetLevelItems(GroupingItem::DetailLevel()).empty(); }
 
+BOOL GroupingModel::AreSummariesAutomatic() const {
+    for (const auto& entry : m_lists)
+        for (const GroupingItem& item : entry.second)
+            if (item.IsSummary() && item.IsAutomatic() && item.GetPlacement() != Placement::Automatic) return FALSE;
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- filing
 
 void GroupingModel::AddItem(const GroupingItem& item) {

@@ -78,6 +78,8 @@ public:
     ItemList::const_iterator LevelItemsEnd(const GroupingItem& level) const { return GetLevelItems(level).end(); }
     BOOL IsLevel(const GroupingItem& item) const { return m_lists.count(item) != 0; }
     BOOL HasDetailColumns() const;
+    // Whether every summary sits where the smart placement put it.
+    BOOL AreSummariesAutomatic() const;
 
     LONG GetChangeCount() const { return m_nChangeCount; }
     void IncrementChangeCount() { ++m_nChangeCount; }

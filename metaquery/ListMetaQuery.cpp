@@ -119,6 +119,23 @@ Column ListMetaQuery::FindColumnForItem(const AtQCol* pQueryItem) const {
     return nId == -1 ? GetNullColumn() : FindColumnById(nId);
 }
 
+void ListMetaQuery::DeriveGrouping() {
+    std::vector<LONG> ids;
+    GetColumnIds(ids);
+    for (LONG nId : ids) {
+        const GroupingItem item = GetGroupingModel().GetItem(nId);
+        auto* pSummary = dynamic_cast<SummaryItem*>(item.GetItem());
+        if (pSummary == nullptr || item.IsGrouped()) continue;
+        const AtExpr* pExpr = item.GetColumn().GetExpression();
+        if (pExpr == nullptr || !pExpr->HasAggregateWithoutFor()) continue;
+        // The smart state puts the mode back to automatic; the reset then
+        // files the summary at its automatic level.
+        pSummary->SetState(&SmartState::Instance());
+        MakeDetail(nId);
+    }
+    IncrementChangeCount();
+}
+
 void ListMetaQuery::NormalizeSummaries() {
     if (!IsGroupingEnabled()) return;
     std::vector<LONG> ids;

@@ -39,6 +39,10 @@ public:
     Column FindColumnById(LONG nId) const { return FindColumn(Column(nId)); }
     Column FindColumnForItem(const AtQCol* pQueryItem) const;
     void NormalizeSummaries();
+    // Smart grouping switched on: every summary over an aggregate without a
+    // for clause goes back to its automatic place (its grouped association,
+    // else the innermost level), whatever level it was put at by hand.
+    void DeriveGrouping();
 
     const std::list<LONG>& GetColumnOrder() const { return m_columnOrder; }
 

@@ -109,6 +109,12 @@ public:
 
     BOOL IsModified() const { return m_bModified; }
     void SetModified(BOOL bFlag) { m_bModified = bFlag ? 1 : 0; }
+    // Smart grouping: the summaries find their levels themselves (each at
+    // the grouping column it is associated with, else the innermost level).
+    // The builder sets it when every summary of the query is placed so; an
+    // explicit placement on the Group page switches it off.
+    BOOL IsSmartGrouping() const { return m_bSmartGrouping; }
+    void SetSmartGrouping(BOOL bFlag) { m_bSmartGrouping = bFlag ? 1 : 0; }
     BOOL HaveColumnsChanged() const { return m_bColumnsChanged; }
     void SetColumnsChanged(BOOL bFlag) { m_bColumnsChanged = bFlag ? 1 : 0; }
     void IncrementChangeCount() { ++m_nChangeCount; }
@@ -128,6 +134,7 @@ private:
     BYTE m_bColumnsChanged = 0;
     std::map<CObject*, CObject*> m_itemMap;
     BYTE m_bModified = 0;
+    BYTE m_bSmartGrouping = 1;
 };
 
 // A query made of catalog columns: list, grouped and crosstab queries.

@@ -180,6 +180,7 @@ void AccessBuilder::BuildGrouping() {
     // column is grouped.
     model.SetGroupingFlag(query.GetMaxGroupLevel() > 0);
     ReadQueryGrouping(model, query, *GetMetaQuery(), m_columnMap);
+    GetMetaQuery()->SetSmartGrouping(model.AreSummariesAutomatic());
 }
 
 void ReadQueryGrouping(GroupingModel& model, AtQuery& query, const MetaQuery& metaQuery, const ColumnMap& map) {

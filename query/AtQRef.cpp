@@ -284,7 +284,11 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         switch (nMode) {
             case ZEL_ARCHIVE_COPY_SHARED_REFS:
+                // A value this reference carries (the query's private copy
+                // of the catalog's) is shared by count with the copy, which
+                // would otherwise point at it after it went with this one.
                 ar.WriteRawPointer(m_pResolved);
+                ar.WriteByte(static_cast<BYTE>(m_bCarried ? 1 : 0));
                 break;
             case ZEL_ARCHIVE_CATALOG_VALUE_COPY:
                 if (m_pOverride == nullptr) (void)GetValue();
@@ -303,8 +307,14 @@ void AtQCatRef::Serialize(MFCArchive& ar) {
     }
     switch (nMode) {
         case ZEL_ARCHIVE_COPY_SHARED_REFS: {
-            void* pAddress = ar.ReadRawPointer();
-            SetResolvedValue(GetCurrentCatalogSession().GetCatFile() != nullptr ? static_cast<AtValue*>(pAddress) : nullptr);
+            auto* pAddress = static_cast<AtValue*>(ar.ReadRawPointer());
+            const BYTE byCarried = ar.ReadByte();
+            if (byCarried != 0 && pAddress != nullptr) {
+                pAddress->AddRef();
+                HoldCarriedValue(pAddress);
+            } else {
+                SetResolvedValue(GetCurrentCatalogSession().GetCatFile() != nullptr ? pAddress : nullptr);
+            }
             break;
         }
         case ZEL_ARCHIVE_CATALOG_VALUE_COPY:

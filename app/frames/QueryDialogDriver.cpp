@@ -1,9 +1,12 @@
 #include "QueryDialogDriver.h"
 
+#include "dialogs/format/SummaryDialogs.h"
+
 #include <memory>
 
 #include <wx/wupdlock.h>
 
+#include "AtExpr.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "AtQueryBuilder.h"
@@ -115,6 +118,10 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
         setup.bListFrame = m_pTarget != nullptr && m_pTarget->IsListFrame();
         setup.nStartPage = request.nStartPage;
         setup.confirmOk = [pReport, pQuery](MetaQuery& edited) { return ConfirmDroppedColumns(*pReport, *pQuery, edited); };
+        setup.summarize = [this](wxWindow& parent, AtValue& value) -> std::unique_ptr<AtExpr> {
+            std::vector<std::unique_ptr<AtExpr>> summaries = RunSmartSummaryDialog(&parent, m_runner, {&value}, nullptr);
+            return summaries.empty() ? nullptr : std::move(summaries.front());
+        };
         nResult = querydlg::RunQuerySheet(pParent, m_runner, pMetaQuery, setup);
     }
 

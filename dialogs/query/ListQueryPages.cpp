@@ -38,7 +38,11 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
+#include "dialogs/query/model/GroupPageModel.h"
+#include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/model/QueryEditModel.h"
+#include "controls/ZelTreeCtrl.h"
+#include "GroupingItem.h"
 
 namespace querydlg {
 
@@ -117,6 +121,9 @@ public:
         m_pAdd = AddButton(this, pButtons, kDataAddId, IDS_QUERY_DATA_ADD);
         m_pRemove = AddButton(this, pButtons, kDataRemoveId, IDS_QUERY_DATA_REMOVE);
         m_pCalculation = AddButton(this, pButtons, kDataCalculationId, IDS_QUERY_DATA_CALCULATION);
+        m_pSummary = AddButton(this, pButtons, kDataSummaryId, IDS_QUERY_DATA_SUMMARY);
+        m_pEdit = AddButton(this, pButtons, kDataEditId, IDS_QUERY_DATA_EDIT_DEFINITION);
+        m_pMark = AddButton(this, pButtons, kDataMarkId, IDS_QUERY_DATA_MARK);
         m_pUp = AddButton(this, pButtons, kDataUpId, IDS_QUERY_DATA_UP);
         m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
         m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
@@ -157,6 +164,12 @@ private:
             Refill();
         });
         m_pCalculation->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCalculation(); });
+        m_pSummary->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewSummary(); });
+        m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditDefinition(); });
+        m_pMark->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.ToggleMarks(SelectedIds());
+            Refill();
+        });
         m_pUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(-1); });
         m_pDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(1); });
         m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -204,6 +217,51 @@ private:
         if (!pExpression) return;
         m_model.AddCalculation(pExpression.release());
         Refill();
+    }
+
+    // The one catalog item chosen, when it can become a column.
+    AtNode* SingleAddableItem() const {
+        const std::vector<AtNode*> chosen = m_pItemTree->SelectedNodes();
+        return chosen.size() == 1 && QueryEditModel::CanAddItem(*chosen.front()) ? chosen.front() : nullptr;
+    }
+
+    // A summary of the chosen catalog item (its sum, count, ...), appended
+    // as a new calculation.
+    void NewSummary() {
+        AtNode* pNode = SingleAddableItem();
+        auto* pItem = dynamic_cast<AtExpr*>(pNode);
+        if (pItem == nullptr || !m_setup.summarize) return;
+        m_model.GetMetaQuery().SetModified(TRUE);
+        AtQCatRef reference(pItem);
+        std::unique_ptr<AtExpr> pSummary = m_setup.summarize(*this, reference);
+        if (!pSummary) return;
+        m_model.AddCalculation(pSummary.release());
+        m_pItemTree->Book().ClearSelection();
+        Refill();
+    }
+
+    // The selected column's expression in the editor; OK puts the edited
+    // copy in its place.
+    void EditDefinition() {
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.size() != 1) return;
+        const LONG nId = selected.front();
+        const Column column = m_model.GetMetaQuery().GetColumn(nId);
+        if (column.IsNull() || column.GetExpression() == nullptr) return;
+        ExpressionEditorSetup setup;
+        setup.expression = column.GetExpression();
+        setup.context = EditorContext(m_model.GetMetaQuery(), m_setup.pCatalogRoot, m_setup.bHasReport);
+        setup.items = MetaQueryItems(m_model.GetMetaQuery());
+        setup.caption = ZelGetString(IDS_QUERY_DATA_EDIT_DEFINITION_CAPTION);
+        setup.kind = column.GetExpression()->GetKind();
+        CNamedExpressionEditorDlg dialog(this, m_runner, setup, FALSE);
+        if (m_runner.Run(dialog, "query-edit-definition") != wxID_OK) return;
+        std::unique_ptr<AtExpr> pExpression = dialog.GetExpression();
+        if (!pExpression) return;
+        m_model.EditColumnDefinition(nId, pExpression.release());
+        Refill();
+        SelectRowIds(*m_pList, RowIds(), selected);
+        UpdateButtons();
     }
 
     // Each selected column one place up or down, the selection kept.
@@ -254,6 +312,9 @@ private:
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
         m_pAdd->Enable(AddableSelection());
+        m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
+        m_pEdit->Enable(selected.size() == 1);
+        m_pMark->Enable(!selected.empty());
         m_pRemove->Enable(!selected.empty());
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
@@ -268,6 +329,9 @@ private:
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pCalculation = nullptr;
+    wxButton* m_pSummary = nullptr;
+    wxButton* m_pEdit = nullptr;
+    wxButton* m_pMark = nullptr;
     wxButton* m_pUp = nullptr;
     wxButton* m_pDown = nullptr;
     wxButton* m_pConvert = nullptr;
@@ -391,40 +455,125 @@ private:
 
 // ------------------------------------------------------------------ Group
 
+// The grouping levels with their associated columns below them, then the
+// other columns; Group/Ungroup and Associate/Make Detail act on the
+// selection, a drag inside the tree reorders levels and associates
+// columns, and the smart grouping box lets the summaries find their levels.
 class GroupPage : public QuerySheetPage {
 public:
-    GroupPage(wxWindow* pParent, MetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+    GroupPage(wxWindow* pParent, MetaQuery& metaQuery)
+        : QuerySheetPage(pParent), m_metaQuery(metaQuery), m_model(metaQuery) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_QUERY_GROUP_LABEL)), 0, wxLEFT | wxTOP, 8);
-        m_pList = new wxCheckListBox(this, kGroupListId, wxDefaultPosition, wxSize(320, 200));
-        pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pTree = new CZelTreeCtrl<ZelGroupingItem>(this, kGroupTreeId, wxDefaultPosition, wxSize(320, 200));
+        m_pTree->SetDragDropOptions(true, true, false, true, false);
+        pRow->Add(m_pTree, 1, wxEXPAND | wxALL, 8);
+        auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        m_pGroup = AddButton(this, pButtons, kGroupGroupId, IDS_QUERY_GROUP_GROUP);
+        m_pAssociate = AddButton(this, pButtons, kGroupAssociateId, IDS_QUERY_GROUP_ASSOCIATE);
+        pRow->Add(pButtons, 0, wxALL, 8);
+        pSizer->Add(pRow, 1, wxEXPAND);
+        m_pSmart = new wxCheckBox(this, kGroupSmartId, Text(IDS_QUERY_GROUP_SMART));
+        pSizer->Add(m_pSmart, 0, wxALL, 8);
+        // A typed-in statement groups as it is written.
+        m_pSmart->Show(dynamic_cast<ListMetaQuery*>(&metaQuery) != nullptr);
         SetSizer(pSizer);
-        m_pList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
-            const int nItem = event.GetInt();
-            if (nItem < 0 || static_cast<size_t>(nItem) >= m_ids.size()) return;
-            const LONG nId = m_ids[static_cast<size_t>(nItem)];
-            const BOOL bDone = m_pList->IsChecked(static_cast<unsigned>(nItem)) ? m_metaQuery.GroupColumn(nId)
-                                                                                  : m_metaQuery.UngroupColumn(nId);
-            if (bDone) m_metaQuery.SetModified(TRUE);
-            Refill();
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent&) { GroupOrUngroup(); });
+        m_pTree->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) { Dropped(event); });
+        m_pGroup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { GroupOrUngroup(); });
+        m_pAssociate->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.AssociateButton(SelectedIds(), m_bAssociateCaption);
+            RefillTree();
+        });
+        m_pSmart->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+            m_model.ToggleSmartGrouping();
+            RefillTree();
         });
     }
-    void OnSetActive() override { Refill(); }
+    void OnSetActive() override { RefillTree(); }
+    bool OnKillActive() override {
+        m_pTree->BeginRefill();
+        m_pTree->EndRefill();
+        return true;
+    }
 
 private:
-    void Refill() {
-        m_ids.clear();
-        m_metaQuery.GetColumnIds(m_ids);
-        m_pList->Clear();
-        for (size_t n = 0; n < m_ids.size(); ++n) {
-            m_pList->Append(Utf8(m_metaQuery.GetColumn(m_ids[n]).GetName()));
-            m_pList->Check(static_cast<unsigned>(n), m_metaQuery.IsGroupingLevel(m_ids[n]) != FALSE);
+    void GroupOrUngroup() {
+        m_model.GroupButton(SelectedIds(), m_bGroupCaption);
+        RefillTree();
+    }
+
+    // A drag from this tree only: the selection onto the row under the
+    // pointer, or onto empty room below the rows.
+    void Dropped(ZelTreeEvent& event) {
+        if (event.GetTree() != m_pTree || !m_pTree->CanDrop()) return;
+        ZelGroupingItem* pDragged = m_pTree->GetObject(event.GetItem());
+        if (pDragged == nullptr) return;
+        const TreeItem target = m_pTree->GetDropTargetItem();
+        ZelGroupingItem* pTarget = target != kNoTreeItem ? m_pTree->GetObject(target) : nullptr;
+        m_model.Drop(SelectedIds(), pDragged->GetColumnId(), pTarget != nullptr ? pTarget->GetColumnId() : -1);
+        CallAfter([this] { RefillTree(); });
+    }
+
+    std::vector<LONG> SelectedIds() const {
+        std::vector<ZelGroupingItem*> items;
+        m_pTree->GetSelectedObjects(items);
+        std::vector<LONG> ids;
+        for (ZelGroupingItem* pItem : items) ids.push_back(pItem->GetColumnId());
+        return ids;
+    }
+
+    void RefillTree() {
+        m_pSmart->SetValue(m_metaQuery.IsSmartGrouping() != FALSE);
+        m_pTree->BeginRefill();
+        for (const GroupPageModel::Row& row : m_model.Rows()) {
+            TreeInsertSpec insert;
+            insert.object = row.pItem;
+            insert.parentObject = row.pParent;
+            insert.text = row.text;
+            insert.image = insert.expandedImage = row.nImage;
+            insert.expandState = kTreeExpanded;
+            insert.draggable = true;
+            m_pTree->InsertItem(insert);
         }
+        m_pTree->EndRefill();
+        m_pTree->ExpandAll();
+        UpdateButtons();
+    }
+
+    void UpdateButtons() {
+        using Caption = GroupPageModel::Caption;
+        const GroupPageModel::Buttons buttons = m_model.ButtonsFor(SelectedIds());
+        if (buttons.group != Caption::Unchanged) {
+            m_bGroupCaption = buttons.group == Caption::Group;
+            m_pGroup->SetLabel(Text(m_bGroupCaption ? IDS_QUERY_GROUP_GROUP : IDS_QUERY_GROUP_UNGROUP));
+        }
+        if (buttons.associate != Caption::Unchanged) {
+            m_bAssociateCaption = buttons.associate == Caption::Associate;
+            m_pAssociate->SetLabel(Text(m_bAssociateCaption ? IDS_QUERY_GROUP_ASSOCIATE : IDS_QUERY_GROUP_MAKE_DETAIL));
+        }
+        m_pGroup->Enable(buttons.bGroupEnabled);
+        m_pAssociate->Enable(buttons.bAssociateEnabled);
     }
 
     MetaQuery& m_metaQuery;
-    std::vector<LONG> m_ids;
-    wxCheckListBox* m_pList = nullptr;
+    GroupPageModel m_model;
+    CZelTreeCtrl<ZelGroupingItem>* m_pTree = nullptr;
+    wxButton* m_pGroup = nullptr;
+    wxButton* m_pAssociate = nullptr;
+    wxCheckBox* m_pSmart = nullptr;
+    // What the buttons do now: Group (else Ungroup), Associate (else Make Detail).
+    bool m_bGroupCaption = true;
+    bool m_bAssociateCaption = true;
 };
 
 // ------------------------------------------------------------------ Filter
@@ -566,8 +715,35 @@ public:
                                   IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
         for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
         pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
+        // The record view: one row of the run at a time, column by column.
+        auto* pSteps = new wxBoxSizer(wxHORIZONTAL);
+        const std::array<std::pair<int, UINT>, 4> kSteps = {{{kProfileFirstId, IDS_QUERY_PROFILE_FIRST},
+                                                             {kProfilePreviousId, IDS_QUERY_PROFILE_PREVIOUS},
+                                                             {kProfileNextId, IDS_QUERY_PROFILE_NEXT},
+                                                             {kProfileLastId, IDS_QUERY_PROFILE_LAST}}};
+        for (size_t n = 0; n < kSteps.size(); ++n) {
+            m_steps[n] = new wxButton(this, kSteps[n].first, Text(kSteps[n].second));
+            m_steps[n]->Disable();
+            pSteps->Add(m_steps[n], 0, wxRIGHT, 4);
+        }
+        m_pPosition = new wxStaticText(this, kProfilePositionId, wxEmptyString);
+        pSteps->Add(m_pPosition, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+        pSizer->Add(pSteps, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        m_pRecord = new wxListCtrl(this, kProfileRecordId, wxDefaultPosition, wxSize(460, 120), wxLC_REPORT);
+        m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_COLUMN));
+        m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_VALUE));
+        pSizer->Add(m_pRecord, 1, wxEXPAND | wxALL, 8);
+        // What earlier runs of the report's query fetched and took.
+        m_pRowStatistics = new wxStaticText(this, kProfileRowStatisticsId, wxEmptyString);
+        m_pTimeStatistics = new wxStaticText(this, kProfileTimeStatisticsId, wxEmptyString);
+        pSizer->Add(m_pRowStatistics, 0, wxLEFT | wxRIGHT, 8);
+        pSizer->Add(m_pTimeStatistics, 0, wxALL, 8);
         SetSizer(pSizer);
         m_pRun->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(); });
+        m_steps[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(0); });
+        m_steps[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord - 1); });
+        m_steps[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord + 1); });
+        m_steps[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRows - 1); });
     }
 
     // The SQL of the edit as it stands, from the working copy of the query.
@@ -587,6 +763,7 @@ public:
             sql = m_metaQuery.GetSqlText();
         }
         m_pSql->ChangeValue(Utf8(sql));
+        ShowStatistics();
     }
 
 private:
@@ -596,9 +773,49 @@ private:
         return AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
     }
 
+    void ShowStatistics() {
+        AtQuery* pQuery = m_metaQuery.GetSourceQuery();
+        m_pRowStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileRowsText(pQuery->GetRowStatistics())) : wxString());
+        m_pTimeStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileTimeText(pQuery->GetExecutionStatistics()))
+                                                      : wxString());
+    }
+
+    // The run's row n, each column's value beside its name; the steps
+    // offer what lies before and after it.
+    void ShowRecord(DWORD dwRow) {
+        m_pRecord->DeleteAllItems();
+        const bool bAny = m_pRunQuery != nullptr && m_dwRows > 0 && dwRow < m_dwRows;
+        if (bAny) {
+            m_dwRecord = dwRow;
+            CObList columns;
+            m_pRunQuery->GetReportColumns(columns);
+            long nLine = 0;
+            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
+                const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+                CString text;
+                if (!pColumn->IsNull(dwRow)) pColumn->FormatValue(dwRow, text, CString("BRN_SQL"));
+                m_pRecord->InsertItem(nLine, Utf8(pColumn->GetName()));
+                m_pRecord->SetItem(nLine, 1, Utf8(text));
+            }
+            CString position;
+            AfxFormatString2(position, IDS_QUERY_PROFILE_POSITION, std::to_string(dwRow + 1).c_str(),
+                             std::to_string(m_dwRows).c_str());
+            m_pPosition->SetLabel(Utf8(position));
+        } else {
+            m_pPosition->SetLabel(wxEmptyString);
+        }
+        m_steps[0]->Enable(bAny && m_dwRecord > 0);
+        m_steps[1]->Enable(bAny && m_dwRecord > 0);
+        m_steps[2]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
+        m_steps[3]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
+    }
+
     void Run() {
         AtQuery* pQuery = WorkingQuery();
         m_pColumns->DeleteAllItems();
+        m_pRunQuery = nullptr;
+        m_dwRows = 0;
+        ShowRecord(0);
         if (pQuery == nullptr) return;
         wxBusyCursor busy;
         pQuery->Invalidate(TRUE);
@@ -614,6 +831,9 @@ private:
         DWORD dwLast = 0;
         pQuery->FetchAllRows(dwLast);
         const DWORD dwRows = pQuery->GetFetchedRowCount();
+        m_pRunQuery = pQuery;
+        m_dwRows = dwRows;
+        ShowRecord(0);
         CString text;
         AfxFormatString1(text, IDS_QUERY_PROFILE_ROWS, std::to_string(dwRows).c_str());
         m_pRows->SetLabel(Utf8(text));
@@ -664,6 +884,16 @@ private:
     wxButton* m_pRun = nullptr;
     wxStaticText* m_pRows = nullptr;
     wxListCtrl* m_pColumns = nullptr;
+    std::array<wxButton*, 4> m_steps{};
+    wxStaticText* m_pPosition = nullptr;
+    wxListCtrl* m_pRecord = nullptr;
+    wxStaticText* m_pRowStatistics = nullptr;
+    wxStaticText* m_pTimeStatistics = nullptr;
+    // The query of the last run (the meta-query's working copy), its rows
+    // and the row the record view shows.
+    AtQuery* m_pRunQuery = nullptr;
+    DWORD m_dwRows = 0;
+    DWORD m_dwRecord = 0;
 };
 
 }  // namespace

@@ -12,10 +12,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "dialogs/query/QuerySheetPage.h"
 
 class AtCatList;
+class AtExpr;
+class AtValue;
 class IWxModalRunner;
 class MetaQuery;
 class StructuredMetaQuery;
@@ -31,6 +34,9 @@ struct DataPageSetup {
     bool bListFrame = false;                 // the report shows a list: the list may become a crosstab
     std::function<void(bool)> enableOk;      // the sheet's OK button
     std::function<void()> convertToCrosstab; // the sheet converts the list
+    // The summary dialog over a value: the summary the user chose, null
+    // when cancelled (the dialog belongs to a layer above this one).
+    std::function<std::unique_ptr<AtExpr>(wxWindow&, AtValue&)> summarize;
 };
 QuerySheetPage* MakeDataPage(wxWindow* pParent, IWxModalRunner& runner, QueryEditModel& model, const DataPageSetup& setup);
 

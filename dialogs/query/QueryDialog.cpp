@@ -214,7 +214,8 @@ private:
                 else
                     Add(MakeDataPage(m_pBook, m_runner, *m_pListModel, DataPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport,
                                                                                         m_setup.bListFrame, enableOk,
-                                                                                        [this] { PostConversion(0); }}),
+                                                                                        [this] { PostConversion(0); },
+                                                                                        m_setup.summarize}),
                         IDS_QUERY_PAGE_DATA);
                 Add(MakeSortPage(m_pBook, list), IDS_QUERY_PAGE_SORT);
                 Add(MakeGroupPage(m_pBook, list), IDS_QUERY_PAGE_GROUP);

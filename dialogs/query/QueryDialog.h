@@ -29,6 +29,8 @@
 #include "dialogs/query/model/QueryEditModel.h"
 
 class AtCatList;
+class AtExpr;
+class AtValue;
 class AtPowerQuery;
 class AtQuery;
 class IGovernedDocument;
@@ -56,6 +58,9 @@ struct QuerySheetSetup {
     // false keeps the sheet open (the user went back to the edit). Null:
     // nothing to confirm.
     std::function<bool(MetaQuery&)> confirmOk;
+    // The Data page's Summary button: the summary dialog over a catalog
+    // item (null: the button is off).
+    std::function<std::unique_ptr<AtExpr>(wxWindow&, AtValue&)> summarize;
 };
 
 // Runs the sheet over the meta-query, which it may replace by one of
@@ -95,7 +100,7 @@ enum QueryDialogControlId {
     kQueryNotebookId = 500,
     kDataListId,
     kDataRemoveId,
-    kGroupListId,
+    kGroupTreeId,
     kFilterKindId,
     kFilterOffId,
     kFilterGovernorId,
@@ -122,6 +127,19 @@ enum QueryDialogControlId {
     kProfileRunId,
     kDataConvertId,
     kSqlPromptId,
+    kGroupGroupId,
+    kGroupAssociateId,
+    kDataSummaryId,
+    kDataEditId,
+    kDataMarkId,
+    kProfileFirstId,
+    kProfilePreviousId,
+    kProfileNextId,
+    kProfileLastId,
+    kProfilePositionId,
+    kProfileRecordId,
+    kProfileRowStatisticsId,
+    kProfileTimeStatisticsId,
 };
 
 }  // namespace querydlg

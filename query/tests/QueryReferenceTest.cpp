@@ -4,6 +4,7 @@
 #include "QueryTestSupport.h"
 
 #include "ArchiveMode.h"
+#include "Cloning.h"
 #include "ZelArchiveTestSupport.h"
 #include "data/errors/QueryErrorList.h"
 #include "data/errors/QueryExeError.h"
@@ -54,6 +55,37 @@ TEST_F(CatalogReferenceTest, ACarriedValueOwnedElsewhereIsRefused) {
             EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
         }
     });
+}
+
+// A copy of a reference that carries its own copy of the catalog value
+// (as a report's query holds it) shares that value by count: it outlives
+// the reference it was copied from (the Data page's Edit Definition copies
+// a column's expression and lets the old one go).
+TEST_F(CatalogReferenceTest, ACopyOfACarryingReferenceKeepsTheCarriedValueAlive) {
+    AtQCatRef source(m_pMargin);
+    zeltest::Bytes bytes;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+        bytes = zeltest::StoreBytes([&](MFCArchive& ar) { ar.WriteObject(&source); });
+    }
+    AtQCatRef* pCarrying = nullptr;
+    {
+        ArchiveModeScope mode(ZEL_ARCHIVE_TRANSFER);
+        zeltest::LoadBytes(bytes, [&](MFCArchive& ar) {
+            pCarrying = static_cast<AtQCatRef*>(ar.ReadOwnedObject(RUNTIME_CLASS(AtQCatRef)));
+        });
+    }
+    ASSERT_NE(pCarrying, nullptr);
+    ASSERT_NE(pCarrying->GetValue(), nullptr);
+    ASSERT_NE(pCarrying->GetValue(), m_pMargin);
+    // The copy an edited expression makes of its tokens.
+    AtQCatRef* pCopy = CloneAs<AtQCatRef>(pCarrying, ZEL_ARCHIVE_COPY_SHARED_REFS);
+    ASSERT_NE(pCopy, nullptr);
+    pCarrying->Release();
+    ASSERT_NE(pCopy->GetValue(), nullptr);
+    EXPECT_EQ(pCopy->GetValue()->GetName(), "Margin");
+    EXPECT_FALSE(pCopy->ContainsAggregate());
+    pCopy->Release();
 }
 
 TEST_F(CatalogReferenceTest, UnknownIdentifierFallsBackToThePath) {

@@ -25,6 +25,7 @@
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,7 +74,9 @@
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/format/model/SummaryModel.h"
 #include "dialogs/query/CrosstabPage.h"
+#include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -568,6 +571,34 @@ std::vector<std::string> ShownColumnNames(ChildFrame& window, AtQuery& query) {
     return names;
 }
 
+// The Group page's row that shows the text; an invalid id when none.
+wxTreeItemId GroupRow(ZelTreeWindow& tree, const std::string& text) {
+    for (TreeItem item : tree.Book().VisibleItems())
+        if (tree.Book().GetItemText(item) == text) return tree.WxItem(item);
+    return wxTreeItemId();
+}
+
+// The texts of the Group page's rows from the top, a row below a level
+// indented.
+std::vector<std::string> GroupRows(ZelTreeWindow& tree) {
+    std::vector<std::string> rows;
+    for (TreeItem item : tree.Book().VisibleItems())
+        rows.push_back((tree.Book().GetParent(item) != kNoTreeItem ? "  " : "") + tree.Book().GetItemText(item));
+    return rows;
+}
+
+// The column's row clicked on the Group page, then the first button, which
+// reads Group or Ungroup as the selection makes it; false when the row or
+// the button's new state did not come.
+bool GroupByButton(wxWindow& sheet, const std::string& column) {
+    auto& tree = Find<ZelTreeWindow>(sheet, kGroupTreeId);
+    if (!realinput::ClickTreeItem(tree, GroupRow(tree, column))) return false;
+    auto& button = Find<wxButton>(sheet, kGroupGroupId);
+    if (!realinput::Pump([&] { return button.IsEnabled(); }, 1000)) return false;
+    realinput::Click(button);
+    return realinput::Pump([&] { return GroupRow(tree, column).IsOk(); }, 1000);
+}
+
 // The column names of a pivot: the row heading, the headings, the total.
 std::vector<std::string> PivotColumnNames(const char* lpszRow, const std::vector<std::string>& headings, bool bTotal) {
     std::vector<std::string> names{lpszRow};
@@ -602,9 +633,8 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
         realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
         EXPECT_EQ(columns.GetCount(), 3u);
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
-        auto& groups = Find<wxCheckListBox>(sheet, kGroupListId);
-        EXPECT_TRUE(CheckRow(groups, "Region Name"));
-        EXPECT_TRUE(CheckRow(groups, "Line Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
         // The summary filter: Total Quantity > 30.
         ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
         auto& kind = Find<wxChoice>(sheet, kFilterKindId);
@@ -643,6 +673,115 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     EXPECT_EQ(shown.GetCount(), 3);
     // Asked once, before the shown columns went.
     EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+}
+
+// The Group page by buttons and a drag: the region and the line grouped in
+// that order, the quantity associated with the line, then the line dragged
+// onto the region; the rows come by line, then by region, and the smart
+// grouping box shows that the user placed the columns by hand.
+TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOutside) {
+    ChildFrame& window = Window();
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        auto& tree = Find<ZelTreeWindow>(sheet, kGroupTreeId);
+        auto& associate = Find<wxButton>(sheet, kGroupAssociateId);
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, kGroupSmartId).GetValue());
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
+        EXPECT_FALSE(Find<wxCheckBox>(sheet, kGroupSmartId).GetValue());
+        // A level selected: the first button ungroups, the second is off.
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Line Name")));
+        EXPECT_TRUE(realinput::Pump([&] { return !associate.IsEnabled(); }, 1000));
+        EXPECT_EQ(Find<wxButton>(sheet, kGroupGroupId).GetLabel(), Text(IDS_QUERY_GROUP_UNGROUP));
+        // The quantity goes with the line.
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Quantity")));
+        EXPECT_TRUE(realinput::Pump([&] { return associate.IsEnabled(); }, 1000));
+        EXPECT_EQ(associate.GetLabel(), Text(IDS_QUERY_GROUP_ASSOCIATE));
+        realinput::Click(associate);
+        std::vector<std::string> rows = GroupRows(tree);
+        const auto line = std::find(rows.begin(), rows.end(), "Line Name");
+        ASSERT_NE(line, rows.end());
+        ASSERT_NE(line + 1, rows.end());
+        EXPECT_EQ(*(line + 1), "  Quantity");
+        // The line dragged onto the region becomes the outer level.
+        EXPECT_TRUE(realinput::DragTreeItem(tree, GroupRow(tree, "Line Name"), tree, GroupRow(tree, "Region Name")));
+        EXPECT_TRUE(realinput::Pump([&] { return !GroupRows(tree).empty() && GroupRows(tree)[0] == "Line Name"; }, 2000))
+            << ::testing::PrintToString(GroupRows(tree));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    const std::vector<std::string> names = ColumnNames(*pQuery);
+    const auto region = std::find(names.begin(), names.end(), "Region Name") - names.begin();
+    const auto lineName = std::find(names.begin(), names.end(), "Line Name") - names.begin();
+    ASSERT_LT(static_cast<size_t>(region), names.size());
+    ASSERT_LT(static_cast<size_t>(lineName), names.size());
+    Rows keys;
+    for (const auto& row : QueryRows(*pQuery)) keys.push_back({row[static_cast<size_t>(region)], row[static_cast<size_t>(lineName)]});
+    EXPECT_TRUE(SameRows(keys, Plain("SELECT r.region_name, pl.line_name FROM regions r "
+                                     "JOIN customers c ON c.region_code = r.region_code "
+                                     "JOIN orders o ON o.customer_id = c.customer_id "
+                                     "JOIN order_lines ol ON ol.order_id = o.order_id "
+                                     "JOIN products p ON p.product_id = ol.product_id "
+                                     "JOIN product_lines pl ON pl.line_id = p.line_id "
+                                     "ORDER BY pl.line_name, r.region_name")));
+}
+
+// The Data page's Summary, Edit Definition and Mark buttons: the region
+// alone grouped, the quantity summed through the summary dialog, the sum
+// renamed in its definition and unmarked, so that the report shows no frame
+// of it; the rows are the plain statement's sums per region.
+TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnmarksIt) {
+    ChildFrame& window = Window();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    P().runner.handlers["smart-summary"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(Find<wxWindow>(dialog, fmtdlg::kSummaryKindButtons[0]));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    P().runner.handlers["query-edit-definition"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& definition = dynamic_cast<CNamedExpressionEditorDlg&>(dialog);
+            realinput::Click(definition.GetNameField());
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type("Quantity Summed");
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        for (const char* lpszColumn : {"Order Id", "Order Date", "Line Name", "Quantity", "Unit Price"}) {
+            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        }
+        ASSERT_EQ(columns.GetCount(), 1u);
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
+        auto& summary = Find<wxButton>(sheet, kDataSummaryId);
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        realinput::Click(summary);
+        ASSERT_EQ(columns.GetCount(), 2u);
+        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        realinput::Click(Find<wxWindow>(sheet, kDataEditId));
+        EXPECT_EQ(columns.GetString(1), "Quantity Summed");
+        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        realinput::Click(Find<wxWindow>(sheet, kDataMarkId));
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Region Name", "Quantity Summed"}));
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery),
+                         Plain("SELECT r.region_name, SUM(ol.quantity) FROM regions r "
+                               "JOIN customers c ON c.region_code = r.region_code "
+                               "JOIN orders o ON o.customer_id = c.customer_id "
+                               "JOIN order_lines ol ON ol.order_id = o.order_id "
+                               "GROUP BY r.region_name ORDER BY r.region_name")));
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), std::vector<std::string>{"Region Name"});
 }
 
 // OK on an edit that takes out a column the report shows asks first. No
@@ -699,8 +838,9 @@ TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTh
 // nothing.
 TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsValuesAsTheEngineHasThem) {
     ChildFrame& window = Window();
-    std::string sql, rows;
+    std::string sql, rows, position, statistics;
     Rows table;
+    std::vector<std::string> recordNames, firstRecord, lastRecord;
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
         sql = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
@@ -714,6 +854,25 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
             for (int c : {0, 2, 3, 4}) line.push_back(columns.GetItemText(n, c).utf8_string());
             table.push_back(line);
         }
+        // The record view: the first row, then the last through its button.
+        auto& record = Find<wxListCtrl>(sheet, kProfileRecordId);
+        auto readRecord = [&] {
+            std::vector<std::string> names, values;
+            for (long n = 0; n < record.GetItemCount(); ++n) {
+                names.push_back(record.GetItemText(n, 0).utf8_string());
+                values.push_back(record.GetItemText(n, 1).utf8_string());
+            }
+            recordNames = names;
+            return values;
+        };
+        firstRecord = readRecord();
+        EXPECT_FALSE(Find<wxButton>(sheet, kProfilePreviousId).IsEnabled());
+        realinput::Click(Find<wxWindow>(sheet, kProfileLastId));
+        lastRecord = readRecord();
+        position = Find<wxStaticText>(sheet, kProfilePositionId).GetLabel().utf8_string();
+        EXPECT_FALSE(Find<wxButton>(sheet, kProfileNextId).IsEnabled());
+        EXPECT_TRUE(Find<wxButton>(sheet, kProfileFirstId).IsEnabled());
+        statistics = Find<wxStaticText>(sheet, kProfileRowStatisticsId).GetLabel().utf8_string();
         realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
     }));
     EXPECT_FALSE(window.Document().IsModified());
@@ -737,6 +896,18 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
     } kColumns[] = {{"Region Name", "r.region_name"}, {"Line Name", "pl.line_name"}, {"Order Id", "o.order_id"},
                     {"Order Date", "o.order_date"},   {"Quantity", "ol.quantity"},   {"Unit Price", "p.unit_price"}};
     ASSERT_EQ(table.size(), std::size(kColumns));
+    // The record view shows whole rows of the statement, the last one last.
+    ASSERT_EQ(recordNames.size(), std::size(kColumns));
+    for (size_t n = 0; n < recordNames.size(); ++n) EXPECT_EQ(recordNames[n], kColumns[n].lpszName);
+    for (const std::vector<std::string>* pRecord : {&firstRecord, &lastRecord})
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const auto& row) { return SameRows({*pRecord}, {row}); }))
+            << ::testing::PrintToString(*pRecord);
+    CString last;
+    AfxFormatString2(last, IDS_QUERY_PROFILE_POSITION, counts[0][0].c_str(), counts[0][0].c_str());
+    EXPECT_EQ(position, std::string(last));
+    // The statistics line of the report query's earlier runs.
+    EXPECT_EQ(statistics, std::string(querydlg::ProfileRowsText(window.Document().GetQuery()->GetRowStatistics())));
+    EXPECT_FALSE(statistics.empty());
     for (size_t n = 0; n < table.size(); ++n) {
         SCOPED_TRACE(kColumns[n].lpszName);
         const std::string column = kColumns[n].lpszColumn;
@@ -777,7 +948,7 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
         }
         // Group: the region grouped.
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
-        if (CheckRow(Find<wxCheckListBox>(sheet, kGroupListId), "Region Name")) edited.push_back("Group");
+        if (GroupByButton(sheet, "Region Name")) edited.push_back("Group");
         // Filter: Quantity > 5 on the detail rows, and the governor option.
         ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
         auto& detail = Find<ExprEditorPanel>(sheet, kFilterEditorId);

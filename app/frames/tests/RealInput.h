@@ -11,6 +11,7 @@
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -113,6 +114,36 @@ inline bool ClickTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool bDoub
     wxRect rect;
     if (!tree.GetBoundingRect(item, rect, true)) return false;
     ClickAt(tree, wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2), bDouble);
+    return true;
+}
+
+// A drag with the mouse from an item of one tree onto an item of another
+// (or the same) tree, in small steps as a hand moves; without a target item
+// the drag ends in the empty room near the bottom of the tree. False when an
+// item is out of sight.
+inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target) {
+    wxRect a, b;
+    if (!from.GetBoundingRect(source, a, true)) return false;
+    if (target.IsOk()) {
+        if (!onto.GetBoundingRect(target, b, true)) return false;
+    } else {
+        b = wxRect(wxPoint(20, onto.GetClientSize().GetHeight() - 20), wxSize(1, 1));
+    }
+    const wxPoint start = from.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
+    const wxPoint end =
+        onto.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
+    wxUIActionSimulator user;
+    user.MouseMove(start);
+    Pump([] { return false; }, 100);
+    user.MouseDown();
+    Pump([] { return false; }, 150);
+    for (int n = 1; n <= 12; ++n) {
+        user.MouseMove(start + (end - start) * n / 12);
+        Pump([] { return false; }, 60);
+    }
+    Pump([] { return false; }, 200);
+    user.MouseUp();
+    Pump([] { return false; }, 300);
     return true;
 }
 

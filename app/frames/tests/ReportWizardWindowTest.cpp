@@ -204,29 +204,9 @@ wxTreeItemId TreeItemOf(ZelTreeWindow& tree, const std::string& text) {
     return wxTreeItemId();
 }
 
-// A drag with the mouse from the item of one tree onto the item of another,
-// in small steps as a hand moves.
+// A drag with the mouse from the item of one tree onto the item of another.
 void DragItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target) {
-    wxRect a, b;
-    ASSERT_TRUE(from.GetBoundingRect(source, a, true));
-    if (target.IsOk())
-        ASSERT_TRUE(onto.GetBoundingRect(target, b, true));
-    else
-        b = wxRect(wxPoint(20, onto.GetClientSize().GetHeight() - 20), wxSize(1, 1));
-    const wxPoint start = from.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
-    const wxPoint end = onto.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
-    wxUIActionSimulator user;
-    user.MouseMove(start);
-    realinput::Pump([] { return false; }, 100);
-    user.MouseDown();
-    realinput::Pump([] { return false; }, 150);
-    for (int n = 1; n <= 12; ++n) {
-        user.MouseMove(start + (end - start) * n / 12);
-        realinput::Pump([] { return false; }, 60);
-    }
-    realinput::Pump([] { return false; }, 200);
-    user.MouseUp();
-    realinput::Pump([] { return false; }, 300);
+    ASSERT_TRUE(realinput::DragTreeItem(from, source, onto, target));
 }
 
 void Next(wxWindow& sheet) { realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_NEXT)); }

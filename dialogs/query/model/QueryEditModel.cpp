@@ -1,4 +1,5 @@
 #include "QueryEditModel.h"
+#include "PageColumnEdits.h"
 
 #include <cstdlib>
 #include <stdexcept>
@@ -210,6 +211,30 @@ LONG QueryEditModel::AddCalculation(AtExpr* pExpression) {
     m_pMetaQuery->SetModified(TRUE);
     return column.GetId();
 }
+
+bool QueryEditModel::EditColumnDefinition(LONG nId, AtExpr* pExpression) {
+    if (!m_pMetaQuery->HasColumn(nId)) {
+        if (pExpression != nullptr) pExpression->Release();
+        return false;
+    }
+    pExpression->UpdateKind();
+    Column column = m_pMetaQuery->GetColumn(nId);
+    column.SetExpression(pExpression);
+    const ColumnChangeSet changes = ColumnChangeSet::Changed(column);
+    m_pMetaQuery->GetGroupingModel().Refresh(changes);
+    m_pMetaQuery->GetSortList().ApplyChanges(changes);
+    m_pMetaQuery->NormalizeSummaries();
+    m_pMetaQuery->SetColumnsChanged(TRUE);
+    m_pMetaQuery->SetModified(TRUE);
+    return true;
+}
+
+void QueryEditModel::ToggleMarks(const std::vector<LONG>& ids) {
+    ToggleColumnMarks(*m_pMetaQuery, ids);
+    m_pMetaQuery->SetModified(TRUE);
+}
+
+bool QueryEditModel::IsMarked(LONG nId) const { return m_pMetaQuery->IsMarked(nId) != FALSE; }
 
 bool QueryEditModel::MoveColumn(LONG nId, LONG nBeforeId) {
     if (!m_pMetaQuery->HasColumn(nId) || nId == nBeforeId) return false;

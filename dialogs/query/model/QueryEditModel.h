@@ -108,6 +108,15 @@ public:
     // ---- Data page: a new column over a calculation (the model takes the
     // expression), appended and marked for the layout; its id.
     LONG AddCalculation(AtExpr* pExpression);
+    // A column's definition edited: the expression (taken, its kind
+    // settled) in place of the column's; the grouping and the sort follow
+    // the column's new kind (a summary finds its level). False, and the
+    // expression deleted, when no column of the query has the id.
+    bool EditColumnDefinition(LONG nId, AtExpr* pExpression);
+    // Marks the unmarked columns and unmarks the others (a marked column
+    // gets a frame in the report when the edit is written).
+    void ToggleMarks(const std::vector<LONG>& ids);
+    bool IsMarked(LONG nId) const;
     // Moves the column before the column of the id (-1: to the end).
     bool MoveColumn(LONG nId, LONG nBeforeId);
     // ---- Filter page: the filter of a kind (0 detail, 1 summary), the
