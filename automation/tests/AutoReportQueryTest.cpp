@@ -519,7 +519,9 @@ TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
         {"load('return 1')()", "load"},
         {"require('os')", "require"},
         {"while true do end", "ran too long"},
-        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) end", "memory"},
+        // Texts of a megabyte each reach the memory cap in a few dozen
+        // steps, long before the clock of a busy machine ends the run.
+        {"local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1 << 20) .. i end", "memory"},
         {"this is not lua", "script"},
     };
     for (const auto& script : refused) {
