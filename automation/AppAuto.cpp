@@ -64,6 +64,8 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 }
 
 CAppAuto::~CAppAuto() {
+    for (CBaseAutoObject* pDocument : m_keptDocuments) pDocument->Release();
+    m_keptDocuments.clear();
     // The collections this object's record keeps go with it.
     RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), this);
     RevokeRunning();
@@ -230,6 +232,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
         {"ConnectDatabase", 27, DispatchKind::Method, &DispatchThunk<C, &C::ConnectDatabase>, nullptr},
         {"ChangeUserClass", 28, DispatchKind::Method, &DispatchThunk<C, &C::ChangeUserClass>, nullptr},
+        {"GenerateReport", 29, DispatchKind::Method, &DispatchThunk<C, &C::GenerateReport>, nullptr},
         {"AddTable", 30, DispatchKind::Method, &DispatchThunk<C, &C::AddTable>, nullptr},
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
         {"CreateCatalog", 32, DispatchKind::Method, &DispatchThunk<C, &C::CreateCatalog>, nullptr},
@@ -239,11 +242,10 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
          nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
-        // Describing a report and opening its batched result need the
-        // report's batch SQL and the prompt managers' batched answers.
         {"BuildBatchDescription", 38, DispatchKind::Method, &DispatchThunk<C, &C::BuildBatchDescription>, nullptr},
         {"BuildActiveReportBatchDes", 39, DispatchKind::Method, &DispatchThunk<C, &C::BuildActiveReportBatchDes>, nullptr},
-        {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::OpenReportWithBatchedResult>,
+         nullptr},
         {"DestroyBatchDescription", 41, DispatchKind::Method, &DispatchThunk<C, &C::DestroyBatchDescription>, nullptr},
         {"RebuildBatchDescription", 42, DispatchKind::Method, &DispatchThunk<C, &C::RebuildBatchDescription>, nullptr},
         {"OpenReportNoExecute", 43, DispatchKind::Method, &DispatchThunk<C, &C::OpenReportNoExecute>, nullptr},
@@ -279,9 +281,6 @@ void CAppAuto::GetCatalogOpened(DispatchCall& call) {
     call.result = VARIANT::Bool(m_host.Session().IsCatalogOpen() ? TRUE : FALSE);
 }
 
-// The main window is the program's: a host without one has no state to
-// give, and no window to show, hide, activate or close.
-void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 void CAppAuto::RebuildBatchDescription(DispatchCall& call) {
     AutomationWaitScope scope;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -25,6 +26,7 @@
 #include "layout/model/AtTextSeg.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
+#include "query/snapshot/AtBaseSnapShotTable.h"
 
 namespace {
 
@@ -86,6 +88,33 @@ protected:
         CString text = ZelGetString(IDS_AUTO_BAD_ARGUMENT);
         text.Replace("%1", std::to_string(nPosition).c_str());
         return {AUTO_ERROR_ARGUMENT, text.GetString()};
+    }
+
+    // The refusals of OpenReportWithBatchedResult for a description of the
+    // report that is damaged in one way or another; the description comes
+    // back as it was.
+    void BatchRefusals(IDispatch* pDescription) {
+        const CString good = DispatchGet(pDescription, "FileName").GetBstr();
+        const std::string text = m_folder.Path() + "/not-a-report.zmr";
+        std::ofstream(text) << "not a report";
+        const struct {
+            std::string path;
+            WORD error;
+        } files[] = {{m_folder.Path() + "/none.zmr", IDS_AUTO_BATCH_REPORT_NOT_LOADED},
+                     {text, IDS_AUTO_BATCH_REPORT_NOT_LOADED}};
+        for (const auto& f : files) {
+            DispatchPut(pDescription, "FileName", VARIANT::Bstr(f.path.c_str()));
+            EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {VARIANT::Dispatch(pDescription)}).first,
+                      f.error)
+                << f.path;
+        }
+        DispatchPut(pDescription, "FileName", VARIANT::Bstr(good));
+        // A description of the report without its prompt's answer.
+        auto* pBare = new CBatchDescription;
+        pBare->SetFileName(good);
+        VARIANT bare = VARIANT::Dispatch(pBare->GiveCreationReference(), FALSE);
+        EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {bare}).first,
+                  IDS_AUTO_BATCH_PROMPT_UNANSWERED);
     }
 
     std::string m_reportPath;
@@ -431,6 +460,67 @@ TEST_F(AutoReportQueryTest, BatchDescriptionsOfTheActiveReportAndOfAReportFile) 
     EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_REPORT_CHANGED);
     DispatchCallMethod(Report(), "CloseReport");
     EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_NO_ACTIVE_REPORT);
+}
+
+// A batch runner stored the report's result in a table of the database: the
+// report opens over that table (its rows, not the database's), answers its
+// prompt from the description and becomes the active document. A foreign
+// object, a missing or unreadable report file and a description without the
+// prompt's answer are refused.
+TEST_F(AutoReportQueryTest, AReportOpensOverTheResultTableABatchRunLeft) {
+    VARIANT description = DispatchCallMethod(m_pApp, "BuildActiveReportBatchDes");
+    IDispatch* pDescription = description.GetDispatch();
+    ASSERT_NE(pDescription, nullptr);
+    const zeltest::AutoSampleFiles& sample = zeltest::AutoSampleFiles::Get();
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"ResultTableName", "zel_batch_result"}, {"LogicalName", "Sample"},
+             {"PhysicalName", sample.sqlite.connect}, {"DbType", sample.sqlite.code}})
+        DispatchPut(pDescription, name, VARIANT::Bstr(value.c_str()));
+    DispatchCallMethod(Report(), "CloseReport");
+    m_report = VARIANT();
+
+    const VARIANT report = VARIANT::Dispatch(m_pApp);
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {report}), ArgumentError(1));
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {VARIANT::Dispatch(nullptr)}),
+              ArgumentError(1));
+    BatchRefusals(pDescription);
+
+    // The runner's table: two rows with the report's columns as C1, C2, ...
+    VARIANT opened = VARIANT::Dispatch(pDescription);
+    ASSERT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {opened}).first, 0);
+    VARIANT active = DispatchGet(m_pApp, "ActiveDocument");
+    ASSERT_NE(active.GetDispatch(), nullptr);
+    CZelDoc* pOpened = dynamic_cast<AutoReportDocument*>(CDispatchTarget::FromIDispatch(active.GetDispatch()))->GetDocument();
+    ASSERT_NE(pOpened, nullptr);
+    AtQuery* pQuery = pOpened->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(pQuery->HasRemoteSnapshot());
+    auto* pResult = dynamic_cast<AtBaseSnapShotTable*>(pQuery->GetSnapshotTable());
+    ASSERT_NE(pResult, nullptr);
+    const int nColumns = static_cast<int>(pResult->GetChildList().GetCount());
+    ASSERT_GT(nColumns, 1);
+    std::string create = "CREATE TABLE zel_batch_result (";
+    std::string rows[2] = {"'Zed Region', 'Zed Line'", "'Zed Region', 'Other Line'"};
+    for (int i = 1; i <= nColumns; ++i) {
+        create += "C" + std::to_string(i) + (i <= 2 ? " TEXT, " : " REAL, ");
+        if (i > 2)
+            for (std::string& row : rows) row += ", " + std::to_string(i);
+    }
+    create += "BI_RETAIN_ORDER INTEGER); INSERT INTO zel_batch_result VALUES (" + rows[0] + ", 1), (" + rows[1] + ", 2);";
+    std::string error;
+    ASSERT_TRUE(zeltest::AutoSampleFiles::Get().sqlite.RunScript(create, error)) << error;
+    struct DropResult {
+        ~DropResult() {
+            std::string ignored;
+            zeltest::AutoSampleFiles::Get().sqlite.RunScript("DROP TABLE zel_batch_result;", ignored);
+        }
+    } drop;
+    EXPECT_EQ(DispatchCallMethod(active.GetDispatch(), "GetDataValue", {VARIANT::I4(1), VARIANT::I4(1)}).GetBstr(),
+              "Zed Region");
+    EXPECT_EQ(DispatchCallMethod(active.GetDispatch(), "GetDataValue", {VARIANT::I4(2), VARIANT::I4(2)}).GetBstr(),
+              "Other Line");
+    EXPECT_EQ(ErrorOf(active.GetDispatch(), "GetDataValue", DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(3)}),
+              ArgumentError(2));
 }
 
 // Runs the script through RunScript: its answer and the error lines.
