@@ -19,6 +19,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
+#include "app/ReportFile.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -619,9 +620,70 @@ TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/zel-script-ran"));
     // An operation that is not built says so and answers false.
-    auto [bRan, errors] = RunScriptOn(Report(), "assert(not report.apply_template('t.zmt'))");
+    auto [bRan, errors] = RunScriptOn(Report(), "assert(not query.define_condition('', 'Big', '[Revenue] > 1'))");
     EXPECT_TRUE(bRan);
     EXPECT_NE(errors.find("NotBuiltOperation"), std::string::npos) << errors;
+}
+
+// The operations that take columns, objects and limits away, answer prompts,
+// style objects and apply templates; each refused argument has its line.
+TEST_F(AutoReportQueryTest, AReportScriptRemovesLimitsAnswersStylesAndAppliesTemplates) {
+    DispatchCallMethod(Report(), "zqSetReportBodyIdent", {VARIANT::Bstr("Body")});
+    const VARIANT size = VARIANT::I4(200);
+    for (const char* lpszName : {"Note", "Sign"})
+        DispatchCallMethod(Report(), "zqAddText", {VARIANT::Bstr(lpszName), VARIANT::Bstr("Body"), VARIANT::I2(0),
+                                                   VARIANT::I2(0), size, size, VARIANT::Bstr("Hello")});
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pDocument->GetReport());
+    ASSERT_NE(pReport, nullptr);
+    AtRepObj* pSign = pReport->FindByName("Sign");
+    ASSERT_NE(pSign, nullptr);
+    const INT_PTR nFormats = pSign->GetConditionalFormats().GetCount();
+    auto [bRan, errors] = RunScriptOn(Report(),
+                                      "assert(query.set_limit('', 1))\n"
+                                      "assert(not query.set_limit('', -2))\n"
+                                      "assert(not query.set_limit('', 'many'))\n"
+                                      "assert(query.prompt_value('', 'Order Year', '2022'))\n"
+                                      "assert(not query.prompt_value('', 'No Prompt', 'x'))\n"
+                                      "assert(query.remove_column('', 'Line Name'))\n"
+                                      "assert(not query.remove_column('', 'Line Name'))\n"
+                                      "assert(report.delete_object('Note'))\n"
+                                      "assert(not report.delete_object('Note'))\n"
+                                      "assert(object.style('Sign', 'Hidden'))\n"
+                                      "assert(not object.style('Sign', 'No Such Style'))\n"
+                                      "assert(object.conditional_style('Sign', 'Revenue', 'Default'))\n"
+                                      "assert(not object.conditional_style('Sign', 'No Condition', 'Default'))\n"
+                                      "assert(not object.conditional_style('Sign', 'Revenue', 'No Such Style'))");
+    EXPECT_TRUE(bRan) << errors;
+    const std::string limit = ZelGetString(IDS_SCRIPT_LIMIT_NOT_ROWS);
+    EXPECT_EQ(errors, limit + "\r\n" + limit + "\r\n278: No Prompt\r\n303: Line Name\r\n302: No Such Style\r\n"
+                      "295: No Condition\r\n302: No Such Style\r\n");
+    EXPECT_EQ(m_pQuery->GetRetrieveRowLimit(), 1);
+    EXPECT_EQ(m_pQuery->FindColumnByName("Line Name", 1, 0), nullptr);
+    EXPECT_EQ(pReport->FindByName("Note"), nullptr);
+    EXPECT_TRUE(pSign->IsHidden());
+    EXPECT_EQ(pSign->GetConditionalFormats().GetCount(), nFormats + 1);
+    // The report runs without the column, under the new answer and limit.
+    EXPECT_FALSE(DispatchCallMethod(Report(), "GetDataValue", {VARIANT::I4(1), VARIANT::I4(1)}).GetBstr().IsEmpty());
+    EXPECT_EQ(ErrorOf(Report(), "GetDataValue", DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(2)}), ArgumentError(2));
+
+    // A bare template name is the report folder's.
+    const std::string templatePath = m_folder.Path() + "/list.zmt";
+    {
+        CZelDoc source;
+        ASSERT_TRUE(source.OpenDocument(m_reportPath.c_str(), {}));
+        ReportFileContents contents;
+        contents.pReport = source.TakeReport();
+        ReportFileHeader header;
+        header.wTemplate = 1;
+        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
+    }
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "assert(not report.apply_template('none.zmt'))\n"
+                                         "assert(report.apply_template('list.zmt'))\n"
+                                         "assert(not object.set_text('Sign', 'gone with the old layout'))");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors, "304: none.zmt\r\n281: Sign\r\n");
+    EXPECT_EQ(dynamic_cast<AtRepFr*>(m_pDocument->GetReport())->FindByName("Sign"), nullptr);
 }
 
 // Scripts that held the program for ever: each ends within two seconds with
