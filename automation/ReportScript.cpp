@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "NotBuilt.h"
 #include "automation/script/ScriptSandbox.h"
 #include "PathUtils.h"
 #include "QueryPromptValues.h"
@@ -24,7 +23,10 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/AtRepObj.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtCond.h"
 #include "layout/model/AtCondFormat.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/props/ZVStyle.h"
 #include "layout/props/AtAlign.h"
@@ -64,6 +66,7 @@ enum ScriptOutcome : UINT {
     OutcomeConditionNotFound = 295,
     OutcomeJustifyNoText = 299,
     OutcomeJustifyWord = 300,
+    OutcomeTitleNotFound = 301,
     OutcomeStyleNotFound = 302,
     OutcomeColumnToRemove = 303,
     OutcomeTemplateNotFound = 304,
@@ -109,16 +112,22 @@ CString Lowered(const CString& text) {
     return lower;
 }
 
-// The object of that name among everything the report holds.
-AtRepObj* FindObject(ScriptRun& run, const CString& name) {
+// The object of that name among everything the report holds, or null.
+AtRepObj* FindNamedObject(ScriptRun& run, const CString& name) {
     CObList objects;
     run.pReport->CollectObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
         if (pObject->GetName() == name) return pObject;
     }
-    run.Outcome(OutcomeObjectNotFound, name);
     return nullptr;
+}
+
+// The same, reporting a name that names nothing.
+AtRepObj* FindObject(ScriptRun& run, const CString& name) {
+    AtRepObj* pObject = FindNamedObject(run, name);
+    if (pObject == nullptr) run.Outcome(OutcomeObjectNotFound, name);
+    return pObject;
 }
 
 // Only the empty query name names a query: the report's.
@@ -383,7 +392,15 @@ BOOL SetObjectText(ScriptRun& run, const ScriptArgs& args) {
     return TRUE;
 }
 
-// The text frame's justification: left 0, center 1, right 2.
+// Left 0, center 1, right 2; -1 after reporting any other word.
+int JustificationOf(ScriptRun& run, const CString& text) {
+    const CString word = Lowered(text);
+    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
+    if (nJustification < 0) run.Outcome(OutcomeJustifyWord, text);
+    return nJustification;
+}
+
+// The text frame's justification.
 BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
     AtRepObj* pObject = FindObject(run, args.text[0]);
     if (pObject == nullptr) return FALSE;
@@ -392,12 +409,8 @@ BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
         run.Outcome(OutcomeJustifyNoText, args.text[1]);
         return FALSE;
     }
-    const CString word = Lowered(args.text[1]);
-    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
-    if (nJustification < 0) {
-        run.Outcome(OutcomeJustifyWord, args.text[1]);
-        return FALSE;
-    }
+    const int nJustification = JustificationOf(run, args.text[1]);
+    if (nJustification < 0) return FALSE;
     pText->SetAlignment(static_cast<DWORD>(nJustification));
     return TRUE;
 }
@@ -405,6 +418,8 @@ BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
 // ---- report operations that change the layout -----------------------------------------------
 
 BOOL DeleteObject(ScriptRun& run, const ScriptArgs& args) {
+    // An empty name names no object (many objects have none).
+    if (args.text[0].IsEmpty()) return FALSE;
     CObList objects;
     run.pReport->CollectObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
@@ -543,8 +558,73 @@ BOOL AddConditionalStyle(ScriptRun& run, const ScriptArgs& args) {
     return TRUE;
 }
 
-// The operations of the other callbacks are not built yet.
-BOOL NotBuiltOperation(ScriptRun&, const ScriptArgs&) { ZEL_NOT_BUILT(); }
+// A named condition of the report's query: a flag column (1 where the
+// condition holds, else 0) among the mediator's extra columns, and the
+// mediator's condition on it, which conditional styles name.
+BOOL DefineCondition(ScriptRun& run, const ScriptArgs& args) {
+    ReportQueryMediator* pMediator = run.pReport->GetQueryMediator();
+    if (run.pQuery == nullptr || pMediator == nullptr || !ExpressionTextFits(run, args.text[2])) return FALSE;
+    auto pExpr = std::make_unique<AtExpr>(static_cast<int>(AtExpr::KindCondition));
+    ScriptNames names(*run.pQuery);
+    ScriptTranslationSink sink(run);
+    if (!TranslateExpressionText(args.text[2], *pExpr, &names, sink) || !pExpr->Parse()) {
+        run.Outcome(OutcomeExpressionText, args.text[2]);
+        return FALSE;
+    }
+    pExpr->SetName(args.text[1]);
+    pExpr->ToConditionFlag();
+    auto* pColumn = new AtQCol(pExpr.release());
+    pMediator->AddColumn(ReportQColMediator(pColumn), -1, TRUE, TRUE);
+    pMediator->AddCondition(new AtCond(pColumn));
+    return TRUE;
+}
+
+// ---- column titles --------------------------------------------------------------------------
+
+// The title of the list column whose body is the named object, made when
+// the column has none yet; null after reporting the name.
+AtTitleFr* FindColumnTitle(ScriptRun& run, const CString& name) {
+    AtRepObj* pBody = FindNamedObject(run, name);
+    CObList objects;
+    if (pBody != nullptr) run.pReport->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pList = dynamic_cast<AtListFr*>(static_cast<AtRepObj*>(objects.GetNext(pos)));
+        AtDetail* pColumn = pList != nullptr ? pList->FindColumnOf(pBody) : nullptr;
+        AtColumnTitles* pBand = pColumn != nullptr ? pList->GetTitleBand() : nullptr;
+        if (pBand == nullptr) continue;
+        AtTitleFr* pTitle = pBand->FindTitleEntry(pColumn);
+        if (pTitle == nullptr) {
+            pBand->SyncWithColumns(*pList, 0, 0);
+            pTitle = pBand->FindTitleEntry(pColumn);
+        }
+        if (pTitle != nullptr) return pTitle;
+    }
+    run.Outcome(OutcomeTitleNotFound, name);
+    return nullptr;
+}
+
+BOOL SetTitleText(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr || pTitle->GetTitledEntry() == nullptr) return FALSE;
+    pTitle->GetTitledEntry()->SetTitleText(args.text[1], TRUE);
+    return TRUE;
+}
+
+BOOL ApplyTitleStyle(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr) return FALSE;
+    pTitle->ApplyStyleByName(args.text[1]);
+    return TRUE;
+}
+
+BOOL JustifyTitle(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr) return FALSE;
+    const int nJustification = JustificationOf(run, args.text[1]);
+    if (nJustification < 0) return FALSE;
+    pTitle->SetAlignment(static_cast<DWORD>(nJustification));
+    return TRUE;
+}
 
 // ---- the Lua side ---------------------------------------------------------------------------------
 
@@ -631,7 +711,7 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
         {"and_summary", &ScriptThunk<AndSummaryFilter>},     {"or_summary", &ScriptThunk<OrSummaryFilter>},
         {"sort", &ScriptThunk<SortColumn>},                  {"group_sort", &ScriptThunk<GroupAndSortColumn>},
         {"set_limit", &ScriptThunk<SetQueryLimit>},          {"prompt_value", &ScriptThunk<SetPromptValue>},
-        {"associate", &ScriptThunk<AssociateColumn>},        {"define_condition", &ScriptThunk<NotBuiltOperation>},
+        {"associate", &ScriptThunk<AssociateColumn>},        {"define_condition", &ScriptThunk<DefineCondition>},
     };
     static const ScriptFunction kObject[] = {
         {"style", &ScriptThunk<ApplyObjectStyle>},     {"conditional_style", &ScriptThunk<AddConditionalStyle>},
@@ -640,9 +720,9 @@ void RegisterOperations(lua_State* L, ScriptRun& run) {
         {"justify", &ScriptThunk<JustifyText>},
     };
     static const ScriptFunction kTitle[] = {
-        {"text", &ScriptThunk<NotBuiltOperation>},
-        {"style", &ScriptThunk<NotBuiltOperation>},
-        {"justify", &ScriptThunk<NotBuiltOperation>},
+        {"text", &ScriptThunk<SetTitleText>},
+        {"style", &ScriptThunk<ApplyTitleStyle>},
+        {"justify", &ScriptThunk<JustifyTitle>},
     };
     RegisterTable(L, run, "report", kReport);
     RegisterTable(L, run, "query", kQuery);

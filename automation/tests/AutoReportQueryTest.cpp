@@ -21,6 +21,8 @@
 #include "app/ReportDocument.h"
 #include "app/ReportFile.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -619,10 +621,14 @@ TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
         EXPECT_NE(errors.find(script.lpszLine), std::string::npos) << script.lpszScript << ": " << errors;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/zel-script-ran"));
-    // An operation that is not built says so and answers false.
-    auto [bRan, errors] = RunScriptOn(Report(), "assert(not query.define_condition('', 'Big', '[Revenue] > 1'))");
-    EXPECT_TRUE(bRan);
-    EXPECT_NE(errors.find("NotBuiltOperation"), std::string::npos) << errors;
+    // Every operation takes any arguments, none at all among them, and none
+    // answers the not-built error.
+    auto [bRan, errors] = RunScriptOn(Report(),
+                                      "for _, t in ipairs({report, query, object, title}) do\n"
+                                      "  for _, f in pairs(t) do f() f(1, 2, 3) f({}, 'x', -1) end\n"
+                                      "end");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors.find("NotBuilt"), std::string::npos) << errors;
 }
 
 // The operations that take columns, objects and limits away, answer prompts,
@@ -665,6 +671,37 @@ TEST_F(AutoReportQueryTest, AReportScriptRemovesLimitsAnswersStylesAndAppliesTem
     // The report runs without the column, under the new answer and limit.
     EXPECT_FALSE(DispatchCallMethod(Report(), "GetDataValue", {VARIANT::I4(1), VARIANT::I4(1)}).GetBstr().IsEmpty());
     EXPECT_EQ(ErrorOf(Report(), "GetDataValue", DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(2)}), ArgumentError(2));
+
+    // A named condition serves conditional styles; the column titles of the
+    // list take a text and a justification.
+    AtListFr* pList = nullptr;
+    CObList objects;
+    m_pDocument->GetReport()->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr && pList == nullptr;)
+        if (auto* p = dynamic_cast<AtListFr*>(static_cast<AtRepObj*>(objects.GetNext(pos)));
+            p != nullptr && p->GetTitleBand() != nullptr && p->GetColumnAt(0) != nullptr)
+            pList = p;
+    ASSERT_NE(pList, nullptr);
+    AtDetail* pColumn = pList->GetColumnAt(0);
+    ASSERT_NE(pColumn, nullptr);
+    const std::string body = pColumn->GetBody()->GetName().GetString();
+    const std::string titles = "assert(query.define_condition('', 'Big', '[Revenue] > 1000'))\n"
+                               "assert(not query.define_condition('', 'Bad', '[Revenue] >'))\n"
+                               "assert(object.conditional_style('Sign', 'Big', 'Default'))\n"
+                               "assert(title.text('" + body + "', 'Area'))\n"
+                               "assert(title.justify('" + body + "', 'RIGHT'))\n"
+                               "assert(title.style('" + body + "', 'Default'))\n"
+                               "assert(not title.justify('" + body + "', 'up'))\n"
+                               "assert(not title.text('Nowhere', 'x'))";
+    std::tie(bRan, errors) = RunScriptOn(Report(), titles.c_str());
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_NE(errors.find("272: [Revenue] >\r\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("300: up\r\n301: Nowhere\r\n"), std::string::npos) << errors;
+    EXPECT_EQ(pSign->GetConditionalFormats().GetCount(), nFormats + 2);
+    EXPECT_EQ(pColumn->GetTitleText(), "Area");
+    AtTitleFr* pTitle = pList->GetTitleBand() != nullptr ? pList->GetTitleBand()->FindTitleEntry(pColumn) : nullptr;
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle->GetTextFlags() & TEXT_ALIGN_MASK, 2u);
 
     // A bare template name is the report folder's.
     const std::string templatePath = m_folder.Path() + "/list.zmt";
