@@ -24,8 +24,12 @@ void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWind
     // the program's own clients.
     const char* lpszBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     std::string why;
-    if (lpszBus != nullptr && *lpszBus != '\0')
-        m_bus.Start("", "org.zelvorant.Zelvorant.Instance" + std::to_string(getpid()), why);
+    // The first program of the session also takes the well-known name,
+    // which the bus's service file starts a program without a window for
+    // when none runs.
+    if (lpszBus != nullptr && *lpszBus != '\0' &&
+        m_bus.Start("", "org.zelvorant.Zelvorant.Instance" + std::to_string(getpid()), why))
+        m_bus.AddName(kSessionBusWellKnownName);
 }
 
 void ProgramAutomation::StartApplicationObject() {

@@ -71,23 +71,10 @@ bool SessionBusAutomation::Start(const std::string& address, const std::string& 
         if (pError != nullptr) g_error_free(pError);
         return false;
     }
-    // The program's name: refused when another program holds it already.
-    GVariant* pReply = g_dbus_connection_call_sync(
-        m_pConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", busName.c_str(), 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &pError);
-    guint32 nResult = 0;
-    if (pReply != nullptr) {
-        g_variant_get(pReply, "(u)", &nResult);
-        g_variant_unref(pReply);
-    }
-    if (nResult != 1 /* DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER */) {
-        why = pError != nullptr ? pError->message : "the name " + busName + " is taken";
-        if (pError != nullptr) g_error_free(pError);
+    if (!RequestName(busName, why)) {
         Stop();
         return false;
     }
-    m_busName = busName;
     m_nFactoryRegistration = g_dbus_connection_register_object(
         m_pConnection, kSessionBusFactoryPath, IntrospectionData()->interfaces[0], &kVTable, this, nullptr, &pError);
     if (m_nFactoryRegistration == 0) {
@@ -109,17 +96,43 @@ void SessionBusAutomation::Stop() {
     m_paths.clear();
     if (m_nFactoryRegistration != 0) g_dbus_connection_unregister_object(m_pConnection, m_nFactoryRegistration);
     m_nFactoryRegistration = 0;
-    if (!m_busName.empty()) {
+    for (const std::string& name : m_names) {
         GVariant* pReply = g_dbus_connection_call_sync(m_pConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                        "org.freedesktop.DBus", "ReleaseName",
-                                                       g_variant_new("(s)", m_busName.c_str()), nullptr,
+                                                       g_variant_new("(s)", name.c_str()), nullptr,
                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
         if (pReply != nullptr) g_variant_unref(pReply);
     }
-    m_busName.clear();
+    m_names.clear();
     g_dbus_connection_flush_sync(m_pConnection, nullptr, nullptr);
     g_object_unref(m_pConnection);
     m_pConnection = nullptr;
+}
+
+// A name of this program's own; refused when another program holds it.
+bool SessionBusAutomation::RequestName(const std::string& busName, std::string& why) {
+    GError* pError = nullptr;
+    GVariant* pReply = g_dbus_connection_call_sync(
+        m_pConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", busName.c_str(), 4u /* DBUS_NAME_FLAG_DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"),
+        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &pError);
+    guint32 nResult = 0;
+    if (pReply != nullptr) {
+        g_variant_get(pReply, "(u)", &nResult);
+        g_variant_unref(pReply);
+    }
+    if (nResult != 1 /* DBUS_REQUEST_NAME_REPLY_PRIMARY_OWNER */) {
+        why = pError != nullptr ? pError->message : "the name " + busName + " is taken";
+        if (pError != nullptr) g_error_free(pError);
+        return false;
+    }
+    m_names.push_back(busName);
+    return true;
+}
+
+bool SessionBusAutomation::AddName(const std::string& busName) {
+    std::string why;
+    return m_pConnection != nullptr && RequestName(busName, why);
 }
 
 bool SessionBusAutomation::IsOwnUser(const char* lpszSender) {

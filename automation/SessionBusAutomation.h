@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "OleDispatch.h"
 
@@ -21,6 +22,7 @@ typedef struct _GDBusConnection GDBusConnection;
 typedef struct _GDBusMethodInvocation GDBusMethodInvocation;
 typedef struct _GVariant GVariant;
 
+constexpr const char* kSessionBusWellKnownName = "org.zelvorant.Zelvorant";
 constexpr const char* kSessionBusFactoryPath = "/org/zelvorant/ClassFactory";
 constexpr const char* kSessionBusErrorName = "org.zelvorant.Automation.Error";
 
@@ -39,6 +41,10 @@ public:
     // the bus, and leaves the bus.
     void Stop();
     bool IsStarted() const { return m_pConnection != nullptr; }
+    // One more name on the bus (the program's well-known name, which the
+    // bus's service file starts a program for when none runs); FALSE when
+    // another program holds it.
+    bool AddName(const std::string& busName);
 
     // The method calls (GDBus's handler).
     void HandleCall(const char* lpszSender, const char* lpszPath, const char* lpszInterface, const char* lpszMethod,
@@ -60,7 +66,9 @@ private:
     };
     GDBusConnection* m_pConnection = nullptr;
     unsigned m_nFactoryRegistration = 0;
-    std::string m_busName;
+    bool RequestName(const std::string& busName, std::string& why);
+
+    std::vector<std::string> m_names;
     std::map<std::string, Exported> m_objects;
     std::map<IDispatch*, std::string> m_paths;
     unsigned m_nNextObject = 1;

@@ -127,6 +127,13 @@ TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
     EXPECT_FALSE(ran[7].ok);
     // The calls ran in this process: the catalog is open here.
     EXPECT_TRUE(m_session->IsCatalogOpen());
+    // The names are this program's: another program gets neither.
+    SessionBusAutomation other;
+    std::string why;
+    EXPECT_FALSE(other.Start(m_address, kName, why));
+    EXPECT_TRUE(m_bus.AddName(kSessionBusWellKnownName));
+    ASSERT_TRUE(other.Start(m_address, "org.zelvorant.Zelvorant.Other", why)) << why;
+    EXPECT_FALSE(other.AddName(kSessionBusWellKnownName));
 
     // The Filename member of the catalog object, read through the bus.
     const std::string filenameId = ran[5].out.substr(1, ran[5].out.find(',') - 1);
