@@ -366,16 +366,10 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
     AutomationMemberScope scope;
     CString path;
     GetStringArgument(&call.Arg(0), &path, 1, TRUE);
-    CString texts[4];
-    // The two passwords are wiped however the member ends.
-    struct WipeOnLeave {
-        CString* pTexts;
-        ~WipeOnLeave() {
-            WipeAutomationText(pTexts[1]);
-            WipeAutomationText(pTexts[3]);
-        }
-    } wipe{texts};
-    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &texts[i], i + 2, TRUE);
+    // The logon texts (the two passwords among them) are wiped however the
+    // member ends.
+    WipedText logon[4];
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &logon[i].text, i + 2, TRUE);
     BOOL bConnect = FALSE;
     const BOOL bConnectGiven = GetBoolArgument(&call.Arg(5), &bConnect, 6, TRUE);
     const int nConnect = bConnect ? 1 : 0;
@@ -388,11 +382,11 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
         ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
     }
     // An empty user class opens the catalog as its creator class.
-    if (texts[0].IsEmpty()) texts[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
+    if (logon[0].text.IsEmpty()) logon[0].text = ZelGetString(IDS_CREATOR_CLASS_NAME);
     CatalogSession& session = m_host.Session();
     session.SetAutomationClient(true);
-    const BOOL bOpened = !path.IsEmpty() && session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
-                                                      bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
+    const BOOL bOpened = !path.IsEmpty() && session.OpenCatalogWithLogon(path, FALSE, logon[0].text, logon[1].text,
+                                                                            logon[2].text, logon[3].text, bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
     if (!bOpened) {
         AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_NOT_OPENED), inserts, 1);
         ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, text);

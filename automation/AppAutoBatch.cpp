@@ -47,19 +47,30 @@ std::unique_ptr<CBatchedPromptValue> ToDescriptionAnswer(const BatchedPromptValu
     return pAnswer;
 }
 
-// The prompt answers of every query of the report.
-void CollectBatchPrompts(CZelDoc& document, CBatchDescription& description) {
-    if (document.GetReport() == nullptr) return;
+// Calls fn with a prompt manager over each query of the report, in order,
+// while it answers TRUE; FALSE when one call did.
+template <class Fn>
+BOOL EachQueryPromptManager(CZelDoc& document, Fn fn) {
+    if (document.GetReport() == nullptr) return TRUE;
     QueryNameList queries;
     ReportQueryMediator::CollectQueriesBelow(document.GetReport(), queries);
     for (const auto& entry : queries) {
         if (entry.second == nullptr) continue;
         AtQueryPromptOwner owner(*entry.second);
         PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        if (!fn(manager)) return FALSE;
+    }
+    return TRUE;
+}
+
+// The prompt answers of every query of the report.
+void CollectBatchPrompts(CZelDoc& document, CBatchDescription& description) {
+    EachQueryPromptManager(document, [&](PromptManager& manager) {
         BatchedPromptValues values;
         manager.CaptureBatchedValues(values);
         for (const auto& [name, value] : values) description.SetPromptAnswer(name, ToDescriptionAnswer(value));
-    }
+        return TRUE;
+    });
 }
 
 // Fills the description from the document; FALSE when the report's query
@@ -133,18 +144,12 @@ BatchedPromptValues ToPromptAnswers(const CBatchDescription& description) {
 // Every query of the report takes the description's answers; FALSE when
 // one query has a prompt the description does not answer.
 BOOL ApplyBatchedPrompts(CZelDoc& document, const CBatchDescription& description) {
-    if (document.GetReport() == nullptr) return TRUE;
     const BatchedPromptValues values = ToPromptAnswers(description);
-    QueryNameList queries;
-    ReportQueryMediator::CollectQueriesBelow(document.GetReport(), queries);
-    for (const auto& entry : queries) {
-        if (entry.second == nullptr) continue;
-        AtQueryPromptOwner owner(*entry.second);
-        PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+    return EachQueryPromptManager(document, [&](PromptManager& manager) {
         if (!manager.BatchedValuesMatch(values)) return FALSE;
         manager.ApplyBatchedValues(values);
-    }
-    return TRUE;
+        return TRUE;
+    });
 }
 
 // Points the report's query at the result table the runner filled: the

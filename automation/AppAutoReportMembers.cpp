@@ -284,14 +284,9 @@ void CAppAuto::ZqCreateEmptyReport(DispatchCall& call) {
 void CAppAuto::GenerateReport(DispatchCall& call) {
     AutomationMemberScope scope;
     CString catalogPath, databaseName, catalogLevel, schemaLevel, tableName, templatePath, outputPath;
-    CString logon[4];  // user class, its password, database user, its password
-    struct WipeOnLeave {
-        CString* pTexts;
-        ~WipeOnLeave() {
-            WipeAutomationText(pTexts[1]);
-            WipeAutomationText(pTexts[3]);
-        }
-    } wipe{logon};
+    // User class, its password, database user, its password: wiped however
+    // the member ends.
+    WipedText logon[4];
     GetStringArgument(&call.Arg(0), &catalogPath, 1, TRUE);
     GetStringArgument(&call.Arg(1), &databaseName, 2, TRUE);
     GetStringArgument(&call.Arg(2), &catalogLevel, 3, TRUE);
@@ -299,7 +294,7 @@ void CAppAuto::GenerateReport(DispatchCall& call) {
     GetStringArgument(&call.Arg(4), &tableName, 5, TRUE);
     GetStringArgument(&call.Arg(5), &templatePath, 6, TRUE);
     GetStringArgument(&call.Arg(6), &outputPath, 7, TRUE);
-    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 7), &logon[i], i + 8, TRUE);
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 7), &logon[i].text, i + 8, TRUE);
 
     const CString resolvedCatalog = ResolveClientFile(catalogPath);
     if (resolvedCatalog.IsEmpty())
@@ -313,10 +308,11 @@ void CAppAuto::GenerateReport(DispatchCall& call) {
     CatalogSession& session = m_host.Session();
     if (session.IsCatalogOpen() && Capitals(session.GetCatalogPath()) != Capitals(catalogPath)) session.CloseCatalog(TRUE);
     if (!session.IsCatalogOpen()) {
-        if (logon[0].IsEmpty()) logon[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
+        if (logon[0].text.IsEmpty()) logon[0].text = ZelGetString(IDS_CREATOR_CLASS_NAME);
         const int nConnect = 0;
         session.SetAutomationClient(true);
-        if (!session.OpenCatalogWithLogon(resolvedCatalog, FALSE, logon[0], logon[1], logon[2], logon[3], &nConnect,
+        if (!session.OpenCatalogWithLogon(resolvedCatalog, FALSE, logon[0].text, logon[1].text, logon[2].text,
+                                          logon[3].text, &nConnect,
                                           VARIANT::Missing()))
             ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, FormatOne(IDS_AUTO_CATALOG_NOT_OPENED, Capitals(catalogPath)));
     }

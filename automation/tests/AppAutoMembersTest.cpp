@@ -16,7 +16,6 @@
 #include "ZelTextIds.h"
 #include "app/AppWindows.h"
 #include "app/ReportDocument.h"
-#include "app/ReportFile.h"
 #include "catalog/model/AtTable.h"
 #include "query/AtQCol.h"
 #include "query/AtQuery.h"
@@ -41,14 +40,7 @@ protected:
     // A template of the sample report's layout.
     std::string TemplateFile() {
         const std::string path = m_folder.Path() + "/list.zmt";
-        if (fs::exists(path)) return path;
-        CZelDoc source;
-        EXPECT_TRUE(source.OpenDocument(ReportFile().c_str(), {}));
-        ReportFileContents contents;
-        contents.pReport = source.TakeReport();
-        ReportFileHeader header;
-        header.wTemplate = 1;
-        EXPECT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        if (!fs::exists(path)) zeltest::WriteTemplateOfReport(ReportFile(), path);
         return path;
     }
     std::string ReportFile() {

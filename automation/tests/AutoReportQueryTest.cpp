@@ -19,7 +19,6 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
-#include "app/ReportFile.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtDetail.h"
@@ -705,15 +704,8 @@ TEST_F(AutoReportQueryTest, AReportScriptRemovesLimitsAnswersStylesAndAppliesTem
 
     // A bare template name is the report folder's.
     const std::string templatePath = m_folder.Path() + "/list.zmt";
-    {
-        CZelDoc source;
-        ASSERT_TRUE(source.OpenDocument(m_reportPath.c_str(), {}));
-        ReportFileContents contents;
-        contents.pReport = source.TakeReport();
-        ReportFileHeader header;
-        header.wTemplate = 1;
-        ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
-    }
+    zeltest::WriteTemplateOfReport(m_reportPath, templatePath);
+    if (HasFatalFailure()) return;
     std::tie(bRan, errors) = RunScriptOn(Report(),
                                          "assert(not report.apply_template('none.zmt'))\n"
                                          "assert(report.apply_template('list.zmt'))\n"
