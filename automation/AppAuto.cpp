@@ -64,6 +64,8 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 }
 
 CAppAuto::~CAppAuto() {
+    for (CBaseAutoObject* pDocument : m_keptDocuments) pDocument->Release();
+    m_keptDocuments.clear();
     // The collections this object's record keeps go with it.
     RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), this);
     RevokeRunning();
@@ -230,6 +232,7 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
         {"CloseCatalog", 26, DispatchKind::Method, &DispatchThunk<C, &C::CloseCatalog>, nullptr},
         {"ConnectDatabase", 27, DispatchKind::Method, &DispatchThunk<C, &C::ConnectDatabase>, nullptr},
         {"ChangeUserClass", 28, DispatchKind::Method, &DispatchThunk<C, &C::ChangeUserClass>, nullptr},
+        {"GenerateReport", 29, DispatchKind::Method, &DispatchThunk<C, &C::GenerateReport>, nullptr},
         {"AddTable", 30, DispatchKind::Method, &DispatchThunk<C, &C::AddTable>, nullptr},
         {"GetNextQueryError", 31, DispatchKind::Method, &DispatchThunk<C, &C::GetNextQueryError>, nullptr},
         {"CreateCatalog", 32, DispatchKind::Method, &DispatchThunk<C, &C::CreateCatalog>, nullptr},
@@ -239,11 +242,10 @@ const DispatchMap& CAppAuto::ClassDispatchMap() {
          nullptr},
         {"GetErrorNumber", 36, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorNumber>, nullptr},
         {"GetErrorString", 37, DispatchKind::Method, &DispatchThunk<C, &C::GetErrorString>, nullptr},
-        // Describing a report and opening its batched result need the
-        // report's batch SQL and the prompt managers' batched answers.
         {"BuildBatchDescription", 38, DispatchKind::Method, &DispatchThunk<C, &C::BuildBatchDescription>, nullptr},
         {"BuildActiveReportBatchDes", 39, DispatchKind::Method, &DispatchThunk<C, &C::BuildActiveReportBatchDes>, nullptr},
-        {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"OpenReportWithBatchedResult", 40, DispatchKind::Method, &DispatchThunk<C, &C::OpenReportWithBatchedResult>,
+         nullptr},
         {"DestroyBatchDescription", 41, DispatchKind::Method, &DispatchThunk<C, &C::DestroyBatchDescription>, nullptr},
         {"RebuildBatchDescription", 42, DispatchKind::Method, &DispatchThunk<C, &C::RebuildBatchDescription>, nullptr},
         {"OpenReportNoExecute", 43, DispatchKind::Method, &DispatchThunk<C, &C::OpenReportNoExecute>, nullptr},
@@ -279,9 +281,6 @@ void CAppAuto::GetCatalogOpened(DispatchCall& call) {
     call.result = VARIANT::Bool(m_host.Session().IsCatalogOpen() ? TRUE : FALSE);
 }
 
-// The main window is the program's: a host without one has no state to
-// give, and no window to show, hide, activate or close.
-void CAppAuto::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 void CAppAuto::RebuildBatchDescription(DispatchCall& call) {
     AutomationWaitScope scope;
@@ -367,16 +366,10 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
     AutomationMemberScope scope;
     CString path;
     GetStringArgument(&call.Arg(0), &path, 1, TRUE);
-    CString texts[4];
-    // The two passwords are wiped however the member ends.
-    struct WipeOnLeave {
-        CString* pTexts;
-        ~WipeOnLeave() {
-            WipeAutomationText(pTexts[1]);
-            WipeAutomationText(pTexts[3]);
-        }
-    } wipe{texts};
-    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &texts[i], i + 2, TRUE);
+    // The logon texts (the two passwords among them) are wiped however the
+    // member ends.
+    WipedText logon[4];
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 1), &logon[i].text, i + 2, TRUE);
     BOOL bConnect = FALSE;
     const BOOL bConnectGiven = GetBoolArgument(&call.Arg(5), &bConnect, 6, TRUE);
     const int nConnect = bConnect ? 1 : 0;
@@ -389,11 +382,11 @@ void CAppAuto::OpenCatalog(DispatchCall& call) {
         ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, text);
     }
     // An empty user class opens the catalog as its creator class.
-    if (texts[0].IsEmpty()) texts[0] = ZelGetString(IDS_CREATOR_CLASS_NAME);
+    if (logon[0].text.IsEmpty()) logon[0].text = ZelGetString(IDS_CREATOR_CLASS_NAME);
     CatalogSession& session = m_host.Session();
     session.SetAutomationClient(true);
-    const BOOL bOpened = !path.IsEmpty() && session.OpenCatalogWithLogon(path, FALSE, texts[0], texts[1], texts[2], texts[3],
-                                                      bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
+    const BOOL bOpened = !path.IsEmpty() && session.OpenCatalogWithLogon(path, FALSE, logon[0].text, logon[1].text,
+                                                                            logon[2].text, logon[3].text, bConnectGiven ? &nConnect : nullptr, VARIANT::Missing());
     if (!bOpened) {
         AfxFormatStrings(text, ZelGetString(IDS_AUTO_CATALOG_NOT_OPENED), inserts, 1);
         ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, text);

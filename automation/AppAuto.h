@@ -159,6 +159,8 @@ private:
     void ZqCreateEmptyReport(DispatchCall& call);
     void ZqCreateZelvorantExpression(DispatchCall& call);
     void GetCatalogForReport(DispatchCall& call);
+    void GenerateReport(DispatchCall& call);
+    void OpenReportWithBatchedResult(DispatchCall& call);
     // The catalog, database and user-class members (AppAutoCatalogMembers.cpp).
     void ConnectDatabase(DispatchCall& call);
     void DisconnectDatabase(DispatchCall& call);
@@ -190,7 +192,6 @@ private:
     void GetPID(DispatchCall& call);
     void Revoke(DispatchCall& call);
     void SetExternalLock(BOOL bLocked);
-    void NotBuiltMember(DispatchCall& call);
 
     IAutomationHost& m_host;
     short m_nLastError = 0;
@@ -199,6 +200,9 @@ private:
     long m_nWaitNesting = 0;
     long m_nBusyNesting = 0;
     std::vector<CBaseAutoObject*> m_documents;   // not owned
+    // The reports opened over a batched result: one reference each, which
+    // the object drops when it goes.
+    std::vector<CBaseAutoObject*> m_keptDocuments;
     DWORD m_dwActiveKey = 0;
     DWORD m_dwProgramKey = 0;
     DWORD m_dwInstanceKey = 0;
@@ -209,6 +213,10 @@ private:
 
 // The object of the process, or null.
 CAppAuto* GetAppAuto();
+
+// The catalog a report file names, as stored, beside the report or in the
+// catalog folder; empty when it names none or none is found.
+CString FindReportCatalogFile(const CString& reportPath);
 
 // The scopes of a member: enter on construction, leave on destruction.
 class AutomationMemberScope {

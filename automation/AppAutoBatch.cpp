@@ -9,11 +9,14 @@
 #include "AutoBatch.h"
 #include "AutoErrors.h"
 #include "AutoReport.h"
+#include "AutoSecrets.h"
+#include "ZelMessageBox.h"
 #include "AutoVariant.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
+#include "app/ReportFileHeader.h"
 #include "app/ReportOpen.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
@@ -44,19 +47,30 @@ std::unique_ptr<CBatchedPromptValue> ToDescriptionAnswer(const BatchedPromptValu
     return pAnswer;
 }
 
-// The prompt answers of every query of the report.
-void CollectBatchPrompts(CZelDoc& document, CBatchDescription& description) {
-    if (document.GetReport() == nullptr) return;
+// Calls fn with a prompt manager over each query of the report, in order,
+// while it answers TRUE; FALSE when one call did.
+template <class Fn>
+BOOL EachQueryPromptManager(CZelDoc& document, Fn fn) {
+    if (document.GetReport() == nullptr) return TRUE;
     QueryNameList queries;
     ReportQueryMediator::CollectQueriesBelow(document.GetReport(), queries);
     for (const auto& entry : queries) {
         if (entry.second == nullptr) continue;
         AtQueryPromptOwner owner(*entry.second);
         PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
+        if (!fn(manager)) return FALSE;
+    }
+    return TRUE;
+}
+
+// The prompt answers of every query of the report.
+void CollectBatchPrompts(CZelDoc& document, CBatchDescription& description) {
+    EachQueryPromptManager(document, [&](PromptManager& manager) {
         BatchedPromptValues values;
         manager.CaptureBatchedValues(values);
         for (const auto& [name, value] : values) description.SetPromptAnswer(name, ToDescriptionAnswer(value));
-    }
+        return TRUE;
+    });
 }
 
 // Fills the description from the document; FALSE when the report's query
@@ -112,7 +126,113 @@ private:
     bool m_bWas;
 };
 
+// The description's answers as the prompt manager takes them.
+BatchedPromptValues ToPromptAnswers(const CBatchDescription& description) {
+    BatchedPromptValues values;
+    for (const auto& [name, pAnswer] : description.GetPromptAnswers()) {
+        BatchedPromptValue& value = values[CString(name.c_str())];
+        value.listForm = pAnswer->GetKind() == CBatchedPromptValue::ValueList ? TRUE : FALSE;
+        value.valueText = pAnswer->GetValueText();
+        value.values = pAnswer->GetValues();
+        value.secondValues = pAnswer->GetUseValues();
+        value.hasSecondValues = pAnswer->HasUseValues();
+        value.dataType = static_cast<int>(pAnswer->GetPromptType());
+    }
+    return values;
+}
+
+// Every query of the report takes the description's answers; FALSE when
+// one query has a prompt the description does not answer.
+BOOL ApplyBatchedPrompts(CZelDoc& document, const CBatchDescription& description) {
+    const BatchedPromptValues values = ToPromptAnswers(description);
+    return EachQueryPromptManager(document, [&](PromptManager& manager) {
+        if (!manager.BatchedValuesMatch(values)) return FALSE;
+        manager.ApplyBatchedValues(values);
+        return TRUE;
+    });
+}
+
+// Points the report's query at the result table the runner filled: the
+// result's own database when the runner names one, else the description's
+// database, and its own logon when it names one, else the description's.
+void PrepareBatchedResultRead(CZelDoc& document, const CBatchDescription& d) {
+    ReportQueryMediator* pMediator = document.GetQueryFrame();
+    AtQuery* pQuery = document.GetQuery();
+    if (pMediator == nullptr || pQuery == nullptr) return;
+    pMediator->SetBatchedResult(d.GetResultTable(), d.GetOverflowMapping(), d.GetResultTableCount(), d.GetSqlText());
+    const bool bOwnDatabase = !d.GetResultPhysicalName().IsEmpty();
+    const bool bOwnUser = !d.GetResultUserId().IsEmpty();
+    pMediator->SetBatchedConnection(bOwnDatabase ? d.GetResultLogicalName() : d.GetDatabaseLogicalName(),
+                                    bOwnDatabase ? d.GetResultPhysicalName() : d.GetConnectString(),
+                                    bOwnDatabase ? d.GetResultDatabaseType() : d.GetDatabaseCode(),
+                                    bOwnUser ? d.GetResultUserId() : d.GetDatabaseUserId(),
+                                    bOwnUser ? d.GetResultPassword() : d.GetDatabasePassword());
+    // Read from the server's result table, never from data saved with the
+    // report; the result is not the report's own until it is saved.
+    pMediator->SetDataSourceKind(0, FALSE);
+    pQuery->SetBatchedResultUnsaved(TRUE);
+    pQuery->SetBatchedResultToBeRead(TRUE);
+    pMediator->Invalidate(TRUE);
+}
+
 }  // namespace
+
+void CAppAuto::OpenReportWithBatchedResult(DispatchCall& call) {
+    AutomationWaitScope scope;
+    IDispatch* pDispatch = nullptr;
+    auto* pDescription = VariantGetDispatch(call.Arg(0), pDispatch) && pDispatch != nullptr
+                             ? dynamic_cast<CBatchDescription*>(CDispatchTarget::FromIDispatch(pDispatch))
+                             : nullptr;
+    if (pDescription == nullptr) ThrowAutomationArgumentError(1);
+    const CBatchDescription& d = *pDescription;
+    const CString path = d.GetFileName();
+    ReportFileHeader header;
+    const int nKind = path.IsEmpty() ? REPORT_FILE_KIND_CANNOT_OPEN : ReadReportHeaderFromFile(path, header, nullptr);
+    if (nKind == REPORT_FILE_KIND_NO_HEADER) ThrowAutomationError(IDS_AUTO_BATCH_HEADER_UNREADABLE);
+    if (nKind < REPORT_FILE_KIND_PLAIN || nKind > REPORT_FILE_KIND_SNAPSHOT) ThrowAutomationError(IDS_AUTO_BATCH_REPORT_NOT_LOADED);
+
+    // The report's own catalog link first, the description's catalog when
+    // the link leads nowhere.
+    CString catalog = FindReportCatalogFile(path);
+    std::error_code error;
+    if (catalog.IsEmpty() && !d.GetCatalogPath().IsEmpty() && std::filesystem::is_regular_file(d.GetCatalogPath().GetString(), error))
+        catalog = d.GetCatalogPath();
+    if (catalog.IsEmpty()) ThrowAutomationError(IDS_AUTO_BATCH_NO_CATALOG);
+    CatalogSession& session = m_host.Session();
+    if (session.IsCatalogOpen() && !std::filesystem::equivalent(session.GetCatalogPath().GetString(), catalog.GetString(), error))
+        session.CloseCatalog(TRUE);
+    if (!session.IsCatalogOpen()) {
+        CString userClass = d.GetUserProfile();
+        if (userClass.IsEmpty()) userClass = ZelGetString(IDS_CREATOR_CLASS_NAME);
+        // Copies of the passwords live only for the logon.
+        WipedText classPassword, dbPassword;
+        classPassword.text = d.GetUserProfilePassword();
+        dbPassword.text = d.GetDatabasePassword();
+        const int nConnect = 1;
+        session.SetAutomationClient(true);
+        if (!session.OpenCatalogWithLogon(catalog, FALSE, userClass, classPassword.text, d.GetDatabaseUserId(),
+                                          dbPassword.text, &nConnect, VARIANT::Missing()))
+            ThrowAutomationError(IDS_AUTO_BATCH_NO_CATALOG);
+    }
+    if (!session.IsDatabaseConnected()) ThrowAutomationError(IDS_AUTO_BATCH_NO_DATABASE);
+
+    std::unique_ptr<CZelDoc> pDocument = OpenReportFile(path, session, TRUE);
+    if (pDocument == nullptr) ThrowAutomationError(IDS_AUTO_BATCH_REPORT_NOT_LOADED);
+    if (!ApplyBatchedPrompts(*pDocument, d)) {
+        pDocument->OnCloseDocument();
+        ThrowAutomationError(IDS_AUTO_BATCH_PROMPT_UNANSWERED);
+    }
+    if (!d.GetResultTable().IsEmpty()) PrepareBatchedResultRead(*pDocument, d);
+    // The report stays open like one the user opened: the application
+    // object keeps it, and it is the active document.
+    CBaseAutoObject* pReport = AdoptReport(std::move(pDocument));
+    m_keptDocuments.push_back(pReport);
+    const std::pair<BOOL, UINT> limits[] = {{d.WasRowLimitExceeded(), IDS_BATCH_ROW_LIMIT_EXCEEDED},
+                                            {d.WasTextBlobLimitExceeded(), IDS_BATCH_BLOB_LIMIT_EXCEEDED},
+                                            {d.WasExecutionLimitExceeded(), IDS_BATCH_TIME_LIMIT_EXCEEDED}};
+    for (const auto& [bExceeded, nText] : limits)
+        if (bExceeded) ZelMessageBoxById(nText, MB_ICONINFORMATION);
+}
 
 void CAppAuto::BuildActiveReportBatchDes(DispatchCall& call) {
     AutomationWaitScope scope;

@@ -11,6 +11,7 @@
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoReport.h"
+#include "AutoSecrets.h"
 #include "AutoStoredProcedure.h"
 #include "data/procedure/StoredProcedure.h"
 #include "AutoVariant.h"
@@ -21,7 +22,11 @@
 #include "ZelTextIds.h"
 #include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
+#include "app/ReportFromTable.h"
 #include "app/ReportOpen.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 #include "expr/AtExpr.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/DrillFilterBuilder.h"
@@ -55,6 +60,27 @@ CString ResolveReportPath(const CString& path) {
     const CString folder = PrefGetReportDirectory();
     if (folder.IsEmpty()) return path;
     return CString((fs::absolute(fs::path(folder.GetString())) / given).string().c_str());
+}
+
+// A file a client names: as given when it exists; a bare name in the
+// catalog folder, then in the report folder. Empty when it is nowhere.
+CString ResolveClientFile(const CString& path) {
+    std::error_code ec;
+    if (path.IsEmpty()) return path;
+    if (fs::exists(path.GetString(), ec)) return path;
+    const fs::path given(path.GetString());
+    if (given.has_parent_path()) return CString();
+    for (const CString& folder : {PrefGetCatalogDirectory(), PrefGetReportDirectory()}) {
+        if (folder.IsEmpty()) continue;
+        const fs::path candidate = fs::path(folder.GetString()) / given;
+        if (fs::exists(candidate, ec)) return CString(fs::absolute(candidate).string().c_str());
+    }
+    return CString();
+}
+
+CString Capitals(CString text) {
+    text.MakeUpper();
+    return text;
 }
 
 // The query a drill filter applies to: a crosstab's inner query.
@@ -255,6 +281,57 @@ void CAppAuto::ZqCreateEmptyReport(DispatchCall& call) {
     call.result = VARIANT::Dispatch(AdoptReport(std::move(pDocument))->GiveCreationReference(), FALSE);
 }
 
+void CAppAuto::GenerateReport(DispatchCall& call) {
+    AutomationMemberScope scope;
+    CString catalogPath, databaseName, catalogLevel, schemaLevel, tableName, templatePath, outputPath;
+    // User class, its password, database user, its password: wiped however
+    // the member ends.
+    WipedText logon[4];
+    GetStringArgument(&call.Arg(0), &catalogPath, 1, TRUE);
+    GetStringArgument(&call.Arg(1), &databaseName, 2, TRUE);
+    GetStringArgument(&call.Arg(2), &catalogLevel, 3, TRUE);
+    GetStringArgument(&call.Arg(3), &schemaLevel, 4, TRUE);
+    GetStringArgument(&call.Arg(4), &tableName, 5, TRUE);
+    GetStringArgument(&call.Arg(5), &templatePath, 6, TRUE);
+    GetStringArgument(&call.Arg(6), &outputPath, 7, TRUE);
+    for (int i = 0; i < 4; ++i) GetStringArgument(&call.Arg(static_cast<size_t>(i) + 7), &logon[i].text, i + 8, TRUE);
+
+    const CString resolvedCatalog = ResolveClientFile(catalogPath);
+    if (resolvedCatalog.IsEmpty())
+        ThrowAutomationError(IDS_AUTO_CATALOG_FILE_MISSING, FormatOne(IDS_AUTO_CATALOG_FILE_MISSING, Capitals(catalogPath)));
+    const CString resolvedTemplate = ResolveClientFile(templatePath);
+    if (resolvedTemplate.IsEmpty())
+        ThrowAutomationError(IDS_AUTO_TEMPLATE_FILE_MISSING, FormatOne(IDS_AUTO_TEMPLATE_FILE_MISSING, Capitals(templatePath)));
+
+    // Another catalog gives way; the requested one opens without its
+    // database, which building a report does not need.
+    CatalogSession& session = m_host.Session();
+    if (session.IsCatalogOpen() && Capitals(session.GetCatalogPath()) != Capitals(catalogPath)) session.CloseCatalog(TRUE);
+    if (!session.IsCatalogOpen()) {
+        if (logon[0].text.IsEmpty()) logon[0].text = ZelGetString(IDS_CREATOR_CLASS_NAME);
+        const int nConnect = 0;
+        session.SetAutomationClient(true);
+        if (!session.OpenCatalogWithLogon(resolvedCatalog, FALSE, logon[0].text, logon[1].text, logon[2].text,
+                                          logon[3].text, &nConnect,
+                                          VARIANT::Missing()))
+            ThrowAutomationError(IDS_AUTO_CATALOG_NOT_OPENED, FormatOne(IDS_AUTO_CATALOG_NOT_OPENED, Capitals(catalogPath)));
+    }
+    if (const auto* pAdmin = session.Catalog().GetCatalogAdmin<AtCatalogAdmin>();
+        pAdmin != nullptr && !pAdmin->GetActiveProfile()->GetGovernor().CanCreateNewReports())
+        ThrowAutomationError(IDS_AUTO_NO_NEW_REPORTS);
+    if (tableName.IsEmpty()) ThrowAutomationError(IDS_AUTO_NO_TABLE_NAME);
+    // Catalog and schema levels are given both or neither.
+    auto* pRoot = session.Catalog().GetRoot<AtRoot>();
+    AtTable* pTable = pRoot == nullptr || catalogLevel.IsEmpty() != schemaLevel.IsEmpty()
+                          ? nullptr
+                          : pRoot->FindTable(databaseName, catalogLevel, schemaLevel, tableName);
+    if (pTable == nullptr) ThrowAutomationError(IDS_AUTO_TABLE_NOT_IN_CATALOG);
+    CZelDoc::OpenContext context;
+    context.pSession = &session;
+    if (!GenerateReportFromTemplate(*pTable, resolvedTemplate, outputPath, context))
+        ThrowAutomationError(IDS_AUTO_REPORT_NOT_GENERATED);
+}
+
 void CAppAuto::CreateStoredProcedure(DispatchCall& call) {
     EnterCall(FALSE, FALSE);
     auto* pWrapper = new AutoStoredProcedure(GetCreateStoredProcedure());
@@ -272,26 +349,25 @@ void CAppAuto::ZqCreateZelvorantExpression(DispatchCall& call) {
     call.result = VARIANT::Dispatch(pWrapper->GiveCreationReference(), FALSE);
 }
 
-void CAppAuto::GetCatalogForReport(DispatchCall& call) {
-    CString path;
-    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+CString FindReportCatalogFile(const CString& path) {
     ReportFileHeader header;
     const int nKind = path.IsEmpty() ? REPORT_FILE_KIND_CANNOT_OPEN : ReadReportHeaderFromFile(path, header, nullptr);
     // The catalog link's target, else the catalog's name.
     const CString catalogName = !header.strLinkTarget.IsEmpty() ? header.strLinkTarget : header.strCatalogName;
-    CString found;
-    if (nKind >= REPORT_FILE_KIND_PLAIN && nKind <= REPORT_FILE_KIND_SNAPSHOT && !catalogName.IsEmpty()) {
-        // As stored, beside the report, then in the catalog folder.
-        const fs::path stored(catalogName.GetString());
-        const fs::path candidates[] = {stored, fs::path(path.GetString()).parent_path() / stored.filename(),
-                                       fs::path(PrefGetCatalogDirectory().GetString()) / stored.filename()};
-        std::error_code ec;
-        for (const fs::path& candidate : candidates) {
-            if (!candidate.empty() && fs::is_regular_file(candidate, ec)) {
-                found = fs::absolute(candidate).lexically_normal().string().c_str();
-                break;
-            }
-        }
-    }
-    call.result = VARIANT::Bstr(found);
+    if (nKind < REPORT_FILE_KIND_PLAIN || nKind > REPORT_FILE_KIND_SNAPSHOT || catalogName.IsEmpty()) return CString();
+    // As stored, beside the report, then in the catalog folder.
+    const fs::path stored(catalogName.GetString());
+    const fs::path candidates[] = {stored, fs::path(path.GetString()).parent_path() / stored.filename(),
+                                   fs::path(PrefGetCatalogDirectory().GetString()) / stored.filename()};
+    std::error_code ec;
+    for (const fs::path& candidate : candidates)
+        if (!candidate.empty() && fs::is_regular_file(candidate, ec))
+            return CString(fs::absolute(candidate).lexically_normal().string().c_str());
+    return CString();
+}
+
+void CAppAuto::GetCatalogForReport(DispatchCall& call) {
+    CString path;
+    GetStringArgument(&call.Arg(0), &path, 1, TRUE);
+    call.result = VARIANT::Bstr(FindReportCatalogFile(path));
 }

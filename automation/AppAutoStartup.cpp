@@ -1,5 +1,10 @@
 #include "AppAutoStartup.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
 #include "AutoCatalog.h"
 
 ProgramAutomation::ProgramAutomation() = default;
@@ -14,6 +19,17 @@ void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWind
     m_pHost = std::make_unique<HeadlessAutomationHost>(session, &windows);
     RegisterAppAutoClassFactory(m_pHost.get());
     m_bRegistered = true;
+    // Other programs of the user reach the objects over the session bus; a
+    // desktop without one (a run under a bare virtual X server) has only
+    // the program's own clients.
+    const char* lpszBus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    std::string why;
+    // The first program of the session also takes the well-known name,
+    // which the bus's service file starts a program without a window for
+    // when none runs.
+    if (lpszBus != nullptr && *lpszBus != '\0' &&
+        m_bus.Start("", "org.zelvorant.Zelvorant.Instance" + std::to_string(getpid()), why))
+        m_bus.AddName(kSessionBusWellKnownName);
 }
 
 void ProgramAutomation::StartApplicationObject() {
@@ -30,6 +46,7 @@ void ProgramAutomation::Revoke() {
     m_bRegistered = false;
     // A client that still holds the object keeps it (and its host, which
     // lives as long as this); it loses its registrations and the lock.
+    m_bus.Stop();
     if (CAppAuto* pApp = GetAppAuto()) pApp->RevokeRunning();
     RevokeAppAutoClassFactory();
 }

@@ -1,11 +1,15 @@
 // The program's side of the application's automation start-up: the class
-// factory of the application object registered at start-up, the object
-// made and locked for a user's start, both revoked at shut-down.
+// factory of the application object registered at start-up (in the
+// process, and on the user's session bus under a name of this program's
+// own, "org.zelvorant.Zelvorant.Instance<pid>", when the desktop has a
+// session bus), the object made and locked for a user's start, all revoked
+// at shut-down.
 #pragma once
 
 #include <memory>
 
 #include "AppAuto.h"
+#include "SessionBusAutomation.h"
 #include "app/AppAutomation.h"
 
 class ProgramAutomation : public IAppAutomation {
@@ -22,5 +26,6 @@ public:
 private:
     // The program's host: the session and the program's windows.
     std::unique_ptr<HeadlessAutomationHost> m_pHost;
+    SessionBusAutomation m_bus;
     bool m_bRegistered = false;
 };

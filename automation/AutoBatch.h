@@ -81,6 +81,26 @@ public:
     void SetUserProfile(const CString& name) { m_userProfile = name; }
     const CString& GetUserProfile() const { return m_userProfile; }
     const CString& GetSqlText() const { return m_sql; }
+    const std::map<std::string, std::unique_ptr<CBatchedPromptValue>>& GetPromptAnswers() const { return m_answers; }
+    // The logon a client or the runner put in (passwords as they were put).
+    const CString& GetUserProfilePassword() const { return m_userProfilePassword; }
+    const CString& GetDatabaseUserId() const { return m_dbUserId; }
+    const CString& GetDatabasePassword() const { return m_dbPassword; }
+    const CString& GetConnectString() const { return m_connectString; }
+    const CString& GetDatabaseLogicalName() const { return m_dbLogicalName; }
+    const CString& GetDatabaseCode() const { return m_dbCode; }
+    // Where the runner stored the result, and the limits it ran into.
+    const CString& GetResultTable() const { return m_resultTable; }
+    const CString& GetOverflowMapping() const { return m_overflowMapping; }
+    short GetResultTableCount() const { return m_nResultTables; }
+    const CString& GetResultLogicalName() const { return m_resultLogical; }
+    const CString& GetResultPhysicalName() const { return m_resultPhysical; }
+    const CString& GetResultDatabaseType() const { return m_resultDbType; }
+    const CString& GetResultUserId() const { return m_resultUserId; }
+    const CString& GetResultPassword() const { return m_resultPassword; }
+    BOOL WasRowLimitExceeded() const { return m_nRowLimitExceeded != 0; }
+    BOOL WasTextBlobLimitExceeded() const { return m_nTextBlobLimitExceeded != 0; }
+    BOOL WasExecutionLimitExceeded() const { return m_nExecutionLimitExceeded != 0; }
 
 protected:
     ~CBatchDescription() override;

@@ -3,6 +3,7 @@
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoFolders.h"
+#include "AutoLevels.h"
 #include "AutoPointers.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
@@ -14,6 +15,7 @@
 #include "catalog/joins/JoinHooks.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/facades/EditTablesFacade.h"
 #include "catalog/model/AtMeta.h"
 
 // ---- the catalog ------------------------------------------------------------------
@@ -127,6 +129,12 @@ const DispatchMap& AutoDatabase::ClassDispatchMap() {
     static const DispatchMember kMembers[] = {
         {"Name", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
         {"Tables", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetTables>, nullptr},
+        {"CatalogLevels", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogLevels>, nullptr},
+        {"SchemaLevels", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetSchemaLevels>, nullptr},
+        {"Parent", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetParent>, nullptr},
+        {"Delete", 6, DispatchKind::Method, &DispatchThunk<C, &C::Delete>, nullptr},
+        {"InsertQualificationLevel", 7, DispatchKind::Method, &DispatchThunk<C, &C::InsertQualificationLevel>, nullptr},
+        {"RemoveQualificationLevel", 8, DispatchKind::Method, &DispatchThunk<C, &C::RemoveQualificationLevel>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
     return kMap;
@@ -134,11 +142,45 @@ const DispatchMap& AutoDatabase::ClassDispatchMap() {
 
 void AutoDatabase::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
 
+// Each collection exists only in the shapes that have its items: a
+// database whose tables lie under levels lists its levels, not its tables.
 void AutoDatabase::GetTables(DispatchCall& call) {
     // The tables of a local-data database are not built yet.
     if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) ZEL_NOT_BUILT();
-    call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"));
+    RequireRecognisableShape(*m_pModel);
+    const int nShape = m_pModel->GetShape();
+    call.result = nShape == 1 || nShape == 2 ? AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"))
+                                             : VARIANT::Dispatch(nullptr);
 }
+
+void AutoDatabase::GetCatalogLevels(DispatchCall& call) {
+    call.result = VARIANT::Dispatch(nullptr);
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) return;
+    RequireRecognisableShape(*m_pModel);
+    const int nShape = m_pModel->GetShape();
+    if (nShape == 1 || nShape >= 4) call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "CatalogLevels"));
+}
+
+void AutoDatabase::GetSchemaLevels(DispatchCall& call) {
+    call.result = VARIANT::Dispatch(nullptr);
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) return;
+    RequireRecognisableShape(*m_pModel);
+    const int nShape = m_pModel->GetShape();
+    if (nShape == 1 || nShape == 3) call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "SchemaLevels"));
+}
+
+void AutoDatabase::GetParent(DispatchCall& call) {
+    CEditTablesFacade facade;
+    call.result = AutoObjectResult(facade.GetCatalog() != nullptr ? GetCatalogAutoObject(facade.GetCatalog()) : nullptr);
+}
+
+void AutoDatabase::Delete(DispatchCall&) { DeleteMetadataObject(*m_pModel); }
+
+void AutoDatabase::InsertQualificationLevel(DispatchCall& call) {
+    ::InsertQualificationLevel(*m_pModel, call.Arg(0), call.Arg(1));
+}
+
+void AutoDatabase::RemoveQualificationLevel(DispatchCall&) { ::RemoveQualificationLevel(*m_pModel); }
 
 void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
@@ -158,6 +200,8 @@ void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc&
     if (dynamic_cast<AtDBase*>(pDatabase) != nullptr) {
         RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
         RegisterLazyPointer<AutoDatabaseTables>(record, "Tables", pDatabase);
+        RegisterLazyPointer<AutoDatabaseCatalogLevels>(record, "CatalogLevels", pDatabase);
+        RegisterLazyPointer<AutoDatabaseSchemaLevels>(record, "SchemaLevels", pDatabase);
     } else if (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)) {
         RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
     }

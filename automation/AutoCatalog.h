@@ -59,6 +59,12 @@ protected:
 private:
     void GetName(DispatchCall& call);
     void GetTables(DispatchCall& call);
+    void GetCatalogLevels(DispatchCall& call);
+    void GetSchemaLevels(DispatchCall& call);
+    void GetParent(DispatchCall& call);
+    void Delete(DispatchCall& call);
+    void InsertQualificationLevel(DispatchCall& call);
+    void RemoveQualificationLevel(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 };
 

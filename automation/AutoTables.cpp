@@ -5,42 +5,6 @@
 #include "NotBuilt.h"
 #include "ZelTextIds.h"
 
-// ---- the tables of a database ------------------------------------------------------
-
-namespace {
-
-// The child list of a database whose children are tables (the layout
-// without qualification levels); other layouts are not built.
-CObList* TableListOf(AtMetaQualification* pDatabase) {
-    CObList& children = pDatabase->GetChildList();
-    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
-        if (dynamic_cast<AtTable*>(children.GetNext(pos)) == nullptr) ZEL_NOT_BUILT();
-    return &children;
-}
-
-}  // namespace
-
-CDBTableLevelMech::CDBTableLevelMech(AtMetaQualification* pDatabase)
-    : CObListOwnerCollMech(TableListOf(pDatabase)), m_pDatabase(pDatabase) {}
-
-CBaseAutoObject* CDBTableLevelMech::Item(const VARIANT& index) {
-    if (!VariantIsString(index)) return CObListOwnerCollMech::Item(index);
-    CString name;
-    if (!VariantToString(index, name) || name.IsEmpty()) return nullptr;
-    for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
-        auto* pTable = dynamic_cast<AtTable*>(m_pList->GetNext(pos));
-        if (pTable != nullptr && pTable->GetAliasOrName() == name) return WrapperOf(pTable);
-    }
-    return nullptr;
-}
-
-// Adding a table through automation goes through the table-editing facade.
-CBaseAutoObject* CDBTableLevelMech::Add(const VARIANT&, const VARIANT&) { ZEL_NOT_BUILT(); }
-
-CBaseAutoObject* CDBTableLevelMech::WrapperOf(AtMeta* pTable) {
-    return GetTableAutoObject(static_cast<AtTable*>(pTable));
-}
-
 CBaseAutoObject* CColumnListCollectionMech::Add(const VARIANT&, const VARIANT&, const VARIANT&) { ZEL_NOT_BUILT(); }
 
 CBaseAutoObject* CColumnListCollectionMech::WrapperOf(AtMeta* pColumn) {

@@ -1,7 +1,6 @@
-// The tables of a database and the columns of a table as automation
-// objects, with their collections. A database whose tables lie directly
-// under it lists them; the qualification levels (catalog and schema levels)
-// are not built yet.
+// The tables and the columns of a table as automation objects, with the
+// columns' collection (the tables' collections are the level collections of
+// AutoLevels.h).
 #pragma once
 
 #include "AutoCollection.h"
@@ -38,22 +37,6 @@ private:
     void NotBuiltMember(DispatchCall& call);
 };
 
-// The tables directly under a database; a text names a table by its alias
-// when it has one, else by its name (case-sensitive).
-class CDBTableLevelMech : public CObListOwnerCollMech<AtMeta, CTwoParamAddCollMech> {
-public:
-    explicit CDBTableLevelMech(AtMetaQualification* pDatabase);
-    CBaseAutoObject* Item(const VARIANT& index) override;
-    CCollectionMech* Clone() override { return new CDBTableLevelMech(m_pDatabase); }
-    CBaseAutoObject* Add(const VARIANT& name, const VARIANT& identifier) override;
-
-protected:
-    CBaseAutoObject* WrapperOf(AtMeta* pTable) override;
-
-private:
-    AtMetaQualification* m_pDatabase;
-};
-
 // The columns of a table.
 class CColumnListCollectionMech : public CObListOwnerCollMech<AtMeta, CThreeParamAddCollMech> {
 public:
@@ -68,7 +51,6 @@ private:
     AtTable* m_pTable;
 };
 
-using AutoDatabaseTables = AutoCollection<AtMetaQualification, CDBTableLevelMech, CTwoParamAddOwnerCollection>;
 using AutoTableColumns = AutoCollection<AtTable, CColumnListCollectionMech, CThreeParamAddOwnerCollection>;
 
 CBaseAutoObject* GetTableAutoObject(AtTable* pTable, const CString& name = "");

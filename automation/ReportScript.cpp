@@ -2,14 +2,18 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
-#include "NotBuilt.h"
 #include "automation/script/ScriptSandbox.h"
+#include "PathUtils.h"
+#include "QueryPromptValues.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
+#include "app/TemplateLayout.h"
 #include "catalog/model/AtFolder.h"
 #include "expr/AtExpr.h"
 #include "expr/AtExprTokenFactory.h"
@@ -19,12 +23,20 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "layout/model/AtRepObj.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtCond.h"
+#include "layout/model/AtCondFormat.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/ReportLayoutServices.h"
+#include "layout/props/ZVStyle.h"
 #include "layout/props/AtAlign.h"
 #include "prompts/PromptCatalog.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
 #include "query/AtQRef.h"
+#include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 namespace {
 
@@ -44,14 +56,20 @@ enum ScriptOutcome : UINT {
     OutcomeSortDirection = 274,
     OutcomeColumnToGroup = 275,
     OutcomeAlreadyGrouped = 276,
+    OutcomePromptNotFound = 278,
     OutcomeFiltersNeedListQuery = 279,
     OutcomeNoText = 280,
     OutcomeObjectNotFound = 281,
     OutcomeNotAFrame = 291,
     OutcomeVerticalWord = 293,
     OutcomeHorizontalWord = 294,
+    OutcomeConditionNotFound = 295,
     OutcomeJustifyNoText = 299,
     OutcomeJustifyWord = 300,
+    OutcomeTitleNotFound = 301,
+    OutcomeStyleNotFound = 302,
+    OutcomeColumnToRemove = 303,
+    OutcomeTemplateNotFound = 304,
     OutcomeNotPlainText = 305,
     OutcomeSelfAssociation = 308,
 };
@@ -78,12 +96,12 @@ struct ScriptRun {
 };
 
 // The arguments an operation receives: up to three texts (null when the
-// argument is no text) and the first argument as a number.
+// argument is no text) and each argument as a whole number when it is one.
 struct ScriptArgs {
     CString text[3];
     BOOL bText[3] = {FALSE, FALSE, FALSE};
-    long nNumber = 0;
-    BOOL bNumber = FALSE;
+    long nNumber[3] = {0, 0, 0};
+    BOOL bNumber[3] = {FALSE, FALSE, FALSE};
 };
 
 using ScriptOperation = BOOL (*)(ScriptRun& run, const ScriptArgs& args);
@@ -94,16 +112,22 @@ CString Lowered(const CString& text) {
     return lower;
 }
 
-// The object of that name among everything the report holds.
-AtRepObj* FindObject(ScriptRun& run, const CString& name) {
+// The object of that name among everything the report holds, or null.
+AtRepObj* FindNamedObject(ScriptRun& run, const CString& name) {
     CObList objects;
     run.pReport->CollectObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
         if (pObject->GetName() == name) return pObject;
     }
-    run.Outcome(OutcomeObjectNotFound, name);
     return nullptr;
+}
+
+// The same, reporting a name that names nothing.
+AtRepObj* FindObject(ScriptRun& run, const CString& name) {
+    AtRepObj* pObject = FindNamedObject(run, name);
+    if (pObject == nullptr) run.Outcome(OutcomeObjectNotFound, name);
+    return pObject;
 }
 
 // Only the empty query name names a query: the report's.
@@ -126,7 +150,7 @@ BOOL SetPrimaryFrame(ScriptRun& run, const ScriptArgs& args) {
 }
 
 BOOL SetInsertPosition(ScriptRun& run, const ScriptArgs& args) {
-    run.nInsertPosition = args.bNumber ? args.nNumber : -1;
+    run.nInsertPosition = args.bNumber[0] ? args.nNumber[0] : -1;
     return TRUE;
 }
 
@@ -368,7 +392,15 @@ BOOL SetObjectText(ScriptRun& run, const ScriptArgs& args) {
     return TRUE;
 }
 
-// The text frame's justification: left 0, center 1, right 2.
+// Left 0, center 1, right 2; -1 after reporting any other word.
+int JustificationOf(ScriptRun& run, const CString& text) {
+    const CString word = Lowered(text);
+    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
+    if (nJustification < 0) run.Outcome(OutcomeJustifyWord, text);
+    return nJustification;
+}
+
+// The text frame's justification.
 BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
     AtRepObj* pObject = FindObject(run, args.text[0]);
     if (pObject == nullptr) return FALSE;
@@ -377,34 +409,242 @@ BOOL JustifyText(ScriptRun& run, const ScriptArgs& args) {
         run.Outcome(OutcomeJustifyNoText, args.text[1]);
         return FALSE;
     }
-    const CString word = Lowered(args.text[1]);
-    const int nJustification = word == "left" ? 0 : word == "center" ? 1 : word == "right" ? 2 : -1;
-    if (nJustification < 0) {
-        run.Outcome(OutcomeJustifyWord, args.text[1]);
-        return FALSE;
-    }
+    const int nJustification = JustificationOf(run, args.text[1]);
+    if (nJustification < 0) return FALSE;
     pText->SetAlignment(static_cast<DWORD>(nJustification));
     return TRUE;
 }
 
-// The operations of the other callbacks are not built yet.
-BOOL NotBuiltOperation(ScriptRun&, const ScriptArgs&) { ZEL_NOT_BUILT(); }
+// ---- report operations that change the layout -----------------------------------------------
+
+BOOL DeleteObject(ScriptRun& run, const ScriptArgs& args) {
+    // An empty name names no object (many objects have none).
+    if (args.text[0].IsEmpty()) return FALSE;
+    CObList objects;
+    run.pReport->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+        // The report itself is no object a script can take away.
+        if (pObject == run.pReport || pObject->GetName() != args.text[0]) continue;
+        CObList doomed;
+        doomed.AddTail(pObject);
+        DeleteFromReport(*run.pReport, doomed);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// A relative template path is taken from the report's folder; a path that
+// begins with a separator (or a drive and a colon, as older scripts write
+// them) is used as given.
+CString TemplatePathOf(const CZelDoc& document, const CString& path) {
+    const bool bRooted = path.GetLength() >= 2 && (path[0] == '\\' || path[0] == '/' || path[1] == ':');
+    if (path.GetLength() < 2 || bRooted) return path;
+    const CString documentPath = document.GetPathName();
+    const int nSlash = std::max(documentPath.ReverseFind('/'), documentPath.ReverseFind('\\'));
+    return (nSlash >= 0 ? documentPath.Left(nSlash + 1) : documentPath) + path;
+}
+
+BOOL ApplyTemplate(ScriptRun& run, const ScriptArgs& args) {
+    const CString path = TemplatePathOf(run.document, args.text[0]);
+    if (path.IsEmpty() || !FileExistsAtPath(path) || run.document.ApplyTemplateFile(path) == TEMPLATE_NOT_APPLIED) {
+        run.Outcome(OutcomeTemplateNotFound, args.text[0]);
+        return FALSE;
+    }
+    // The template's layout replaced the report: later operations work on
+    // the new one.
+    run.pReport = run.document.GetReport();
+    run.pQuery = run.document.GetQuery();
+    return run.pReport != nullptr;
+}
+
+// ---- query operations on columns, limits and prompts ----------------------------------------
+
+BOOL RemoveQueryColumn(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    AtQCol* pColumn = FindColumn(run, *pQuery, args.text[1], OutcomeColumnToRemove);
+    if (pColumn == nullptr) return FALSE;
+    // The objects that show the column go first, then the query forgets it.
+    if (run.pReport->GetQueryMediator() != nullptr) {
+        CObList columns;
+        columns.AddTail(pColumn);
+        run.pReport->RemoveQueryColumns(columns);
+    }
+    // What other columns and the filters say through the column they now
+    // say with its expression: a reference left behind would point at a
+    // deleted column.
+    pQuery->InlineColumnReferences(pColumn);
+    pQuery->RemoveColumn(pColumn);
+    pQuery->Invalidate(TRUE);
+    delete pColumn;
+    return TRUE;
+}
+
+// The query's own row limit. A limit that is no whole number of rows, or
+// below 0, is refused: a script sets no "no limit" below the governor's.
+BOOL SetQueryLimit(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    if (!args.bNumber[1] || args.nNumber[1] < 0) {
+        run.errors.AddLine(ZelGetString(IDS_SCRIPT_LIMIT_NOT_ROWS));
+        return FALSE;
+    }
+    pQuery->SetRetrieveRowLimitOn(TRUE);
+    pQuery->SetRetrieveRowLimit(static_cast<LONG>(args.nNumber[1]));
+    pQuery->Invalidate(TRUE);
+    return TRUE;
+}
+
+// A pick list takes the text's values split at commas; any other prompt
+// takes the text as its answer.
+BOOL SetPromptValue(ScriptRun& run, const ScriptArgs& args) {
+    AtQuery* pQuery = QueryOf(run, args);
+    if (pQuery == nullptr) return FALSE;
+    if (!SetQueryPromptValue(*pQuery, args.text[1], args.text[2])) {
+        run.Outcome(OutcomePromptNotFound, args.text[1]);
+        return FALSE;
+    }
+    pQuery->Invalidate(TRUE);
+    return TRUE;
+}
+
+// ---- styles ------------------------------------------------------------------------------------
+
+// The names that hide an object or give it its defaults, and the
+// application's report styles.
+bool StyleExists(const CString& name) {
+    if (name == ZelGetString(IDS_STYLE_NAME_HIDDEN) || name == ZelGetString(IDS_STYLE_NAME_INVISIBLE) ||
+        name == ZelGetString(IDS_STYLE_NAME_DEFAULT))
+        return true;
+    ReportLayoutServices* pServices = GetReportLayoutServices();
+    return pServices != nullptr && pServices->FindStyle(name) != nullptr;
+}
+
+BOOL ApplyObjectStyle(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    if (!StyleExists(args.text[1])) {
+        run.Outcome(OutcomeStyleNotFound, args.text[1]);
+        return FALSE;
+    }
+    pObject->ApplyStyleByName(args.text[1]);
+    return TRUE;
+}
+
+// The condition is a column of the object's query by name; the object's
+// formats are its own list with this one at the end.
+BOOL AddConditionalStyle(ScriptRun& run, const ScriptArgs& args) {
+    AtRepObj* pObject = FindObject(run, args.text[0]);
+    if (pObject == nullptr) return FALSE;
+    ReportQueryMediator* pMediator = pObject->FindQueryMediator();
+    bool bCondition = false;
+    if (pMediator != nullptr) {
+        QMedList columns;
+        pMediator->GetColumns(columns);
+        pMediator->GetExtraColumns(columns);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr && !bCondition; columns.GetNext(pos))
+            bCondition = columns.MediatorAt(pos)->GetName() == args.text[1];
+    }
+    if (!bCondition) {
+        run.Outcome(OutcomeConditionNotFound, args.text[1]);
+        return FALSE;
+    }
+    if (!StyleExists(args.text[2])) {
+        run.Outcome(OutcomeStyleNotFound, args.text[2]);
+        return FALSE;
+    }
+    pObject->AddConditionalFormat(new AtCondFormat(args.text[1], args.text[2]));
+    return TRUE;
+}
+
+// A named condition of the report's query: a flag column (1 where the
+// condition holds, else 0) among the mediator's extra columns, and the
+// mediator's condition on it, which conditional styles name.
+BOOL DefineCondition(ScriptRun& run, const ScriptArgs& args) {
+    ReportQueryMediator* pMediator = run.pReport->GetQueryMediator();
+    if (run.pQuery == nullptr || pMediator == nullptr || !ExpressionTextFits(run, args.text[2])) return FALSE;
+    auto pExpr = std::make_unique<AtExpr>(static_cast<int>(AtExpr::KindCondition));
+    ScriptNames names(*run.pQuery);
+    ScriptTranslationSink sink(run);
+    if (!TranslateExpressionText(args.text[2], *pExpr, &names, sink) || !pExpr->Parse()) {
+        run.Outcome(OutcomeExpressionText, args.text[2]);
+        return FALSE;
+    }
+    pExpr->SetName(args.text[1]);
+    pExpr->ToConditionFlag();
+    auto* pColumn = new AtQCol(pExpr.release());
+    pMediator->AddColumn(ReportQColMediator(pColumn), -1, TRUE, TRUE);
+    pMediator->AddCondition(new AtCond(pColumn));
+    return TRUE;
+}
+
+// ---- column titles --------------------------------------------------------------------------
+
+// The title of the list column whose body is the named object, made when
+// the column has none yet; null after reporting the name.
+AtTitleFr* FindColumnTitle(ScriptRun& run, const CString& name) {
+    AtRepObj* pBody = FindNamedObject(run, name);
+    CObList objects;
+    if (pBody != nullptr) run.pReport->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pList = dynamic_cast<AtListFr*>(static_cast<AtRepObj*>(objects.GetNext(pos)));
+        AtDetail* pColumn = pList != nullptr ? pList->FindColumnOf(pBody) : nullptr;
+        AtColumnTitles* pBand = pColumn != nullptr ? pList->GetTitleBand() : nullptr;
+        if (pBand == nullptr) continue;
+        AtTitleFr* pTitle = pBand->FindTitleEntry(pColumn);
+        if (pTitle == nullptr) {
+            pBand->SyncWithColumns(*pList, 0, 0);
+            pTitle = pBand->FindTitleEntry(pColumn);
+        }
+        if (pTitle != nullptr) return pTitle;
+    }
+    run.Outcome(OutcomeTitleNotFound, name);
+    return nullptr;
+}
+
+BOOL SetTitleText(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr || pTitle->GetTitledEntry() == nullptr) return FALSE;
+    pTitle->GetTitledEntry()->SetTitleText(args.text[1], TRUE);
+    return TRUE;
+}
+
+BOOL ApplyTitleStyle(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr) return FALSE;
+    pTitle->ApplyStyleByName(args.text[1]);
+    return TRUE;
+}
+
+BOOL JustifyTitle(ScriptRun& run, const ScriptArgs& args) {
+    AtTitleFr* pTitle = FindColumnTitle(run, args.text[0]);
+    if (pTitle == nullptr) return FALSE;
+    const int nJustification = JustificationOf(run, args.text[1]);
+    if (nJustification < 0) return FALSE;
+    pTitle->SetAlignment(static_cast<DWORD>(nJustification));
+    return TRUE;
+}
 
 // ---- the Lua side ---------------------------------------------------------------------------------
 
 // Runs the operation; every C++ exception ends here as an error line, so
 // that nothing but Lua's own errors crosses Lua's frames.
-int RunOperation(ScriptRun& run, ScriptOperation pfnOperation, const char* const texts[3], lua_Integer nNumber,
-                 int bNumber) noexcept {
+int RunOperation(ScriptRun& run, ScriptOperation pfnOperation, const char* const texts[3],
+                 const lua_Integer numbers[3], const int bNumbers[3]) noexcept {
     try {
         ScriptArgs args;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             if (texts[i] != nullptr) {
                 args.text[i] = texts[i];
                 args.bText[i] = TRUE;
             }
-        args.nNumber = static_cast<long>(nNumber);
-        args.bNumber = bNumber;
+            // A number beyond a long is no number an operation takes.
+            if (bNumbers[i] && numbers[i] >= LONG_MIN && numbers[i] <= LONG_MAX) {
+                args.nNumber[i] = static_cast<long>(numbers[i]);
+                args.bNumber[i] = TRUE;
+            }
+        }
         return pfnOperation(run, args) ? 1 : 0;
     } catch (const CException& e) {
         char message[512] = {};
@@ -433,9 +673,11 @@ int ScriptThunk(lua_State* L) {
         if (texts[i] != nullptr) nBytes += lua_rawlen(L, i + 1);
     ScriptSandbox::Charge(L, kOperationSteps);
     ScriptSandbox::ChargeBytes(L, nBytes);
-    int bNumber = 0;
-    const lua_Integer nNumber = lua_tointegerx(L, 1, &bNumber);
-    lua_pushboolean(L, RunOperation(*pRun, Operation, texts, nNumber, bNumber));
+    lua_Integer numbers[3] = {0, 0, 0};
+    int bNumbers[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (lua_type(L, i + 1) == LUA_TNUMBER) numbers[i] = lua_tointegerx(L, i + 1, &bNumbers[i]);
+    lua_pushboolean(L, RunOperation(*pRun, Operation, texts, numbers, bNumbers));
     // The operation's own time counts against the clock.
     ScriptSandbox::Charge(L, 0);
     return 1;
@@ -459,28 +701,28 @@ void RegisterTable(lua_State* L, ScriptRun& run, const char* lpszTable, const Sc
 
 void RegisterOperations(lua_State* L, ScriptRun& run) {
     static const ScriptFunction kReport[] = {
-        {"add_column", &ScriptThunk<AddReportColumn>},       {"delete_object", &ScriptThunk<NotBuiltOperation>},
-        {"apply_template", &ScriptThunk<NotBuiltOperation>}, {"primary_frame", &ScriptThunk<SetPrimaryFrame>},
+        {"add_column", &ScriptThunk<AddReportColumn>},       {"delete_object", &ScriptThunk<DeleteObject>},
+        {"apply_template", &ScriptThunk<ApplyTemplate>}, {"primary_frame", &ScriptThunk<SetPrimaryFrame>},
         {"insert_position", &ScriptThunk<SetInsertPosition>},
     };
     static const ScriptFunction kQuery[] = {
-        {"add_column", &ScriptThunk<AddQueryColumn>},       {"remove_column", &ScriptThunk<NotBuiltOperation>},
+        {"add_column", &ScriptThunk<AddQueryColumn>},       {"remove_column", &ScriptThunk<RemoveQueryColumn>},
         {"and_detail", &ScriptThunk<AndDetailFilter>},       {"or_detail", &ScriptThunk<OrDetailFilter>},
         {"and_summary", &ScriptThunk<AndSummaryFilter>},     {"or_summary", &ScriptThunk<OrSummaryFilter>},
         {"sort", &ScriptThunk<SortColumn>},                  {"group_sort", &ScriptThunk<GroupAndSortColumn>},
-        {"set_limit", &ScriptThunk<NotBuiltOperation>},      {"prompt_value", &ScriptThunk<NotBuiltOperation>},
-        {"associate", &ScriptThunk<AssociateColumn>},        {"define_condition", &ScriptThunk<NotBuiltOperation>},
+        {"set_limit", &ScriptThunk<SetQueryLimit>},          {"prompt_value", &ScriptThunk<SetPromptValue>},
+        {"associate", &ScriptThunk<AssociateColumn>},        {"define_condition", &ScriptThunk<DefineCondition>},
     };
     static const ScriptFunction kObject[] = {
-        {"style", &ScriptThunk<NotBuiltOperation>},    {"conditional_style", &ScriptThunk<NotBuiltOperation>},
+        {"style", &ScriptThunk<ApplyObjectStyle>},     {"conditional_style", &ScriptThunk<AddConditionalStyle>},
         {"set_text", &ScriptThunk<SetObjectText>},     {"valign", &ScriptThunk<AlignVertically>},
         {"halign", &ScriptThunk<AlignToParent>},       {"halign_to", &ScriptThunk<AlignToObject>},
         {"justify", &ScriptThunk<JustifyText>},
     };
     static const ScriptFunction kTitle[] = {
-        {"text", &ScriptThunk<NotBuiltOperation>},
-        {"style", &ScriptThunk<NotBuiltOperation>},
-        {"justify", &ScriptThunk<NotBuiltOperation>},
+        {"text", &ScriptThunk<SetTitleText>},
+        {"style", &ScriptThunk<ApplyTitleStyle>},
+        {"justify", &ScriptThunk<JustifyTitle>},
     };
     RegisterTable(L, run, "report", kReport);
     RegisterTable(L, run, "query", kQuery);

@@ -95,6 +95,7 @@ void APref::LoadLocaleDefaults() {
     locale.timeSeparator = ReadNonEmpty(*this, IDS_KEY_TIME_SEPARATOR, ":");
     locale.nUse24HourClock = ReadNumber(*this, IDS_KEY_24_HOUR_CLOCK, 1, 0, 1);
     locale.listSeparator = ReadNonEmpty(*this, IDS_KEY_LIST_SEPARATOR, ",");
+    locale.nFourDigitYear = ReadNumber(*this, IDS_KEY_FOUR_DIGIT_YEAR, 0, 0, 1);
 
     CString shortDate = ReadNonEmpty(*this, IDS_KEY_SHORT_DATE, kDefaultDatePattern);
     shortDate.Remove('\'');

@@ -31,6 +31,9 @@ struct PrefLocaleSettings {
     CString timeSeparator = ":";
     int nUse24HourClock = 1;
     CString listSeparator = ",";
+    // Exports write dates with four-digit years even where the short date
+    // picture has two.
+    int nFourDigitYear = 0;
     CString shortDatePattern = kDefaultDatePattern;
     CString longDatePattern = kDefaultDatePattern;
     // Year, month, day, hour, minute and second letters of the language
@@ -76,6 +79,7 @@ inline int PrefGetCurrencyDigits() { return PrefGetLocale().nCurrencyDigits; }
 inline int PrefGetNegativeCurrencyForm() { return PrefGetLocale().nNegativeCurrencyForm; }
 inline int PrefGetDateOrder() { return PrefGetLocale().nDateOrder; }
 inline int PrefGetUse24HourClock() { return PrefGetLocale().nUse24HourClock; }
+inline int PrefGetFourDigitYear() { return PrefGetLocale().nFourDigitYear; }
 inline const CString& PrefGetHourText() { return PrefGetLocale().partTexts[3]; }
 inline const CString& PrefGetMinuteText() { return PrefGetLocale().partTexts[4]; }
 inline const CString& PrefGetSecondText() { return PrefGetLocale().partTexts[5]; }

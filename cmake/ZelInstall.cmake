@@ -11,6 +11,9 @@
 #   <prefix>/share/applications/zelvorant.desktop
 #   <prefix>/share/mime/packages/zelvorant.xml (and the MIME cache)
 #   <prefix>/share/icons/hicolor/scalable/{apps,mimetypes}/...
+#   <prefix>/share/dbus-1/services/org.zelvorant.Zelvorant.service (the
+#                              session bus starts a program without a window
+#                              for an automation client when none runs)
 #
 # The prefix defaults to ~/.local, whose bin is on the path of a desktop
 # session and whose share is where the desktop looks for a user's entries.
@@ -44,6 +47,8 @@ function(zel_install_program)
     if(NOT registered EQUAL 0)
       message(FATAL_ERROR \"zelvorant -RegServer did not register the desktop entries (status \${registered})\")
     endif()
+    file(WRITE \"\${prefix}/share/dbus-1/services/org.zelvorant.Zelvorant.service\"
+         \"[D-BUS Service]\\nName=org.zelvorant.Zelvorant\\nExec=\${prefix}/${ZEL_INSTALL_PROGRAM_DIR}/zelvorant -Automation\\n\")
     find_program(ZEL_UPDATE_DESKTOP update-desktop-database)
     if(ZEL_UPDATE_DESKTOP)
       execute_process(COMMAND \${ZEL_UPDATE_DESKTOP} \"\${prefix}/share/applications\")

@@ -25,6 +25,7 @@ RUN_PACKAGES=(
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages
   liblua5.4-dev         # the language of report scripts
+  libglib2.0-dev        # the session bus that other programs drive the automation objects over (GDBus)
   # the job's checks of its outputs
   python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
   poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages
@@ -45,6 +46,7 @@ TEST_PACKAGES=(
   python3-reportlab     # the PDF benchmark's peer script (bench/pdf_reportlab_peer.py)
   xdotool               # the window tests turn the mouse wheel as a user does
   xclip                 # the window tests read the clipboard as another program does
+  dbus-daemon libglib2.0-bin  # a session bus of the automation tests' own, and gdbus as the other program
 )
 
 case "${1:-all}" in

@@ -15,6 +15,7 @@
 #include "ZelPreferences.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/ReportFromTable.h"
 #include "app/ReportOpen.h"
 #include "app/TemplateLayout.h"
 #include "catalog/catfile/CatFile.h"
@@ -57,25 +58,14 @@ public:
     int LoadTemplate(const std::string& templatePath) override {
         m_templatePath = templatePath;
         m_pDocument = std::make_unique<CZelDoc>();
-        int nScreenReport = 1;
-        if (m_pDocument->LoadReportFromTemplate(templatePath.c_str(), nScreenReport) == REPORT_FILE_KIND_PLAIN) return 0;
-        m_pDocument->SetScreenReport(nScreenReport != 0);
-        // A generated report is a report of its own, never a template.
-        m_pDocument->GetHeader().wTemplate = 0;
-        return m_pDocument->OnNewDocument(m_context) ? 1 : -1;
+        return LoadTemplateAsNewReport(*m_pDocument, templatePath.c_str(), m_context);
     }
     bool BuildReport(AtTable& table, const std::vector<AtMeta*>& columns) override {
         return m_pDocument != nullptr && BuildReportFromTable(*m_pDocument, table, columns);
     }
     bool SaveReport(const std::string& path) override {
-        if (m_pDocument == nullptr) return false;
-        // The report shows the template's picture until it is first drawn.
-        if (!m_templatePath.empty()) {
-            CZelDoc scratch;
-            if (const PreviewPicture* pPicture = GetReportPicture(scratch, m_templatePath.c_str()))
-                m_pDocument->SavePreview(pPicture);
-        }
-        return m_pDocument->SaveDocument(path.c_str(), m_context) != FALSE;
+        return m_pDocument != nullptr &&
+               SaveGeneratedReport(*m_pDocument, m_templatePath.c_str(), path.c_str(), m_context);
     }
     bool FileExists(const std::string& path) override { return FileExistsAtPath(path.c_str()) != FALSE; }
     std::string MakeUniqueFileName(const std::string& path) override {
@@ -114,43 +104,4 @@ void RunGenerateReportsCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& 
     MonitorScope scope(&feature);
     DesktopReportGenerationHost host(pParent, runner, context);
     RunGenerateReports(pParent, runner, app.Session().Catalog(), host);
-}
-
-bool BuildReportFromTable(CZelDoc& doc, AtTable& table, const std::vector<AtMeta*>& columns) {
-    std::vector<AtColumn*> chosen;
-    if (!columns.empty()) {
-        for (AtMeta* pMeta : columns)
-            if (auto* pColumn = dynamic_cast<AtColumn*>(pMeta)) chosen.push_back(pColumn);
-    } else {
-        for (POSITION pos = table.GetChildList().GetHeadPosition(); pos != nullptr;)
-            if (auto* pColumn = dynamic_cast<AtColumn*>(table.GetChildList().GetNext(pos))) chosen.push_back(pColumn);
-    }
-    ReportQueryMediator* pFrame = doc.GetQueryFrame();
-    if (chosen.empty() || pFrame == nullptr) return false;
-    CString title;
-    table.GetDisplayName(title);
-    MakeFriendlyName(title);
-    doc.SetTitle(title);
-    pFrame->SetDataSourceKind(0, FALSE);
-    CObList added;
-    for (AtColumn* pColumn : chosen) {
-        CString name = pColumn->GetName();
-        MakeFriendlyName(name);
-        // A catalog column item of the query's own over the table's column.
-        auto* pExpr = new AtExpr(new AtDbCol(pColumn, nullptr, name, 0, FALSE, FALSE, FALSE), nullptr, name, 0);
-        pExpr->SetDataType(pColumn->GetValueType());
-        pExpr->Parse();
-        pFrame->BindExpressionToColumn(pExpr, &added, -1, FALSE);
-    }
-    // A template without a data frame gives a report with query columns but
-    // no frames for them.
-    AtRepObj* pReport = doc.GetReport();
-    if (pReport != nullptr && !added.IsEmpty() && pReport->GetDataFrame() != nullptr) {
-        std::vector<AtQCol*> newColumns;
-        for (POSITION pos = added.GetHeadPosition(); pos != nullptr;)
-            newColumns.push_back(static_cast<AtQCol*>(added.GetNext(pos)));
-        std::string why;
-        LayOutWizardColumns(*pReport, newColumns, why);
-    }
-    return true;
 }

@@ -19,10 +19,3 @@ class wxWindow;
 bool IsGenerateReportsCommandEnabled(CZelApp& app);
 void RunGenerateReportsCommand(CZelApp& app, wxWindow* pParent, IWxModalRunner& runner,
                                const CZelDoc::OpenContext& context);
-
-// The report of a table in a document loaded from a template: the document
-// takes the table's display name, the query one column per column (the
-// given ones, else all the table's) named by the column's display name,
-// and the data frame, when the template has one, a column frame per new
-// query column. FALSE when no column could be given.
-bool BuildReportFromTable(CZelDoc& doc, AtTable& table, const std::vector<AtMeta*>& columns);

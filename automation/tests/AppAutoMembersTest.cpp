@@ -15,6 +15,10 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppWindows.h"
+#include "app/ReportDocument.h"
+#include "catalog/model/AtTable.h"
+#include "query/AtQCol.h"
+#include "query/AtQuery.h"
 #include "data/sql/Definitions.h"
 
 namespace {
@@ -32,6 +36,12 @@ protected:
         if (hr == S_OK) return {0, ""};
         if (hr != DISP_E_EXCEPTION) return {0xFFFF, "hr " + std::to_string(hr)};
         return {info.wCode, info.bstrDescription.GetString()};
+    }
+    // A template of the sample report's layout.
+    std::string TemplateFile() {
+        const std::string path = m_folder.Path() + "/list.zmt";
+        if (!fs::exists(path)) zeltest::WriteTemplateOfReport(ReportFile(), path);
+        return path;
     }
     std::string ReportFile() {
         const std::string path = m_folder.Path() + "/revenue.zmr";
@@ -52,7 +62,7 @@ TEST_F(AppAutoMembersTest, EveryMemberAnswersItsDispatchId) {
         {"CreateStoredProcedure", 19},
         {"OpenCatalog", 20}, {"OpenReport", 21}, {"FileSetPrinter", 22}, {"OpenDrillDownReport", 23},
         {"DisconnectDatabase", 24}, {"UpdateCatalog", 25}, {"CloseCatalog", 26}, {"ConnectDatabase", 27},
-        {"ChangeUserClass", 28}, {"AddTable", 30}, {"GetNextQueryError", 31}, {"CreateCatalog", 32},
+        {"ChangeUserClass", 28}, {"GenerateReport", 29}, {"AddTable", 30}, {"GetNextQueryError", 31}, {"CreateCatalog", 32},
         {"CreateEmptyCatalog", 33}, {"zqCreateEmptyReport", 34}, {"zqCreateZelvorantExpression", 35},
         {"GetErrorNumber", 36}, {"GetErrorString", 37}, {"BuildBatchDescription", 38},
         {"BuildActiveReportBatchDes", 39}, {"OpenReportWithBatchedResult", 40}, {"DestroyBatchDescription", 41},
@@ -70,10 +80,8 @@ TEST_F(AppAutoMembersTest, NoMemberAnswersTheNotBuiltError) {
     const CString notBuilt = CString(ZelGetString(IDS_NOT_BUILT)).Left(2) == "%1"
                                  ? CString(ZelGetString(IDS_NOT_BUILT)).Mid(2)
                                  : CString(ZelGetString(IDS_NOT_BUILT));
-    // Members that end the object or the catalog are called by other tests;
-    // opening a batched result (a result table that a batch runner filled)
-    // is not built yet.
-    const std::set<std::string> skipped = {"Quit", "zqRevoke", "CloseCatalog", "OpenReportWithBatchedResult"};
+    // Members that end the object or the catalog are called by other tests.
+    const std::set<std::string> skipped = {"Quit", "zqRevoke", "CloseCatalog"};
     for (const DispatchMap* pMap = &CAppAuto::ClassDispatchMap(); pMap != nullptr; pMap = pMap->base) {
         for (size_t i = 0; i < pMap->count; ++i) {
             const DispatchMember& member = pMap->members[i];
@@ -200,6 +208,95 @@ TEST_F(AppAutoMembersTest, GoodCallsOfTheReportExpressionAndVersionMembers) {
     EXPECT_TRUE(IsDefinitionOverrideSet());
     DispatchCallMethod(m_pApp, "SetDBConnection", {VARIANT::Bstr("")});
     EXPECT_FALSE(IsDefinitionOverrideSet());
+}
+
+// GenerateReport makes a report of one catalog table from a template: one
+// query column per column of the table, saved where the client said (or
+// under the table's name when that is no usable file name). Each refused
+// argument has its error, and nothing is written then.
+TEST_F(AppAutoMembersTest, GenerateReportBuildsATablesReportFromATemplate) {
+    const std::string templatePath = TemplateFile();
+    const std::string out = m_folder.Path() + "/customers-report.zmr";
+    const VARIANT none = VARIANT::Missing();
+    auto args = [&](const std::string& catalog, const char* lpszTable, const std::string& templ, const std::string& output,
+                    const VARIANT& userClass = VARIANT::Missing(), const char* lpszCatalogLevel = "") {
+        return std::vector<VARIANT>{VARIANT::Bstr(catalog.c_str()), none, VARIANT::Bstr(lpszCatalogLevel), none,
+                                    VARIANT::Bstr(lpszTable), VARIANT::Bstr(templ.c_str()), VARIANT::Bstr(output.c_str()),
+                                    userClass};
+    };
+    const auto call = [&](const std::vector<VARIANT>& a) {
+        EXCEPINFO info;
+        VARIANT result;
+        DISPID id = DISPID_UNKNOWN;
+        EXPECT_EQ(m_pApp->GetIDsOfNames("GenerateReport", &id), S_OK);
+        const HRESULT hr = m_pApp->Invoke(id, DISPATCH_METHOD, a, &result, &info);
+        return hr == S_OK ? std::make_pair(WORD(0), std::string())
+                          : std::make_pair(info.wCode, std::string(info.bstrDescription.GetString()));
+    };
+    const std::string missing = m_folder.Path() + "/none.cat";
+    CString upper(missing.c_str());
+    upper.MakeUpper();
+    CString badEighth = ZelGetString(IDS_AUTO_BAD_ARGUMENT);
+    badEighth.Replace("%1", "8");
+    const struct {
+        std::vector<VARIANT> args;
+        WORD error;
+        std::string text;  // checked when not empty
+    } refused[] = {
+        {args(missing, "customers", templatePath, out), IDS_AUTO_CATALOG_FILE_MISSING, upper.GetString()},
+        {args(m_catalogPath, "customers", m_folder.Path() + "/none.zmt", out), IDS_AUTO_TEMPLATE_FILE_MISSING, ""},
+        {args(m_catalogPath, "", templatePath, out), IDS_AUTO_NO_TABLE_NAME, ""},
+        {args(m_catalogPath, "no_such_table", templatePath, out), IDS_AUTO_TABLE_NOT_IN_CATALOG, ""},
+        // A catalog level without a schema level names no table.
+        {args(m_catalogPath, "customers", templatePath, out, VARIANT::Missing(), "main"), IDS_AUTO_TABLE_NOT_IN_CATALOG, ""},
+        // A plain report is no template.
+        {args(m_catalogPath, "customers", ReportFile(), out), IDS_AUTO_REPORT_NOT_GENERATED, ""},
+        {args(m_catalogPath, "customers", templatePath, out, VARIANT::Dispatch(m_pApp)), AUTO_ERROR_ARGUMENT,
+         badEighth.GetString()},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.error);
+        const auto [nError, text] = call(r.args);
+        EXPECT_EQ(nError, r.error) << text;
+        if (!r.text.empty()) {
+            EXPECT_NE(text.find(r.text), std::string::npos) << text;
+        }
+    }
+    EXPECT_FALSE(fs::exists(out));
+
+    ASSERT_EQ(call(args(m_catalogPath, "customers", templatePath, out)).first, 0);
+    CZelDoc generated;
+    ASSERT_TRUE(generated.OpenDocument(out.c_str(), {}));
+    ASSERT_NE(generated.GetQuery(), nullptr);
+    AtTable* pTable = m_session->Catalog().GetRoot<AtRoot>()->FindTable("", "", "", "customers");
+    ASSERT_NE(pTable, nullptr);
+    // Every column of the table is a query column under its friendly name,
+    // beside what the template's own query holds.
+    std::set<std::string> queryColumns;
+    const CObList& own = generated.GetQuery()->GetOwnColumns();
+    for (POSITION pos = own.GetHeadPosition(); pos != nullptr;)
+        queryColumns.insert(static_cast<AtQCol*>(own.GetNext(pos))->GetName().GetString());
+    int nColumns = 0;
+    for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = dynamic_cast<AtColumn*>(pTable->GetChildList().GetNext(pos));
+        if (pColumn == nullptr) continue;
+        ++nColumns;
+        CString name = pColumn->GetName();
+        MakeFriendlyName(name);
+        EXPECT_EQ(queryColumns.count(name.GetString()), 1u) << name.GetString();
+    }
+    EXPECT_GT(nColumns, 1);
+    EXPECT_FALSE(generated.IsTemplate());
+
+    // Another catalog gives way to the requested one, opened without its
+    // database.
+    const std::string other = m_folder.Path() + "/other.cat";
+    fs::copy_file(m_catalogPath, other);
+    const std::string second = m_folder.Path() + "/second.zmr";
+    ASSERT_EQ(call(args(other, "customers", templatePath, second)).first, 0);
+    EXPECT_EQ(DispatchGet(m_pApp, "CatalogName").GetBstr(), CString(other.c_str()));
+    EXPECT_FALSE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
+    EXPECT_TRUE(fs::exists(second));
 }
 
 TEST_F(AppAutoMembersTest, AnEmptyCatalogIsCreatedOnlyUnderTheCatalogExtension) {

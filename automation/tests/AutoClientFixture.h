@@ -22,6 +22,8 @@
 #include "ZelSecurityService.h"
 #include "ZelTestFolder.h"
 #include "app/CatalogDocuments.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFile.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtMeta.h"
@@ -76,6 +78,17 @@ inline void WriteSampleReportFile(const std::string& catalogPath, const std::str
     ASSERT_TRUE(SaveAndReopenSampleReport(builder, reportPath, report, why)) << why;
     report = SampleReport();
     builder.CloseCatalog(TRUE);
+}
+
+// A template of the report file's layout at templatePath.
+inline void WriteTemplateOfReport(const std::string& reportPath, const std::string& templatePath) {
+    CZelDoc source;
+    ASSERT_TRUE(source.OpenDocument(reportPath.c_str(), {}));
+    ReportFileContents contents;
+    contents.pReport = source.TakeReport();
+    ReportFileHeader header;
+    header.wTemplate = 1;
+    ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
 }
 
 // Points the catalog file's database at the PostgreSQL test database; "^"

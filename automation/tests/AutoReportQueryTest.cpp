@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -19,12 +20,15 @@
 #include "ZelTextIds.h"
 #include "app/ReportDocument.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "layout/model/AtColTitles.h"
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQCol.h"
+#include "query/snapshot/AtBaseSnapShotTable.h"
 
 namespace {
 
@@ -86,6 +90,33 @@ protected:
         CString text = ZelGetString(IDS_AUTO_BAD_ARGUMENT);
         text.Replace("%1", std::to_string(nPosition).c_str());
         return {AUTO_ERROR_ARGUMENT, text.GetString()};
+    }
+
+    // The refusals of OpenReportWithBatchedResult for a description of the
+    // report that is damaged in one way or another; the description comes
+    // back as it was.
+    void BatchRefusals(IDispatch* pDescription) {
+        const CString good = DispatchGet(pDescription, "FileName").GetBstr();
+        const std::string text = m_folder.Path() + "/not-a-report.zmr";
+        std::ofstream(text) << "not a report";
+        const struct {
+            std::string path;
+            WORD error;
+        } files[] = {{m_folder.Path() + "/none.zmr", IDS_AUTO_BATCH_REPORT_NOT_LOADED},
+                     {text, IDS_AUTO_BATCH_REPORT_NOT_LOADED}};
+        for (const auto& f : files) {
+            DispatchPut(pDescription, "FileName", VARIANT::Bstr(f.path.c_str()));
+            EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {VARIANT::Dispatch(pDescription)}).first,
+                      f.error)
+                << f.path;
+        }
+        DispatchPut(pDescription, "FileName", VARIANT::Bstr(good));
+        // A description of the report without its prompt's answer.
+        auto* pBare = new CBatchDescription;
+        pBare->SetFileName(good);
+        VARIANT bare = VARIANT::Dispatch(pBare->GiveCreationReference(), FALSE);
+        EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {bare}).first,
+                  IDS_AUTO_BATCH_PROMPT_UNANSWERED);
     }
 
     std::string m_reportPath;
@@ -433,6 +464,67 @@ TEST_F(AutoReportQueryTest, BatchDescriptionsOfTheActiveReportAndOfAReportFile) 
     EXPECT_EQ(ErrorOf(m_pApp, "BuildActiveReportBatchDes", DISPATCH_METHOD, {}).first, IDS_AUTO_BATCH_NO_ACTIVE_REPORT);
 }
 
+// A batch runner stored the report's result in a table of the database: the
+// report opens over that table (its rows, not the database's), answers its
+// prompt from the description and becomes the active document. A foreign
+// object, a missing or unreadable report file and a description without the
+// prompt's answer are refused.
+TEST_F(AutoReportQueryTest, AReportOpensOverTheResultTableABatchRunLeft) {
+    VARIANT description = DispatchCallMethod(m_pApp, "BuildActiveReportBatchDes");
+    IDispatch* pDescription = description.GetDispatch();
+    ASSERT_NE(pDescription, nullptr);
+    const zeltest::AutoSampleFiles& sample = zeltest::AutoSampleFiles::Get();
+    for (const auto& [name, value] : std::initializer_list<std::pair<const char*, std::string>>{
+             {"ResultTableName", "zel_batch_result"}, {"LogicalName", "Sample"},
+             {"PhysicalName", sample.sqlite.connect}, {"DbType", sample.sqlite.code}})
+        DispatchPut(pDescription, name, VARIANT::Bstr(value.c_str()));
+    DispatchCallMethod(Report(), "CloseReport");
+    m_report = VARIANT();
+
+    const VARIANT report = VARIANT::Dispatch(m_pApp);
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {report}), ArgumentError(1));
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {VARIANT::Dispatch(nullptr)}),
+              ArgumentError(1));
+    BatchRefusals(pDescription);
+
+    // The runner's table: two rows with the report's columns as C1, C2, ...
+    VARIANT opened = VARIANT::Dispatch(pDescription);
+    ASSERT_EQ(ErrorOf(m_pApp, "OpenReportWithBatchedResult", DISPATCH_METHOD, {opened}).first, 0);
+    VARIANT active = DispatchGet(m_pApp, "ActiveDocument");
+    ASSERT_NE(active.GetDispatch(), nullptr);
+    CZelDoc* pOpened = dynamic_cast<AutoReportDocument*>(CDispatchTarget::FromIDispatch(active.GetDispatch()))->GetDocument();
+    ASSERT_NE(pOpened, nullptr);
+    AtQuery* pQuery = pOpened->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(pQuery->HasRemoteSnapshot());
+    auto* pResult = dynamic_cast<AtBaseSnapShotTable*>(pQuery->GetSnapshotTable());
+    ASSERT_NE(pResult, nullptr);
+    const int nColumns = static_cast<int>(pResult->GetChildList().GetCount());
+    ASSERT_GT(nColumns, 1);
+    std::string create = "CREATE TABLE zel_batch_result (";
+    std::string rows[2] = {"'Zed Region', 'Zed Line'", "'Zed Region', 'Other Line'"};
+    for (int i = 1; i <= nColumns; ++i) {
+        create += "C" + std::to_string(i) + (i <= 2 ? " TEXT, " : " REAL, ");
+        if (i > 2)
+            for (std::string& row : rows) row += ", " + std::to_string(i);
+    }
+    create += "BI_RETAIN_ORDER INTEGER); INSERT INTO zel_batch_result VALUES (" + rows[0] + ", 1), (" + rows[1] + ", 2);";
+    std::string error;
+    ASSERT_TRUE(zeltest::AutoSampleFiles::Get().sqlite.RunScript(create, error)) << error;
+    struct DropResult {
+        ~DropResult() {
+            std::string ignored;
+            zeltest::AutoSampleFiles::Get().sqlite.RunScript("DROP TABLE zel_batch_result;", ignored);
+        }
+    } drop;
+    EXPECT_EQ(DispatchCallMethod(active.GetDispatch(), "GetDataValue", {VARIANT::I4(1), VARIANT::I4(1)}).GetBstr(),
+              "Zed Region");
+    EXPECT_EQ(DispatchCallMethod(active.GetDispatch(), "GetDataValue", {VARIANT::I4(2), VARIANT::I4(2)}).GetBstr(),
+              "Other Line");
+    EXPECT_EQ(ErrorOf(active.GetDispatch(), "GetDataValue", DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(3)}),
+              ArgumentError(2));
+}
+
 // Runs the script through RunScript: its answer and the error lines.
 std::pair<bool, std::string> RunScriptOn(IDispatch* pReport, const char* lpszScript) {
     VARIANT errors = VARIANT::Bstr("untouched");
@@ -530,10 +622,99 @@ TEST_F(AutoReportQueryTest, AReportScriptRunsSandboxedAndWithinItsBudget) {
         EXPECT_NE(errors.find(script.lpszLine), std::string::npos) << script.lpszScript << ": " << errors;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/zel-script-ran"));
-    // An operation that is not built says so and answers false.
-    auto [bRan, errors] = RunScriptOn(Report(), "assert(not report.apply_template('t.zmt'))");
-    EXPECT_TRUE(bRan);
-    EXPECT_NE(errors.find("NotBuiltOperation"), std::string::npos) << errors;
+    // Every operation takes any arguments, none at all among them, and none
+    // answers the not-built error.
+    auto [bRan, errors] = RunScriptOn(Report(),
+                                      "for _, t in ipairs({report, query, object, title}) do\n"
+                                      "  for _, f in pairs(t) do f() f(1, 2, 3) f({}, 'x', -1) end\n"
+                                      "end");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors.find("NotBuilt"), std::string::npos) << errors;
+}
+
+// The operations that take columns, objects and limits away, answer prompts,
+// style objects and apply templates; each refused argument has its line.
+TEST_F(AutoReportQueryTest, AReportScriptRemovesLimitsAnswersStylesAndAppliesTemplates) {
+    DispatchCallMethod(Report(), "zqSetReportBodyIdent", {VARIANT::Bstr("Body")});
+    const VARIANT size = VARIANT::I4(200);
+    for (const char* lpszName : {"Note", "Sign"})
+        DispatchCallMethod(Report(), "zqAddText", {VARIANT::Bstr(lpszName), VARIANT::Bstr("Body"), VARIANT::I2(0),
+                                                   VARIANT::I2(0), size, size, VARIANT::Bstr("Hello")});
+    auto* pReport = dynamic_cast<AtRepFr*>(m_pDocument->GetReport());
+    ASSERT_NE(pReport, nullptr);
+    AtRepObj* pSign = pReport->FindByName("Sign");
+    ASSERT_NE(pSign, nullptr);
+    const INT_PTR nFormats = pSign->GetConditionalFormats().GetCount();
+    auto [bRan, errors] = RunScriptOn(Report(),
+                                      "assert(query.set_limit('', 1))\n"
+                                      "assert(not query.set_limit('', -2))\n"
+                                      "assert(not query.set_limit('', 'many'))\n"
+                                      "assert(query.prompt_value('', 'Order Year', '2022'))\n"
+                                      "assert(not query.prompt_value('', 'No Prompt', 'x'))\n"
+                                      "assert(query.remove_column('', 'Line Name'))\n"
+                                      "assert(not query.remove_column('', 'Line Name'))\n"
+                                      "assert(report.delete_object('Note'))\n"
+                                      "assert(not report.delete_object('Note'))\n"
+                                      "assert(object.style('Sign', 'Hidden'))\n"
+                                      "assert(not object.style('Sign', 'No Such Style'))\n"
+                                      "assert(object.conditional_style('Sign', 'Revenue', 'Default'))\n"
+                                      "assert(not object.conditional_style('Sign', 'No Condition', 'Default'))\n"
+                                      "assert(not object.conditional_style('Sign', 'Revenue', 'No Such Style'))");
+    EXPECT_TRUE(bRan) << errors;
+    const std::string limit = ZelGetString(IDS_SCRIPT_LIMIT_NOT_ROWS);
+    EXPECT_EQ(errors, limit + "\r\n" + limit + "\r\n278: No Prompt\r\n303: Line Name\r\n302: No Such Style\r\n"
+                      "295: No Condition\r\n302: No Such Style\r\n");
+    EXPECT_EQ(m_pQuery->GetRetrieveRowLimit(), 1);
+    EXPECT_EQ(m_pQuery->FindColumnByName("Line Name", 1, 0), nullptr);
+    EXPECT_EQ(pReport->FindByName("Note"), nullptr);
+    EXPECT_TRUE(pSign->IsHidden());
+    EXPECT_EQ(pSign->GetConditionalFormats().GetCount(), nFormats + 1);
+    // The report runs without the column, under the new answer and limit.
+    EXPECT_FALSE(DispatchCallMethod(Report(), "GetDataValue", {VARIANT::I4(1), VARIANT::I4(1)}).GetBstr().IsEmpty());
+    EXPECT_EQ(ErrorOf(Report(), "GetDataValue", DISPATCH_METHOD, {VARIANT::I4(1), VARIANT::I4(2)}), ArgumentError(2));
+
+    // A named condition serves conditional styles; the column titles of the
+    // list take a text and a justification.
+    AtListFr* pList = nullptr;
+    CObList objects;
+    m_pDocument->GetReport()->CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr && pList == nullptr;)
+        if (auto* p = dynamic_cast<AtListFr*>(static_cast<AtRepObj*>(objects.GetNext(pos)));
+            p != nullptr && p->GetTitleBand() != nullptr && p->GetColumnAt(0) != nullptr)
+            pList = p;
+    ASSERT_NE(pList, nullptr);
+    AtDetail* pColumn = pList->GetColumnAt(0);
+    ASSERT_NE(pColumn, nullptr);
+    const std::string body = pColumn->GetBody()->GetName().GetString();
+    const std::string titles = "assert(query.define_condition('', 'Big', '[Revenue] > 1000'))\n"
+                               "assert(not query.define_condition('', 'Bad', '[Revenue] >'))\n"
+                               "assert(object.conditional_style('Sign', 'Big', 'Default'))\n"
+                               "assert(title.text('" + body + "', 'Area'))\n"
+                               "assert(title.justify('" + body + "', 'RIGHT'))\n"
+                               "assert(title.style('" + body + "', 'Default'))\n"
+                               "assert(not title.justify('" + body + "', 'up'))\n"
+                               "assert(not title.text('Nowhere', 'x'))";
+    std::tie(bRan, errors) = RunScriptOn(Report(), titles.c_str());
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_NE(errors.find("272: [Revenue] >\r\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("300: up\r\n301: Nowhere\r\n"), std::string::npos) << errors;
+    EXPECT_EQ(pSign->GetConditionalFormats().GetCount(), nFormats + 2);
+    EXPECT_EQ(pColumn->GetTitleText(), "Area");
+    AtTitleFr* pTitle = pList->GetTitleBand() != nullptr ? pList->GetTitleBand()->FindTitleEntry(pColumn) : nullptr;
+    ASSERT_NE(pTitle, nullptr);
+    EXPECT_EQ(pTitle->GetTextFlags() & TEXT_ALIGN_MASK, 2u);
+
+    // A bare template name is the report folder's.
+    const std::string templatePath = m_folder.Path() + "/list.zmt";
+    zeltest::WriteTemplateOfReport(m_reportPath, templatePath);
+    if (HasFatalFailure()) return;
+    std::tie(bRan, errors) = RunScriptOn(Report(),
+                                         "assert(not report.apply_template('none.zmt'))\n"
+                                         "assert(report.apply_template('list.zmt'))\n"
+                                         "assert(not object.set_text('Sign', 'gone with the old layout'))");
+    EXPECT_TRUE(bRan) << errors;
+    EXPECT_EQ(errors, "304: none.zmt\r\n281: Sign\r\n");
+    EXPECT_EQ(dynamic_cast<AtRepFr*>(m_pDocument->GetReport())->FindByName("Sign"), nullptr);
 }
 
 // Scripts that held the program for ever: each ends within two seconds with

@@ -8,6 +8,7 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "PrefLocale.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/DisplayValueFormat.h"
 
@@ -120,6 +121,21 @@ int ExportDisplayWidth(const AtQCol& column, int nTypeClass) {
         case 9: return 20;
         default: return 0;
     }
+}
+
+CString FourDigitYearExportPattern(int nDataType, const CString& shortDatePicture, BOOL b24HourClock,
+                                   const CString& timeSeparator) {
+    if (nDataType != 4 && nDataType != 6) return CString();
+    CString pattern = shortDatePicture;
+    pattern.MakeLower();
+    const int nYear = pattern.Find("yy");
+    if (nYear < 0 || pattern.Find("yyyy") >= 0) return CString();
+    pattern = pattern.Left(nYear) + "yyyy" + pattern.Mid(nYear + 2);
+    if (nDataType == 6) {
+        pattern += " hh" + timeSeparator + "mm";
+        if (!b24HourClock) pattern += " am/pm";
+    }
+    return pattern;
 }
 
 CString ExportCellText(const CString& value, int nTypeClass, BOOL bNeutralFormats, const CString& decimalSeparator) {
@@ -298,7 +314,10 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
     for (Formatter& f : formatters) {
         CString pattern;
-        f.column->GetFormatPatternName(pattern, bNeutral);
+        if (!bNeutral && PrefGetFourDigitYear())
+            pattern = FourDigitYearExportPattern(f.column->GetDataType(), PrefGetShortDatePattern(),
+                                                 PrefGetUse24HourClock(), PrefGetTimeSeparator());
+        if (pattern.IsEmpty()) f.column->GetFormatPatternName(pattern, bNeutral);
         f.format = std::make_unique<DisplayValueFormat>(DataTypeToFormatType(f.column->GetDataType()), pattern);
     }
     const CString separator = document.GetDecimalSeparator();

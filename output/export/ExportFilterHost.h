@@ -78,3 +78,12 @@ int ExportDisplayWidth(const AtQCol& column, int nTypeClass);
 // and for single and double values with neutral formats the first "." as
 // the given decimal separator.
 CString ExportCellText(const CString& value, int nTypeClass, BOOL bNeutralFormats, const CString& decimalSeparator);
+
+// The pattern a date (data type 4) or date-time (6) column is exported with
+// under the four-digit-year preference: the short date picture in lower
+// case with its first two-letter year made a four-letter one (a date-time
+// adds its hours and minutes, and "am/pm" on the 12-hour clock). Empty -
+// the column's General format stands - for other types and for a picture
+// that has a four-letter year already or no year of two letters.
+CString FourDigitYearExportPattern(int nDataType, const CString& shortDatePicture, BOOL b24HourClock,
+                                   const CString& timeSeparator);

@@ -51,6 +51,7 @@ TEST_F(PrefLocaleTest, MissingKeysGiveTheDefaults) {
     EXPECT_EQ(locale.dateSeparator, "-");
     EXPECT_EQ(locale.listSeparator, ",");
     EXPECT_EQ(locale.nUse24HourClock, 1);
+    EXPECT_EQ(locale.nFourDigitYear, 0);
     EXPECT_EQ(locale.shortDatePattern, "mm/dd/yyyy");
     EXPECT_EQ(locale.longDatePattern, "mm/dd/yyyy");
     EXPECT_EQ(locale.localizedLetters, "ymdhms");
@@ -61,6 +62,7 @@ TEST_F(PrefLocaleTest, ValuesAreReadCutAndCleaned) {
     SetIntl(IDS_KEY_CURRENCY_SYMBOL, "EUR");
     SetIntl(IDS_KEY_DATE_ORDER, "1");
     SetIntl(IDS_KEY_LIST_SEPARATOR, ";");
+    SetIntl(IDS_KEY_FOUR_DIGIT_YEAR, "1");
     SetIntl(IDS_KEY_SHORT_DATE, "dd'.'mm'.'yyyy");
     SetIntl(IDS_KEY_LONG_DATE, "dddd, 'den' d. mmmm");
     SetIntl(IDS_KEY_AM_TEXT, std::string(40, 'a').c_str());
@@ -72,6 +74,7 @@ TEST_F(PrefLocaleTest, ValuesAreReadCutAndCleaned) {
     EXPECT_EQ(locale.currencySymbol, "EUR");
     EXPECT_EQ(locale.nDateOrder, 1);
     EXPECT_EQ(locale.listSeparator, ";");
+    EXPECT_EQ(locale.nFourDigitYear, 1);
     EXPECT_EQ(locale.shortDatePattern, "dd.mm.yyyy");
     EXPECT_EQ(locale.longDatePattern, "dddd, \"den\" d. mmmm");
     EXPECT_EQ(locale.amText.GetLength(), kLocaleValueLimit);

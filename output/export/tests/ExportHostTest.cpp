@@ -262,3 +262,34 @@ TEST(ExportCellTextTest, CellsLoseTheirWhiteSpaceAndTakeTheDecimalSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Under the four-digit-year preference a date column is exported with the
+// short date picture's year widened; a picture that has four year letters
+// already, or no year, keeps the General format (the empty pattern), and so
+// does every column that is no date.
+TEST(FourDigitYearExport, TheShortDatePicturesYearBecomesFourLetters) {
+    const struct {
+        int nDataType;
+        const char* lpszPicture;
+        BOOL b24Hour;
+        const char* lpszWant;
+    } cases[] = {
+        {4, "MM/dd/yy", TRUE, "mm/dd/yyyy"},
+        {4, "yy-mm-dd", TRUE, "yyyy-mm-dd"},
+        // Only the first two-letter year widens.
+        {4, "dd.mm.yy (yy)", TRUE, "dd.mm.yyyy (yy)"},
+        {6, "dd/mm/yy", TRUE, "dd/mm/yyyy hh.mm"},
+        {6, "dd/mm/yy", FALSE, "dd/mm/yyyy hh.mm am/pm"},
+        {4, "mm/dd/yyyy", TRUE, ""},
+        {4, "dd mmmm", TRUE, ""},
+        {5, "mm/dd/yy", TRUE, ""},
+        {2, "mm/dd/yy", TRUE, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FourDigitYearExportPattern(c.nDataType, c.lpszPicture, c.b24Hour, "."), c.lpszWant)
+            << c.nDataType << " " << c.lpszPicture;
+}
+
+}  // namespace

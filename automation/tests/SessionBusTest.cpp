@@ -1,0 +1,145 @@
+// Another program of the user drives the application object over a
+// session bus of the test's own: `gdbus call` in a second process makes the
+// object through the class factory, opens the catalog, reads properties,
+// walks to the catalog object and gets an automation error back with its
+// number and text.
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AutoClientFixture.h"
+#include "SessionBusAutomation.h"
+#include "ZelTextIds.h"
+
+namespace {
+
+// Runs a program (argv, no shell); its standard output and error.
+struct Ran {
+    bool ok = false;
+    std::string out;
+    std::string err;
+};
+Ran RunProgram(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    gchar* pOut = nullptr;
+    gchar* pErr = nullptr;
+    gint nStatus = 0;
+    Ran ran;
+    ran.ok = g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pOut, &pErr, &nStatus,
+                          nullptr) &&
+             g_spawn_check_wait_status(nStatus, nullptr);
+    ran.out = pOut != nullptr ? pOut : "";
+    ran.err = pErr != nullptr ? pErr : "";
+    g_free(pOut);
+    g_free(pErr);
+    return ran;
+}
+
+class SessionBusTest : public zeltest::AutoClientBase {
+protected:
+    void SetUp() override {
+        AutoClientBase::SetUp();
+        if (HasFatalFailure()) return;
+        const Ran daemon =
+            RunProgram({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
+        ASSERT_TRUE(daemon.ok) << daemon.err;
+        const size_t nLine = daemon.out.find('\n');
+        ASSERT_NE(nLine, std::string::npos) << daemon.out;
+        m_address = daemon.out.substr(0, nLine);
+        m_nDaemon = std::stoi(daemon.out.substr(nLine + 1));
+        std::string why;
+        ASSERT_TRUE(m_bus.Start(m_address, kName, why)) << why;
+    }
+    void TearDown() override {
+        m_bus.Stop();
+        if (m_nDaemon > 0) kill(m_nDaemon, SIGTERM);
+        AutoClientBase::TearDown();
+    }
+
+    // gdbus calls one after another in a second process while this one
+    // serves the bus; each call's output.
+    std::vector<Ran> Client(const std::vector<std::vector<std::string>>& calls) {
+        std::vector<Ran> results;
+        std::atomic<bool> bDone{false};
+        std::thread client([&] {
+            for (const auto& call : calls) {
+                std::vector<std::string> argv = {"gdbus", "call", "--address", m_address, "--dest", kName};
+                argv.insert(argv.end(), call.begin(), call.end());
+                results.push_back(RunProgram(argv));
+            }
+            bDone = true;
+        });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!bDone && std::chrono::steady_clock::now() < deadline)
+            if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        client.join();
+        return results;
+    }
+    static std::vector<std::string> Call(const std::string& path, const char* lpszMethod,
+                                         std::vector<std::string> args) {
+        std::vector<std::string> call = {"--object-path", path, "--method", lpszMethod};
+        call.insert(call.end(), args.begin(), args.end());
+        return call;
+    }
+
+    static constexpr const char* kName = "org.zelvorant.Zelvorant.Test";
+    SessionBusAutomation m_bus;
+    std::string m_address;
+    int m_nDaemon = 0;
+};
+
+TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
+    const std::string app = "/org/zelvorant/objects/1";
+    const char* kInvoke = "org.zelvorant.Dispatch.Invoke";
+    const std::vector<Ran> ran = Client({
+        Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance", {AUTO_APPLICATION_PROGID}),
+        Call(app, "org.zelvorant.Dispatch.GetIDsOfNames", {"OpenCatalog"}),
+        // OpenCatalog (20) with the catalog's path; CatalogOpened (9).
+        Call(app, kInvoke, {"20", "1", "[<'" + m_catalogPath + "'>]"}),
+        Call(app, kInvoke, {"9", "2", "@av []"}),
+        // ActiveCatalog (1): an object of its own, whose Filename is read.
+        Call(app, kInvoke, {"1", "2", "@av []"}),
+        Call("/org/zelvorant/objects/2", "org.zelvorant.Dispatch.GetIDsOfNames", {"Filename"}),
+        // OpenReportNoExecute (43) of a file that is not there.
+        Call(app, kInvoke, {"43", "1", "[<'/no/such/report.zmr'>]"}),
+        // A property that takes no argument of this kind, and an unknown name.
+        Call(app, "org.zelvorant.Dispatch.GetIDsOfNames", {"NoSuchMember"}),
+    });
+    ASSERT_EQ(ran.size(), 8u);
+    EXPECT_EQ(ran[0].out, "(objectpath '" + app + "',)\n") << ran[0].err;
+    EXPECT_EQ(ran[1].out, "(20,)\n") << ran[1].err;
+    EXPECT_EQ(ran[2].out, "(<true>,)\n") << ran[2].err;
+    EXPECT_EQ(ran[3].out, "(<true>,)\n") << ran[3].err;
+    EXPECT_EQ(ran[4].out, "(<objectpath '/org/zelvorant/objects/2'>,)\n") << ran[4].err;
+    EXPECT_TRUE(ran[5].ok) << ran[5].err;
+    EXPECT_FALSE(ran[6].ok);
+    EXPECT_NE(ran[6].err.find(kSessionBusErrorName), std::string::npos) << ran[6].err;
+    EXPECT_NE(ran[6].err.find(std::to_string(IDS_AUTO_REPORT_NOT_OPENED) + ": "), std::string::npos) << ran[6].err;
+    EXPECT_FALSE(ran[7].ok);
+    // The calls ran in this process: the catalog is open here.
+    EXPECT_TRUE(m_session->IsCatalogOpen());
+    // The names are this program's: another program gets neither.
+    SessionBusAutomation other;
+    std::string why;
+    EXPECT_FALSE(other.Start(m_address, kName, why));
+    EXPECT_TRUE(m_bus.AddName(kSessionBusWellKnownName));
+    ASSERT_TRUE(other.Start(m_address, "org.zelvorant.Zelvorant.Other", why)) << why;
+    EXPECT_FALSE(other.AddName(kSessionBusWellKnownName));
+
+    // The Filename member of the catalog object, read through the bus.
+    const std::string filenameId = ran[5].out.substr(1, ran[5].out.find(',') - 1);
+    const std::vector<Ran> filename = Client({Call("/org/zelvorant/objects/2", kInvoke, {filenameId, "2", "@av []"})});
+    ASSERT_EQ(filename.size(), 1u);
+    EXPECT_EQ(filename[0].out, "(<'" + m_catalogPath + "'>,)\n") << filename[0].err;
+}
+
+}  // namespace
