@@ -20,6 +20,7 @@
 #include "output/instances/PageLayout.h"
 #include "ReportFile.h"
 #include "Storage.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtFormFr.h"
@@ -379,6 +380,17 @@ TEST_F(OleItemReportTest, AnObjectInThePageHeaderDrawsItsPicture) {
     ASSERT_NE(pPage, nullptr);
     EXPECT_GT(RedPixels(pPage), 15000);
     cairo_surface_destroy(pPage);
+}
+
+// Insert > OLE Object placed on a page: there is no server to make the
+// object, so the insertion fails with its message and places nothing.
+TEST_F(OleItemReportTest, AnInsertedOleObjectIsRefusedWithItsMessage) {
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter scope(&presenter);
+    AtOleObject object(SIZE{100, 100});
+    EXPECT_FALSE(object.PromptForQuery(nullptr, RECT{0, 0, 100, 100}, nullptr));
+    ASSERT_EQ(presenter.Boxes().size(), 1u);
+    EXPECT_EQ(presenter.Boxes()[0].text, ZelGetString(IDS_OLE_INSERT_FAILED));
 }
 
 // The item's extent is the layout size times 10, and the owner's size the

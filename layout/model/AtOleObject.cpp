@@ -7,7 +7,7 @@
 
 #include "ArchiveMode.h"
 #include "MFCArchive.h"
-#include "NotBuilt.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -41,7 +41,13 @@ InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepO
     return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, pRow != nullptr ? *pRow : 0, pParent);
 }
 
-BOOL AtOleObject::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) { ZEL_NOT_BUILT(); }
+BOOL AtOleObject::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
+    // An OLE object is made by its server, through the system's object
+    // insertion; this system has neither, so the insertion fails as a
+    // failed one does: the user is told and nothing is placed.
+    ZelMessageBoxById(IDS_OLE_INSERT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
 
 BOOL AtOleObject::RemoveDeleted(const CObList& deleted) {
     // A container item would be marked deleted here; there are none.
