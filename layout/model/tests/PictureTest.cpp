@@ -18,7 +18,6 @@
 #include "FileLocation.h"
 #include "GdiDC.h"
 #include "NativePath.h"
-#include "NotBuilt.h"
 #include "ZelArchiveTestSupport.h"
 #include "ZelProduct.h"
 
@@ -397,8 +396,6 @@ TEST_F(Pictures, OleObjectsKeepTheirItemNumber) {
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->GetItemNumber(), 0x01020304u);
     EXPECT_EQ(zeltest::StoreObject(pRead.get()), bytes);
-    // Inserting a new item needs OLE.
-    EXPECT_THROW(ole.PromptForQuery(nullptr, RECT{0, 0, 10, 10}, nullptr), ZelNotBuiltException);
 }
 
 // The item's picture goes with the in-memory copies (undo, the clipboard
