@@ -39,6 +39,15 @@ AtMetaQualification* DatabaseOf(AtMeta* pObject) {
     return nullptr;
 }
 
+// The shape of the database a level lies under; a level whose database is
+// gone, or of a shape no level takes, is refused.
+int KnownShapeOfLevel(AtMeta* pLevel) {
+    AtMetaQualification* pDatabase = DatabaseOf(pLevel);
+    const int nShape = pDatabase != nullptr ? ShapeOf(*pDatabase) : kShapeUnknown;
+    if (nShape == kShapeUnknown) ThrowAutomationError(IDS_AUTO_LEVEL_SHAPE_UNKNOWN);
+    return nShape;
+}
+
 // The name a child is known by among its siblings: a table's alias, else
 // its name.
 CString KnownNameOf(const AtMeta* pObject) {
@@ -184,16 +193,12 @@ void AutoCatalogLevel::GetName(DispatchCall& call) { call.result = VARIANT::Bstr
 void AutoCatalogLevel::PutName(DispatchCall& call) { RenameLevel(*m_pModel, call.PutValue()); }
 
 void AutoCatalogLevel::GetTables(DispatchCall& call) {
-    AtMetaQualification* pDatabase = DatabaseOf(m_pModel);
-    const int nShape = pDatabase != nullptr ? ShapeOf(*pDatabase) : kShapeUnknown;
-    if (nShape == kShapeUnknown) ThrowAutomationError(IDS_AUTO_LEVEL_SHAPE_UNKNOWN);
+    const int nShape = KnownShapeOfLevel(m_pModel);
     call.result = SubObjectIf(nShape == kShapeEmptyCatalogs || nShape == kShapeCatalogsWithTables, m_pModel, "Tables");
 }
 
 void AutoCatalogLevel::GetSchemaLevels(DispatchCall& call) {
-    AtMetaQualification* pDatabase = DatabaseOf(m_pModel);
-    const int nShape = pDatabase != nullptr ? ShapeOf(*pDatabase) : kShapeUnknown;
-    if (nShape == kShapeUnknown) ThrowAutomationError(IDS_AUTO_LEVEL_SHAPE_UNKNOWN);
+    const int nShape = KnownShapeOfLevel(m_pModel);
     call.result = SubObjectIf(nShape == kShapeEmptyCatalogs || nShape == kShapeCatalogsWithSchemas, m_pModel,
                               "SchemaLevels");
 }
@@ -222,9 +227,7 @@ void AutoSchemaLevel::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(
 void AutoSchemaLevel::PutName(DispatchCall& call) { RenameLevel(*m_pModel, call.PutValue()); }
 
 void AutoSchemaLevel::GetTables(DispatchCall& call) {
-    AtMetaQualification* pDatabase = DatabaseOf(m_pModel);
-    const int nShape = pDatabase != nullptr ? ShapeOf(*pDatabase) : kShapeUnknown;
-    if (nShape == kShapeUnknown) ThrowAutomationError(IDS_AUTO_LEVEL_SHAPE_UNKNOWN);
+    const int nShape = KnownShapeOfLevel(m_pModel);
     call.result = SubObjectIf(nShape == kShapeSchemas || nShape == kShapeCatalogsWithSchemas, m_pModel, "Tables");
 }
 
