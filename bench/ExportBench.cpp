@@ -63,7 +63,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 // The plain C loop: each row of the statement, its values written as the
 // export writes them (texts as they stand, integers in decimal, a date as
-// mm/dd/yy, the price with its two decimals), commas between them and
+// mm/dd/yyyy, the price with its two decimals), commas between them and
 // CR LF after each row, through one stdio buffer, after the line of the
 // column headings.
 long PlainLoop(sqlite3* pDb, const std::string& sql, const std::string& path) {
@@ -85,9 +85,9 @@ long PlainLoop(sqlite3* pDb, const std::string& sql, const std::string& path) {
         const auto* date = reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 3));
         int year = 0, month = 0, day = 0;
         if (date != nullptr) std::sscanf(date, "%d-%d-%d", &year, &month, &day);
-        std::fprintf(out, "%s,%s,%lld,%02d/%02d/%02d,%lld,%.2f\r\n", region != nullptr ? region : "",
+        std::fprintf(out, "%s,%s,%lld,%02d/%02d/%04d,%lld,%.2f\r\n", region != nullptr ? region : "",
                      line != nullptr ? line : "", static_cast<long long>(sqlite3_column_int64(pStatement, 2)), month,
-                     day, year % 100, static_cast<long long>(sqlite3_column_int64(pStatement, 4)),
+                     day, year, static_cast<long long>(sqlite3_column_int64(pStatement, 4)),
                      sqlite3_column_double(pStatement, 5));
         ++rows;
     }

@@ -242,8 +242,8 @@ long PlainLoop(sqlite3* pDb, const std::string& sql, const fs::path& folder,
         PutEscaped(out, reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 0)));
         std::fprintf(out, "%s%s", kCellEnd, kCell);
         PutEscaped(out, reinterpret_cast<const char*>(sqlite3_column_text(pStatement, 1)));
-        std::fprintf(out, "%s%s%lld%s%s%02d/%02d/%02d%s%s%lld%s%s%.2f%s</tr>\r\n", kCellEnd, kRightCell,
-                     static_cast<long long>(sqlite3_column_int64(pStatement, 2)), kCellEnd, kCell, month, day, year % 100,
+        std::fprintf(out, "%s%s%lld%s%s%02d/%02d/%04d%s%s%lld%s%s%.2f%s</tr>\r\n", kCellEnd, kRightCell,
+                     static_cast<long long>(sqlite3_column_int64(pStatement, 2)), kCellEnd, kCell, month, day, year,
                      kCellEnd, kRightCell, static_cast<long long>(sqlite3_column_int64(pStatement, 4)), kCellEnd,
                      kRightCell, sqlite3_column_double(pStatement, 5), kCellEnd);
         ++rows;

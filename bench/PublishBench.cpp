@@ -223,7 +223,7 @@ bool PlainXlsx(sqlite3* pDb, const std::string& sql, const std::string& path) {
     lxw_format* pInteger = workbook_add_format(pBook);
     format_set_num_format(pInteger, "0;-0;0");
     lxw_format* pDate = workbook_add_format(pBook);
-    format_set_num_format(pDate, "mm/dd/yy");
+    format_set_num_format(pDate, "mm/dd/yyyy");
     lxw_format* pPrice = workbook_add_format(pBook);
     format_set_num_format(pPrice, "0.00;-0.00;0.00");
     for (lxw_col_t c = 0; c < 6; ++c) {
@@ -281,7 +281,7 @@ bool PlainPdf(sqlite3* pDb, const std::string& sql, const std::string& path, int
         show(row.line, x += kWidths[0], y);
         std::snprintf(text, sizeof text, "%lld", row.orderId);
         show(text, x += kWidths[1], y);
-        std::snprintf(text, sizeof text, "%02d/%02d/%02d", row.month, row.day, row.year % 100);
+        std::snprintf(text, sizeof text, "%02d/%02d/%04d", row.month, row.day, row.year);
         show(text, x += kWidths[2], y);
         std::snprintf(text, sizeof text, "%lld", row.quantity);
         show(text, x += kWidths[3], y);

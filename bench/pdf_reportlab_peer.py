@@ -39,7 +39,7 @@ def main():
         if on_page == 0:
             show(TITLES, 0)
         year, month, day = date.split("-")
-        show([region, line, str(order), "%s/%s/%s" % (month, day, year[2:]), str(quantity), "%.2f" % price],
+        show([region, line, str(order), "%s/%s/%s" % (month, day, year), str(quantity), "%.2f" % price],
              on_page + 1)
         on_page += 1
     pdf.save()
