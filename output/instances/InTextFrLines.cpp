@@ -102,10 +102,8 @@ void DrawTextInRect(CDC& dc, const std::string& text, const RECT& rect, DWORD dw
     const UINT nFormat = static_cast<UINT>(dwFlags) | DT_EXPANDTABS | DT_NOPREFIX;
     RECT box = rect;
     if (dc.IsPrinting() && (dwFlags & DT_RIGHT)) {
-        const int saved = dc.SaveDC();
-        dc.IntersectClipRect(rect.left, rect.top, rect.right + kPrinterRightOverrun, rect.bottom);
-        dc.DrawText(text, &box, nFormat | DT_NOCLIP);
-        dc.RestoreDC(saved);
+        dc.DrawTextClipped(text, &box, nFormat,
+                           RECT{rect.left, rect.top, rect.right + kPrinterRightOverrun, rect.bottom});
         return;
     }
     dc.DrawText(text, &box, nFormat);

@@ -2,6 +2,8 @@
 // pictures. Text is in GdiDCText.cpp.
 #include "GdiDC.h"
 
+#include "GdiShapedText.h"
+
 #include "platform/gdi/bitmap/DeviceBitmap.h"
 
 #include <cairo-pdf.h>
@@ -108,12 +110,14 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
     pango_layout_context_changed(m_layout);
+    m_shaped = std::make_unique<ShapedTextCache>(context);
 }
 
 CDC::~CDC() {
     if (m_layoutDescription) {
         pango_font_description_free(m_layoutDescription);
     }
+    m_shaped.reset();
     g_object_unref(m_layout);
     if (m_ownsContext) {
         cairo_destroy(m_cr);

@@ -38,6 +38,7 @@ typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
+class ShapedTextCache;
 typedef struct _PangoFontDescription PangoFontDescription;
 class DibBlock;
 
@@ -182,6 +183,13 @@ public:
     int DrawText(const std::string& text, RECT* pRect, UINT nFormat) {
         return DrawText(text.data(), static_cast<int>(text.size()), pRect, nFormat);
     }
+    // DrawText placing the text in its rectangle but clipped to another
+    // (logical), as a clip rectangle set around it would; DT_NOCLIP is not
+    // looked at.
+    int DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nFormat, const RECT* pClip);
+    int DrawTextClipped(const std::string& text, RECT* pRect, UINT nFormat, const RECT& clip) {
+        return DrawTextClipped(text.data(), static_cast<int>(text.size()), pRect, nFormat, &clip);
+    }
     // One line, its top-left at the point; opaque background mode fills the
     // text's box with the background colour first.
     BOOL TextOut(int x, int y, const char* pText, int nLength);
@@ -270,22 +278,25 @@ private:
     int AddDottedRun(int x, int y, int dx, int dy, int nPixels, int nPhase);
     void DrawPenLine(const CPen& pen, POINT from, POINT to);
 
-    // The selected font at the DC's scale, set into the layout.
+    // The selected font at the DC's scale, with its metrics.
     void PrepareFont();
-    // Sets the layout's text (made valid UTF-8) for one line of measuring
-    // or drawing, without wrapping or tab stops.
+    // Makes the layout of one line of measuring or drawing current (the
+    // text made valid UTF-8), without wrapping or tab stops.
     void SetLayoutLine(const char* pText, int nLength);
-    // The layout's text, paragraph mode and tab stops (-1: Pango's own),
-    // each changed only where it can change the lines: a text without line
-    // ends does not depend on the paragraph mode, one without tabs not on
-    // the stops, and the same text again keeps the lines already made, so
-    // that a text measured and then drawn is shaped once.
-    void SetLayoutText(const std::string& text, bool bSingleParagraph, int nTabWidth);
+    // Makes current the layout of the text in the prepared font, wrapped at
+    // a width (Pango units, -1 for none), in a paragraph mode and with tab
+    // stops (-1: Pango's own). A text met before in the same shape reuses
+    // the lines already made, so that a text measured and then drawn, or
+    // drawn again on another page, is shaped once.
+    void SetLayoutText(const std::string& text, int nWrapWidth, bool bSingleParagraph, int nTabWidth);
     int LayoutLineWidth();  // device pixels
     void ShowLayoutLine(int x, int yTop, int nWidth);
     // Draws a line of the layout from its top-left, with the font's
     // underline and strike-out.
     void ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth);
+    // Whether all that ShowLine (and an opaque background) sets for a line
+    // falls inside a device rectangle.
+    bool LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const RECT& box);
     LONG TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
                     int nTabOrigin, bool bDraw);
 
@@ -310,13 +321,16 @@ private:
     CBrush m_stockBrush;
     std::unique_ptr<CFont> m_stockFont;
 
+    // The DC's own layout, for a text whose mnemonic is underlined; it
+    // also holds the Pango context that every layout of the DC shares.
     PangoLayout* m_layout = nullptr;
-    // The font as the layout has it: which font, at which device size.
+    std::unique_ptr<ShapedTextCache> m_shaped;
+    PangoLayout* m_current = nullptr;  // the layout set last, valid until the next is set
+    // The font the layouts take: which font, at which device size.
     const CFont* m_layoutFont = nullptr;
     int m_layoutEm = 0;
     PangoFontDescription* m_layoutDescription = nullptr;
-    bool m_layoutWrapped = false;
-    int m_layoutTabWidth = -1;  // the layout's tab stops, -1 for none set
+    std::string m_layoutFontKey;  // the description as text, naming it in the cache
     // What DT_CALCRECT measured (the widest line and the line count in
     // device pixels) by font, format, width and text: report pages measure
     // the same titles again and again.

@@ -1,10 +1,13 @@
 // Text on the device context: fonts at the DC's scale, metrics, extents,
-// DrawText, TextOut and tabbed text, through one Pango layout per DC.
+// DrawText, TextOut and tabbed text, through Pango layouts kept shaped by
+// text (GdiShapedText.h).
 //
 // Everything is measured and placed in whole device pixels, as the
 // framework does: a line is the font's ascent plus descent high, lines follow
 // each other at that height, and alignment works from each line's width.
 #include "GdiDC.h"
+
+#include "GdiShapedText.h"
 
 #include <cairo.h>
 #include <glib.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -135,7 +139,9 @@ void CDC::PrepareFont() {
             metrics = metricsAt(em);
         }
     }
-    pango_layout_set_font_description(m_layout, m_layoutDescription);
+    char* described = pango_font_description_to_string(m_layoutDescription);
+    m_layoutFontKey = described;
+    g_free(described);
 
     TEXTMETRIC& m = m_deviceMetrics;
     m.tmAscent = PANGO_PIXELS_CEIL(pango_font_metrics_get_ascent(metrics));
@@ -154,7 +160,6 @@ void CDC::PrepareFont() {
     m_strikeOutOffset = RoundPango(pango_font_metrics_get_strikethrough_position(metrics));
     m_strikeOutThickness = thickness(pango_font_metrics_get_strikethrough_thickness(metrics));
     pango_font_metrics_unref(metrics);
-    pango_layout_set_attributes(m_layout, nullptr);
 }
 
 void CDC::ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth) {
@@ -187,37 +192,17 @@ void CDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
 
 void CDC::SetLayoutLine(const char* pText, int nLength) {
     PrepareFont();
-    if (m_layoutWrapped) {
-        pango_layout_set_width(m_layout, -1);
-        m_layoutWrapped = false;
-    }
-    SetLayoutText(ValidUtf8(pText, nLength), true, -1);
+    SetLayoutText(ValidUtf8(pText, nLength), -1, true, -1);
 }
 
-void CDC::SetLayoutText(const std::string& text, bool bSingleParagraph, int nTabWidth) {
-    // Pango's paragraph separators.
-    if (text.find_first_of("\r\n") != std::string::npos || text.find("\xE2\x80\xA9") != std::string::npos) {
-        pango_layout_set_single_paragraph_mode(m_layout, bSingleParagraph);
-    }
-    if (nTabWidth != m_layoutTabWidth && text.find('\t') != std::string::npos) {
-        PangoTabArray* tabs =
-            nTabWidth < 0 ? nullptr : pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, nTabWidth);
-        pango_layout_set_tabs(m_layout, tabs);
-        if (tabs) {
-            pango_tab_array_free(tabs);
-        }
-        m_layoutTabWidth = nTabWidth;
-    }
-    const char* current = pango_layout_get_text(m_layout);
-    if (current && std::strlen(current) == text.size() && text.compare(0, text.size(), current) == 0) {
-        return;
-    }
-    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+void CDC::SetLayoutText(const std::string& text, int nWrapWidth, bool bSingleParagraph, int nTabWidth) {
+    const ShapedTextCache::Shape shape{m_layoutDescription, &m_layoutFontKey, nWrapWidth, bSingleParagraph, nTabWidth};
+    m_current = m_shaped->Layout(shape, text);
 }
 
 int CDC::LayoutLineWidth() {
     PangoRectangle logical;
-    pango_layout_get_extents(m_layout, nullptr, &logical);
+    pango_layout_get_extents(m_current, nullptr, &logical);
     return RoundPango(logical.width);
 }
 
@@ -227,7 +212,7 @@ void CDC::ShowLayoutLine(int x, int yTop, int nWidth) {
         FillDeviceRect(RECT{x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight});
     }
     SetColor(m_state.textColor);
-    ShowLine(pango_layout_get_line_readonly(m_layout, 0), x, yTop, nWidth);
+    ShowLine(pango_layout_get_line_readonly(m_current, 0), x, yTop, nWidth);
 }
 
 BOOL CDC::GetTextExtentPoint(const char* pText, int nLength, SIZE* pSize) {
@@ -257,7 +242,36 @@ BOOL CDC::TextOut(int x, int y, const char* pText, int nLength) {
     return TRUE;
 }
 
+bool CDC::LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const RECT& box) {
+    const int baseline = yTop + m_deviceMetrics.tmAscent;
+    PangoRectangle ink;
+    pango_layout_line_get_pixel_extents(pLine, &ink, nullptr);
+    const auto inside = [&](int l, int t, int r, int b) {
+        return l >= box.left && t >= box.top && r <= box.right && b <= box.bottom;
+    };
+    // The background box and the underline and strike-out reach as far as
+    // the line's width; glyphs may reach past it (a slanted last letter).
+    if (!inside(x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight)) {
+        return false;
+    }
+    if (ink.width > 0 && ink.height > 0 &&
+        !inside(x + ink.x, baseline + ink.y, x + ink.x + ink.width, baseline + ink.y + ink.height)) {
+        return false;
+    }
+    const LOGFONT& logFont = m_layoutFont->GetLogFont();
+    if (logFont.lfUnderline &&
+        !inside(x, baseline - m_underlineOffset, x + nWidth, baseline - m_underlineOffset + m_underlineThickness)) {
+        return false;
+    }
+    return !logFont.lfStrikeOut ||
+           inside(x, baseline - m_strikeOutOffset, x + nWidth, baseline - m_strikeOutOffset + m_strikeOutThickness);
+}
+
 int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
+    return DrawTextClipped(pText, nLength, pRect, nFormat, nullptr);
+}
+
+int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nFormat, const RECT* pClip) {
     if (!pText || !pRect) {
         return 0;
     }
@@ -302,13 +316,18 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
         }
     }
 
-    pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD);
-    pango_layout_set_width(m_layout, wrap ? std::max(1, width) * PANGO_SCALE : -1);
-    m_layoutWrapped = true;
     // A stop every 8 average character widths from the line's start.
-    SetLayoutText(text, (nFormat & DT_SINGLELINE) != 0, (nFormat & DT_EXPANDTABS) ? 8 * m.tmAveCharWidth : -1);
-    if (underline >= 0) {
-        // The mnemonic's character underlined.
+    const int wrapWidth = wrap ? std::max(1, width) * PANGO_SCALE : -1;
+    const bool bSingleParagraph = (nFormat & DT_SINGLELINE) != 0;
+    const int tabWidth = (nFormat & DT_EXPANDTABS) ? 8 * m.tmAveCharWidth : -1;
+    if (underline < 0) {
+        SetLayoutText(text, wrapWidth, bSingleParagraph, tabWidth);
+    } else {
+        // The mnemonic's character underlined, in the DC's own layout: a
+        // marked text is not kept shaped.
+        ShapedTextCache::Configure(m_layout, {m_layoutDescription, &m_layoutFontKey, wrapWidth, bSingleParagraph,
+                                              tabWidth},
+                                   text);
         PangoAttrList* attributes = pango_attr_list_new();
         PangoAttribute* mark = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
         mark->start_index = static_cast<guint>(underline);
@@ -316,11 +335,12 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
         pango_attr_list_insert(attributes, mark);
         pango_layout_set_attributes(m_layout, attributes);
         pango_attr_list_unref(attributes);
+        m_current = m_layout;
     }
 
     // Each line's width, and whether it was broken (not a paragraph's end).
-    const char* layoutText = pango_layout_get_text(m_layout);
-    GSList* lines = pango_layout_get_lines_readonly(m_layout);
+    const char* layoutText = pango_layout_get_text(m_current);
+    GSList* lines = pango_layout_get_lines_readonly(m_current);
     std::vector<std::pair<PangoLayoutLine*, int>> placed;
     int widest = 0;
     for (GSList* item = lines; item; item = item->next) {
@@ -351,18 +371,40 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
                 y = bottom - m.tmHeight;
             }
         }
-        cairo_save(m_cr);
-        if (!(nFormat & DT_NOCLIP)) {
-            cairo_rectangle(m_cr, left, top, width, std::max(0, bottom - top));
+        const auto lineX = [&](int lineWidth) {
+            if (nFormat & DT_CENTER) {
+                return left + (width - lineWidth) / 2;
+            }
+            return (nFormat & DT_RIGHT) ? right - lineWidth : left;
+        };
+        // A clip that cuts nothing is left out: on a PDF page each clip is
+        // written into the page, and most cells fit their boxes.
+        std::optional<RECT> clip;
+        if (pClip != nullptr) {
+            clip = ToDeviceRect(*pClip);
+        } else if (!(nFormat & DT_NOCLIP)) {
+            clip = RECT{left, top, left + width, std::max(top, bottom)};
+        }
+        if (clip) {
+            int lineTop = y;
+            for (const auto& [line, lineWidth] : placed) {
+                if (!LineInside(line, lineX(lineWidth), lineTop, lineWidth, *clip)) {
+                    break;
+                }
+                lineTop += m.tmHeight;
+            }
+            if (lineTop == y + textHeight) {
+                clip.reset();
+            }
+        }
+        if (clip) {
+            cairo_save(m_cr);
+            cairo_rectangle(m_cr, clip->left, clip->top, std::max(0L, static_cast<long>(clip->right - clip->left)),
+                            std::max(0L, static_cast<long>(clip->bottom - clip->top)));
             cairo_clip(m_cr);
         }
         for (const auto& [line, lineWidth] : placed) {
-            int x = left;
-            if (nFormat & DT_CENTER) {
-                x = left + (width - lineWidth) / 2;
-            } else if (nFormat & DT_RIGHT) {
-                x = right - lineWidth;
-            }
+            const int x = lineX(lineWidth);
             if (m_state.bkMode == OPAQUE) {
                 SetColor(m_state.bkColor);
                 FillDeviceRect(RECT{x, y, x + lineWidth, y + m.tmHeight});
@@ -371,7 +413,9 @@ int CDC::DrawText(const char* pText, int nLength, RECT* pRect, UINT nFormat) {
             ShowLine(line, x, y, lineWidth);
             y += m.tmHeight;
         }
-        cairo_restore(m_cr);
+        if (clip) {
+            cairo_restore(m_cr);
+        }
     }
     if (underline >= 0) {
         pango_layout_set_attributes(m_layout, nullptr);

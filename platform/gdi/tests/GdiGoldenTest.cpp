@@ -350,6 +350,73 @@ TEST_F(GdiGoldenTest, TextIsClippedToItsRectangleUnlessAskedNotTo) {
     EXPECT_GT(darkRightOf(30), 20);
 }
 
+// A clip rectangle of its own cuts right-aligned text where the box would
+// not; a text that fits, drawn clipped, unclipped and again after enough
+// other texts to empty the DC's store of shaped texts, sets the same pixels.
+TEST_F(GdiGoldenTest, TextKeptShapedAndLeftUnclippedWhereItFitsDrawsTheSame) {
+    auto image = [&](auto draw) {
+        auto dc = CDC::CreateImage(160, 40);
+        dc->SetBkMode(TRANSPARENT);
+        draw(*dc);
+        return dc;
+    };
+    const auto select = [&](CDC& dc, bool bItalic, bool bUnderline) {
+        LOGFONT font = Font("Arial", -20);
+        font.lfItalic = bItalic;
+        font.lfUnderline = bUnderline;
+        dc.SelectObject(&m_fonts.Find(font));
+    };
+    for (const bool bItalic : {false, true}) {
+        for (const bool bUnderline : {false, true}) {
+            const auto draw = [&](UINT extra, int nOthers) {
+                return image([&](CDC& dc) {
+                    select(dc, bItalic, bUnderline);
+                    for (int n = 0; n < nOthers; ++n) {
+                        RECT other{0, 0, 0, 0};
+                        dc.DrawText("other " + std::to_string(n), &other, DT_SINGLELINE | DT_NOPREFIX);
+                    }
+                    RECT rect{10, 5, 150, 35};
+                    dc.DrawText("Fits well", &rect, DT_SINGLELINE | DT_NOPREFIX | DT_CENTER | extra);
+                });
+            };
+            const auto clipped = draw(0, 0);
+            const auto unclipped = draw(DT_NOCLIP, 0);
+            const auto reshaped = draw(0, 3000);
+            const gditest::PixelDifference same = gditest::ComparePixels(clipped->GetSurface(), unclipped->GetSurface(), 0);
+            EXPECT_EQ(same.differing, 0) << bItalic << bUnderline;
+            EXPECT_EQ(gditest::ComparePixels(reshaped->GetSurface(), clipped->GetSurface(), 0).differing, 0)
+                << bItalic << bUnderline;
+        }
+    }
+    // A slanted last letter reaching past the right edge of its box is cut
+    // there, though the line's width fits.
+    const auto slanted = image([&](CDC& dc) {
+        select(dc, true, false);
+        RECT box{10, 5, 150, 35};
+        dc.DrawText("Fits well", &box, DT_SINGLELINE | DT_NOPREFIX | DT_RIGHT);
+    });
+    int darkPast = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 150; x < 160; ++x) darkPast += PixelAt(*slanted, x, y) < 0xF0F0F0;
+    EXPECT_EQ(darkPast, 0);
+    // In a 30-unit box, clipped to a wider rectangle: the text runs past
+    // its box but stops at the clip.
+    const auto overrun = image([&](CDC& dc) {
+        select(dc, false, false);
+        RECT box{70, 0, 100, 40};
+        dc.DrawTextClipped("Clipped text", &box, DT_SINGLELINE | DT_NOPREFIX, RECT{40, 0, 130, 40});
+    });
+    auto darkIn = [&](int x0, int x1) {
+        int dark = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = x0; x < x1; ++x) dark += PixelAt(*overrun, x, y) < 0x808080;
+        return dark;
+    };
+    EXPECT_GT(darkIn(100, 130), 20);  // past the box, inside the clip
+    EXPECT_EQ(darkIn(0, 40), 0);      // left of the clip
+    EXPECT_EQ(darkIn(130, 160), 0);
+}
+
 TEST_F(GdiGoldenTest, APdfThatCannotBeWrittenIsRefused) {
     EXPECT_EQ(CDC::CreatePdf("/nonexistent-folder/page.pdf", 2159, 2794), nullptr);
     zeltest::TempFolder folder("gdi-pdf");

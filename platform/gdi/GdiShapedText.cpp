@@ -1,0 +1,65 @@
+#include "GdiShapedText.h"
+
+#include <glib-object.h>
+
+namespace {
+
+// Pango's paragraph separators: without one the paragraph mode changes no
+// line, and without a tab the stops change none.
+bool HasLineEnd(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos || text.find("\xE2\x80\xA9") != std::string::npos;
+}
+
+bool HasTab(const std::string& text) { return text.find('\t') != std::string::npos; }
+
+template <typename T>
+void AppendBytes(std::string& key, T value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity)
+    : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))), m_nCapacity(nCapacity) {}
+
+ShapedTextCache::~ShapedTextCache() {
+    Clear();
+    g_object_unref(m_pContext);
+}
+
+void ShapedTextCache::Clear() {
+    for (auto& entry : m_layouts) g_object_unref(entry.second);
+    m_layouts.clear();
+}
+
+void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text) {
+    pango_layout_set_font_description(pLayout, shape.font);
+    pango_layout_set_wrap(pLayout, PANGO_WRAP_WORD);
+    pango_layout_set_width(pLayout, shape.wrapWidth);
+    pango_layout_set_single_paragraph_mode(pLayout, shape.singleParagraph);
+    PangoTabArray* tabs = shape.tabWidth < 0 || !HasTab(text)
+                              ? nullptr
+                              : pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, shape.tabWidth);
+    pango_layout_set_tabs(pLayout, tabs);
+    if (tabs) pango_tab_array_free(tabs);
+    pango_layout_set_text(pLayout, text.data(), static_cast<int>(text.size()));
+}
+
+PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text) {
+    const bool bLineEnds = HasLineEnd(text);
+    m_key.clear();
+    m_key += *shape.fontKey;
+    m_key.push_back('\0');
+    AppendBytes(m_key, shape.wrapWidth);
+    AppendBytes(m_key, static_cast<char>(bLineEnds && shape.singleParagraph));
+    AppendBytes(m_key, HasTab(text) ? shape.tabWidth : -1);
+    m_key += text;
+    const auto found = m_layouts.find(m_key);
+    if (found != m_layouts.end()) return found->second;
+
+    if (m_layouts.size() >= m_nCapacity) Clear();
+    PangoLayout* pLayout = pango_layout_new(m_pContext);
+    Configure(pLayout, shape, text);
+    m_layouts.emplace(m_key, pLayout);
+    return pLayout;
+}

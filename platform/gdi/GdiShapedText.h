@@ -1,0 +1,51 @@
+#pragma once
+// Pango layouts kept already shaped, by everything that decides their lines:
+// the font, the wrap width, the paragraph mode, the tab stops and the text.
+// A report draws the same few texts (names, titles, amounts, dates) on every
+// page; shaping is most of the cost of a line of text, so a text met again
+// reuses the layout made the first time instead of shaping it anew.
+//
+// The layouts share one Pango context (its font options and matrix), so
+// a layout from the cache draws on the DC's cairo context as one shaped on
+// the spot would. The cache holds at most a fixed number of layouts and is
+// emptied when it is full: a long run of different texts costs one layout
+// each, never a growing amount of memory.
+#include <pango/pango.h>
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+class ShapedTextCache {
+public:
+    // What shapes a layout besides its text.
+    struct Shape {
+        const PangoFontDescription* font;  // with its absolute size
+        const std::string* fontKey;        // names the font and its size, one key per description
+        int wrapWidth;                     // Pango units, -1 for no wrapping (one line per paragraph)
+        bool singleParagraph;              // line ends shown as glyphs, not breaking the lines
+        int tabWidth;                      // a stop every this many pixels, -1 for Pango's own
+    };
+
+    explicit ShapedTextCache(PangoContext* pContext, std::size_t nCapacity = 1024);
+    ~ShapedTextCache();
+    ShapedTextCache(const ShapedTextCache&) = delete;
+    ShapedTextCache& operator=(const ShapedTextCache&) = delete;
+
+    // The layout of the text in that shape: one made before, or a new one.
+    // It stays valid until the next call (which may empty the cache).
+    PangoLayout* Layout(const Shape& shape, const std::string& text);
+
+    // Sets a layout up for the shape and text; the DC's layout of its own
+    // (a text with a marked mnemonic) is set up the same way.
+    static void Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text);
+
+    void Clear();
+    std::size_t Size() const { return m_layouts.size(); }
+
+private:
+    PangoContext* m_pContext;  // one reference held
+    std::size_t m_nCapacity;
+    std::unordered_map<std::string, PangoLayout*> m_layouts;
+    std::string m_key;  // reused by every lookup
+};
