@@ -6,6 +6,7 @@
 #include "ZelTextIds.h"
 #include "data/sql/SqlEnvironmentHost.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,9 +135,11 @@ double ScaleByPowerOfTen(double value, int n) {
 }
 
 CString FloatToLocaleText(double value, int nDigits) {
+    // As printf's "%.*g" writes it, without its cost per call.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*g", nDigits, value);
-    std::string s = buf;
+    const std::to_chars_result end =
+        std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::general, nDigits);
+    std::string s(buf, end.ptr);
     const CString& sep = PrefGetDecimalSeparator();
     if (sep != ".")
         if (size_t at = s.find('.'); at != std::string::npos) s.replace(at, 1, static_cast<const char*>(sep));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -122,6 +124,22 @@ TEST_F(SqlValueText, FloatsWithAndWithoutPattern) {
     f.tokens = {1};
     EXPECT_EQ(Text(8, Bytes<double>(0.0), f), "F[]");
     EXPECT_EQ(Text(8, Bytes<double>(0.25), f), "F[0,25]");
+}
+
+// A float's text is the one printf's "%.*g" gives, at every precision the
+// conversions ask for.
+TEST_F(SqlValueText, FloatTextsAreThoseOfPrintfsGeneralForm) {
+    PrefSetDecimalSeparator(".");
+    const double values[] = {0.0,     -0.0,   0.1,     1.0 / 3,  77.18,     -172.83,         1e-5,
+                             1e-4,    1e15,   1e16,    1e21,     123456789012345678.0, 5e-324, 1.7976931348623157e308,
+                             INFINITY, -INFINITY, NAN};
+    for (const double value : values) {
+        for (const int digits : {1, 6, 7, 15, 17}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.*g", digits, value);
+            EXPECT_EQ(FloatToLocaleText(value, digits), expected) << value << " at " << digits;
+        }
+    }
 }
 
 TEST_F(SqlValueText, OtherTypesAndSpecialCases) {
