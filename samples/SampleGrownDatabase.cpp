@@ -7,11 +7,19 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 GrownSampleDatabase::GrownSampleDatabase(const std::string& sqlScriptPath, long growthOrders) {
+    // ZEL_BENCH_SHRINK=n grows the database by a n-th of the orders: the
+    // test run checks the benchmarks' outputs on small databases.
+    if (const char* lpszShrink = std::getenv("ZEL_BENCH_SHRINK")) {
+        const long divisor = std::strtol(lpszShrink, nullptr, 10);
+        if (divisor > 1) growthOrders = std::max(1L, growthOrders / divisor);
+    }
     // One folder per database: a process may grow several.
     m_folder = (std::filesystem::temp_directory_path() /
                 ("zel-sample-grown-" + std::to_string(getpid()) + "-" + std::to_string(growthOrders)))

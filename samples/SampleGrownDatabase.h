@@ -2,6 +2,7 @@
 // number of further generated orders (one to four lines each, 2.5 on
 // average), with the catalog the main job builds over it, made in a folder
 // of the system's temporary folder and removed with the object.
+// ZEL_BENCH_SHRINK=n in the environment makes it n times smaller.
 #pragma once
 
 #include <string>
