@@ -5,6 +5,7 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtOleObject.h"
@@ -202,6 +203,7 @@ BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint poin
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);
     BOOL nMode = CanReorderListColumns(m_dragged) ? 2 : 1;
+    m_bQueryColumnDrop = nMode == 2;
     POINT client{0, 0};
     InFrame* pTarget = LocateTarget(logical, nMode, client);
     if (nMode == 2) {
@@ -251,8 +253,27 @@ void ViewDragDrop::RunDropMenuCommand(UINT nCommand) {
     }
 }
 
+bool ViewDragDrop::DropAcrossList() {
+    if (m_dragged.empty() || !m_bQueryColumnDrop) return false;
+    InListFr* pList = DropList(m_pDropInstance);
+    if (pList == nullptr) return false;
+    const POINT client = PointInList(*pList);
+    AtDetail* pColumn = nullptr;
+    if (pList->ColumnAt(client, pColumn, TRUE, TRUE, nullptr, FALSE, FALSE) != InListFr::DROP_QUERY_COLUMNS)
+        return false;
+    DeleteDroppedCopies();
+    if (pList->AddDroppedColumns(m_dragged, client, [this] {
+            m_input.Selection().Clear();
+            m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+        }))
+        m_input.UpdateAllViews(kHintRebuild);
+    OnDropCancel(false);
+    return true;
+}
+
 void ViewDragDrop::OnDropMove() {
     if (!m_bDropPending) return;
+    if (DropAcrossList()) return;
     // Data from another program, another view or the text editor: the copies
     // read go in.
     if (m_dragged.empty()) {
@@ -341,6 +362,7 @@ void ViewDragDrop::MoveIntoTarget() {
 
 void ViewDragDrop::OnDropCopy() {
     if (!m_bDropPending) return;
+    if (DropAcrossList()) return;
     // Nothing read: no step, no change.
     if (m_dropped.empty() || m_pDropInstance == nullptr) {
         OnDropCancel(false);
@@ -468,6 +490,7 @@ POINT ViewDragDrop::PointInList(InListFr& list) const {
 
 InListFr* ViewDragDrop::DropList(InFrame* pInstance) {
     if (auto* pList = dynamic_cast<InListFr*>(pInstance)) return pList;
+    if (auto* pTitles = dynamic_cast<InColumnTitles*>(pInstance)) return pTitles->FindOwningList();
     if (pInstance != nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTitleFr))) {
         for (InRepObj* pAt = pInstance->GetParent(); pAt != nullptr; pAt = pAt->GetParent())
             if (auto* pList = dynamic_cast<InListFr*>(pAt)) return pList;

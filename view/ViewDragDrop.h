@@ -160,6 +160,10 @@ private:
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.
     void MoveIntoTarget();
+    // Columns of a query dragged onto a list's top strip or column titles
+    // go across it (a crosstab over them); false when the drop lands
+    // elsewhere.
+    bool DropAcrossList();
     // The dropped copies' columns bound to the drop instance's query (after
     // the drop's step was recorded).
     void BindDroppedCopies();
@@ -181,5 +185,7 @@ private:
     // The dropped copies still carry their column copies, unbound.
     bool m_bDroppedNeedBinding = false;
     bool m_bDropPending = false;
+    // The dragged objects are query columns that may go across a list.
+    bool m_bQueryColumnDrop = false;
     POINT m_dropPoint{0, 0};
 };

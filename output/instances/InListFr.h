@@ -430,6 +430,18 @@ public:
     // end); FALSE when nothing moves (the block dropped right after itself
     // or onto one of its own columns).
     BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
+    // Query columns of the list's own query dropped on the top strip or the
+    // column-title band go across: a plain list becomes a crosstab over
+    // them, a crosstab takes them as new title levels at the level under
+    // the point (its column items there, outermost first). The rows keep
+    // every other grouped column. FALSE, with nothing changed and
+    // beforeChange not run, when no dropped column is of this query or
+    // all of them go across already.
+    BOOL AddDroppedColumns(const std::vector<AtRepObj*>& objects, const POINT& client,
+                           const std::function<void()>& beforeChange);
+    // How many title levels lie above a drop at the client point (0 for a
+    // plain list, or above the first level).
+    int GetAcrossInsertionLevel(const POINT& client) const;
     BOOL WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) const;
 
     // ---- selection zones (headless) ----

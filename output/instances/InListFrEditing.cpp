@@ -10,8 +10,12 @@
 #include "layout/model/AtXColTitles.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InXListFr.h"
+#include "query/AtQCol.h"
+#include "query/AtQuery.h"
 #include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 
 #include <algorithm>
 
@@ -26,6 +30,37 @@ constexpr int kMarkerWidth = 8;
 bool IsCrosstabBody(AtRepObj* pBody) {
     const ReportQueryMediator* pMediator = pBody != nullptr ? pBody->FindQueryMediator() : nullptr;
     return pMediator != nullptr && pMediator->IsQuery(nullptr) && pMediator->IsXtabQuery();
+}
+
+// The list query's columns that the objects show, each once, in their
+// order: for a crosstab the inner query's columns they stand for. Empty
+// when one of them shows a column of another query (or none at all): such
+// a column cannot go across this list.
+std::vector<AtQCol*> OwnQueryColumnsOf(const std::vector<AtRepObj*>& objects, const ReportQueryMediator& mediator) {
+    const BOOL bCrosstab = mediator.IsXtabQuery();
+    AtQuery* pQuery = bCrosstab ? mediator.GetInnerQueryMediator().GetQuery() : mediator.GetQuery();
+    std::vector<AtQCol*> columns;
+    if (pQuery == nullptr) return columns;
+    for (AtRepObj* pObject : objects) {
+        QMedList shown;
+        pObject->CollectColumnMediators(shown, FALSE, 0);
+        if (shown.IsEmpty()) return {};
+        for (POSITION pos = shown.GetHeadPosition(); pos != nullptr;) {
+            AtQCol* pColumn = shown.MediatorAt(pos)->GetQCol();
+            shown.GetNext(pos);
+            if (pColumn != nullptr && bCrosstab && pColumn->GetAssociatedColumn() != nullptr)
+                pColumn = pColumn->GetAssociatedColumn();
+            if (pColumn == nullptr || pQuery->GetColumnList().Find(pColumn) == nullptr) return {};
+            if (std::find(columns.begin(), columns.end(), pColumn) == columns.end()) columns.push_back(pColumn);
+        }
+    }
+    return columns;
+}
+
+const ReportQueryMediator* AcrossTarget(AtListFr& list) {
+    const ReportQueryMediator* pMediator = list.FindQueryMediator();
+    if (pMediator == nullptr || !pMediator->IsQuery(nullptr) || pMediator->IsTypeInQuery()) return nullptr;
+    return pMediator;
 }
 
 }  // namespace
@@ -82,6 +117,9 @@ BOOL InListFr::CanDropObjectsIn(int nZone, const std::vector<AtRepObj*>& objects
     if (nZone == DROP_QUERY_COLUMNS) {
         for (AtRepObj* pObject : objects)
             if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr)) || pObject->GetFormatRole() != 0) return FALSE;
+        // Only the list's own query columns can go across it.
+        const ReportQueryMediator* pTarget = AcrossTarget(GetListFrame());
+        if (pTarget == nullptr || OwnQueryColumnsOf(objects, *pTarget).empty()) return FALSE;
     }
     return TRUE;
 }
@@ -188,5 +226,56 @@ BOOL InListFr::WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* p
 BOOL InListFr::MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) {
     if (!WouldMoveColumns(moved, pTarget)) return FALSE;
     GetListFrame().MoveColumnsBefore(moved, pTarget);
+    return TRUE;
+}
+
+int InListFr::GetAcrossInsertionLevel(const POINT& client) const {
+    auto* pTitles = dynamic_cast<InXColumnTitles*>(m_pTitles.get());
+    if (pTitles == nullptr) return 0;
+    POINT inTitles = client;
+    inTitles.x -= m_scrollOffset.x;
+    for (const InRepObj* pAt = pTitles; pAt != nullptr && pAt != this; pAt = pAt->GetParent()) {
+        POINT origin{0, 0};
+        pAt->AddClientOrigin(origin);
+        inTitles.x -= origin.x;
+        inTitles.y -= origin.y;
+    }
+    return std::max(0, pTitles->GetDropLevelAt(inTitles));
+}
+
+BOOL InListFr::AddDroppedColumns(const std::vector<AtRepObj*>& objects, const POINT& client,
+                                 const std::function<void()>& beforeChange) {
+    AtListFr& list = GetListFrame();
+    const ReportQueryMediator* pMediator = AcrossTarget(list);
+    if (pMediator == nullptr) return FALSE;
+    const std::vector<AtQCol*> dropped = OwnQueryColumnsOf(objects, *pMediator);
+    if (dropped.empty()) return FALSE;
+    const BOOL bCrosstab = pMediator->IsXtabQuery();
+    // What goes across already: the crosstab's column items, outermost
+    // level first; a plain list has none.
+    std::vector<AtQCol*> across;
+    if (bCrosstab) {
+        if (auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pMediator->GetQuery())) {
+            const CObList& items = pCrosstab->GetColumnItems();
+            for (POSITION pos = items.GetHeadPosition(); pos != nullptr;)
+                across.push_back(static_cast<AtQCol*>(items.GetNext(pos)));
+        }
+    }
+    std::vector<AtQCol*> added;
+    for (AtQCol* pColumn : dropped)
+        if (std::find(across.begin(), across.end(), pColumn) == across.end()) added.push_back(pColumn);
+    // Columns already across stay where they are: nothing to do.
+    if (added.empty()) return FALSE;
+    const size_t nIndex = std::min(across.size(), static_cast<size_t>(GetAcrossInsertionLevel(client)));
+    across.insert(across.begin() + static_cast<std::ptrdiff_t>(nIndex), added.begin(), added.end());
+    if (beforeChange) beforeChange();
+    // The formats the user gave to the levels below follow them down.
+    if (auto* pBand = dynamic_cast<AtXColumnTitles*>(list.GetTitleBand()))
+        pBand->ShiftLevelFormats(static_cast<int>(nIndex) + 1, static_cast<int>(added.size()));
+    CObList columns;
+    for (AtQCol* pColumn : across) columns.AddTail(pColumn);
+    // The rows keep every grouped column that does not go across; no totals
+    // are asked for.
+    list.InsertQueryColumns(columns, nullptr, nullptr, 0, 0, bCrosstab);
     return TRUE;
 }
