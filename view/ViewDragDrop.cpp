@@ -13,6 +13,7 @@
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtXColTitles.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InListFr.h"
@@ -219,13 +220,21 @@ BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint poin
         OnDropCancel(false);
         return TRUE;
     }
+    // This view's own objects moved, or taken across or into the rows of a
+    // list, need no copies read.
+    const bool bMenu = (dwEffect & kDropEffectRightButton) != 0;
+    if (!bMenu && !m_dragged.empty() && (DropAcrossList() || RegroupOnTitleLevel())) return TRUE;
+    if (!bMenu && !m_dragged.empty() && (dwEffect & kDropEffectMove) != 0) {
+        OnDropMove();
+        return TRUE;
+    }
     // The copies are bound to the target's query only once they go in, after
     // the step is recorded: a drop refused or cancelled leaves the queries
     // as they were, and Edit > Undo takes the columns back with the drop.
     BOOL bRead = ReadDroppedObjects(0, data, m_input.View().Report(), m_dropped);
     m_bDroppedNeedBinding = bRead && DroppedObjectsNeedBinding(0, data);
     if (bRead && !m_bDroppedNeedBinding && m_dropped.empty()) bRead = FALSE;
-    if (bRead && (dwEffect & kDropEffectRightButton) != 0) {
+    if (bRead && bMenu) {
         const UINT nCommand = m_host.TrackDropMenu(m_input.Window().ClientToScreen(point));
         RunDropMenuCommand(nCommand == 0 ? kCommandDropCancel : nCommand);
     } else if (bRead && (dwEffect & kDropEffectMove) != 0) {
@@ -271,9 +280,26 @@ bool ViewDragDrop::DropAcrossList() {
     return true;
 }
 
+bool ViewDragDrop::RegroupOnTitleLevel() {
+    InListFr* pList = m_dragged.empty() ? nullptr : DropList(m_pDropInstance);
+    if (pList == nullptr || !pList->AreAcrossTitles(m_dragged)) return false;
+    const POINT client = PointInList(*pList);
+    AtDetail* pColumn = nullptr;
+    if (pList->ColumnAt(client, pColumn, FALSE, TRUE, nullptr, FALSE, TRUE) != InListFr::DROP_CROSSTAB_LEVEL)
+        return false;
+    DeleteDroppedCopies();
+    if (pList->RegroupCrosstabLevels(m_dragged, [this] {
+            m_input.Selection().Clear();
+            m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+        }))
+        m_input.UpdateAllViews(kHintRebuild);
+    OnDropCancel(false);
+    return true;
+}
+
 void ViewDragDrop::OnDropMove() {
     if (!m_bDropPending) return;
-    if (DropAcrossList()) return;
+    if (DropAcrossList() || RegroupOnTitleLevel()) return;
     // Data from another program, another view or the text editor: the copies
     // read go in.
     if (m_dragged.empty()) {
@@ -314,10 +340,14 @@ void ViewDragDrop::OnDropMove() {
 }
 
 bool ViewDragDrop::AreColumnsOf(AtListFr& list) const {
-    for (AtRepObj* pObject : m_dragged)
-        if (pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr)) || pObject->GetParent() != &list ||
-            list.FindColumnOf(pObject) == nullptr)
-            return false;
+    for (AtRepObj* pObject : m_dragged) {
+        // A crosstab title of the list's band stands for its columns.
+        if (auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject)) {
+            if (pTitle->GetBand() == nullptr || pTitle->GetBand() != list.GetTitleBand()) return false;
+            continue;
+        }
+        if (pObject->GetParent() != &list || list.FindColumnOf(pObject) == nullptr) return false;
+    }
     return true;
 }
 
@@ -362,7 +392,7 @@ void ViewDragDrop::MoveIntoTarget() {
 
 void ViewDragDrop::OnDropCopy() {
     if (!m_bDropPending) return;
-    if (DropAcrossList()) return;
+    if (DropAcrossList() || RegroupOnTitleLevel()) return;
     // Nothing read: no step, no change.
     if (m_dropped.empty() || m_pDropInstance == nullptr) {
         OnDropCancel(false);

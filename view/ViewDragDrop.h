@@ -153,7 +153,8 @@ private:
     void EraseFeedback();
     bool TargetAccepts(InFrame& target, const std::vector<AtRepObj*>& sources) const;
     void DeleteDroppedCopies();
-    // The dragged objects are all columns of the list (no crosstab titles).
+    // The dragged objects are all columns of the list, or titles of its
+    // crosstab band.
     bool AreColumnsOf(AtListFr& list) const;
     bool AllComeFromForms() const;
     // The drop instance refuses one of the objects: its message shown.
@@ -164,6 +165,9 @@ private:
     // go across it (a crosstab over them); false when the drop lands
     // elsewhere.
     bool DropAcrossList();
+    // Crosstab titles dragged onto the row headings of their list take
+    // their levels down into its rows; false when the drop lands elsewhere.
+    bool RegroupOnTitleLevel();
     // The dropped copies' columns bound to the drop instance's query (after
     // the drop's step was recorded).
     void BindDroppedCopies();

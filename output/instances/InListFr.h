@@ -404,7 +404,8 @@ public:
     // bSplitHalves: a point in a column's right half goes after it;
     // pnInsertX: the insertion x (client space); bAcceptRepeats: repeat
     // copies are columns too; bCrosstabTitles: what is dragged is only
-    // crosstab title frames of no format role.
+    // crosstab titles over the cells (AreAcrossTitles): the row headings
+    // are then the title-level zone.
     int ColumnAt(const POINT& client, AtDetail*& rpColumn, BOOL bDropMode, BOOL bSplitHalves, int* pnInsertX,
                  BOOL bAcceptRepeats, BOOL bCrosstabTitles) const;
     // Whether the objects may drop in the zone: new query columns only from
@@ -421,7 +422,8 @@ public:
     BOOL InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client);
     // Placed or pasted objects become new columns at the point.
     BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
-    // Columns of this list dropped at the client point move before the
+    // Columns of this list (or crosstab titles of it, standing for the
+    // columns they span) dropped at the client point move before the
     // column there; TRUE when the list frame's columns changed, after
     // beforeChange ran (the caller's undo step).
     BOOL DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
@@ -439,6 +441,14 @@ public:
     // all of them go across already.
     BOOL AddDroppedColumns(const std::vector<AtRepObj*>& objects, const POINT& client,
                            const std::function<void()>& beforeChange);
+    // Crosstab titles of the list's band dropped on its row headings: their
+    // levels leave the titles and go down into the rows (with no level
+    // left across, the list is the inner query's list again). FALSE, with
+    // nothing changed and beforeChange not run, for anything else.
+    BOOL RegroupCrosstabLevels(const std::vector<AtRepObj*>& titles, const std::function<void()>& beforeChange);
+    // Every object is a title over this crosstab list's cells (a level of
+    // what goes across).
+    BOOL AreAcrossTitles(const std::vector<AtRepObj*>& objects) const;
     // How many title levels lie above a drop at the client point (0 for a
     // plain list, or above the first level).
     int GetAcrossInsertionLevel(const POINT& client) const;

@@ -57,6 +57,38 @@ std::vector<AtQCol*> OwnQueryColumnsOf(const std::vector<AtRepObj*>& objects, co
     return columns;
 }
 
+// The crosstab titles over the list's cells (a level of what goes across),
+// as opposed to the row headings' own titles.
+bool IsAcrossTitleOf(AtRepObj* pObject, const AtListFr& list) {
+    auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject);
+    return pTitle != nullptr && pTitle->GetFormatRole() != 0 && pTitle->GetBand() != nullptr &&
+           pTitle->GetBand() == list.GetTitleBand();
+}
+
+// The bodies of the columns the crosstab titles span (each once), in place
+// of the titles; other objects as they are.
+std::vector<AtRepObj*> TitlesAsColumnBodies(const std::vector<AtRepObj*>& objects) {
+    std::vector<AtRepObj*> bodies;
+    auto add = [&bodies](AtRepObj* pObject) {
+        if (pObject != nullptr && std::find(bodies.begin(), bodies.end(), pObject) == bodies.end())
+            bodies.push_back(pObject);
+    };
+    for (AtRepObj* pObject : objects) {
+        auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject);
+        if (pTitle == nullptr) {
+            add(pObject);
+            continue;
+        }
+        CObList leaves;
+        pTitle->CollectTitles(leaves);
+        for (POSITION pos = leaves.GetHeadPosition(); pos != nullptr;) {
+            auto* pLeaf = static_cast<AtXTitleFr*>(leaves.GetNext(pos));
+            add(pLeaf->GetTitledEntry() != nullptr ? pLeaf->GetTitledEntry()->GetEntryObject() : nullptr);
+        }
+    }
+    return bodies;
+}
+
 const ReportQueryMediator* AcrossTarget(AtListFr& list) {
     const ReportQueryMediator* pMediator = list.FindQueryMediator();
     if (pMediator == nullptr || !pMediator->IsQuery(nullptr) || pMediator->IsTypeInQuery()) return nullptr;
@@ -126,9 +158,7 @@ BOOL InListFr::CanDropObjectsIn(int nZone, const std::vector<AtRepObj*>& objects
 
 DWORD InListFr::GetDropMarker(const POINT& client, int nDropMode, const std::vector<AtRepObj*>& objects,
                               RECT& rMarker) const {
-    const BOOL bTitles = !objects.empty() && std::all_of(objects.begin(), objects.end(), [](AtRepObj* pObject) {
-        return pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr)) && pObject->GetFormatRole() == 0;
-    });
+    const BOOL bTitles = AreAcrossTitles(objects);
     AtDetail* pColumn = nullptr;
     int nInsertX = 0;
     const int nZone = ColumnAt(client, pColumn, nDropMode == 2, TRUE, &nInsertX, FALSE, bTitles);
@@ -184,17 +214,13 @@ BOOL InColumnTitles::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& po
     return pList->InsertObjectsAt(pDC, objects, inList, grabOffset);
 }
 
-BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
+BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& dropped, const POINT& client,
                              const std::function<void()>& beforeChange) {
     AtListFr& list = GetListFrame();
-    for (AtRepObj* pObject : objects) {
-        // Crosstab titles stand for the columns they span; objects from
-        // elsewhere in the report come in as new columns.
-        if (pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr))) ZEL_NOT_BUILT();
-        AtDetail* pColumn = list.FindColumnOf(pObject);
-        if (pObject->GetParent() != &list || pColumn == nullptr) ZEL_NOT_BUILT();
-    }
-    if (IsCrosstabBody(objects.empty() ? nullptr : objects.front())) ZEL_NOT_BUILT();
+    // Crosstab titles stand for the columns they span.
+    const std::vector<AtRepObj*> objects = TitlesAsColumnBodies(dropped);
+    for (AtRepObj* pObject : objects)
+        if (pObject->GetParent() != &list || list.FindColumnOf(pObject) == nullptr) return FALSE;
     AtDetail* pTarget = nullptr;
     ColumnAt(client, pTarget, FALSE, TRUE, nullptr, FALSE, FALSE);
     std::vector<AtDetail*> moved;
@@ -277,5 +303,47 @@ BOOL InListFr::AddDroppedColumns(const std::vector<AtRepObj*>& objects, const PO
     // The rows keep every grouped column that does not go across; no totals
     // are asked for.
     list.InsertQueryColumns(columns, nullptr, nullptr, 0, 0, bCrosstab);
+    return TRUE;
+}
+
+BOOL InListFr::AreAcrossTitles(const std::vector<AtRepObj*>& objects) const {
+    const AtListFr& list = GetListFrame();
+    return !objects.empty() && std::all_of(objects.begin(), objects.end(),
+                                           [&list](AtRepObj* pObject) { return IsAcrossTitleOf(pObject, list); });
+}
+
+BOOL InListFr::RegroupCrosstabLevels(const std::vector<AtRepObj*>& titles, const std::function<void()>& beforeChange) {
+    AtListFr& list = GetListFrame();
+    const ReportQueryMediator* pMediator = AcrossTarget(list);
+    if (pMediator == nullptr || !pMediator->IsXtabQuery() || !AreAcrossTitles(titles)) return FALSE;
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pMediator->GetQuery());
+    if (pCrosstab == nullptr) return FALSE;
+    std::vector<AtQCol*> across;
+    const CObList& items = pCrosstab->GetColumnItems();
+    for (POSITION pos = items.GetHeadPosition(); pos != nullptr;) across.push_back(static_cast<AtQCol*>(items.GetNext(pos)));
+    // The levels of the titles, deepest first, so that taking one out
+    // leaves the positions of the others as they were.
+    std::vector<int> levels;
+    for (AtRepObj* pObject : titles) {
+        const int nLevel = static_cast<AtXTitleFr*>(pObject)->GetNestingLevel();
+        if (nLevel >= 1 && static_cast<size_t>(nLevel) <= across.size() &&
+            std::find(levels.begin(), levels.end(), nLevel) == levels.end())
+            levels.push_back(nLevel);
+    }
+    if (levels.empty()) return FALSE;
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    if (beforeChange) beforeChange();
+    auto* pBand = dynamic_cast<AtXColumnTitles*>(list.GetTitleBand());
+    for (int nLevel : levels) {
+        across.erase(across.begin() + (nLevel - 1));
+        // The level's formats go with it; the deeper ones move up.
+        if (pBand != nullptr) pBand->ShiftLevelFormats(nLevel + 1, -1);
+    }
+    CObList columns;
+    for (AtQCol* pColumn : across) columns.AddTail(pColumn);
+    // What leaves the titles is grouped in the inner query already: the rows
+    // take it with every other grouped column. With nothing left across the
+    // list is the inner query's list again.
+    list.InsertQueryColumns(columns, nullptr, nullptr, 0, 0, TRUE);
     return TRUE;
 }

@@ -1,18 +1,13 @@
 // Query columns dragged onto a list's top strip go across it, on the sample
-// database: a list of the quantity by region and product line, whose line
-// cell is dragged onto the strip above the rows, becomes a crosstab of the
-// quantity by region (rows) and line (across), in one undo step, and its
-// rows are the plain SQL pivot. A column of another query, or a drop among
+// database: a list of the summed quantity by region and product line,
+// whose line cell is dragged onto the strip above the rows, becomes a
+// crosstab of that sum by region (rows) and line (across), in one undo
+// step, and its rows are the plain SQL pivot. A column of another query, or a drop among
 // the columns, leaves the query alone.
 #include "EngineQueryFixture.h"
 #include "PlainSqlRows.h"
 
-#include "view/ReportView.h"
-#include "view/ReportViewInput.h"
-#include "view/ViewDragDrop.h"
-#include "view/ViewPrinterCache.h"
-#include "view/tests/CommandTestSupport.h"
-#include "view/tests/DragDropTestSupport.h"
+#include "view/tests/engine/ViewDropRig.h"
 
 #include "ZelTextIds.h"
 
@@ -37,7 +32,6 @@
 #include <vector>
 
 using namespace sqlq;
-using namespace dndtest;
 
 namespace {
 
@@ -65,45 +59,18 @@ protected:
             m_cells.push_back(new AtTextFr(SIZE{250, 40}, ReportQColMediator(pColumn), FALSE));
             m_pList->AddColumn(m_cells.back(), nullptr);
         }
-        m_defaults.hasDefaultPrinter = true;
-        m_pView = std::make_unique<ReportView>(*m_pReport, m_document, m_viewHost, m_printers, m_defaults, CSize(16, 16));
-        m_pView->SetClientRect(CRect(0, 0, 1000, 800), 16);
-        m_pView->OnInitialUpdate();
-        m_pView->OnUpdate(kHintRebuild);
-        m_pInput = std::make_unique<ReportViewInput>(*m_pView, m_document, m_window);
-        m_pInput->SetUndo(&m_undo);
-        m_pDragDrop = std::make_unique<ViewDragDrop>(*m_pInput, m_host);
+        m_rig.Open(*m_pReport, CSize(1000, 800));
     }
     void TearDown() override {
-        m_pDragDrop.reset();
-        m_pInput.reset();
-        m_pView.reset();
+        m_rig.Close();
         if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
         m_pReport.reset();
         EngineQueryTest::TearDown();
     }
 
-    InListFr* ListInstance() {
-        return dynamic_cast<InListFr*>(m_pView->GetCurrentPageInstance()->FindInstance(m_pList, 0));
-    }
-    InRepObj* Cell(size_t n) { return m_pView->GetCurrentPageInstance()->FindInstance(m_cells[n], 0); }
-    // A point of the list's client space, in device units.
-    CPoint InList(int x, int y) {
-        POINT point{x, y};
-        ListInstance()->ToPagePoint(point);
-        return m_pInput->ToDevice(CPoint(point));
-    }
-    // Drags the cell's instance to the device point; the drag-over's answer.
-    DWORD DragCellTo(size_t n, CPoint drop) {
-        DWORD dwAnswer = 0;
-        m_host.play = [this, drop, &dwAnswer](const ClipboardData& data) {
-            dwAnswer = m_pDragDrop->OnDragEnter(data, kDragKeyLButton, drop);
-            if (dwAnswer != 0) m_pDragDrop->OnDrop(data, dwAnswer, drop);
-            return dwAnswer;
-        };
-        m_pDragDrop->DragInstances({Cell(n)}, m_pInput->ToDevice(CRect(Cell(n)->GetPageRect()).CenterPoint()));
-        return dwAnswer;
-    }
+    InListFr* ListInstance() { return m_rig.ListInstance(m_pList); }
+    DWORD DragCellTo(size_t n, CPoint drop) { return m_rig.DragTo(*m_rig.Instance(m_cells[n]), drop); }
+    CPoint InList(int x, int y) { return m_rig.InList(*ListInstance(), x, y); }
 
     // Region -> the sums of its lines' quantities, sorted, as plain SQL
     // gives them.
@@ -136,24 +103,13 @@ protected:
     }
     static bool Less(const std::string& a, const std::string& b) { return std::strtod(a.c_str(), nullptr) < std::strtod(b.c_str(), nullptr); }
 
-    insttest::PlainLayoutServices m_services;
-    insttest::DrawingTextServices m_text;
-    viewtest::RecordingDocument m_document;
-    viewtest::QuietViewHost m_viewHost;
-    Window m_window;
-    UndoSteps m_undo;
-    DragHost m_host;
-    ViewPrinterCache m_printers{ReferencePrinterFactory()};
-    ViewPrinterDefaults m_defaults;
+    viewtest::ViewDropRig m_rig;
     std::unique_ptr<AtRepFr> m_pReport;
     AtListFr* m_pList = nullptr;
     AtQCol* m_pRegion = nullptr;
     AtQCol* m_pLine = nullptr;
     AtQCol* m_pQuantity = nullptr;
     std::vector<AtRepObj*> m_cells;
-    std::unique_ptr<ReportView> m_pView;
-    std::unique_ptr<ReportViewInput> m_pInput;
-    std::unique_ptr<ViewDragDrop> m_pDragDrop;
     bool m_bChangeStarted = false;
 };
 
@@ -161,8 +117,8 @@ TEST_P(ListDropAcross, ALineCellDroppedOnTheTopStripPivotsTheLinesAcrossAsPlainS
     ASSERT_NE(ListInstance(), nullptr);
     const DWORD dwAnswer = DragCellTo(1, InList(400, 5));
     EXPECT_EQ(dwAnswer & kDropEffectColumnInsert, kDropEffectColumnInsert);
-    EXPECT_EQ(m_undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
-    EXPECT_EQ(m_document.hints, (std::vector<int>{kHintRebuild}));
+    EXPECT_EQ(m_rig.undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
+    EXPECT_EQ(m_rig.document.hints, (std::vector<int>{kHintRebuild}));
     ReportQueryMediator& mediator = *m_pList->GetQueryMediator();
     ASSERT_TRUE(mediator.IsXtabQuery());
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(mediator.GetQuery());
@@ -187,10 +143,10 @@ TEST_P(ListDropAcross, ADropAmongTheColumnsOrOfAnotherQueryLeavesTheQueryAlone) 
     AtTextFr stranger(SIZE{250, 40}, ReportQColMediator(pOther), FALSE);
     std::vector<AtRepObj*> objects{&stranger};
     EXPECT_FALSE(ListInstance()->CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, objects));
-    const size_t nSteps = m_undo.steps.size();
+    const size_t nSteps = m_rig.undo.steps.size();
     EXPECT_FALSE(ListInstance()->AddDroppedColumns(objects, POINT{400, 5}, [this] { m_bChangeStarted = true; }));
     EXPECT_FALSE(m_bChangeStarted);
-    EXPECT_EQ(m_undo.steps.size(), nSteps);
+    EXPECT_EQ(m_rig.undo.steps.size(), nSteps);
     EXPECT_FALSE(m_pList->GetQueryMediator()->IsXtabQuery());
 }
 
