@@ -312,8 +312,9 @@ void ViewDragDrop::OnDropMove() {
     if (InListFr* pList = DropList(m_pDropInstance); pList != nullptr && AreColumnsOf(pList->GetListFrame())) {
         const POINT client = PointInList(*pList);
         if (pList->GetLayoutObject() != m_dragged.front()->GetParent()) m_input.Selection().Clear();
-        if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }))
-            m_input.UpdateAllViews(kHintRebuild);
+        ColumnMove move;
+        if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }, &move))
+            FollowColumnMove(pList->GetListFrame(), move);
         OnDropCancel(false);
         return;
     }
@@ -337,6 +338,27 @@ void ViewDragDrop::OnDropMove() {
     pForm->DropObjects(objects, m_dropPoint, SIZE{offset.cx, offset.cy}, start, delta);
     m_input.UpdateAllViews(kHintRebuild);
     OnDropCancel(false);
+}
+
+void ViewDragDrop::FollowColumnMove(AtListFr& list, const ColumnMove& move) {
+    if (!move.bInPlace) {
+        m_input.UpdateAllViews(kHintRebuild);
+        return;
+    }
+    // Every formatted page keeps its place and scroll position: the list's
+    // instances on it rearrange their cells and titles.
+    ReportView& view = m_input.View();
+    for (int nRow = 0; nRow < view.GetPageRowCount(); ++nRow) {
+        for (int nPanel = 0;; ++nPanel) {
+            InRepFr* pPage = view.GetPageInstanceAt(nRow, nPanel);
+            if (pPage == nullptr) break;
+            std::vector<InRepObj*> instances;
+            pPage->CollectInstancesOf(&list, instances);
+            for (InRepObj* pInstance : instances)
+                if (auto* pList = dynamic_cast<InListFr*>(pInstance)) pList->FollowColumnMove(move);
+        }
+    }
+    m_input.UpdateAllViews(kHintRepaint);
 }
 
 bool ViewDragDrop::AreColumnsOf(AtListFr& list) const {

@@ -36,6 +36,7 @@
 class AtListFr;
 class AtRepObj;
 class CDC;
+struct ColumnMove;
 class InFrame;
 class InListFr;
 class InRepObj;
@@ -157,6 +158,9 @@ private:
     // crosstab band.
     bool AreColumnsOf(AtListFr& list) const;
     bool AllComeFromForms() const;
+    // The list's instances on every formatted page follow the move in
+    // place (the pages formatted again when they cannot).
+    void FollowColumnMove(AtListFr& list, const ColumnMove& move);
     // The drop instance refuses one of the objects: its message shown.
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.

@@ -238,6 +238,19 @@ enum ListSelectionZone {
     LIST_ZONE_ROW = 1,     // selects a whole row
 };
 
+// A move of list columns as every instance of the list frame follows it:
+// the moved columns (in column order) before the target (null: to the end),
+// the direction, and the column order before the move. bInPlace: the
+// instances may follow it in place; otherwise the pages are formatted
+// again (a crosstab, or a moved body of kind code 1).
+struct ColumnMove {
+    std::vector<AtDetail*> moved;
+    AtDetail* pTarget = nullptr;
+    BOOL bRight = FALSE;
+    std::vector<AtDetail*> before;
+    bool bInPlace = false;
+};
+
 class InListFr : public InFrame {
     DECLARE_SERIAL(InListFr)
 public:
@@ -426,12 +439,17 @@ public:
     // columns they span) dropped at the client point move before the
     // column there; TRUE when the list frame's columns changed, after
     // beforeChange ran (the caller's undo step).
+    // pMove, when given, gets what moved (for the in-place move of the
+    // other instances).
     BOOL DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
-                       const std::function<void()>& beforeChange);
+                       const std::function<void()>& beforeChange, ColumnMove* pMove = nullptr);
     // The moved columns (in column order) before the target (null: to the
     // end); FALSE when nothing moves (the block dropped right after itself
     // or onto one of its own columns).
-    BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
+    BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget, ColumnMove* pMove = nullptr);
+    // An instance of the list frame formatted before the move rearranges
+    // its cells and titles as the move says, without being formatted again.
+    void FollowColumnMove(const ColumnMove& move);
     // Query columns of the list's own query dropped on the top strip or the
     // column-title band go across: a plain list becomes a crosstab over
     // them, a crosstab takes them as new title levels at the level under

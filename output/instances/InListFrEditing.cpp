@@ -215,7 +215,7 @@ BOOL InColumnTitles::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& po
 }
 
 BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& dropped, const POINT& client,
-                             const std::function<void()>& beforeChange) {
+                             const std::function<void()>& beforeChange, ColumnMove* pMove) {
     AtListFr& list = GetListFrame();
     // Crosstab titles stand for the columns they span.
     const std::vector<AtRepObj*> objects = TitlesAsColumnBodies(dropped);
@@ -233,7 +233,7 @@ BOOL InListFr::DropColumnsAt(const std::vector<AtRepObj*>& dropped, const POINT&
     }
     if (moved.empty() || !WouldMoveColumns(moved, pTarget)) return FALSE;
     if (beforeChange) beforeChange();
-    return MoveColumns(moved, pTarget);
+    return MoveColumns(moved, pTarget, pMove);
 }
 
 BOOL InListFr::WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) const {
@@ -249,10 +249,47 @@ BOOL InListFr::WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* p
     return std::find(moved.begin(), moved.end(), pTarget) == moved.end() ? TRUE : FALSE;
 }
 
-BOOL InListFr::MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) {
+BOOL InListFr::MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget, ColumnMove* pMove) {
     if (!WouldMoveColumns(moved, pTarget)) return FALSE;
-    GetListFrame().MoveColumnsBefore(moved, pTarget);
+    AtListFr& list = GetListFrame();
+    if (pMove != nullptr) {
+        pMove->moved = moved;
+        pMove->pTarget = pTarget;
+        pMove->before.clear();
+        const CObList& columns = list.GetColumns();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            pMove->before.push_back(static_cast<AtDetail*>(columns.GetNext(pos)));
+        const auto at = [pMove](AtDetail* pColumn) {
+            return std::find(pMove->before.begin(), pMove->before.end(), pColumn) - pMove->before.begin();
+        };
+        pMove->bRight = pTarget == nullptr || at(pTarget) > at(moved.back()) ? TRUE : FALSE;
+        // A crosstab's titles and a body that is a whole frame are laid out
+        // with the page: those pages are formatted again.
+        const ReportQueryMediator* pMediator = list.FindQueryMediator();
+        pMove->bInPlace = pMediator == nullptr || !pMediator->IsQuery(nullptr) || !pMediator->IsXtabQuery();
+        for (AtDetail* pColumn : moved)
+            if (pColumn->GetBody() != nullptr && pColumn->GetBody()->GetKindCode() == 1) pMove->bInPlace = false;
+    }
+    list.MoveColumnsBefore(moved, pTarget);
     return TRUE;
+}
+
+void InListFr::FollowColumnMove(const ColumnMove& move) {
+    // The first column of this instance (its panel's) stays the first:
+    // the target when the block goes before it, else the first column
+    // after a moved first column that does not move.
+    AtDetail* pNewFirst = m_pFirstColumn;
+    const auto moves = [&move](AtDetail* pColumn) {
+        return std::find(move.moved.begin(), move.moved.end(), pColumn) != move.moved.end();
+    };
+    if (m_pFirstColumn != nullptr && m_pFirstColumn == move.pTarget && !move.moved.empty()) {
+        pNewFirst = move.moved.front();
+    } else if (m_pFirstColumn != nullptr && moves(m_pFirstColumn)) {
+        auto it = std::find(move.before.begin(), move.before.end(), m_pFirstColumn);
+        while (it != move.before.end() && moves(*it)) ++it;
+        pNewFirst = it != move.before.end() ? *it : move.moved.front();
+    }
+    ApplyColumnMove(move.moved, move.pTarget, move.bRight, m_pFirstColumn, pNewFirst);
 }
 
 int InListFr::GetAcrossInsertionLevel(const POINT& client) const {
