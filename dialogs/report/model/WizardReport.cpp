@@ -504,6 +504,10 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
         pColumn->SetTemplateColumn(pPlaceholder);
         const int nAfter = static_cast<int>(IndexOfColumn(*pQuery, known->columns.back()));
         pQuery->AddColumn(pColumn, nAfter + 1, FALSE, FALSE);
+        // A grouped placeholder groups by each of its items, the next one
+        // a level inside the one before.
+        if (pPlaceholder->GetGroupingKind() == QColGrouping::Grouped)
+            pQuery->GroupColumn(pColumn, known->columns.back()->GetLevel() + 1, TRUE);
         known->columns.push_back(pColumn);
         known->itemNames.push_back(itemName);
     }

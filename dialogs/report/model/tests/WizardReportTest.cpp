@@ -265,6 +265,40 @@ TEST_F(WizardReportTest, CalculationsOverAFilledPlaceholderFollowEachOfItsItems)
     EXPECT_TRUE(SameRows(got, plain, why)) << why << "\n" << sql.GetString();
 }
 
+// A grouped placeholder of several columns groups by each of its items, in
+// their order, inside the groups before it and outside those after it.
+TEST_F(WizardReportTest, AGroupedPlaceholderGroupsByEachOfItsItems) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{4000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    AtQuery& query = *report.GetQueryOfMediator();
+    auto* pX = new AtQCol(3, "X", "X");
+    pX->SetMultiValued(TRUE);
+    auto* pName = new AtQCol(3, "NAME", "Name");
+    query.AddColumn(pX, -1, FALSE, FALSE);
+    query.AddColumn(pName, -1, FALSE, FALSE);
+    query.GroupColumn(pX, 0, TRUE);
+    query.GroupColumn(pName, 0, TRUE);
+    ASSERT_EQ(pX->GetLevel(), 1);
+    ASSERT_EQ(pName->GetLevel(), 2);
+    std::string why;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pX, pName}, why)) << why;
+    WizardReportChoices choices;
+    choices.items = {Item("Product Lines", "Line Name"), Item("Products", "Product Name"),
+                     Item("Regions", "Region Name")};
+    choices.bindings = {{pX, 0}, {pX, 1}, {pName, 2}};
+    std::vector<AtQCol*> added;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    ASSERT_EQ(query.GetColumnCount(), 3);
+    auto* pSecond = static_cast<AtQCol*>(query.GetColumnList().GetAt(query.GetColumnList().FindIndex(1)));
+    EXPECT_EQ(pSecond->GetName(), CString("Product Name"));
+    EXPECT_EQ(pX->GetLevel(), 1);
+    EXPECT_EQ(pSecond->GetGroupingKind(), QColGrouping::Grouped);
+    EXPECT_EQ(pSecond->GetLevel(), 2);
+    EXPECT_EQ(pName->GetLevel(), 3);
+}
+
 // The number summary picks the list's ungrouped number columns only, and
 // only when asked for on a list.
 TEST_F(WizardReportTest, TheNumberSummarySumsTheUngroupedNumberColumns) {
