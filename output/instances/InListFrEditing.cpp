@@ -34,8 +34,8 @@ bool IsCrosstabBody(AtRepObj* pBody) {
 
 // The list query's columns that the objects show, each once, in their
 // order: for a crosstab the inner query's columns they stand for. Empty
-// when one of them shows a column of another query (or none at all): such
-// a column cannot go across this list.
+// when one of them shows a column of another query, a summary or none at
+// all: such a column cannot go across this list.
 std::vector<AtQCol*> OwnQueryColumnsOf(const std::vector<AtRepObj*>& objects, const ReportQueryMediator& mediator) {
     const BOOL bCrosstab = mediator.IsXtabQuery();
     AtQuery* pQuery = bCrosstab ? mediator.GetInnerQueryMediator().GetQuery() : mediator.GetQuery();
@@ -51,6 +51,9 @@ std::vector<AtQCol*> OwnQueryColumnsOf(const std::vector<AtRepObj*>& objects, co
             if (pColumn != nullptr && bCrosstab && pColumn->GetAssociatedColumn() != nullptr)
                 pColumn = pColumn->GetAssociatedColumn();
             if (pColumn == nullptr || pQuery->GetColumnList().Find(pColumn) == nullptr) return {};
+            // What goes across heads columns of values: a summary has no
+            // values to head them with.
+            if (pColumn->IsAggregate() || pColumn->HasAggregateThroughReferences()) return {};
             if (std::find(columns.begin(), columns.end(), pColumn) == columns.end()) columns.push_back(pColumn);
         }
     }
@@ -296,13 +299,8 @@ int InListFr::GetAcrossInsertionLevel(const POINT& client) const {
     auto* pTitles = dynamic_cast<InXColumnTitles*>(m_pTitles.get());
     if (pTitles == nullptr) return 0;
     POINT inTitles = client;
-    inTitles.x -= m_scrollOffset.x;
-    for (const InRepObj* pAt = pTitles; pAt != nullptr && pAt != this; pAt = pAt->GetParent()) {
-        POINT origin{0, 0};
-        pAt->AddClientOrigin(origin);
-        inTitles.x -= origin.x;
-        inTitles.y -= origin.y;
-    }
+    ToPagePoint(inTitles);
+    pTitles->FromPagePoint(inTitles);
     return std::max(0, pTitles->GetDropLevelAt(inTitles));
 }
 

@@ -154,6 +154,30 @@ TEST_P(CrosstabTitleDrop, AYearDroppedAmongTheCellsMovesItsColumnsAndLeavesTheQu
     EXPECT_EQ(m_rig.undo.steps.size(), 1u);
 }
 
+// Where columns dropped on the titles go across: above the years (the
+// upper half of a year), between the years and the lines, or below the
+// lines.
+TEST_P(CrosstabTitleDrop, ADropOnTheTitlesGoesInAtTheLevelUnderThePoint) {
+    InListFr& list = *ListInstance();
+    struct Case {
+        int nLevel;
+        bool bUpperHalf;
+        int nInsertion;
+    };
+    const Case cases[] = {{1, true, 0}, {1, false, 1}, {2, true, 1}, {2, false, 2}};
+    for (const Case& c : cases) {
+        InRepObj* pTitle = Title(c.nLevel, c.nLevel == 1 ? "2020" : "Hand Tools");
+        ASSERT_NE(pTitle, nullptr);
+        const CRect rect(pTitle->GetPageRect());
+        POINT point{rect.CenterPoint().x, c.bUpperHalf ? rect.top + 2 : rect.bottom - 2};
+        list.FromPagePoint(point);
+        EXPECT_EQ(list.GetAcrossInsertionLevel(point), c.nInsertion) << c.nLevel << (c.bUpperHalf ? " upper" : " lower");
+    }
+    // The revenue, a summary, cannot head columns: the strip refuses it.
+    std::vector<AtRepObj*> cell{m_pList->GetColumnAt(1)->GetBody()};
+    EXPECT_FALSE(list.CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, cell));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CrosstabTitleDrop, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
