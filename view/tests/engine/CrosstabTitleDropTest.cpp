@@ -12,6 +12,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InXListFr.h"
+#include "query/mediators/QMedList.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -152,6 +153,60 @@ TEST_P(CrosstabTitleDrop, AYearDroppedAmongTheCellsMovesItsColumnsAndLeavesTheQu
     m_rig.DragTo(*Title(1, "2021"), InBody(kHeadingWidth + 4 * (kCellWidth + 3) + 20));
     EXPECT_EQ(OuterHeadings(), (std::vector<std::string>{"2021", "2019", "2020", "2022"}));
     EXPECT_EQ(m_rig.undo.steps.size(), 1u);
+}
+
+// Back across: once the years are in the rows, a year cell dragged onto
+// the upper half of a line's title goes across above the lines again, and
+// the rows are the plain pivot by region once more.
+TEST_P(CrosstabTitleDrop, AYearCellDroppedAboveTheLinesGoesAcrossAgain) {
+    ASSERT_NE(Title(1, "2020"), nullptr);
+    m_rig.DragTo(*Title(1, "2020"), InBody(100));
+    ASSERT_EQ(Crosstab()->GetColumnItems().GetCount(), 1);
+    m_rig.Rebuild();
+    // The row heading of the years, now a column of the list.
+    AtRepObj* pYearCell = nullptr;
+    for (int n = 0; n < m_pList->GetColumnCount() && pYearCell == nullptr; ++n) {
+        AtRepObj* pBody = m_pList->GetColumnAt(n)->GetBody();
+        QMedList shown;
+        pBody->CollectColumnMediators(shown, FALSE, 0);
+        AtQCol* pColumn = shown.IsEmpty() ? nullptr : shown.MediatorAt(shown.GetHeadPosition())->GetQCol();
+        if (pColumn != nullptr && pColumn->GetAssociatedColumn() != nullptr &&
+            pColumn->GetAssociatedColumn()->GetName() == "Year")
+            pYearCell = pBody;
+    }
+    ASSERT_NE(pYearCell, nullptr);
+    InRepObj* pLine = Title(1, "Hand Tools");
+    ASSERT_NE(pLine, nullptr);
+    const CRect rect(pLine->GetPageRect());
+    const CPoint drop = m_rig.ToDevice(CPoint(rect.CenterPoint().x, rect.top + 2));
+    ASSERT_NE(m_rig.Instance(pYearCell), nullptr);
+    const DWORD dwAnswer = m_rig.DragTo(*m_rig.Instance(pYearCell), drop);
+    EXPECT_EQ(dwAnswer & kDropEffectColumnInsert, kDropEffectColumnInsert);
+    EXPECT_EQ(m_rig.undo.steps.size(), 2u);
+    AtXtabQuery* pCrosstab = Crosstab();
+    ASSERT_NE(pCrosstab, nullptr);
+    std::vector<std::string> across;
+    for (POSITION pos = pCrosstab->GetColumnItems().GetHeadPosition(); pos != nullptr;)
+        across.emplace_back(static_cast<AtQCol*>(pCrosstab->GetColumnItems().GetNext(pos))->GetName().GetString());
+    EXPECT_EQ(across, (std::vector<std::string>{"Year", "Line Name"}));
+    ASSERT_EQ(pCrosstab->GetRowItems().GetCount(), 1);
+
+    ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE));
+    std::map<std::string, std::vector<double>> got, want;
+    for (const auto& row : AllRows(*pCrosstab))
+        for (size_t c = 1; c < row.size(); ++c)
+            if (!row[c].empty() && row[c] != "NULL") got[Trimmed(row[0])].push_back(Number(row[c]));
+    for (const auto& [region, byHead] : PlainPivot())
+        for (const auto& [head, sum] : byHead) want[region].push_back(Number(sum));
+    ASSERT_EQ(got.size(), want.size());
+    for (auto& [region, sums] : want) {
+        SCOPED_TRACE(region);
+        std::vector<double>& shown = got[region];
+        std::sort(sums.begin(), sums.end());
+        std::sort(shown.begin(), shown.end());
+        ASSERT_EQ(shown.size(), sums.size());
+        for (size_t n = 0; n < sums.size(); ++n) EXPECT_NEAR(shown[n], sums[n], 1e-6 * std::max(1.0, sums[n]));
+    }
 }
 
 // Where columns dropped on the titles go across: above the years (the

@@ -51,6 +51,7 @@ public:
         list.ToPagePoint(point);
         return m_pInput->ToDevice(CPoint(point));
     }
+    CPoint ToDevice(CPoint logical) { return m_pInput->ToDevice(logical); }
     // Drags the instance to the device point and drops it there when the
     // drag-over takes it; the drag-over's answer.
     DWORD DragTo(InRepObj& instance, CPoint drop) {
