@@ -158,7 +158,7 @@ DWORD ViewDragDrop::OnDragOver(const ClipboardData& data, UINT nKeys, CPoint poi
     }
     if (!m_input.Document().IsLayoutEditAllowed()) dwEffect = kDropEffectNone;
     m_input.Window().ShowRulerMarks(m_input.Window().ClientToScreen(point));
-    const BOOL nMode = CanReorderListColumns(m_dragged) ? 2 : 1;
+    const BOOL nMode = GetColumnDropMode(m_dragged);
     EraseFeedback();
     if (dwEffect != kDropEffectNone) {
         POINT client{0, 0};
@@ -203,7 +203,7 @@ bool ViewDragDrop::OnDragScroll(CPoint point) {
 BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point) {
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);
-    BOOL nMode = CanReorderListColumns(m_dragged) ? 2 : 1;
+    BOOL nMode = GetColumnDropMode(m_dragged);
     m_bQueryColumnDrop = nMode == 2;
     POINT client{0, 0};
     InFrame* pTarget = LocateTarget(logical, nMode, client);
@@ -476,6 +476,26 @@ void ViewDragDrop::BindDroppedCopies() {
 }
 
 // ---- list columns ----
+
+BOOL ViewDragDrop::GetColumnDropMode(const std::vector<AtRepObj*>& objects) const {
+    if (CanReorderListColumns(objects)) return 2;
+    // Text frames of one query's columns elsewhere (a group's value in its
+    // header) may go across a list of that query too.
+    if (objects.empty()) return 1;
+    const ReportQueryMediator* pMediator = nullptr;
+    for (AtRepObj* pObject : objects) {
+        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr)) || pObject->IsKindOf(RUNTIME_CLASS(AtTitleFr))) return 1;
+        const ReportQueryMediator* pOwn = pObject->FindQueryMediator();
+        if (pOwn == nullptr || !pOwn->IsQuery(nullptr) || pOwn->IsTypeInQuery()) return 1;
+        if (pMediator == nullptr) pMediator = pOwn;
+        else if (!pMediator->HasSameQuery(*pOwn)) return 1;
+    }
+    bool bLongRaw = false;
+    if (ShownColumns(objects, bLongRaw).empty() || bLongRaw) return 1;
+    QMedList columns;
+    pMediator->GetColumns(columns);
+    return columns.GetCount() >= 2 ? 2 : 1;
+}
 
 bool ViewDragDrop::CanReorderListColumns(const std::vector<AtRepObj*>& objects) const {
     if (objects.empty()) return false;

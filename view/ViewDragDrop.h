@@ -131,6 +131,10 @@ public:
     // List columns of one query that the query lets move: their drop
     // re-orders the list's columns.
     bool CanReorderListColumns(const std::vector<AtRepObj*>& objects) const;
+    // 2 when the dragged objects carry columns of one query that may go
+    // across a list of it (its own columns, or text frames of them
+    // elsewhere in it), else 1.
+    BOOL GetColumnDropMode(const std::vector<AtRepObj*>& objects) const;
 
     // ---- feedback ----
     // The drop feedback's outline over the page, device units; false when

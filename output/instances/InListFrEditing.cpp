@@ -92,6 +92,24 @@ std::vector<AtRepObj*> TitlesAsColumnBodies(const std::vector<AtRepObj*>& object
     return bodies;
 }
 
+// The list's column that shows the inner query's column (through the
+// crosstab's column for it, or itself) heads the rows' groups of it from
+// a group header.
+void ShowGroupInHeader(AtListFr& list, AtQCol* pInner) {
+    for (int n = 0; n < list.GetColumnCount(); ++n) {
+        AtDetail* pColumn = list.GetColumnAt(n);
+        if (pColumn == nullptr || pColumn->GetBody() == nullptr) continue;
+        QMedList shown;
+        pColumn->GetBody()->CollectColumnMediators(shown, FALSE, 0);
+        if (shown.GetCount() != 1) continue;
+        AtQCol* pShown = shown.MediatorAt(shown.GetHeadPosition())->GetQCol();
+        if (pShown == pInner || (pShown != nullptr && pShown->GetAssociatedColumn() == pInner)) {
+            list.ShowGroupValueInHeader(*pColumn, TRUE);
+            return;
+        }
+    }
+}
+
 const ReportQueryMediator* AcrossTarget(AtListFr& list) {
     const ReportQueryMediator* pMediator = list.FindQueryMediator();
     if (pMediator == nullptr || !pMediator->IsQuery(nullptr) || pMediator->IsTypeInQuery()) return nullptr;
@@ -369,7 +387,9 @@ BOOL InListFr::RegroupCrosstabLevels(const std::vector<AtRepObj*>& titles, const
     std::sort(levels.begin(), levels.end(), std::greater<>());
     if (beforeChange) beforeChange();
     auto* pBand = dynamic_cast<AtXColumnTitles*>(list.GetTitleBand());
+    std::vector<AtQCol*> regrouped;
     for (int nLevel : levels) {
+        regrouped.insert(regrouped.begin(), across[static_cast<size_t>(nLevel - 1)]);
         across.erase(across.begin() + (nLevel - 1));
         // The level's formats go with it; the deeper ones move up.
         if (pBand != nullptr) pBand->ShiftLevelFormats(nLevel + 1, -1);
@@ -380,5 +400,7 @@ BOOL InListFr::RegroupCrosstabLevels(const std::vector<AtRepObj*>& titles, const
     // take it with every other grouped column. With nothing left across the
     // list is the inner query's list again.
     list.InsertQueryColumns(columns, nullptr, nullptr, 0, 0, TRUE);
+    // Each level taken down groups the rows: its value heads its group.
+    for (AtQCol* pColumn : regrouped) ShowGroupInHeader(list, pColumn);
     return TRUE;
 }

@@ -12,7 +12,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InXListFr.h"
-#include "query/mediators/QMedList.h"
+#include "layout/model/AtFormFr.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -105,6 +105,15 @@ TEST_P(CrosstabTitleDrop, AYearDroppedOnTheRegionHeadingsRegroupsTheRowsByYearAn
     std::sort(rowItems.begin(), rowItems.end());
     EXPECT_EQ(rowItems, (std::vector<std::string>{"Region Code", "Year"}));
 
+    // The years head their groups of rows on the page formatted again.
+    EXPECT_EQ(m_pList->GetGroupHeaders().GetCount(), 1);
+    m_rig.Rebuild();
+    ASSERT_NE(ListInstance(), nullptr);
+    size_t nHeaders = 0;
+    for (size_t n = 0; n < ListInstance()->GetBandCount(); ++n)
+        if (!ListInstance()->GetBand(n)->IsRow()) ++nHeaders;
+    EXPECT_GT(nHeaders, 0u);
+
     // Each (year, region) row holds the sums of its lines.
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE));
     using Sums = std::map<std::pair<std::string, std::string>, std::vector<double>>;
@@ -155,7 +164,8 @@ TEST_P(CrosstabTitleDrop, AYearDroppedAmongTheCellsMovesItsColumnsAndLeavesTheQu
     EXPECT_EQ(m_rig.undo.steps.size(), 1u);
 }
 
-// Back across: once the years are in the rows, a year cell dragged onto
+// Back across: once the years are in the rows, the year heading its group
+// dragged onto
 // the upper half of a line's title goes across above the lines again, and
 // the rows are the plain pivot by region once more.
 TEST_P(CrosstabTitleDrop, AYearCellDroppedAboveTheLinesGoesAcrossAgain) {
@@ -163,18 +173,13 @@ TEST_P(CrosstabTitleDrop, AYearCellDroppedAboveTheLinesGoesAcrossAgain) {
     m_rig.DragTo(*Title(1, "2020"), InBody(100));
     ASSERT_EQ(Crosstab()->GetColumnItems().GetCount(), 1);
     m_rig.Rebuild();
-    // The row heading of the years, now a column of the list.
-    AtRepObj* pYearCell = nullptr;
-    for (int n = 0; n < m_pList->GetColumnCount() && pYearCell == nullptr; ++n) {
-        AtRepObj* pBody = m_pList->GetColumnAt(n)->GetBody();
-        QMedList shown;
-        pBody->CollectColumnMediators(shown, FALSE, 0);
-        AtQCol* pColumn = shown.IsEmpty() ? nullptr : shown.MediatorAt(shown.GetHeadPosition())->GetQCol();
-        if (pColumn != nullptr && pColumn->GetAssociatedColumn() != nullptr &&
-            pColumn->GetAssociatedColumn()->GetName() == "Year")
-            pYearCell = pBody;
-    }
-    ASSERT_NE(pYearCell, nullptr);
+    // The year's value in the header of its group.
+    ASSERT_EQ(m_pList->GetGroupHeaders().GetCount(), 1);
+    auto* pHeader = static_cast<AtFormFr*>(m_pList->GetGroupHeaders().GetHead());
+    ASSERT_EQ(pHeader->GetChildCount(), 1);
+    CObList children;
+    pHeader->GetChildren(children);
+    auto* pYearCell = static_cast<AtRepObj*>(children.GetHead());
     InRepObj* pLine = Title(1, "Hand Tools");
     ASSERT_NE(pLine, nullptr);
     const CRect rect(pLine->GetPageRect());
@@ -190,6 +195,9 @@ TEST_P(CrosstabTitleDrop, AYearCellDroppedAboveTheLinesGoesAcrossAgain) {
         across.emplace_back(static_cast<AtQCol*>(pCrosstab->GetColumnItems().GetNext(pos))->GetName().GetString());
     EXPECT_EQ(across, (std::vector<std::string>{"Year", "Line Name"}));
     ASSERT_EQ(pCrosstab->GetRowItems().GetCount(), 1);
+    // The year's group goes with it once the page is formatted again.
+    m_rig.Rebuild();
+    EXPECT_EQ(m_pList->GetGroupHeaders().GetCount(), 0);
 
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE));
     std::map<std::string, std::vector<double>> got, want;
