@@ -264,31 +264,30 @@ void ViewDragDrop::RunDropMenuCommand(UINT nCommand) {
 
 bool ViewDragDrop::DropAcrossList() {
     if (m_dragged.empty() || !m_bQueryColumnDrop) return false;
-    InListFr* pList = DropList(m_pDropInstance);
-    if (pList == nullptr) return false;
-    const POINT client = PointInList(*pList);
-    AtDetail* pColumn = nullptr;
-    if (pList->ColumnAt(client, pColumn, TRUE, TRUE, nullptr, FALSE, FALSE) != InListFr::DROP_QUERY_COLUMNS)
-        return false;
-    DeleteDroppedCopies();
-    if (pList->AddDroppedColumns(m_dragged, client, [this] {
-            m_input.Selection().Clear();
-            m_input.PushUndo(IDS_UNDO_DRAG_DROP);
-        }))
-        m_input.UpdateAllViews(kHintRebuild);
-    OnDropCancel(false);
-    return true;
+    return ChangeListAtZone(InListFr::DROP_QUERY_COLUMNS, TRUE, FALSE,
+                            [this](InListFr& list, const POINT& client, const std::function<void()>& before) {
+                                return list.AddDroppedColumns(m_dragged, client, before);
+                            });
 }
 
 bool ViewDragDrop::RegroupOnTitleLevel() {
     InListFr* pList = m_dragged.empty() ? nullptr : DropList(m_pDropInstance);
     if (pList == nullptr || !pList->AreAcrossTitles(m_dragged)) return false;
+    return ChangeListAtZone(InListFr::DROP_CROSSTAB_LEVEL, FALSE, TRUE,
+                            [this](InListFr& list, const POINT&, const std::function<void()>& before) {
+                                return list.RegroupCrosstabLevels(m_dragged, before);
+                            });
+}
+
+bool ViewDragDrop::ChangeListAtZone(int nZone, BOOL bDropMode, BOOL bTitles, const ListChange& change) {
+    InListFr* pList = DropList(m_pDropInstance);
+    if (pList == nullptr) return false;
     const POINT client = PointInList(*pList);
     AtDetail* pColumn = nullptr;
-    if (pList->ColumnAt(client, pColumn, FALSE, TRUE, nullptr, FALSE, TRUE) != InListFr::DROP_CROSSTAB_LEVEL)
-        return false;
+    if (pList->ColumnAt(client, pColumn, bDropMode, TRUE, nullptr, FALSE, bTitles) != nZone) return false;
     DeleteDroppedCopies();
-    if (pList->RegroupCrosstabLevels(m_dragged, [this] {
+    // The step is recorded only once the list is sure to change.
+    if (change(*pList, client, [this] {
             m_input.Selection().Clear();
             m_input.PushUndo(IDS_UNDO_DRAG_DROP);
         }))

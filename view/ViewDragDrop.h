@@ -31,6 +31,7 @@
 #include "view/ClipboardCommands.h"
 #include "view/ReportViewInput.h"
 
+#include <functional>
 #include <vector>
 
 class AtListFr;
@@ -176,6 +177,12 @@ private:
     // Crosstab titles dragged onto the row headings of their list take
     // their levels down into its rows; false when the drop lands elsewhere.
     bool RegroupOnTitleLevel();
+    // The drop instance's list changed by the drop when the drop point lies
+    // in the zone (ColumnAt with the mode and titles flags); false, and
+    // nothing done, elsewhere. The change runs the step it is given before
+    // it changes anything.
+    using ListChange = std::function<BOOL(InListFr&, const POINT&, const std::function<void()>&)>;
+    bool ChangeListAtZone(int nZone, BOOL bDropMode, BOOL bTitles, const ListChange& change);
     // The dropped copies' columns bound to the drop instance's query (after
     // the drop's step was recorded).
     void BindDroppedCopies();

@@ -82,6 +82,14 @@ protected:
         return pItem;
     }
 
+    // A list in the report's body, its data frame.
+    static AtListFr* AddDataList(AtRepFr& report) {
+        auto* pList = new AtListFr(SIZE{4000, 2000});
+        report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        report.SetDataFrame(pList);
+        return pList;
+    }
+
     // Products by line, grouped by the line.
     WizardReportChoices ProductsByLine() {
         WizardReportChoices choices;
@@ -206,9 +214,7 @@ TEST_F(WizardReportTest, BoundPlaceholdersBecomeTheItemsColumns) {
 // placeholder left unfilled goes with it. The query runs to the plain rows.
 TEST_F(WizardReportTest, CalculationsOverAFilledPlaceholderFollowEachOfItsItems) {
     AtRepFr report(AtRepFr::NewReport{});
-    auto* pList = new AtListFr(SIZE{4000, 2000});
-    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
-    report.SetDataFrame(pList);
+    AtListFr* pList = AddDataList(report);
     AtQuery& query = *report.GetQueryOfMediator();
     auto* pX = new AtQCol(2, "X", "X");
     pX->SetMultiValued(TRUE);
@@ -269,9 +275,7 @@ TEST_F(WizardReportTest, CalculationsOverAFilledPlaceholderFollowEachOfItsItems)
 // their order, inside the groups before it and outside those after it.
 TEST_F(WizardReportTest, AGroupedPlaceholderGroupsByEachOfItsItems) {
     AtRepFr report(AtRepFr::NewReport{});
-    auto* pList = new AtListFr(SIZE{4000, 2000});
-    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
-    report.SetDataFrame(pList);
+    AddDataList(report);
     AtQuery& query = *report.GetQueryOfMediator();
     auto* pX = new AtQCol(3, "X", "X");
     pX->SetMultiValued(TRUE);
