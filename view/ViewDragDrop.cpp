@@ -5,6 +5,7 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtOleObject.h"
@@ -12,6 +13,7 @@
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtXColTitles.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InListFr.h"
@@ -156,7 +158,7 @@ DWORD ViewDragDrop::OnDragOver(const ClipboardData& data, UINT nKeys, CPoint poi
     }
     if (!m_input.Document().IsLayoutEditAllowed()) dwEffect = kDropEffectNone;
     m_input.Window().ShowRulerMarks(m_input.Window().ClientToScreen(point));
-    const BOOL nMode = CanReorderListColumns(m_dragged) ? 2 : 1;
+    const BOOL nMode = GetColumnDropMode(m_dragged);
     EraseFeedback();
     if (dwEffect != kDropEffectNone) {
         POINT client{0, 0};
@@ -201,7 +203,8 @@ bool ViewDragDrop::OnDragScroll(CPoint point) {
 BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point) {
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);
-    BOOL nMode = CanReorderListColumns(m_dragged) ? 2 : 1;
+    BOOL nMode = GetColumnDropMode(m_dragged);
+    m_bQueryColumnDrop = nMode == 2;
     POINT client{0, 0};
     InFrame* pTarget = LocateTarget(logical, nMode, client);
     if (nMode == 2) {
@@ -217,13 +220,21 @@ BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint poin
         OnDropCancel(false);
         return TRUE;
     }
+    // This view's own objects moved, or taken across or into the rows of a
+    // list, need no copies read.
+    const bool bMenu = (dwEffect & kDropEffectRightButton) != 0;
+    if (!bMenu && !m_dragged.empty() && (DropAcrossList() || RegroupOnTitleLevel())) return TRUE;
+    if (!bMenu && !m_dragged.empty() && (dwEffect & kDropEffectMove) != 0) {
+        OnDropMove();
+        return TRUE;
+    }
     // The copies are bound to the target's query only once they go in, after
     // the step is recorded: a drop refused or cancelled leaves the queries
     // as they were, and Edit > Undo takes the columns back with the drop.
     BOOL bRead = ReadDroppedObjects(0, data, m_input.View().Report(), m_dropped);
     m_bDroppedNeedBinding = bRead && DroppedObjectsNeedBinding(0, data);
     if (bRead && !m_bDroppedNeedBinding && m_dropped.empty()) bRead = FALSE;
-    if (bRead && (dwEffect & kDropEffectRightButton) != 0) {
+    if (bRead && bMenu) {
         const UINT nCommand = m_host.TrackDropMenu(m_input.Window().ClientToScreen(point));
         RunDropMenuCommand(nCommand == 0 ? kCommandDropCancel : nCommand);
     } else if (bRead && (dwEffect & kDropEffectMove) != 0) {
@@ -251,8 +262,43 @@ void ViewDragDrop::RunDropMenuCommand(UINT nCommand) {
     }
 }
 
+bool ViewDragDrop::DropAcrossList() {
+    if (m_dragged.empty() || !m_bQueryColumnDrop) return false;
+    return ChangeListAtZone(InListFr::DROP_QUERY_COLUMNS, TRUE, FALSE,
+                            [this](InListFr& list, const POINT& client, const std::function<void()>& before) {
+                                return list.AddDroppedColumns(m_dragged, client, before);
+                            });
+}
+
+bool ViewDragDrop::RegroupOnTitleLevel() {
+    InListFr* pList = m_dragged.empty() ? nullptr : DropList(m_pDropInstance);
+    if (pList == nullptr || !pList->AreAcrossTitles(m_dragged)) return false;
+    return ChangeListAtZone(InListFr::DROP_CROSSTAB_LEVEL, FALSE, TRUE,
+                            [this](InListFr& list, const POINT&, const std::function<void()>& before) {
+                                return list.RegroupCrosstabLevels(m_dragged, before);
+                            });
+}
+
+bool ViewDragDrop::ChangeListAtZone(int nZone, BOOL bDropMode, BOOL bTitles, const ListChange& change) {
+    InListFr* pList = DropList(m_pDropInstance);
+    if (pList == nullptr) return false;
+    const POINT client = PointInList(*pList);
+    AtDetail* pColumn = nullptr;
+    if (pList->ColumnAt(client, pColumn, bDropMode, TRUE, nullptr, FALSE, bTitles) != nZone) return false;
+    DeleteDroppedCopies();
+    // The step is recorded only once the list is sure to change.
+    if (change(*pList, client, [this] {
+            m_input.Selection().Clear();
+            m_input.PushUndo(IDS_UNDO_DRAG_DROP);
+        }))
+        m_input.UpdateAllViews(kHintRebuild);
+    OnDropCancel(false);
+    return true;
+}
+
 void ViewDragDrop::OnDropMove() {
     if (!m_bDropPending) return;
+    if (DropAcrossList() || RegroupOnTitleLevel()) return;
     // Data from another program, another view or the text editor: the copies
     // read go in.
     if (m_dragged.empty()) {
@@ -265,8 +311,9 @@ void ViewDragDrop::OnDropMove() {
     if (InListFr* pList = DropList(m_pDropInstance); pList != nullptr && AreColumnsOf(pList->GetListFrame())) {
         const POINT client = PointInList(*pList);
         if (pList->GetLayoutObject() != m_dragged.front()->GetParent()) m_input.Selection().Clear();
-        if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }))
-            m_input.UpdateAllViews(kHintRebuild);
+        ColumnMove move;
+        if (pList->DropColumnsAt(m_dragged, client, [this] { m_input.PushUndo(IDS_UNDO_DRAG_DROP); }, &move))
+            FollowColumnMove(pList->GetListFrame(), move);
         OnDropCancel(false);
         return;
     }
@@ -292,11 +339,36 @@ void ViewDragDrop::OnDropMove() {
     OnDropCancel(false);
 }
 
+void ViewDragDrop::FollowColumnMove(AtListFr& list, const ColumnMove& move) {
+    if (!move.bInPlace) {
+        m_input.UpdateAllViews(kHintRebuild);
+        return;
+    }
+    // Every formatted page keeps its place and scroll position: the list's
+    // instances on it rearrange their cells and titles.
+    ReportView& view = m_input.View();
+    for (int nRow = 0; nRow < view.GetPageRowCount(); ++nRow) {
+        for (int nPanel = 0;; ++nPanel) {
+            InRepFr* pPage = view.GetPageInstanceAt(nRow, nPanel);
+            if (pPage == nullptr) break;
+            std::vector<InRepObj*> instances;
+            pPage->CollectInstancesOf(&list, instances);
+            for (InRepObj* pInstance : instances)
+                if (auto* pList = dynamic_cast<InListFr*>(pInstance)) pList->FollowColumnMove(move);
+        }
+    }
+    m_input.UpdateAllViews(kHintRepaint);
+}
+
 bool ViewDragDrop::AreColumnsOf(AtListFr& list) const {
-    for (AtRepObj* pObject : m_dragged)
-        if (pObject->IsKindOf(RUNTIME_CLASS(AtXTitleFr)) || pObject->GetParent() != &list ||
-            list.FindColumnOf(pObject) == nullptr)
-            return false;
+    for (AtRepObj* pObject : m_dragged) {
+        // A crosstab title of the list's band stands for its columns.
+        if (auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject)) {
+            if (pTitle->GetBand() == nullptr || pTitle->GetBand() != list.GetTitleBand()) return false;
+            continue;
+        }
+        if (pObject->GetParent() != &list || list.FindColumnOf(pObject) == nullptr) return false;
+    }
     return true;
 }
 
@@ -341,6 +413,7 @@ void ViewDragDrop::MoveIntoTarget() {
 
 void ViewDragDrop::OnDropCopy() {
     if (!m_bDropPending) return;
+    if (DropAcrossList() || RegroupOnTitleLevel()) return;
     // Nothing read: no step, no change.
     if (m_dropped.empty() || m_pDropInstance == nullptr) {
         OnDropCancel(false);
@@ -402,6 +475,26 @@ void ViewDragDrop::BindDroppedCopies() {
 }
 
 // ---- list columns ----
+
+BOOL ViewDragDrop::GetColumnDropMode(const std::vector<AtRepObj*>& objects) const {
+    if (CanReorderListColumns(objects)) return 2;
+    // Text frames of one query's columns elsewhere (a group's value in its
+    // header) may go across a list of that query too.
+    if (objects.empty()) return 1;
+    const ReportQueryMediator* pMediator = nullptr;
+    for (AtRepObj* pObject : objects) {
+        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr)) || pObject->IsKindOf(RUNTIME_CLASS(AtTitleFr))) return 1;
+        const ReportQueryMediator* pOwn = pObject->FindQueryMediator();
+        if (pOwn == nullptr || !pOwn->IsQuery(nullptr) || pOwn->IsTypeInQuery()) return 1;
+        if (pMediator == nullptr) pMediator = pOwn;
+        else if (!pMediator->HasSameQuery(*pOwn)) return 1;
+    }
+    bool bLongRaw = false;
+    if (ShownColumns(objects, bLongRaw).empty() || bLongRaw) return 1;
+    QMedList columns;
+    pMediator->GetColumns(columns);
+    return columns.GetCount() >= 2 ? 2 : 1;
+}
 
 bool ViewDragDrop::CanReorderListColumns(const std::vector<AtRepObj*>& objects) const {
     if (objects.empty()) return false;
@@ -468,6 +561,7 @@ POINT ViewDragDrop::PointInList(InListFr& list) const {
 
 InListFr* ViewDragDrop::DropList(InFrame* pInstance) {
     if (auto* pList = dynamic_cast<InListFr*>(pInstance)) return pList;
+    if (auto* pTitles = dynamic_cast<InColumnTitles*>(pInstance)) return pTitles->FindOwningList();
     if (pInstance != nullptr && pInstance->IsKindOf(RUNTIME_CLASS(InTitleFr))) {
         for (InRepObj* pAt = pInstance->GetParent(); pAt != nullptr; pAt = pAt->GetParent())
             if (auto* pList = dynamic_cast<InListFr*>(pAt)) return pList;

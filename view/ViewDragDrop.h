@@ -31,11 +31,13 @@
 #include "view/ClipboardCommands.h"
 #include "view/ReportViewInput.h"
 
+#include <functional>
 #include <vector>
 
 class AtListFr;
 class AtRepObj;
 class CDC;
+struct ColumnMove;
 class InFrame;
 class InListFr;
 class InRepObj;
@@ -130,6 +132,10 @@ public:
     // List columns of one query that the query lets move: their drop
     // re-orders the list's columns.
     bool CanReorderListColumns(const std::vector<AtRepObj*>& objects) const;
+    // 2 when the dragged objects carry columns of one query that may go
+    // across a list of it (its own columns, or text frames of them
+    // elsewhere in it), else 1.
+    BOOL GetColumnDropMode(const std::vector<AtRepObj*>& objects) const;
 
     // ---- feedback ----
     // The drop feedback's outline over the page, device units; false when
@@ -153,13 +159,30 @@ private:
     void EraseFeedback();
     bool TargetAccepts(InFrame& target, const std::vector<AtRepObj*>& sources) const;
     void DeleteDroppedCopies();
-    // The dragged objects are all columns of the list (no crosstab titles).
+    // The dragged objects are all columns of the list, or titles of its
+    // crosstab band.
     bool AreColumnsOf(AtListFr& list) const;
     bool AllComeFromForms() const;
+    // The list's instances on every formatted page follow the move in
+    // place (the pages formatted again when they cannot).
+    void FollowColumnMove(AtListFr& list, const ColumnMove& move);
     // The drop instance refuses one of the objects: its message shown.
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.
     void MoveIntoTarget();
+    // Columns of a query dragged onto a list's top strip or column titles
+    // go across it (a crosstab over them); false when the drop lands
+    // elsewhere.
+    bool DropAcrossList();
+    // Crosstab titles dragged onto the row headings of their list take
+    // their levels down into its rows; false when the drop lands elsewhere.
+    bool RegroupOnTitleLevel();
+    // The drop instance's list changed by the drop when the drop point lies
+    // in the zone (ColumnAt with the mode and titles flags); false, and
+    // nothing done, elsewhere. The change runs the step it is given before
+    // it changes anything.
+    using ListChange = std::function<BOOL(InListFr&, const POINT&, const std::function<void()>&)>;
+    bool ChangeListAtZone(int nZone, BOOL bDropMode, BOOL bTitles, const ListChange& change);
     // The dropped copies' columns bound to the drop instance's query (after
     // the drop's step was recorded).
     void BindDroppedCopies();
@@ -181,5 +204,7 @@ private:
     // The dropped copies still carry their column copies, unbound.
     bool m_bDroppedNeedBinding = false;
     bool m_bDropPending = false;
+    // The dragged objects are query columns that may go across a list.
+    bool m_bQueryColumnDrop = false;
     POINT m_dropPoint{0, 0};
 };

@@ -238,6 +238,19 @@ enum ListSelectionZone {
     LIST_ZONE_ROW = 1,     // selects a whole row
 };
 
+// A move of list columns as every instance of the list frame follows it:
+// the moved columns (in column order) before the target (null: to the end),
+// the direction, and the column order before the move. bInPlace: the
+// instances may follow it in place; otherwise the pages are formatted
+// again (a crosstab, or a moved body of kind code 1).
+struct ColumnMove {
+    std::vector<AtDetail*> moved;
+    AtDetail* pTarget = nullptr;
+    BOOL bRight = FALSE;
+    std::vector<AtDetail*> before;
+    bool bInPlace = false;
+};
+
 class InListFr : public InFrame {
     DECLARE_SERIAL(InListFr)
 public:
@@ -404,7 +417,8 @@ public:
     // bSplitHalves: a point in a column's right half goes after it;
     // pnInsertX: the insertion x (client space); bAcceptRepeats: repeat
     // copies are columns too; bCrosstabTitles: what is dragged is only
-    // crosstab title frames of no format role.
+    // crosstab titles over the cells (AreAcrossTitles): the row headings
+    // are then the title-level zone.
     int ColumnAt(const POINT& client, AtDetail*& rpColumn, BOOL bDropMode, BOOL bSplitHalves, int* pnInsertX,
                  BOOL bAcceptRepeats, BOOL bCrosstabTitles) const;
     // Whether the objects may drop in the zone: new query columns only from
@@ -421,15 +435,41 @@ public:
     BOOL InsertColumnObjectsAt(CDC* pDC, const std::vector<AtRepObj*>& objects, const POINT& client);
     // Placed or pasted objects become new columns at the point.
     BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
-    // Columns of this list dropped at the client point move before the
+    // Columns of this list (or crosstab titles of it, standing for the
+    // columns they span) dropped at the client point move before the
     // column there; TRUE when the list frame's columns changed, after
     // beforeChange ran (the caller's undo step).
+    // pMove, when given, gets what moved (for the in-place move of the
+    // other instances).
     BOOL DropColumnsAt(const std::vector<AtRepObj*>& objects, const POINT& client,
-                       const std::function<void()>& beforeChange);
+                       const std::function<void()>& beforeChange, ColumnMove* pMove = nullptr);
     // The moved columns (in column order) before the target (null: to the
     // end); FALSE when nothing moves (the block dropped right after itself
     // or onto one of its own columns).
-    BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget);
+    BOOL MoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget, ColumnMove* pMove = nullptr);
+    // An instance of the list frame formatted before the move rearranges
+    // its cells and titles as the move says, without being formatted again.
+    void FollowColumnMove(const ColumnMove& move);
+    // Query columns of the list's own query dropped on the top strip or the
+    // column-title band go across: a plain list becomes a crosstab over
+    // them, a crosstab takes them as new title levels at the level under
+    // the point (its column items there, outermost first). The rows keep
+    // every other grouped column. FALSE, with nothing changed and
+    // beforeChange not run, when no dropped column is of this query or
+    // all of them go across already.
+    BOOL AddDroppedColumns(const std::vector<AtRepObj*>& objects, const POINT& client,
+                           const std::function<void()>& beforeChange);
+    // Crosstab titles of the list's band dropped on its row headings: their
+    // levels leave the titles and go down into the rows (with no level
+    // left across, the list is the inner query's list again). FALSE, with
+    // nothing changed and beforeChange not run, for anything else.
+    BOOL RegroupCrosstabLevels(const std::vector<AtRepObj*>& titles, const std::function<void()>& beforeChange);
+    // Every object is a title over this crosstab list's cells (a level of
+    // what goes across).
+    BOOL AreAcrossTitles(const std::vector<AtRepObj*>& objects) const;
+    // How many title levels lie above a drop at the client point (0 for a
+    // plain list, or above the first level).
+    int GetAcrossInsertionLevel(const POINT& client) const;
     BOOL WouldMoveColumns(const std::vector<AtDetail*>& moved, AtDetail* pTarget) const;
 
     // ---- selection zones (headless) ----

@@ -137,6 +137,16 @@ BOOL InXColumnTitles::IsInTitleUpperHalf(const POINT& point) const {
 }
 
 int InXColumnTitles::GetDropLevelAt(const POINT& point) const {
+    // The title under the point decides: a row heading's title spans every
+    // level, and would answer the first level wherever it comes first.
+    for (int n = 0; n < GetChildCount(); ++n) {
+        const InRepObj& child = *GetChild(n);
+        const RECT r = RectOf(child);
+        AtXTitleFr* pTitle = TitleOf(child);
+        if (pTitle == nullptr || point.x < r.left || point.x >= r.right || point.y < r.top || point.y >= r.bottom)
+            continue;
+        return pTitle->GetNestingLevel() - (point.y < r.top + (r.bottom - r.top) / 2 ? 1 : 0);
+    }
     return GetLevelAt(point.y) - (IsInTitleUpperHalf(point) ? 1 : 0);
 }
 

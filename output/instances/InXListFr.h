@@ -41,7 +41,8 @@ public:
     int GetLevelAt(int y) const;
     // Some title instance's upper half holds the point (client coordinates).
     BOOL IsInTitleUpperHalf(const POINT& point) const;
-    // GetLevelAt, one less in a title's upper half.
+    // The level of the title instance under the point, one less in its
+    // upper half; without one, GetLevelAt, one less in a title's upper half.
     int GetDropLevelAt(const POINT& point) const;
     // The title instance whose top-left corner is nearest the point; ties
     // keep the earlier one; null without titles.

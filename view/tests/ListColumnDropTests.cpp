@@ -147,13 +147,33 @@ TEST_F(ListColumnDropTest, ColumnAtFindsTheZoneAndTheColumnADropGoesBefore) {
     }
 }
 
-TEST_F(ListColumnDropTest, DraggingACellBetweenColumnsMovesItsColumnAndTheMarkerIsABar) {
+// The page formatted before the move is not formatted again: its list
+// instance's rows take their cells in the new order, left to right, and the
+// views are only repainted.
+TEST_F(ListColumnDropTest, DraggingACellBetweenColumnsMovesItsColumnInPlaceOnThePageShown) {
+    InRepFr* pPage = m_pView->GetCurrentPageInstance();
+    InListFr* pList = ListInstance();
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->GetBandCount(), 0u);
     DWORD dwEffect = 0;
     DragCellTo(0, AtListX(560), &dwEffect);
     EXPECT_EQ(dwEffect, kDropEffectMove | kDropEffectOwnFeedback);
     EXPECT_EQ(ColumnOrder(), (std::vector<AtRepObj*>{m_cells[1], m_cells[2], m_cells[0]}));
     EXPECT_EQ(m_undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
-    EXPECT_EQ(m_document.hints, (std::vector<int>{kHintRebuild}));
+    EXPECT_EQ(m_document.hints, (std::vector<int>{kHintRepaint}));
+    ASSERT_EQ(m_pView->GetCurrentPageInstance(), pPage);
+    for (size_t n = 0; n < pList->GetBandCount(); ++n) {
+        auto* pRow = dynamic_cast<RowInst*>(pList->GetBand(n));
+        if (pRow == nullptr) continue;
+        std::vector<AtRepObj*> order;
+        int nLastX = -1;
+        for (InRepObj* pCell : pRow->GetCells()) {
+            order.push_back(pCell->GetLayoutObject());
+            EXPECT_GT(pCell->GetPosition().x, nLastX) << "row " << n;
+            nLastX = pCell->GetPosition().x;
+        }
+        EXPECT_EQ(order, (std::vector<AtRepObj*>{m_cells[1], m_cells[2], m_cells[0]})) << "row " << n;
+    }
 }
 
 TEST_F(ListColumnDropTest, AColumnDroppedRightAfterItselfOrOnItselfChangesNothing) {

@@ -368,6 +368,73 @@ WizardReportChoices PlainChoices(const WizardReportChoices& choices, const std::
     return plain;
 }
 
+// The calculations of the query that compute from the column (not the
+// column itself, nor a placeholder), in column order.
+std::vector<AtQCol*> CalculationsFrom(AtQuery& query, const AtQCol* pColumn) {
+    std::vector<AtQCol*> calculations;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pCandidate = static_cast<AtQCol*>(query.GetColumnList().GetNext(pos));
+        const AtExpr* pExpr = pCandidate->GetExpression();
+        if (pCandidate == pColumn || pCandidate->IsDescribedColumn() || pExpr == nullptr ||
+            pExpr->GetKind() != AtExpr::KindCalculation || !pCandidate->RefersToColumn(pColumn))
+            continue;
+        calculations.push_back(pCandidate);
+    }
+    return calculations;
+}
+
+// The name of a calculation made for a placeholder's item: every
+// occurrence of the placeholder's name replaced by the item's ("Total X"
+// of X bound to Sales is "Total Sales").
+CString RenamedFor(const CString& name, const CString& placeholderName, const CString& itemName) {
+    CString renamed = name;
+    if (!placeholderName.IsEmpty()) renamed.Replace(placeholderName.GetString(), itemName.GetString());
+    return renamed;
+}
+
+// A filled placeholder's columns, one per item bound to it (the first is
+// the placeholder itself), with the items' names.
+struct FilledPlaceholder {
+    AtQCol* pPlaceholder = nullptr;
+    CString name;  // the placeholder's, before it was filled
+    std::vector<AtQCol*> columns;
+    std::vector<CString> itemNames;
+};
+
+// The calculations that compute from a filled placeholder follow its items:
+// each is renamed for the first item, and a copy computing from each further
+// item's column (renamed for that item) follows it in the query; fanned
+// receives each calculation with its copies, for the layout.
+void FollowFilledPlaceholders(AtQuery& query, const std::vector<FilledPlaceholder>& filled,
+                              std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>>& fanned) {
+    for (const FilledPlaceholder& placeholder : filled) {
+        for (AtQCol* pCalculation : CalculationsFrom(query, placeholder.pPlaceholder)) {
+            const CString name = pCalculation->GetName();
+            std::vector<AtQCol*> copies{pCalculation};
+            pCalculation->SetName(RenamedFor(name, placeholder.name, placeholder.itemNames.front()));
+            for (size_t n = 1; n < placeholder.columns.size(); ++n) {
+                auto* pCopy = new AtQCol(CloneAs<AtExpr>(pCalculation->GetExpression(), kCloneInProcess));
+                pCopy->GetExpression()->ReplaceColumnReference(placeholder.pPlaceholder, placeholder.columns[n]);
+                pCopy->SetName(RenamedFor(name, placeholder.name, placeholder.itemNames[n]));
+                pCopy->SetTemplateColumn(pCalculation);
+                query.AddColumn(pCopy, static_cast<int>(IndexOfColumn(query, copies.back())) + 1, FALSE, FALSE);
+                copies.push_back(pCopy);
+            }
+            fanned.push_back({pCalculation, copies});
+        }
+    }
+}
+
+// The placeholders left unfilled, with every calculation that computes from
+// them (directly or through another): none of them can be computed.
+std::vector<AtQCol*> UnfilledWithTheirCalculations(AtQuery& query) {
+    std::vector<AtQCol*> going = PlaceholderColumns(query);
+    for (size_t n = 0; n < going.size(); ++n)
+        for (AtQCol* pCalculation : CalculationsFrom(query, going[n]))
+            if (std::find(going.begin(), going.end(), pCalculation) == going.end()) going.push_back(pCalculation);
+    return going;
+}
+
 }  // namespace
 
 bool IsRequiredPlaceholder(const AtQCol& column) { return column.IsDescribedColumn() && !column.IsIndirect(); }
@@ -417,34 +484,45 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
     // becomes its first item's column. Each further item of a placeholder
     // that takes several gets a column of its own after the ones before it,
     // and the placeholder's objects are shown once for each.
-    std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>> several;
+    std::vector<FilledPlaceholder> filled;
     for (std::size_t n = 0; n < choices.items.size(); ++n) {
         if (filling[n] == nullptr) continue;
         AtQCol* pPlaceholder = filling[n];
-        auto known = std::find_if(several.begin(), several.end(), [&](const auto& s) { return s.first == pPlaceholder; });
-        if (known == several.end()) {
+        const CString itemName = choices.items[n]->GetName();
+        auto known = std::find_if(filled.begin(), filled.end(), [&](const auto& f) { return f.pPlaceholder == pPlaceholder; });
+        if (known == filled.end()) {
+            const CString name = pPlaceholder->GetName();
             pPlaceholder->SetExpression(fills[n].release(), TRUE);
             pPlaceholder->ClearDescribedNames();
             pPlaceholder->SetIndirect(FALSE);
             pPlaceholder->SetMultiValued(FALSE);
             pPlaceholder->SetPlaceholderOption(FALSE);
-            several.push_back({pPlaceholder, {pPlaceholder}});
+            filled.push_back({pPlaceholder, name, {pPlaceholder}, {itemName}});
             continue;
         }
         auto* pColumn = new AtQCol(fills[n].release());
         pColumn->SetTemplateColumn(pPlaceholder);
-        const int nAfter = static_cast<int>(IndexOfColumn(*pQuery, known->second.back()));
+        const int nAfter = static_cast<int>(IndexOfColumn(*pQuery, known->columns.back()));
         pQuery->AddColumn(pColumn, nAfter + 1, FALSE, FALSE);
-        known->second.push_back(pColumn);
+        // A grouped placeholder groups by each of its items, the next one
+        // a level inside the one before.
+        if (pPlaceholder->GetGroupingKind() == QColGrouping::Grouped)
+            pQuery->GroupColumn(pColumn, known->columns.back()->GetLevel() + 1, TRUE);
+        known->columns.push_back(pColumn);
+        known->itemNames.push_back(itemName);
     }
+    std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>> several;
+    for (const FilledPlaceholder& placeholder : filled) several.push_back({placeholder.pPlaceholder, placeholder.columns});
+    FollowFilledPlaceholders(*pQuery, filled, several);
     FanOutSeveral(report, several);
-    // The placeholders left unfilled go, their frames first while the
-    // columns they show still exist.
+    // The placeholders left unfilled go with the calculations over them,
+    // their frames first while the columns they show still exist.
     CObList placeholders;
-    for (AtQCol* pColumn : PlaceholderColumns(*pQuery)) placeholders.AddTail(pColumn);
+    for (AtQCol* pColumn : UnfilledWithTheirCalculations(*pQuery)) placeholders.AddTail(pColumn);
     if (!placeholders.IsEmpty()) report.RemoveQueryColumns(placeholders);
-    for (POSITION pos = placeholders.GetHeadPosition(); pos != nullptr;) {
-        auto* pColumn = static_cast<AtQCol*>(placeholders.GetNext(pos));
+    // The calculations (listed after what they compute from) go first.
+    for (POSITION pos = placeholders.GetTailPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(placeholders.GetPrev(pos));
         pQuery->RemoveColumn(pColumn);
         delete pColumn;
     }

@@ -5,12 +5,15 @@
 #include "output/instances/InListFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/RowsQueryFake.h"
 
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/tests/LayoutModelTestSupport.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include "GdiDC.h"
 
@@ -91,20 +94,32 @@ TEST_F(ListInstanceEditing, AMoveTakesTheTitlesAlongAndABlockRightAfterItselfSta
     EXPECT_EQ(TitleOrder(), "CADB");
 }
 
+// The strip takes the list's own query columns from text frames of no
+// role: not a cell of a role, a literal text or a column of another query.
 TEST_F(ListInstanceEditing, TheTopStripTakesQueryColumnsOnlyFromTextFramesOfNoRole) {
+    AtPowerQuery* pQuery = insttest::QueryWithValues({1, 2});
+    m_pList->BindQuery(pQuery);
+    AtQCol* pOwn = insttest::AddGroupedColumn(*pQuery);
+    AtPowerQuery other;
+    AtQCol* pStranger = insttest::AddGroupedColumn(other);
     InListFr list(m_dc.get(), m_pList, POINT{0, 0}, 0, nullptr);
     AtDetail* pColumn = nullptr;
     EXPECT_EQ(list.ColumnAt(POINT{50, 10}, pColumn, TRUE, TRUE, nullptr, FALSE, FALSE), InListFr::DROP_QUERY_COLUMNS);
-    AtTextFr plain(SIZE{100, 40}, CString("x"));
-    AtTextFr cell(SIZE{100, 40}, CString("y"));
+    AtTextFr plain(SIZE{100, 40}, ReportQColMediator(pOwn), FALSE);
+    AtTextFr cell(SIZE{100, 40}, ReportQColMediator(pOwn), FALSE);
     cell.SetFormatRole(3);
+    AtTextFr literal(SIZE{100, 40}, CString("x"));
+    AtTextFr elsewhere(SIZE{100, 40}, ReportQColMediator(pStranger), FALSE);
     EXPECT_TRUE(list.CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, {&plain}));
     EXPECT_FALSE(list.CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, {&plain, &cell}));
+    EXPECT_FALSE(list.CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, {&literal}));
+    EXPECT_FALSE(list.CanDropObjectsIn(InListFr::DROP_QUERY_COLUMNS, {&plain, &elsewhere}));
     EXPECT_TRUE(list.CanDropObjectsIn(InListFr::DROP_AMONG_COLUMNS, {&cell}));
     RECT marker{};
     EXPECT_EQ(list.GetDropMarker(POINT{50, 10}, 2, {&plain}, marker), 21u);
     EXPECT_EQ(marker.bottom - marker.top, 20);
     EXPECT_EQ(list.GetDropMarker(POINT{50, 10}, 2, {&cell}, marker), 0u);
+    m_pList->GetQueryMediator()->DeleteQuery();
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 #include "AtExpr.h"
+#include "AtExprConstantTokens.h"
+#include "AtExprReferenceTokens.h"
+#include "AtExprTokenFactory.h"
+#include "AtQRef.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "BrnSqliteTools.h"
@@ -76,6 +80,14 @@ protected:
         AtExpr* pItem = FindSampleItem(m_session.GetCatalog(), lpszFolder, lpszItem);
         EXPECT_NE(pItem, nullptr) << lpszFolder << " / " << lpszItem;
         return pItem;
+    }
+
+    // A list in the report's body, its data frame.
+    static AtListFr* AddDataList(AtRepFr& report) {
+        auto* pList = new AtListFr(SIZE{4000, 2000});
+        report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        report.SetDataFrame(pList);
+        return pList;
     }
 
     // Products by line, grouped by the line.
@@ -193,6 +205,102 @@ TEST_F(WizardReportTest, BoundPlaceholdersBecomeTheItemsColumns) {
     std::sort(got.begin(), got.end());
     std::sort(plain.begin(), plain.end());
     EXPECT_TRUE(SameRows(got, plain, why)) << why << "\n" << sql.GetString();
+}
+
+// A calculation over a template's placeholder follows what fills it: bound
+// to the price, "Total X" (X times 2) becomes "Total Unit Price"; a second
+// item of that placeholder of several columns brings "Total Line Id",
+// computing from that item's column, after it. A calculation over a
+// placeholder left unfilled goes with it. The query runs to the plain rows.
+TEST_F(WizardReportTest, CalculationsOverAFilledPlaceholderFollowEachOfItsItems) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AtListFr* pList = AddDataList(report);
+    AtQuery& query = *report.GetQueryOfMediator();
+    auto* pX = new AtQCol(2, "X", "X");
+    pX->SetMultiValued(TRUE);
+    auto* pUnused = new AtQCol(2, "Y", "Y");
+    pUnused->SetIndirect(TRUE);  // optional: it may stay unfilled
+    query.AddColumn(pX, -1, FALSE, FALSE);
+    query.AddColumn(pUnused, -1, FALSE, FALSE);
+    auto twice = [](AtQCol* pOf, const char* lpszName) {
+        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+        pExpr->AddToken(new AtExprAtValue(new AtQRef(pOf)));
+        pExpr->AddToken(CreateExprToken(TokId::Multiply));
+        pExpr->AddToken(new AtExprNumberConstant("2"));
+        EXPECT_TRUE(pExpr->Parse());
+        auto* pColumn = new AtQCol(pExpr);
+        pColumn->SetName(lpszName);
+        return pColumn;
+    };
+    AtQCol* pTotal = twice(pX, "Total X");
+    AtQCol* pOfUnused = twice(pUnused, "Total Y");
+    query.AddColumn(pTotal, -1, FALSE, FALSE);
+    query.AddColumn(pOfUnused, -1, FALSE, FALSE);
+    std::string why;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pX, pUnused, pTotal, pOfUnused}, why)) << why;
+
+    WizardReportChoices choices;
+    choices.items = {Item("Products", "Unit Price"), Item("Product Lines", "Line Id")};
+    choices.bindings = {{pX, 0}, {pX, 1}};
+    std::vector<AtQCol*> added;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    std::vector<std::string> names;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;)
+        names.emplace_back(static_cast<AtQCol*>(query.GetColumnList().GetNext(pos))->GetName().GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Unit Price", "Line Id", "Total Unit Price", "Total Line Id"}));
+    ASSERT_EQ(query.GetColumnCount(), 4);
+    auto* pTotalOfLine = static_cast<AtQCol*>(query.GetColumnList().GetTail());
+    EXPECT_TRUE(pTotal->RefersToColumn(pX));
+    EXPECT_FALSE(pTotalOfLine->RefersToColumn(pX));
+    EXPECT_FALSE(query.HasDescribedColumns());
+    // Each calculation has its frame in the list.
+    EXPECT_EQ(pList->GetColumnCount(), 4);
+
+    auto& powerQuery = dynamic_cast<AtPowerQuery&>(query);
+    CString sql;
+    ASSERT_TRUE(powerQuery.GetSqlText(sql));
+    std::vector<std::vector<std::string>> got, plain;
+    ASSERT_TRUE(PlainRows(m_db, sql.GetString(), got)) << sql.GetString();
+    ASSERT_TRUE(PlainRows(m_db,
+                          "SELECT p.unit_price, l.line_id, p.unit_price * 2, l.line_id * 2 FROM products p "
+                          "JOIN product_lines l ON l.line_id = p.line_id",
+                          plain));
+    ASSERT_FALSE(plain.empty());
+    std::sort(got.begin(), got.end());
+    std::sort(plain.begin(), plain.end());
+    EXPECT_TRUE(SameRows(got, plain, why)) << why << "\n" << sql.GetString();
+}
+
+// A grouped placeholder of several columns groups by each of its items, in
+// their order, inside the groups before it and outside those after it.
+TEST_F(WizardReportTest, AGroupedPlaceholderGroupsByEachOfItsItems) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AddDataList(report);
+    AtQuery& query = *report.GetQueryOfMediator();
+    auto* pX = new AtQCol(3, "X", "X");
+    pX->SetMultiValued(TRUE);
+    auto* pName = new AtQCol(3, "NAME", "Name");
+    query.AddColumn(pX, -1, FALSE, FALSE);
+    query.AddColumn(pName, -1, FALSE, FALSE);
+    query.GroupColumn(pX, 0, TRUE);
+    query.GroupColumn(pName, 0, TRUE);
+    ASSERT_EQ(pX->GetLevel(), 1);
+    ASSERT_EQ(pName->GetLevel(), 2);
+    std::string why;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pX, pName}, why)) << why;
+    WizardReportChoices choices;
+    choices.items = {Item("Product Lines", "Line Name"), Item("Products", "Product Name"),
+                     Item("Regions", "Region Name")};
+    choices.bindings = {{pX, 0}, {pX, 1}, {pName, 2}};
+    std::vector<AtQCol*> added;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    ASSERT_EQ(query.GetColumnCount(), 3);
+    auto* pSecond = static_cast<AtQCol*>(query.GetColumnList().GetAt(query.GetColumnList().FindIndex(1)));
+    EXPECT_EQ(pSecond->GetName(), CString("Product Name"));
+    EXPECT_EQ(pX->GetLevel(), 1);
+    EXPECT_EQ(pSecond->GetGroupingKind(), QColGrouping::Grouped);
+    EXPECT_EQ(pSecond->GetLevel(), 2);
+    EXPECT_EQ(pName->GetLevel(), 3);
 }
 
 // The number summary picks the list's ungrouped number columns only, and
