@@ -13,7 +13,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "wintypes.h"
 #include "dialogs/query/QuerySheetPage.h"
 
 class AtCatList;
@@ -50,6 +52,14 @@ struct FilterPageSetup {
 QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery,
                                const FilterPageSetup& setup);
 
-QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery);
+struct ProfilePageSetup {
+    bool bPlaceholders = false;  // a template's query: nothing to build or show yet
+    // The sheet turns the list query into typed-in SQL in the mode
+    // (SqlConversion); null: the query is not converted from this page.
+    std::function<void(WORD)> convertToSql;
+    // The whole value of a column in the shown row (null: no detail).
+    std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
+};
+QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery, const ProfilePageSetup& setup = {});
 
 }  // namespace querydlg

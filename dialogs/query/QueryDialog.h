@@ -61,6 +61,9 @@ struct QuerySheetSetup {
     // The Data page's Summary button: the summary dialog over a catalog
     // item (null: the button is off).
     std::function<std::unique_ptr<AtExpr>(wxWindow&, AtValue&)> summarize;
+    // The Profile page's detail of one value: the column's name and the
+    // value whole (null: no detail window).
+    std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
 };
 
 // Runs the sheet over the meta-query, which it may replace by one of
@@ -140,6 +143,12 @@ enum QueryDialogControlId {
     kProfileRecordId,
     kProfileRowStatisticsId,
     kProfileTimeStatisticsId,
+    kProfileViewSqlId,
+    kProfileViewDataId,
+    kProfileViewColumnsId,
+    kProfileCopyId,
+    kProfileConvertId,
+    kProfileConvertCallId,
 };
 
 }  // namespace querydlg
