@@ -89,6 +89,17 @@ ExprEditContext EditorContext(MetaQuery& metaQuery, AtCatList* pCatalogRoot, boo
     return context;
 }
 
+}  // namespace
+
+ExpressionEditorSetup MetaQueryEditorSetup(MetaQuery& metaQuery, AtCatList* pCatalogRoot, bool bHasReport) {
+    ExpressionEditorSetup setup;
+    setup.context = EditorContext(metaQuery, pCatalogRoot, bHasReport);
+    setup.items = MetaQueryItems(metaQuery);
+    return setup;
+}
+
+namespace {
+
 wxButton* AddButton(wxWindow* pParent, wxSizer* pSizer, int nId, UINT nText) {
     auto* pButton = new wxButton(pParent, nId, Text(nText));
     pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);

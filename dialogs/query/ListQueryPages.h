@@ -21,6 +21,7 @@
 class AtCatList;
 class AtExpr;
 class AtValue;
+struct ExpressionEditorSetup;
 class IWxModalRunner;
 class MetaQuery;
 class StructuredMetaQuery;
@@ -29,6 +30,10 @@ class wxWindow;
 namespace querydlg {
 
 class QueryEditModel;
+
+// An expression editor's setup over the meta-query's columns (the items a
+// calculation of the query may use), for the pages that make calculations.
+ExpressionEditorSetup MetaQueryEditorSetup(MetaQuery& metaQuery, AtCatList* pCatalogRoot, bool bHasReport);
 
 struct DataPageSetup {
     AtCatList* pCatalogRoot = nullptr;

@@ -25,6 +25,7 @@
 #include "dialogs/query/QuerySheetPage.h"
 #include "dialogs/query/SnapshotDataPage.h"
 #include "dialogs/query/SqlQueryPage.h"
+#include "dialogs/query/TemplateDataPage.h"
 #include "dialogs/query/model/CrosstabEdges.h"
 
 namespace querydlg {
@@ -211,6 +212,10 @@ private:
                 if (kind == SheetKind::List && ReadsSnapshot(list))
                     Add(new SnapshotSheetPage(m_pBook, m_runner, list, [this](int nCode) { PostConversion(nCode); }),
                         IDS_SNAPDATA_PAGE);
+                else if (kind == SheetKind::ListTemplate)
+                    Add(new TemplateDataPage(m_pBook, m_runner, list,
+                                             TemplateDataPageSetup{m_setup.bListFrame, [this] { PostConversion(0); }}),
+                        IDS_QUERY_PAGE_DATA);
                 else
                     Add(MakeDataPage(m_pBook, m_runner, *m_pListModel, DataPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport,
                                                                                         m_setup.bListFrame, enableOk,

@@ -2,7 +2,7 @@
 // of any kind. The sheet chooses its pages from the meta-query's kind:
 //
 //   list              Data, Sort, Group, Filter, Access, Profile, Data Source
-//   list template     Data, Sort, Group, Filter, Access, Data Source
+//   list template     Data (the template's), Sort, Group, Filter, Access, Data Source
 //   crosstab          Crosstab, Sort, Filter, Access, Profile, Data Source
 //   crosstab template Crosstab template, Crosstab, Sort, Filter, Access, Profile, Data Source
 //   typed-in SQL      SQL, Group, Access, Profile

@@ -8,6 +8,7 @@
 #include "CrosstabMetaQuery.h"
 #include "ExprTokenEdits.h"
 #include "ExprTokenIds.h"
+#include "dialogs/query/model/PlaceholderColumnEdit.h"
 
 namespace querydlg {
 
@@ -163,14 +164,11 @@ void CrosstabTemplatePageModel::Edit(CrosstabList list, LONG nId) {
     }
     const std::optional<Column> edited = m_host.RunPlaceholderEdit(column);
     if (!edited) return;
-    if (edited->GetBody() != column.GetBody()) {
-        // The new placeholder takes the old one's place under the same id;
-        // the calculations over it follow it to its new body.
-        m_metaQuery.AddColumn(*edited);
-        for (const auto& pCell : m_metaQuery.GetCells())
-            if (pCell->column == *edited) pCell->column = *edited;
-        Repoint(column, *edited);
-    }
+    // The new placeholder takes the old one's place under the same id; the
+    // calculations over it follow it to its new body.
+    if (edited->GetBody() != column.GetBody())
+        for (const Column& changed : ReplacePlaceholder(m_metaQuery, *edited))
+            m_host.ColumnsChanged(ColumnChange::Changed, changed);
     m_host.ColumnsChanged(ColumnChange::Changed, *edited);
 }
 

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "AtExpr.h"
+#include "AtExprTokenFactory.h"
+#include "CrosstabMetaQuery.h"
+#include "ExprTokenEdits.h"
+#include "ExprTokenIds.h"
 #include "ColumnKinds.h"
 #include "ColumnVisitors.h"
 #include "MetaQuery.h"
@@ -31,7 +35,37 @@ bool RefersTo(const AtExpr* pExpression, LONG nId) {
     return std::any_of(references.begin(), references.end(), [nId](const Column& c) { return c.GetId() == nId; });
 }
 
+// Points every reference to the column's id at the column's body; true
+// when a reference changed.
+bool Repoint(AtExpr* pExpr, const Column& column) {
+    if (pExpr == nullptr || pExpr == GetEmptyExpression()) return false;
+    bool bChanged = false;
+    const auto& tokens = pExpr->GetTokens();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Column used = ColumnOfReference(ValueOfToken(tokens[i]));
+        if (used != column || used.GetBody() == column.GetBody()) continue;
+        ReplaceExprToken(*pExpr, i,
+                         CreateExprTokenFromValue(TokId::AtValue, ExprTokenValue(ExprTokenValue::ColumnHandle, column.GetBody())));
+        bChanged = true;
+    }
+    if (bChanged) pExpr->Parse();
+    return bChanged;
+}
+
 }  // namespace
+
+std::vector<Column> ReplacePlaceholder(MetaQuery& metaQuery, const Column& edited) {
+    metaQuery.AddColumn(edited);
+    if (auto* pCrosstab = dynamic_cast<CrosstabMetaQuery*>(&metaQuery))
+        for (const auto& pCell : pCrosstab->GetCells())
+            if (pCell->column == edited) pCell->column = edited;
+    std::vector<Column> changed;
+    for (const auto& entry : metaQuery.GetColumnTable())
+        if (Repoint(entry.second.GetExpression(), edited)) changed.push_back(entry.second);
+    if (auto* pStructured = dynamic_cast<StructuredMetaQuery*>(&metaQuery))
+        for (int nKind = 0; nKind < FilterKind::Count; ++nKind) Repoint(pStructured->GetFilterSet().GetFilter(nKind), edited);
+    return changed;
+}
 
 std::vector<std::pair<int, CString>> PlaceholderTypeChoices() {
     std::vector<std::pair<int, CString>> choices;

@@ -43,6 +43,13 @@ struct PlaceholderColumnEdit {
     Column MakeColumn(const Column& original) const;
 };
 
+// Puts the edited placeholder (same id, new body) in the meta-query in
+// place of the old one: in its column table, a crosstab's cells, and every
+// reference of the columns' expressions and the filters, so that what used
+// the placeholder goes on using it. Answers the columns whose expressions
+// changed.
+std::vector<Column> ReplacePlaceholder(MetaQuery& metaQuery, const Column& edited);
+
 // The types a placeholder is made with, in order, with their names: every
 // query data type but boolean (1), which no placeholder is made with.
 std::vector<std::pair<int, CString>> PlaceholderTypeChoices();
