@@ -23,6 +23,7 @@
 #include "dialogs/query/ListQueryPages.h"
 #include "dialogs/query/QueryAccessPages.h"
 #include "dialogs/query/QuerySheetPage.h"
+#include "dialogs/query/SnapshotCrosstabPage.h"
 #include "dialogs/query/SnapshotDataPage.h"
 #include "dialogs/query/SqlQueryPage.h"
 #include "dialogs/query/TemplateDataPage.h"
@@ -239,10 +240,15 @@ private:
                 CrosstabPageHooks hooks;
                 hooks.enableOk = enableOk;
                 hooks.convertToList = [this] { PostConversion(1); };
-                for (const auto& [pPage, nTitle] :
-                     MakeCrosstabPages(m_pBook, m_runner, crosstab, kind == SheetKind::CrosstabTemplate,
-                                       m_setup.pCatalogRoot, hooks))
-                    Add(pPage, nTitle);
+                if (kind == SheetKind::Crosstab && ReadsSnapshot(crosstab))
+                    Add(new SnapshotCrosstabPage(m_pBook, m_runner, crosstab,
+                                                 SnapshotCrosstabPageSetup{enableOk, [this] { PostConversion(1); }}),
+                        IDS_XTAB_PAGE_TITLE);
+                else
+                    for (const auto& [pPage, nTitle] :
+                         MakeCrosstabPages(m_pBook, m_runner, crosstab, kind == SheetKind::CrosstabTemplate,
+                                           m_setup.pCatalogRoot, hooks))
+                        Add(pPage, nTitle);
                 Add(MakeSortPage(m_pBook, crosstab), IDS_QUERY_PAGE_SORT);
                 Add(MakeFilterPage(m_pBook, m_runner, crosstab, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
                     IDS_QUERY_PAGE_FILTER);

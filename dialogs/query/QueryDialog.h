@@ -8,8 +8,8 @@
 //   typed-in SQL      SQL, Group, Access, Profile
 //
 // (a list or crosstab reading its rows from a snapshot shows its snapshot
-// data page first). It remembers the kind and the page shown last for the
-// next sheet of the same kind, and changes the kind when a page asks for it
+// data or snapshot crosstab page first). It remembers the kind and the
+// page shown last for the next sheet of the same kind, and changes the kind when a page asks for it
 // (the Data page's conversion into a crosstab, the crosstab pages' back into
 // a list). Every page edits the meta-query at once; OK lets the shown page
 // go and every page check what it holds (the Filter page refuses an invalid
