@@ -25,22 +25,10 @@
 using namespace sqlq;
 using namespace querydlg;
 using querydlgtest::Control;
+using querydlgtest::ItemLabelled;
+using querydlgtest::TreeLabels;
 
 namespace {
-
-wxTreeItemId ItemLabelled(ZelTreeWindow& tree, const std::string& text) {
-    TreeItemBook& book = tree.Book();
-    for (TreeItem item : book.VisibleItems())
-        if (book.GetItemText(item) == text) return tree.WxItem(item);
-    ADD_FAILURE() << "no item " << text;
-    return wxTreeItemId();
-}
-
-std::vector<std::string> Labels(ZelTreeWindow& tree) {
-    std::vector<std::string> labels;
-    for (TreeItem item : tree.Book().VisibleItems()) labels.push_back(tree.Book().GetItemText(item));
-    return labels;
-}
 
 class SnapshotCrosstabPageWindow : public querydlgtest::QueryWindowTest {
 protected:
@@ -101,14 +89,14 @@ TEST_P(SnapshotCrosstabPageWindow, ARowItemDraggedBeforeAnotherRegroupsTheCrosst
         bSnapshotPage = dynamic_cast<SnapshotCrosstabPage*>(book.GetPage(0)) != nullptr;
         auto& rows = Control<ZelTreeWindow>(sheet, kSnapXtabRowsId);
         auto& cells = Control<ZelTreeWindow>(sheet, kSnapXtabCellsId);
-        ASSERT_EQ(Labels(cells).size(), 1u);
-        EXPECT_TRUE(realinput::DragTreeItem(cells, ItemLabelled(cells, Labels(cells).front()), rows,
+        ASSERT_EQ(TreeLabels(cells).size(), 1u);
+        EXPECT_TRUE(realinput::DragTreeItem(cells, ItemLabelled(cells, TreeLabels(cells).front()), rows,
                                             ItemLabelled(rows, "Region Code")));
-        rowsAfterCellDrop = Labels(rows);
-        cellsAfterCellDrop = Labels(cells);
+        rowsAfterCellDrop = TreeLabels(rows);
+        cellsAfterCellDrop = TreeLabels(cells);
         realinput::Pump([] { return false; }, 700);
         EXPECT_TRUE(realinput::DragTreeItem(rows, ItemLabelled(rows, "City"), rows, ItemLabelled(rows, "Region Code")));
-        rowsAfterMove = Labels(rows);
+        rowsAfterMove = TreeLabels(rows);
         realinput::Click(*sheet.FindWindow(wxID_OK));
     };
     std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());

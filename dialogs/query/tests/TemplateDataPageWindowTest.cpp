@@ -28,26 +28,13 @@
 
 using namespace querydlg;
 using querydlgtest::Control;
+using querydlgtest::ItemLabelled;
+using querydlgtest::TreeLabels;
 
 namespace {
 
 AtExprToken* HandleToken(const Column& column) {
     return CreateExprTokenFromValue(TokId::AtValue, ExprTokenValue(ExprTokenValue::ColumnHandle, column.GetBody()));
-}
-
-// The tree's item whose label is the text (the nth such item).
-wxTreeItemId ItemLabelled(ZelTreeWindow& tree, const std::string& text, int nMatch = 0) {
-    TreeItemBook& book = tree.Book();
-    for (TreeItem item : book.VisibleItems())
-        if (book.GetItemText(item) == text && nMatch-- == 0) return tree.WxItem(item);
-    ADD_FAILURE() << "no item " << text;
-    return wxTreeItemId();
-}
-
-std::vector<std::string> Labels(ZelTreeWindow& tree) {
-    std::vector<std::string> labels;
-    for (TreeItem item : tree.Book().VisibleItems()) labels.push_back(tree.Book().GetItemText(item));
-    return labels;
 }
 
 // A drag from the item to the empty room below the items, Ctrl held when
@@ -101,12 +88,12 @@ TEST_P(TemplateDataPageWindow, PlaceholdersAreMadeKeptCopiedMovedAndRenamedByRea
             realinput::Click(*dialog.FindWindow(wxID_OK));
         };
         realinput::Click(*sheet.FindWindow(kTemplateNewPlaceholderId));
-        afterNew = Labels(tree);
+        afterNew = TreeLabels(tree);
         // The amount, which the calculation uses: no Remove, no Delete key.
         EXPECT_TRUE(realinput::ClickTreeItem(tree, ItemLabelled(tree, "Amount")));
         bRemoveForUsed = sheet.FindWindow(kTemplateRemoveId)->IsEnabled();
         realinput::Key(WXK_DELETE);
-        afterDelete = Labels(tree);
+        afterDelete = TreeLabels(tree);
         EXPECT_TRUE(realinput::ClickTreeItem(tree, ItemLabelled(tree, "City")));
         bRemoveForFree = sheet.FindWindow(kTemplateRemoveId)->IsEnabled();
         // The region copied by a drag with Ctrl, then the city dragged
@@ -114,10 +101,10 @@ TEST_P(TemplateDataPageWindow, PlaceholdersAreMadeKeptCopiedMovedAndRenamedByRea
         // alone; a press soon after a click would be a double click).
         realinput::Pump([] { return false; }, 700);
         CopyDrag(tree, ItemLabelled(tree, "Region"));
-        afterCopy = Labels(tree);
+        afterCopy = TreeLabels(tree);
         realinput::Pump([] { return false; }, 700);
         EXPECT_TRUE(realinput::DragTreeItem(tree, ItemLabelled(tree, "City"), tree, ItemLabelled(tree, "Region")));
-        afterMove = Labels(tree);
+        afterMove = TreeLabels(tree);
         // The first region renamed in its dialog.
         shown.scripts["placeholder-column"] = [](wxDialog& dialog) {
             realinput::Click(*dialog.FindWindow(kPlaceholderNameId));
@@ -127,7 +114,7 @@ TEST_P(TemplateDataPageWindow, PlaceholdersAreMadeKeptCopiedMovedAndRenamedByRea
         };
         EXPECT_TRUE(realinput::ClickTreeItem(tree, ItemLabelled(tree, "Region")));
         realinput::Click(*sheet.FindWindow(kTemplateEditId));
-        afterRename = Labels(tree);
+        afterRename = TreeLabels(tree);
         realinput::Click(*sheet.FindWindow(wxID_OK));
     };
     std::unique_ptr<MetaQuery> pHeld(&mq);
