@@ -21,6 +21,7 @@
 #include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
+#include "app/frames/AppDialogs.h"
 #include "app/frames/QueryLayoutUpdate.h"
 #include "app/ReportDocument.h"
 #include "dialogs/query/CrosstabDialogs.h"
@@ -121,6 +122,9 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
         setup.summarize = [this](wxWindow& parent, AtValue& value) -> std::unique_ptr<AtExpr> {
             std::vector<std::unique_ptr<AtExpr>> summaries = RunSmartSummaryDialog(&parent, m_runner, {&value}, nullptr);
             return summaries.empty() ? nullptr : std::move(summaries.front());
+        };
+        setup.showDetail = [this](wxWindow& parent, const std::string& name, const std::string& value) {
+            ShowCellDetail(&parent, m_runner, value, name.c_str());
         };
         nResult = querydlg::RunQuerySheet(pParent, m_runner, pMetaQuery, setup);
     }

@@ -24,6 +24,7 @@
 #include "dialogs/query/DialogEnd.h"
 #include "dialogs/query/QuerySheetPage.h"
 #include "dialogs/query/model/CrosstabPageModel.h"
+#include "dialogs/query/PlaceholderColumnDialog.h"
 #include "dialogs/query/model/CrosstabTemplatePageModel.h"
 
 namespace querydlg {
@@ -323,9 +324,9 @@ public:
     }
 
 private:
-    // The placeholder dialog on a meta-query column is not built on the
-    // toolkit.
-    bool RunPlaceholderEdit(const Column&) override { ZEL_NOT_BUILT(); }
+    std::optional<Column> RunPlaceholderEdit(const Column& placeholder) override {
+        return RunPlaceholderColumnDialog(this, m_runner, placeholder, &m_model.GetMetaQuery());
+    }
     std::unique_ptr<AtExpr> RunNewCalculation() override {
         return RunCrosstabCalculationEditor(this, m_runner, EdgeColumns());
     }

@@ -6,6 +6,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,6 +31,10 @@
 #include "CrosstabMetaQuery.h"
 #include "ListMetaQuery.h"
 #include "MetaQuery.h"
+#include "MetaQueryConverter.h"
+#include "ClipboardData.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
 #include "QueryCatalogSession.h"
 #include "WxModal.h"
 #include "ZelMessageBox.h"
@@ -83,6 +88,17 @@ ExprEditContext EditorContext(MetaQuery& metaQuery, AtCatList* pCatalogRoot, boo
     context.hasReportDocument = bHasReport ? TRUE : FALSE;
     return context;
 }
+
+}  // namespace
+
+ExpressionEditorSetup MetaQueryEditorSetup(MetaQuery& metaQuery, AtCatList* pCatalogRoot, bool bHasReport) {
+    ExpressionEditorSetup setup;
+    setup.context = EditorContext(metaQuery, pCatalogRoot, bHasReport);
+    setup.items = MetaQueryItems(metaQuery);
+    return setup;
+}
+
+namespace {
 
 wxButton* AddButton(wxWindow* pParent, wxSizer* pSizer, int nId, UINT nText) {
     auto* pButton = new wxButton(pParent, nId, Text(nText));
@@ -699,23 +715,39 @@ bool ReadsAsNumber(const std::string& text, double& rValue) {
 
 class ProfilePage : public QuerySheetPage {
 public:
-    ProfilePage(wxWindow* pParent, MetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
+    enum class View { Sql, Data, Columns };
+
+    ProfilePage(wxWindow* pParent, MetaQuery& metaQuery, ProfilePageSetup setup)
+        : QuerySheetPage(pParent), m_metaQuery(metaQuery), m_setup(std::move(setup)) {
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
-        m_pSql = new wxTextCtrl(this, kProfileSqlId, wxEmptyString, wxDefaultPosition, wxSize(460, 140),
-                                wxTE_MULTILINE | wxTE_READONLY);
-        pSizer->Add(m_pSql, 1, wxEXPAND | wxALL, 8);
-        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        // The view choice, and the run every view shows the results of.
+        auto* pTop = new wxBoxSizer(wxHORIZONTAL);
+        const std::array<std::pair<int, UINT>, 3> kViews = {{{kProfileViewSqlId, IDS_QUERY_PROFILE_VIEW_SQL},
+                                                             {kProfileViewDataId, IDS_QUERY_PROFILE_VIEW_DATA},
+                                                             {kProfileViewColumnsId, IDS_QUERY_PROFILE_VIEW_COLUMNS}}};
+        for (size_t n = 0; n < kViews.size(); ++n) {
+            m_views[n] = new wxRadioButton(this, kViews[n].first, Text(kViews[n].second), wxDefaultPosition,
+                                           wxDefaultSize, n == 0 ? wxRB_GROUP : 0);
+            pTop->Add(m_views[n], 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 8);
+            m_views[n]->Bind(wxEVT_RADIOBUTTON, [this, n](wxCommandEvent&) { ShowView(static_cast<View>(n)); });
+        }
         m_pRun = new wxButton(this, kProfileRunId, Text(IDS_QUERY_PROFILE_RUN));
-        pRow->Add(m_pRun, 0, wxRIGHT, 8);
+        pTop->Add(m_pRun, 0, wxLEFT | wxRIGHT, 8);
         m_pRows = new wxStaticText(this, kProfileRowsId, Text(IDS_QUERY_PROFILE_NOT_RUN));
-        pRow->Add(m_pRows, 1, wxALIGN_CENTER_VERTICAL);
-        pSizer->Add(pRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-        m_pColumns = new wxListCtrl(this, kProfileColumnsId, wxDefaultPosition, wxSize(460, 140), wxLC_REPORT);
-        const UINT kHeadings[] = {IDS_QUERY_PROFILE_COLUMN, IDS_QUERY_PROFILE_TYPE, IDS_QUERY_PROFILE_VALUES,
-                                  IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
-        for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
-        pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
-        // The record view: one row of the run at a time, column by column.
+        pTop->Add(m_pRows, 1, wxALIGN_CENTER_VERTICAL);
+        pSizer->Add(pTop, 0, wxEXPAND | wxALL, 8);
+        // The SQL view (which also holds the text shown instead of any view
+        // while the query has placeholders).
+        m_pSql = new wxTextCtrl(this, kProfileSqlId, wxEmptyString, wxDefaultPosition, wxSize(460, 200),
+                                wxTE_MULTILINE | wxTE_READONLY);
+        pSizer->Add(m_pSql, 1, wxEXPAND | wxLEFT | wxRIGHT, 8);
+        auto* pSqlButtons = new wxBoxSizer(wxHORIZONTAL);
+        m_pCopy = new wxButton(this, kProfileCopyId, Text(IDS_QUERY_PROFILE_COPY));
+        m_pConvert = new wxButton(this, kProfileConvertId, Text(IDS_QUERY_PROFILE_CONVERT));
+        m_pConvertCall = new wxButton(this, kProfileConvertCallId, Text(IDS_QUERY_PROFILE_CONVERT_CALL));
+        for (wxButton* pButton : {m_pCopy, m_pConvert, m_pConvertCall}) pSqlButtons->Add(pButton, 0, wxRIGHT, 4);
+        pSizer->Add(pSqlButtons, 0, wxALL, 8);
+        // The Data view: one row of the run at a time, column by column.
         auto* pSteps = new wxBoxSizer(wxHORIZONTAL);
         const std::array<std::pair<int, UINT>, 4> kSteps = {{{kProfileFirstId, IDS_QUERY_PROFILE_FIRST},
                                                              {kProfilePreviousId, IDS_QUERY_PROFILE_PREVIOUS},
@@ -729,48 +761,102 @@ public:
         m_pPosition = new wxStaticText(this, kProfilePositionId, wxEmptyString);
         pSteps->Add(m_pPosition, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
         pSizer->Add(pSteps, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-        m_pRecord = new wxListCtrl(this, kProfileRecordId, wxDefaultPosition, wxSize(460, 120), wxLC_REPORT);
+        m_pRecord = new wxListCtrl(this, kProfileRecordId, wxDefaultPosition, wxSize(460, 200),
+                                   wxLC_REPORT | wxLC_SINGLE_SEL);
         m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_COLUMN));
         m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_VALUE));
         pSizer->Add(m_pRecord, 1, wxEXPAND | wxALL, 8);
-        // What earlier runs of the report's query fetched and took.
+        // The Columns view: the result columns as the database described
+        // them, with what the run holds of each.
+        m_pColumns = new wxListCtrl(this, kProfileColumnsId, wxDefaultPosition, wxSize(460, 200), wxLC_REPORT);
+        const UINT kHeadings[] = {IDS_QUERY_PROFILE_COLUMN,    IDS_QUERY_PROFILE_TYPE,     IDS_QUERY_PROFILE_SIZE,
+                                  IDS_QUERY_PROFILE_SCALE,     IDS_QUERY_PROFILE_PRECISION, IDS_QUERY_PROFILE_VALUES,
+                                  IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
+        for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
+        pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
+        // What earlier runs of the report's query fetched and took (every view).
         m_pRowStatistics = new wxStaticText(this, kProfileRowStatisticsId, wxEmptyString);
         m_pTimeStatistics = new wxStaticText(this, kProfileTimeStatisticsId, wxEmptyString);
         pSizer->Add(m_pRowStatistics, 0, wxLEFT | wxRIGHT, 8);
         pSizer->Add(m_pTimeStatistics, 0, wxALL, 8);
         SetSizer(pSizer);
         m_pRun->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Run(); });
+        m_pCopy->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CopySql(); });
+        m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            // The whole generated statement when Ctrl, Alt and Shift are held,
+            // the query's own text otherwise.
+            const wxMouseState keys = wxGetMouseState();
+            const bool bGenerated = keys.ControlDown() && keys.AltDown() && keys.ShiftDown();
+            Convert(bGenerated ? SqlConversion::Generated : SqlConversion::SourceText);
+        });
+        m_pConvertCall->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Convert(SqlConversion::ProcedureCall); });
         m_steps[0]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(0); });
         m_steps[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord - 1); });
         m_steps[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord + 1); });
         m_steps[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRows - 1); });
+        m_pRecord->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) { ShowDetail(event.GetIndex()); });
+        ShowView(View::Data);
     }
 
-    // The SQL of the edit as it stands, from the working copy of the query.
+    // The SQL of the edit as it stands, from the working copy of the query;
+    // the page opens on its Data view.
     void OnSetActive() override {
-        CString sql;
-        AtQuery* pQuery = WorkingQuery();
-        if (pQuery == nullptr) {
-            m_pSql->ChangeValue(Text(IDS_QUERY_SQL_FAILED));
-            return;
+        if (m_setup.bPlaceholders) {
+            // A query of placeholders has nothing to send or show yet: it is
+            // never built here.
+            m_pSql->ChangeValue(Text(IDS_QUERY_PROFILE_PLACEHOLDERS));
+            m_pRun->Disable();
+        } else {
+            m_pSql->ChangeValue(Utf8(SqlText()));
         }
+        ShowStatistics();
+        ShowView(View::Data);
+    }
+
+private:
+    CString SqlText() {
+        AtQuery* pQuery = WorkingQuery();
+        if (pQuery == nullptr) return ZelGetString(IDS_QUERY_SQL_FAILED);
+        CString sql;
         if (auto* pList = dynamic_cast<AtPowerQuery*>(pQuery)) {
             CObList errors;
             const BOOL bOk = pList->GenerateSql(sql, &errors);
             while (!errors.IsEmpty()) delete errors.RemoveHead();
-            if (!bOk) sql = ZelGetString(IDS_QUERY_SQL_FAILED);
+            if (!bOk) return ZelGetString(IDS_QUERY_SQL_FAILED);
         } else {
             sql = m_metaQuery.GetSqlText();
         }
-        m_pSql->ChangeValue(Utf8(sql));
-        ShowStatistics();
+        sql.TrimRight();
+        return sql;
     }
 
-private:
     AtQuery* WorkingQuery() {
         // The copy stays the meta-query's: it pairs the meta-query's columns
         // with the copy's columns from now on.
         return AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
+    }
+
+    // The conversion into typed-in SQL is offered for what the sheet can
+    // convert (a list query) unless its rows come from a snapshot file.
+    bool CanConvert() const {
+        if (!m_setup.convertToSql || m_setup.bPlaceholders) return false;
+        AtQuery* pQuery = m_metaQuery.GetQuery();
+        return pQuery == nullptr || pQuery->GetDataSourceKind() != 1;
+    }
+
+    void ShowView(View view) {
+        const bool bSql = view == View::Sql, bData = view == View::Data, bColumns = view == View::Columns;
+        m_views[static_cast<size_t>(view)]->SetValue(true);
+        const bool bShown = !m_setup.bPlaceholders;
+        m_pSql->Show(bSql || !bShown);
+        m_pCopy->Show(bSql && bShown);
+        m_pConvert->Show(bSql && CanConvert());
+        m_pConvertCall->Show(bSql && CanConvert());
+        for (wxButton* pStep : m_steps) pStep->Show(bData && bShown);
+        m_pPosition->Show(bData && bShown);
+        m_pRecord->Show(bData && bShown);
+        m_pColumns->Show(bColumns && bShown);
+        Layout();
     }
 
     void ShowStatistics() {
@@ -778,6 +864,33 @@ private:
         m_pRowStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileRowsText(pQuery->GetRowStatistics())) : wxString());
         m_pTimeStatistics->SetLabel(pQuery != nullptr ? Utf8(ProfileTimeText(pQuery->GetExecutionStatistics()))
                                                       : wxString());
+    }
+
+    // The statement, or the part of it the user selected, as plain text.
+    // Without a clipboard (or when another program holds it) nothing is
+    // copied.
+    void CopySql() {
+        wxString text = m_pSql->GetStringSelection();
+        if (text.empty()) text = m_pSql->GetValue();
+        if (text.empty()) return;
+        IZelClipboard* pClipboard = ZelService<IZelClipboard>::Find();
+        if (pClipboard == nullptr || !pClipboard->CanOpen()) return;
+        ClipboardData data;
+        data.SetText(text.utf8_string());
+        pClipboard->Put(data);
+    }
+
+    void Convert(WORD wMode) {
+        m_metaQuery.SetModified(TRUE);
+        m_setup.convertToSql(wMode);
+    }
+
+    // The text of a column in a row of the run, formatted as the record
+    // view shows it (before any cut).
+    static CString ValueText(const AtQCol& column, DWORD dwRow) {
+        CString text;
+        if (!column.IsNull(dwRow)) column.FormatValue(dwRow, text, CString("BRN_SQL"));
+        return text;
     }
 
     // The run's row n, each column's value beside its name; the steps
@@ -792,22 +905,33 @@ private:
             long nLine = 0;
             for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
                 const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
-                CString text;
-                if (!pColumn->IsNull(dwRow)) pColumn->FormatValue(dwRow, text, CString("BRN_SQL"));
-                m_pRecord->InsertItem(nLine, Utf8(pColumn->GetName()));
-                m_pRecord->SetItem(nLine, 1, Utf8(text));
+                m_pRecord->InsertItem(nLine, Utf8(ProfileCellText(pColumn->GetName())));
+                m_pRecord->SetItem(nLine, 1, Utf8(ProfileCellText(ValueText(*pColumn, dwRow))));
             }
             CString position;
             AfxFormatString2(position, IDS_QUERY_PROFILE_POSITION, std::to_string(dwRow + 1).c_str(),
                              std::to_string(m_dwRows).c_str());
             m_pPosition->SetLabel(Utf8(position));
+            for (int c = 0; c < 2; ++c) m_pRecord->SetColumnWidth(c, wxLIST_AUTOSIZE);
         } else {
-            m_pPosition->SetLabel(wxEmptyString);
+            m_pPosition->SetLabel(m_pRunQuery != nullptr ? Text(IDS_QUERY_PROFILE_NO_ROWS) : wxString());
         }
         m_steps[0]->Enable(bAny && m_dwRecord > 0);
         m_steps[1]->Enable(bAny && m_dwRecord > 0);
         m_steps[2]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
         m_steps[3]->Enable(bAny && m_dwRecord + 1 < m_dwRows);
+    }
+
+    // A double click on a line of the record view: its column's value in
+    // the shown row, whole, in the detail window.
+    void ShowDetail(long nLine) {
+        if (m_pRunQuery == nullptr || !m_setup.showDetail || nLine < 0) return;
+        CObList columns;
+        m_pRunQuery->GetReportColumns(columns);
+        POSITION pos = columns.FindIndex(nLine);
+        if (pos == nullptr) return;
+        const auto* pColumn = static_cast<const AtQCol*>(columns.GetAt(pos));
+        m_setup.showDetail(*this, pColumn->GetName().GetString(), ValueText(*pColumn, m_dwRecord).GetString());
     }
 
     void Run() {
@@ -843,12 +967,15 @@ private:
         for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
             const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
             const ColumnValues values = ValuesOf(*pColumn, dwRows);
-            m_pColumns->InsertItem(nLine, Utf8(pColumn->GetName()));
-            m_pColumns->SetItem(nLine, 1, wxString::Format("%d", pColumn->GetDataType()));
-            m_pColumns->SetItem(nLine, 2, wxString::Format("%d", values.nValues));
-            m_pColumns->SetItem(nLine, 3, wxString::FromUTF8(values.smallest.c_str()));
-            m_pColumns->SetItem(nLine, 4, wxString::FromUTF8(values.largest.c_str()));
+            m_pColumns->InsertItem(nLine, Utf8(ProfileCellText(pColumn->GetName())));
+            const std::array<wxString, 7> cells = {
+                wxString::Format("%d", pColumn->GetSqlType()),      wxString::Format("%u", static_cast<unsigned>(pColumn->GetBufferLength())),
+                wxString::Format("%i", pColumn->GetScale()),        wxString::Format("%i", pColumn->GetPrecision()),
+                wxString::Format("%d", values.nValues),             wxString::FromUTF8(values.smallest.c_str()),
+                wxString::FromUTF8(values.largest.c_str())};
+            for (size_t c = 0; c < cells.size(); ++c) m_pColumns->SetItem(nLine, static_cast<int>(c + 1), cells[c]);
         }
+        for (int c = 0; c < m_pColumns->GetColumnCount(); ++c) m_pColumns->SetColumnWidth(c, wxLIST_AUTOSIZE_USEHEADER);
     }
 
     static ColumnValues ValuesOf(const AtQCol& column, DWORD dwRows) {
@@ -857,9 +984,7 @@ private:
         std::vector<std::string> texts;
         for (DWORD r = 0; r < dwRows; ++r) {
             if (column.IsNull(r)) continue;
-            CString text;
-            column.FormatValue(r, text, CString("BRN_SQL"));
-            texts.emplace_back(text.GetString());
+            texts.emplace_back(ValueText(column, r).GetString());
             double d = 0;
             bNumbers = bNumbers && ReadsAsNumber(texts.back(), d);
         }
@@ -880,7 +1005,12 @@ private:
     }
 
     MetaQuery& m_metaQuery;
+    ProfilePageSetup m_setup;
+    std::array<wxRadioButton*, 3> m_views{};
     wxTextCtrl* m_pSql = nullptr;
+    wxButton* m_pCopy = nullptr;
+    wxButton* m_pConvert = nullptr;
+    wxButton* m_pConvertCall = nullptr;
     wxButton* m_pRun = nullptr;
     wxStaticText* m_pRows = nullptr;
     wxListCtrl* m_pColumns = nullptr;
@@ -907,6 +1037,8 @@ QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, Struct
                                const FilterPageSetup& setup) {
     return new FilterPage(pParent, runner, metaQuery, setup);
 }
-QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery) { return new ProfilePage(pParent, metaQuery); }
+QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery, const ProfilePageSetup& setup) {
+    return new ProfilePage(pParent, metaQuery, setup);
+}
 
 }  // namespace querydlg

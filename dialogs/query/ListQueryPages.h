@@ -13,12 +13,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "wintypes.h"
 #include "dialogs/query/QuerySheetPage.h"
 
 class AtCatList;
 class AtExpr;
 class AtValue;
+struct ExpressionEditorSetup;
 class IWxModalRunner;
 class MetaQuery;
 class StructuredMetaQuery;
@@ -27,6 +30,10 @@ class wxWindow;
 namespace querydlg {
 
 class QueryEditModel;
+
+// An expression editor's setup over the meta-query's columns (the items a
+// calculation of the query may use), for the pages that make calculations.
+ExpressionEditorSetup MetaQueryEditorSetup(MetaQuery& metaQuery, AtCatList* pCatalogRoot, bool bHasReport);
 
 struct DataPageSetup {
     AtCatList* pCatalogRoot = nullptr;
@@ -50,6 +57,14 @@ struct FilterPageSetup {
 QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery,
                                const FilterPageSetup& setup);
 
-QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery);
+struct ProfilePageSetup {
+    bool bPlaceholders = false;  // a template's query: nothing to build or show yet
+    // The sheet turns the list query into typed-in SQL in the mode
+    // (SqlConversion); null: the query is not converted from this page.
+    std::function<void(WORD)> convertToSql;
+    // The whole value of a column in the shown row (null: no detail).
+    std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
+};
+QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery, const ProfilePageSetup& setup = {});
 
 }  // namespace querydlg

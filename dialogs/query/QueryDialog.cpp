@@ -23,8 +23,10 @@
 #include "dialogs/query/ListQueryPages.h"
 #include "dialogs/query/QueryAccessPages.h"
 #include "dialogs/query/QuerySheetPage.h"
+#include "dialogs/query/SnapshotCrosstabPage.h"
 #include "dialogs/query/SnapshotDataPage.h"
 #include "dialogs/query/SqlQueryPage.h"
+#include "dialogs/query/TemplateDataPage.h"
 #include "dialogs/query/model/CrosstabEdges.h"
 
 namespace querydlg {
@@ -211,6 +213,10 @@ private:
                 if (kind == SheetKind::List && ReadsSnapshot(list))
                     Add(new SnapshotSheetPage(m_pBook, m_runner, list, [this](int nCode) { PostConversion(nCode); }),
                         IDS_SNAPDATA_PAGE);
+                else if (kind == SheetKind::ListTemplate)
+                    Add(new TemplateDataPage(m_pBook, m_runner, list,
+                                             TemplateDataPageSetup{m_setup.bListFrame, [this] { PostConversion(0); }}),
+                        IDS_QUERY_PAGE_DATA);
                 else
                     Add(MakeDataPage(m_pBook, m_runner, *m_pListModel, DataPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport,
                                                                                         m_setup.bListFrame, enableOk,
@@ -223,7 +229,7 @@ private:
                     IDS_QUERY_PAGE_FILTER);
                 if (m_setup.bAccessPages) {
                     Add(new AccessSheetPage(m_pBook, list, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
-                    if (kind == SheetKind::List) Add(MakeProfilePage(m_pBook, list), IDS_QUERY_PAGE_PROFILE);
+                    if (kind == SheetKind::List) Add(MakeProfilePage(m_pBook, list, ProfileSetup(true)), IDS_QUERY_PAGE_PROFILE);
                     Add(new DataSourceSheetPage(m_pBook, list), IDS_QUERY_PAGE_DATA_SOURCE);
                 }
                 break;
@@ -234,16 +240,22 @@ private:
                 CrosstabPageHooks hooks;
                 hooks.enableOk = enableOk;
                 hooks.convertToList = [this] { PostConversion(1); };
-                for (const auto& [pPage, nTitle] :
-                     MakeCrosstabPages(m_pBook, m_runner, crosstab, kind == SheetKind::CrosstabTemplate,
-                                       m_setup.pCatalogRoot, hooks))
-                    Add(pPage, nTitle);
+                if (kind == SheetKind::Crosstab && ReadsSnapshot(crosstab))
+                    Add(new SnapshotCrosstabPage(m_pBook, m_runner, crosstab,
+                                                 SnapshotCrosstabPageSetup{enableOk, [this] { PostConversion(1); }}),
+                        IDS_XTAB_PAGE_TITLE);
+                else
+                    for (const auto& [pPage, nTitle] :
+                         MakeCrosstabPages(m_pBook, m_runner, crosstab, kind == SheetKind::CrosstabTemplate,
+                                           m_setup.pCatalogRoot, hooks))
+                        Add(pPage, nTitle);
                 Add(MakeSortPage(m_pBook, crosstab), IDS_QUERY_PAGE_SORT);
                 Add(MakeFilterPage(m_pBook, m_runner, crosstab, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
                     IDS_QUERY_PAGE_FILTER);
                 if (m_setup.bAccessPages) {
                     Add(new AccessSheetPage(m_pBook, crosstab, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
-                    Add(MakeProfilePage(m_pBook, crosstab), IDS_QUERY_PAGE_PROFILE);
+                    Add(MakeProfilePage(m_pBook, crosstab, ProfileSetup(false, kind == SheetKind::CrosstabTemplate)),
+                        IDS_QUERY_PAGE_PROFILE);
                     Add(new DataSourceSheetPage(m_pBook, crosstab), IDS_QUERY_PAGE_DATA_SOURCE);
                 }
                 break;
@@ -254,7 +266,7 @@ private:
                 Add(MakeGroupPage(m_pBook, sql), IDS_QUERY_PAGE_GROUP);
                 if (m_setup.bAccessPages) {
                     Add(new AccessSheetPage(m_pBook, sql, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
-                    Add(MakeProfilePage(m_pBook, sql), IDS_QUERY_PAGE_PROFILE);
+                    Add(MakeProfilePage(m_pBook, sql, ProfileSetup(false)), IDS_QUERY_PAGE_PROFILE);
                 }
                 break;
             }
@@ -270,13 +282,22 @@ private:
         Layout();
     }
 
-    // A page asks for the query in another form; the sheet changes it once
-    // the page's own handler returned.
-    void PostConversion(int nCode) {
-        CallAfter([this, nCode] { Convert(nCode); });
+    // The Profile page's setup: a list may become typed-in SQL from it.
+    ProfilePageSetup ProfileSetup(bool bConvertible, bool bPlaceholders = false) {
+        ProfilePageSetup profile;
+        profile.bPlaceholders = bPlaceholders;
+        if (bConvertible) profile.convertToSql = [this](WORD wMode) { PostConversion(2, wMode); };
+        profile.showDetail = m_setup.showDetail;
+        return profile;
     }
 
-    void Convert(int nCode) {
+    // A page asks for the query in another form; the sheet changes it once
+    // the page's own handler returned.
+    void PostConversion(int nCode, WORD wMode = 0) {
+        CallAfter([this, nCode, wMode] { Convert(nCode, wMode); });
+    }
+
+    void Convert(int nCode, WORD wMode) {
         wxBusyCursor busy;
         MetaQueryConverter converter(m_setup.pDocument);
         MetaQuery* pConverted = nullptr;
@@ -292,11 +313,15 @@ private:
         } else if (nCode == 2) {
             auto* pList = dynamic_cast<ListMetaQuery*>(m_metaQuery.get());
             if (pList == nullptr) return;
-            pConverted = converter.ListToSql(*pList, SqlConversion::Generated);
+            pConverted = converter.ListToSql(*pList, wMode);
             if (pConverted == nullptr) {
                 ZelMessageBoxById(IDS_QUERY_TO_SQL_FAILED, MB_ICONEXCLAMATION);
                 return;
             }
+            // The title says what the query became.
+            SetTitle(Text(wMode == SqlConversion::ProcedureCall ? IDS_QUERY_DIALOG_PROCEDURE_TITLE
+                          : wMode == SqlConversion::Generated   ? IDS_QUERY_DIALOG_GENERATED_SQL_TITLE
+                                                                : IDS_QUERY_DIALOG_SQL_TITLE));
         } else if (nCode == 3) {
             // The data page follows the data source: the shown page stays.
             const int nShown = m_pBook->GetSelection();

@@ -2,14 +2,14 @@
 // of any kind. The sheet chooses its pages from the meta-query's kind:
 //
 //   list              Data, Sort, Group, Filter, Access, Profile, Data Source
-//   list template     Data, Sort, Group, Filter, Access, Data Source
+//   list template     Data (the template's), Sort, Group, Filter, Access, Data Source
 //   crosstab          Crosstab, Sort, Filter, Access, Profile, Data Source
 //   crosstab template Crosstab template, Crosstab, Sort, Filter, Access, Profile, Data Source
 //   typed-in SQL      SQL, Group, Access, Profile
 //
 // (a list or crosstab reading its rows from a snapshot shows its snapshot
-// data page first). It remembers the kind and the page shown last for the
-// next sheet of the same kind, and changes the kind when a page asks for it
+// data or snapshot crosstab page first). It remembers the kind and the
+// page shown last for the next sheet of the same kind, and changes the kind when a page asks for it
 // (the Data page's conversion into a crosstab, the crosstab pages' back into
 // a list). Every page edits the meta-query at once; OK lets the shown page
 // go and every page check what it holds (the Filter page refuses an invalid
@@ -61,6 +61,9 @@ struct QuerySheetSetup {
     // The Data page's Summary button: the summary dialog over a catalog
     // item (null: the button is off).
     std::function<std::unique_ptr<AtExpr>(wxWindow&, AtValue&)> summarize;
+    // The Profile page's detail of one value: the column's name and the
+    // value whole (null: no detail window).
+    std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
 };
 
 // Runs the sheet over the meta-query, which it may replace by one of
@@ -140,6 +143,12 @@ enum QueryDialogControlId {
     kProfileRecordId,
     kProfileRowStatisticsId,
     kProfileTimeStatisticsId,
+    kProfileViewSqlId,
+    kProfileViewDataId,
+    kProfileViewColumnsId,
+    kProfileCopyId,
+    kProfileConvertId,
+    kProfileConvertCallId,
 };
 
 }  // namespace querydlg

@@ -28,6 +28,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,11 @@
 #include "dialogs/format/model/SummaryModel.h"
 #include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/model/ProfileStatistics.h"
+#include "ClipboardData.h"
+#include "ClipboardFormats.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
+#include "app/frames/AppDialogs.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -831,31 +837,57 @@ TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTh
     EXPECT_EQ(shown.GetCount(), static_cast<INT_PTR>(names.size()));
 }
 
-// The Profile page of the order-lines report's query: the SQL the query
-// sends, a run's row count and each column's count of values, smallest and
-// largest, each against the engine (the shown statement run there, and a
-// plain statement of counts, minimums and maximums). Cancel then changes
-// nothing.
+// The Profile page of the order-lines report's query, each view chosen by
+// its button: the SQL the query sends (and what Copy puts on the
+// clipboard), a run's row count and each column's count of values,
+// smallest and largest, each against the engine (the shown statement run
+// there, and a plain statement of counts, minimums and maximums), a row of
+// the run and one of its values whole in the detail window. Cancel then
+// changes nothing.
 TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsValuesAsTheEngineHasThem) {
     ChildFrame& window = Window();
     std::string sql, rows, position, statistics;
     Rows table;
     std::vector<std::string> recordNames, firstRecord, lastRecord;
+    std::string copied, detail, detailCaption;
+    std::vector<bool> shownByView;
+    P().runner.handlers["cell-detail"] = [&](wxDialog& dialog) {
+        detail = Find<wxTextCtrl>(dialog, ID_CELL_DETAIL_TEXT).GetValue().utf8_string();
+        detailCaption = dialog.GetTitle().utf8_string();
+        return static_cast<int>(wxID_OK);
+    };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
-        sql = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
+        // The page opens on its Data view; the SQL view shows the statement.
+        auto& sqlText = Find<wxTextCtrl>(sheet, kProfileSqlId);
+        auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
+        auto& record = Find<wxListCtrl>(sheet, kProfileRecordId);
+        shownByView.push_back(record.IsShownOnScreen() && !sqlText.IsShownOnScreen() && !columns.IsShownOnScreen());
+        realinput::Click(Find<wxWindow>(sheet, kProfileViewSqlId));
+        shownByView.push_back(sqlText.IsShownOnScreen() && !record.IsShownOnScreen() &&
+                              Find<wxWindow>(sheet, kProfileConvertId).IsShownOnScreen());
+        sql = sqlText.GetValue().utf8_string();
+        realinput::Click(Find<wxWindow>(sheet, kProfileCopyId));
+        ClipboardData::Bytes bytes;
+        if (ZelService<IZelClipboard>::Get().Take(CF_TEXT, bytes)) {
+            ClipboardData data;
+            data.Set(CF_TEXT, std::move(bytes));
+            copied = data.GetText();
+        }
         realinput::Click(Find<wxWindow>(sheet, kProfileRunId));
         auto& count = Find<wxStaticText>(sheet, kProfileRowsId);
         realinput::Pump([&] { return count.GetLabel() != Text(IDS_QUERY_PROFILE_NOT_RUN); }, 20000);
         rows = count.GetLabel().utf8_string();
-        auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
+        realinput::Click(Find<wxWindow>(sheet, kProfileViewColumnsId));
+        shownByView.push_back(columns.IsShownOnScreen() && !sqlText.IsShownOnScreen() && !record.IsShownOnScreen());
         for (long n = 0; n < columns.GetItemCount(); ++n) {
             std::vector<std::string> line;
-            for (int c : {0, 2, 3, 4}) line.push_back(columns.GetItemText(n, c).utf8_string());
+            for (int c : {0, 5, 6, 7}) line.push_back(columns.GetItemText(n, c).utf8_string());
             table.push_back(line);
         }
         // The record view: the first row, then the last through its button.
-        auto& record = Find<wxListCtrl>(sheet, kProfileRecordId);
+        realinput::Click(Find<wxWindow>(sheet, kProfileViewDataId));
+        shownByView.push_back(record.IsShownOnScreen() && !columns.IsShownOnScreen());
         auto readRecord = [&] {
             std::vector<std::string> names, values;
             for (long n = 0; n < record.GetItemCount(); ++n) {
@@ -866,6 +898,9 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
             return values;
         };
         firstRecord = readRecord();
+        // A double click on a line: its value whole, the column's name as the caption.
+        wxRect line;
+        if (record.GetItemRect(0, line)) realinput::ClickAt(record, line.GetPosition() + wxPoint(8, line.height / 2), true);
         EXPECT_FALSE(Find<wxButton>(sheet, kProfilePreviousId).IsEnabled());
         realinput::Click(Find<wxWindow>(sheet, kProfileLastId));
         lastRecord = readRecord();
@@ -875,8 +910,14 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         statistics = Find<wxStaticText>(sheet, kProfileRowStatisticsId).GetLabel().utf8_string();
         realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
     }));
+    P().runner.handlers.erase("cell-detail");
     EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_EQ(shownByView, (std::vector<bool>{true, true, true, true}));
     ASSERT_NE(sql.find("FROM"), std::string::npos) << sql;
+    EXPECT_EQ(copied, sql);
+    ASSERT_FALSE(firstRecord.empty());
+    EXPECT_EQ(detailCaption, recordNames.front());
+    EXPECT_EQ(detail, firstRecord.front());
     // The statement shown is the one that runs: the engine gives its rows.
     const Rows shown = Plain(sql);
     const std::string joins =
@@ -915,6 +956,78 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         ASSERT_EQ(values.size(), 1u);
         EXPECT_TRUE(SameRows({table[n]}, {{kColumns[n].lpszName, values[0][0], values[0][1], values[0][2]}}));
     }
+}
+
+// The Profile page turns the list into typed-in SQL: a click with Ctrl,
+// Alt and Shift held takes the whole generated statement, the procedure
+// button a call to complete; the sheet then shows the typed-in query's
+// pages under a title that says what it became. A plain click asks for the
+// query's own text, which a database of the sample's kind cannot take as it
+// stands: the sheet says so and stays as it was. Cancel leaves the
+// report's list query as it was.
+TEST_F(QuerySheetWindowTest, TheProfilePageConvertsTheListIntoTypedInSqlInTheModeItsButtonAndKeysAsk) {
+    ChildFrame& window = Window();
+    const std::vector<BYTE> before = StoredReport(window);
+    const std::string refused = ZelGetString(IDS_QUERY_TO_SQL_FAILED);
+    const struct {
+        int nButton;
+        bool bAllModifiers;
+        UINT nTitle;            // 0: the conversion is refused
+        bool bStatementKept;    // the SQL page holds the statement the Profile page showed
+    } cases[] = {
+        {kProfileConvertId, true, IDS_QUERY_DIALOG_GENERATED_SQL_TITLE, true},
+        {kProfileConvertCallId, false, IDS_QUERY_DIALOG_PROCEDURE_TITLE, false},
+        {kProfileConvertId, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nTitle);
+        P().runner.messages.clear();
+        std::string shown, title, typed;
+        bool bSqlPage = false;
+        ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+            ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+            realinput::Click(Find<wxWindow>(sheet, kProfileViewSqlId));
+            shown = Find<wxTextCtrl>(sheet, kProfileSqlId).GetValue().utf8_string();
+            // The keys are held down until the click is handled, as a hand holds them.
+            wxWindow& button = Find<wxWindow>(sheet, c.nButton);
+            wxUIActionSimulator user;
+            user.MouseMove(button.ClientToScreen(wxPoint(button.GetClientSize().x / 2, button.GetClientSize().y / 2)));
+            realinput::Pump([] { return false; }, 60);
+            const int kKeys[] = {WXK_CONTROL, WXK_ALT, WXK_SHIFT};
+            if (c.bAllModifiers)
+                for (int nKey : kKeys) user.KeyDown(nKey);
+            realinput::Pump([] { return false; }, 60);
+            user.MouseClick();
+            auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
+            auto converted = [&] { return book.GetPageCount() > 0 && book.GetPageText(0) == Text(IDS_QUERY_PAGE_SQL); };
+            realinput::Pump([&] { return converted() || !P().runner.messages.empty(); }, 5000);
+            if (c.bAllModifiers)
+                for (int nKey : kKeys) user.KeyUp(nKey);
+            realinput::Pump([] { return false; }, 60);
+            bSqlPage = converted();
+            title = sheet.GetTitle().utf8_string();
+            if (auto* pText = dynamic_cast<wxTextCtrl*>(sheet.FindWindow(kSqlTextId))) typed = pText->GetValue().utf8_string();
+            realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+        }));
+        if (c.nTitle == 0) {
+            EXPECT_FALSE(bSqlPage);
+            EXPECT_EQ(title, Text(IDS_QUERY_DIALOG_TITLE).utf8_string());
+            EXPECT_EQ(P().runner.messages, std::vector<std::string>{refused});
+            continue;
+        }
+        EXPECT_TRUE(bSqlPage) << ::testing::PrintToString(P().runner.messages);
+        EXPECT_EQ(title, Text(c.nTitle).utf8_string());
+        auto squeezed = [](std::string text) {
+            text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char ch) { return std::isspace(ch); }), text.end());
+            return text;
+        };
+        if (c.bStatementKept)
+            EXPECT_EQ(squeezed(typed), squeezed(shown));
+        else
+            EXPECT_EQ(squeezed(typed).rfind("call", 0), 0u) << typed;
+    }
+    EXPECT_TRUE(StoredReport(window) == before);
+    EXPECT_FALSE(window.Document().IsModified());
 }
 
 // Cancel after an edit on every page of the sheet leaves the report's

@@ -8,6 +8,7 @@
 #include "CrosstabMetaQuery.h"
 #include "ExprTokenEdits.h"
 #include "ExprTokenIds.h"
+#include "dialogs/query/model/PlaceholderColumnEdit.h"
 
 namespace querydlg {
 
@@ -62,8 +63,8 @@ void CrosstabTemplatePageModel::Append(CrosstabList list, const Column& column, 
 void CrosstabTemplatePageModel::AddFromTemplate(ItemTemplate source, CrosstabList target) {
     m_metaQuery.SetModified(TRUE);
     if (source == ItemTemplate::Placeholder) {
-        const Column placeholder(CString(), CString(), 0, TRUE, TRUE, FALSE);
-        if (m_host.RunPlaceholderEdit(placeholder)) Append(target, CopyCrosstabColumn(placeholder), ColumnIds::Null);
+        if (std::optional<Column> placeholder = m_host.RunPlaceholderEdit(GetNullColumn()))
+            Append(target, *placeholder, ColumnIds::Null);
     } else if (std::unique_ptr<AtExpr> pExpr = m_host.RunNewCalculation()) {
         pExpr->UpdateKind();
         // The name entered in the editor stays on the expression.
@@ -157,9 +158,18 @@ void CrosstabTemplatePageModel::Edit(CrosstabList list, LONG nId) {
     m_metaQuery.SetModified(TRUE);
     if (!m_metaQuery.HasColumn(nId) || !CrosstabListHolds(m_metaQuery, list, nId)) return;
     const Column column = m_metaQuery.GetColumn(nId);
-    const bool bOk = CrosstabColumnKind(column).bPlaceholder ? m_host.RunPlaceholderEdit(column)
-                                                             : m_host.RunEditDefinition(column);
-    if (bOk) m_host.ColumnsChanged(ColumnChange::Changed, column);
+    if (!CrosstabColumnKind(column).bPlaceholder) {
+        if (m_host.RunEditDefinition(column)) m_host.ColumnsChanged(ColumnChange::Changed, column);
+        return;
+    }
+    const std::optional<Column> edited = m_host.RunPlaceholderEdit(column);
+    if (!edited) return;
+    // The new placeholder takes the old one's place under the same id; the
+    // calculations over it follow it to its new body.
+    if (edited->GetBody() != column.GetBody())
+        for (const Column& changed : ReplacePlaceholder(m_metaQuery, *edited))
+            m_host.ColumnsChanged(ColumnChange::Changed, changed);
+    m_host.ColumnsChanged(ColumnChange::Changed, *edited);
 }
 
 void CrosstabTemplatePageModel::Convert() {

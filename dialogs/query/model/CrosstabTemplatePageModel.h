@@ -10,6 +10,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Column.h"
@@ -25,8 +26,10 @@ enum class ColumnChange { Added, Removed, Changed };
 class ICrosstabTemplateHost {
 public:
     virtual ~ICrosstabTemplateHost() = default;
-    // The placeholder dialog on the column (edited in place); true after OK.
-    virtual bool RunPlaceholderEdit(const Column& placeholder) = 0;
+    // The placeholder dialog on the column (the null column for a new
+    // one): the edited placeholder after OK (an existing one keeps its id),
+    // nothing after Cancel.
+    virtual std::optional<Column> RunPlaceholderEdit(const Column& placeholder) = 0;
     // The named expression editor on a new calculation; null after Cancel.
     virtual std::unique_ptr<AtExpr> RunNewCalculation() = 0;
     // The definition editor on the column; true after OK.

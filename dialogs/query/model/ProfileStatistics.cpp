@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "CTime.h"
 #include "QueryRunStatistics.h"
@@ -55,5 +56,16 @@ CString StatisticText(const QueryRunStatistics& statistic, CString (*value)(doub
 CString ProfileRowsText(const QueryRunStatistics& rows) { return StatisticText(rows, RowsValue); }
 
 CString ProfileTimeText(const QueryRunStatistics& executions) { return StatisticText(executions, TimeValue); }
+
+CString ProfileCellText(const CString& text, size_t nMax) {
+    const std::string whole = text.GetString();
+    size_t nChars = 0;
+    for (size_t n = 0; n < whole.size(); ++n) {
+        // A character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) continue;
+        if (nChars++ == nMax) return CString((whole.substr(0, n) + "...").c_str());
+    }
+    return text;
+}
 
 }  // namespace querydlg

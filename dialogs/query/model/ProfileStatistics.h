@@ -5,6 +5,8 @@
 // query's run statistics estimate it from at least 5 samples).
 #pragma once
 
+#include <cstddef>
+
 #include "CString.h"
 
 class QueryRunStatistics;
@@ -15,5 +17,11 @@ namespace querydlg {
 CString ProfileRowsText(const QueryRunStatistics& rows);
 // The time line: the mean rounded to whole seconds, as a duration.
 CString ProfileTimeText(const QueryRunStatistics& executions);
+
+// A name or value as the record view lists it: texts longer than nMax
+// characters keep their first nMax and end in "..." (a whole character of
+// UTF-8 is never split). The detail of a row shows the text whole.
+constexpr size_t kProfileCellLength = 122;
+CString ProfileCellText(const CString& text, size_t nMax = kProfileCellLength);
 
 }  // namespace querydlg

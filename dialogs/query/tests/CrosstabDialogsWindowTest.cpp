@@ -11,10 +11,12 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ColumnMap.h"
 #include "CrosstabMetaQuery.h"
@@ -25,6 +27,10 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/CrosstabPage.h"
+#include "dialogs/query/PlaceholderColumnDialog.h"
+#include "dialogs/catalog/tests/ShownRunner.h"
+#include "ColumnKinds.h"
+#include "ColumnVisitors.h"
 #include "metaquery/tests/MetaQueryTestSupport.h"
 #include "query/xtab/AtXtabQuery.h"
 #include "QueryDialogsTestSupport.h"
@@ -187,6 +193,71 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
     };
     EXPECT_FALSE(RunCrosstabSheet(nullptr, runner, mq, true));
     EXPECT_TRUE(mq.IsModified());
+}
+
+// The placeholder dialog from the crosstab template page, by real input: a
+// new placeholder through the placeholder template (OK refused while the
+// name is blank, the name stored trimmed, "several columns" ticked), then
+// the row placeholder a calculation uses edited: its type locked, its new
+// name under the same id, the calculation bound to the new placeholder.
+TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlaceholderDialog) {
+    const Column where(CString("Where"), CString("Pick"), 3, TRUE, TRUE, FALSE);
+    mq.AddRowItem(where, -1);
+    mq.AddCell(Column(CString("What"), CString("Pick"), 2, TRUE, TRUE, FALSE));
+    const Column twice(Calc("Twice", {ColTok(where), Tok(TokId::Plus), ColTok(where)}), "", FALSE);
+    mq.AddCell(twice);
+    ShownRunner shown;
+    std::vector<bool> okStates;
+    bool bTypeLockedOnEdit = false;
+    std::string shownName;
+    namespace TC = XtabTemplateControl;
+    auto typeName = [](wxDialog& dialog, const char* lpszText) {
+        realinput::Click(*dialog.FindWindow(kPlaceholderNameId));
+        realinput::Key('a', wxMOD_CONTROL);
+        realinput::Type(lpszText);
+    };
+    shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
+        okStates.push_back(dialog.FindWindow(wxID_OK)->IsEnabled());
+        typeName(dialog, "   ");
+        okStates.push_back(dialog.FindWindow(wxID_OK)->IsEnabled());
+        typeName(dialog, "  Region  ");
+        realinput::Click(*dialog.FindWindow(kPlaceholderMultipleId));
+        okStates.push_back(dialog.FindWindow(wxID_OK)->IsEnabled());
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& templates = Control<wxListBox>(sheet, TC::Templates);
+        EXPECT_TRUE(realinput::ClickRow(templates, 0));
+        realinput::Click(*sheet.FindWindow(TC::AddToRows));
+        // The row placeholder the calculation uses.
+        shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
+            shownName = Control<wxTextCtrl>(dialog, kPlaceholderNameId).GetValue().utf8_string();
+            bTypeLockedOnEdit = !dialog.FindWindow(kPlaceholderTypeId)->IsEnabled();
+            typeName(dialog, "Place");
+            realinput::Click(*dialog.FindWindow(wxID_OK));
+        };
+        auto& rows = Control<wxListBox>(sheet, TC::Rows);
+        EXPECT_TRUE(realinput::ClickRow(rows, 0));
+        realinput::Click(*sheet.FindWindow(TC::Edit));
+        realinput::Click(*sheet.FindWindow(wxID_OK));
+    };
+    EXPECT_TRUE(RunCrosstabSheet(nullptr, shown, mq, true));
+    EXPECT_EQ(okStates, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(shownName, "Where");
+    EXPECT_TRUE(bTypeLockedOnEdit);
+    const std::vector<LONG>& rowIds = mq.GetRowItemIds();
+    ASSERT_EQ(rowIds.size(), 2u);
+    EXPECT_EQ(rowIds[0], where.GetId());
+    const Column place = mq.GetColumn(rowIds[0]);
+    EXPECT_EQ(std::string(place.GetName().GetString()), "Place");
+    const ColumnInfoVisitor added(mq.GetColumn(rowIds[1]));
+    EXPECT_EQ(std::string(added.GetName().GetString()), "Region");
+    EXPECT_FALSE(added.IsSingleValued());
+    EXPECT_TRUE(CalcPlaceHolder::UsesColumn(mq.GetColumn(twice.GetId()), place));
+    ColumnList references;
+    CollectColumnReferences(mq.GetColumn(twice.GetId()).GetExpression(), references);
+    ASSERT_FALSE(references.empty());
+    EXPECT_EQ(references.front().GetBody(), place.GetBody());
 }
 
 // ---------------------------------------------------------------- the sheet

@@ -77,7 +77,7 @@ TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainSta
         });
     EXPECT_EQ(sql,
               "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2\nFROM \"customers\" T1\n"
-              "ORDER BY c1 DESC\n");
+              "ORDER BY c1 DESC");
     ASSERT_EQ(applied, QueryEditModel::Applied::IntoWorkingCopy);
     ASSERT_NE(pCopy, nullptr);
     ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));
@@ -119,7 +119,7 @@ TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
     EXPECT_EQ(sql,
               "SELECT T1.\"company_name\" AS c1,\n       T2.\"region_name\" AS c2\n"
               "FROM \"customers\" T1,\n     \"regions\" T2\n"
-              "WHERE (T1.\"region_code\" = T2.\"region_code\")\n");
+              "WHERE (T1.\"region_code\" = T2.\"region_code\")");
     ASSERT_EQ(applied, QueryEditModel::Applied::IntoWorkingCopy);
     ASSERT_NE(pCopy, nullptr);
     ASSERT_TRUE(pCopy->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCopy));

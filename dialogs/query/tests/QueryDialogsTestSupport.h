@@ -16,7 +16,9 @@
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "catalog/model/AtFolder.h"
+#include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include <vector>
 
 namespace querydlgtest {
 
@@ -58,6 +60,22 @@ inline TreeItem CatalogItem(CatalogItemTree& tree, const std::string& folder, co
     }
     ADD_FAILURE() << "no item " << folder << "\\" << item;
     return kNoTreeItem;
+}
+
+// The tree's item whose label is the text (its nth such item).
+inline wxTreeItemId ItemLabelled(ZelTreeWindow& tree, const std::string& text, int nMatch = 0) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem item : book.VisibleItems())
+        if (book.GetItemText(item) == text && nMatch-- == 0) return tree.WxItem(item);
+    ADD_FAILURE() << "no item " << text;
+    return wxTreeItemId();
+}
+
+// The labels of the tree's shown items, top to bottom.
+inline std::vector<std::string> TreeLabels(ZelTreeWindow& tree) {
+    std::vector<std::string> labels;
+    for (TreeItem item : tree.Book().VisibleItems()) labels.push_back(tree.Book().GetItemText(item));
+    return labels;
 }
 
 // A report's list query over the sample catalog, with the toolkit started

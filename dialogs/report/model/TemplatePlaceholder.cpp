@@ -6,11 +6,9 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/query/model/PlaceholderColumnEdit.h"
 
 namespace {
-
-// The query data types in the order of the type names.
-constexpr int kOfferedTypes[] = {0, 2, 3, 4, 5, 6, 7};
 
 CString Trimmed(const CString& text) {
     CString t = text;
@@ -20,17 +18,7 @@ CString Trimmed(const CString& text) {
 
 }  // namespace
 
-std::vector<std::pair<int, CString>> PlaceholderTypeChoices() {
-    std::vector<std::pair<int, CString>> choices;
-    const CString names = ZelGetString(IDS_PLACEHOLDER_TYPE_NAMES);
-    int nIndex = 0;
-    for (int type : kOfferedTypes) {
-        CString name;
-        if (!AfxExtractSubString(name, names.GetString(), nIndex++, '\t')) name.Empty();
-        choices.emplace_back(type, name);
-    }
-    return choices;
-}
+std::vector<std::pair<int, CString>> PlaceholderTypeChoices() { return querydlg::PlaceholderTypeChoices(); }
 
 TemplatePlaceholderEdit TemplatePlaceholderEdit::FromColumn(const AtQCol& column, AtQuery& query) {
     TemplatePlaceholderEdit edit;
@@ -70,7 +58,7 @@ void TemplatePlaceholderEdit::ApplyTo(AtQCol& column) const {
     column.SetDatabaseName(Trimmed(name).GetString());
     column.SetAlias(Trimmed(prompt).GetString());
     bool bOffered = false;
-    for (int offered : kOfferedTypes) bOffered = bOffered || offered == type;
+    for (const auto& choice : PlaceholderTypeChoices()) bOffered = bOffered || choice.first == type;
     if (bOffered && !typeLocked) column.SetDescribedType(type);
     if (!optionalLocked) column.SetIndirect(optional);
     if (!multipleLocked) column.SetMultiValued(multiple);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,12 +19,15 @@
 #include "AtQCol.h"
 #include "ColumnKinds.h"
 #include "ColumnMap.h"
+#include "ColumnVisitors.h"
+#include "MetaQueryParts.h"
 #include "ListMetaQuery.h"
 #include "dialogs/query/model/AdvancedCrosstabModel.h"
 #include "dialogs/query/model/CrosstabBuildProgress.h"
 #include "dialogs/query/model/CrosstabPageModel.h"
 #include "dialogs/query/model/CrosstabSummarizationModel.h"
 #include "dialogs/query/model/CrosstabTemplatePageModel.h"
+#include "dialogs/query/model/PlaceholderColumnEdit.h"
 #include "metaquery/tests/MetaQueryTestSupport.h"
 
 using namespace querydlg;
@@ -607,9 +611,11 @@ TEST_F(BuildProgress, AFailedBuildRestoresCursorAndTimerAndKeepsNoQuery) {
 
 class RecordingTemplateHost : public ICrosstabTemplateHost {
 public:
-    bool RunPlaceholderEdit(const Column&) override {
+    std::optional<Column> RunPlaceholderEdit(const Column& placeholder) override {
         ++nPlaceholderEdits;
-        return bOk;
+        if (!bOk) return std::nullopt;
+        if (next) return *next;
+        return placeholder.IsNull() ? Column(CString("New"), CString(), 0, TRUE, TRUE, FALSE) : placeholder;
     }
     std::unique_ptr<AtExpr> RunNewCalculation() override { return std::move(pNext); }
     bool RunEditDefinition(const Column&) override {
@@ -631,6 +637,7 @@ public:
     std::unique_ptr<AtExpr> pNext;
     bool bOkEnabled = false;
     int nPlaceholderEdits = 0;
+    std::optional<Column> next;  // what the placeholder dialog answers, when set
     int nDefinitionEdits = 0;
     int nConversions = 0;
     std::vector<std::pair<ColumnChange, LONG>> changes;
@@ -726,6 +733,93 @@ TEST_F(TemplatePage, TemplatesBecomeItemsThroughTheirEditorsAndCompleteTheCrosst
     EXPECT_EQ(host.nPlaceholderEdits, 3);
     EXPECT_EQ(host.nDefinitionEdits, 1);
     EXPECT_EQ(host.Count(ColumnChange::Changed), 2);
+}
+
+// The placeholder dialog's answer takes the old placeholder's place under
+// its id, in its edge and in the cells, and the calculation over it refers
+// to the new placeholder.
+TEST_F(TemplatePage, AnEditedPlaceholderKeepsItsIdAndTheCalculationsOverItFollow) {
+    const Column where = Placeholder("Where");
+    mq.AddRowItem(where, -1);
+    const Column what = Placeholder("What");
+    mq.AddCell(what);
+    const Column twice = CalculationOn(where, "Where twice");
+    mq.AddCell(twice);
+    CrosstabTemplatePageModel page(mq, host);
+    const PlaceholderColumnEdit edit{"Place", "Pick a place", 3, false, true, false};
+    host.next = edit.MakeColumn(where);
+    page.Edit(CrosstabList::Rows, where.GetId());
+    const Column now = mq.GetColumn(where.GetId());
+    EXPECT_NE(now.GetBody(), where.GetBody());
+    EXPECT_EQ(Names(mq, page.Ids(CrosstabList::Rows)), std::vector<std::string>{"Place"});
+    EXPECT_FALSE(ColumnInfoVisitor(now).IsSingleValued());
+    EXPECT_TRUE(CalcPlaceHolder::UsesColumn(mq.GetColumn(twice.GetId()), now));
+    ColumnList references;
+    CollectColumnReferences(mq.GetColumn(twice.GetId()).GetExpression(), references);
+    ASSERT_FALSE(references.empty());
+    EXPECT_EQ(references.front().GetBody(), now.GetBody());
+
+    // A cell placeholder is replaced in its cell too.
+    host.next = PlaceholderColumnEdit{"Amount", "", 2}.MakeColumn(what);
+    page.Edit(CrosstabList::Cells, what.GetId());
+    const auto& cells = mq.GetCells();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_EQ(cells.front()->column.GetBody(), mq.GetColumn(what.GetId()).GetBody());
+    EXPECT_EQ(std::string(cells.front()->column.GetName().GetString()), "Amount");
+}
+
+// What the dialog shows of a placeholder and what its meta-query locks:
+// a filter locks the type and both flags; a calculation the type, and the
+// multiple flag of a single placeholder that a calculation joins to a
+// multiple one. Blank names are refused; texts are stored trimmed.
+TEST_F(TemplatePage, ThePlaceholderEditLocksWhatItsQueryUsesAndTrimsItsTexts) {
+    const Column compared = Placeholder("Compared");
+    const Column filtered = Placeholder("Filtered");
+    const Column single = Placeholder("Single");
+    const Column several(CString("Several"), CString("Pick"), 2, TRUE, FALSE, FALSE);
+    for (const Column* pColumn : {&compared, &filtered, &single, &several}) mq.AddRowItem(*pColumn, -1);
+    mq.AddCell(Column(Calc("Sum", {ColTok(single), Tok(TokId::Plus), ColTok(several)}), "", FALSE));
+    mq.GetFilterSet().SetFilter(FilterKind::Detail, Calc("", {ColTok(filtered), Tok(TokId::GreaterThan), ColTok(compared)}));
+    const Column lone = Placeholder("Lone");
+    mq.AddRowItem(lone, -1);
+    const struct {
+        const Column* pColumn;
+        bool bType, bOptional, bMultiple;
+    } cases[] = {
+        {&lone, false, false, false},
+        {&filtered, true, true, true},
+        {&compared, true, true, true},
+        {&single, true, false, true},
+        {&several, true, false, false},  // a multiple one may still become single
+    };
+    for (const auto& c : cases) {
+        const PlaceholderColumnEdit edit = PlaceholderColumnEdit::FromColumn(*c.pColumn, &mq);
+        SCOPED_TRACE(edit.name.GetString());
+        EXPECT_EQ(edit.typeLocked, c.bType);
+        EXPECT_EQ(edit.optionalLocked, c.bOptional);
+        EXPECT_EQ(edit.multipleLocked, c.bMultiple);
+    }
+    const PlaceholderColumnEdit shown = PlaceholderColumnEdit::FromColumn(several, &mq);
+    EXPECT_EQ(std::string(shown.prompt.GetString()), "Pick");
+    EXPECT_TRUE(shown.multiple);
+    EXPECT_FALSE(shown.optional);
+    EXPECT_EQ(shown.type, 2);
+
+    PlaceholderColumnEdit edit;
+    edit.name = "   ";
+    EXPECT_FALSE(edit.CanAccept());
+    edit.name = "  Region  ";
+    edit.prompt = " Pick a region ";
+    edit.optional = true;
+    ASSERT_TRUE(edit.CanAccept());
+    const Column made = edit.MakeColumn(GetNullColumn());
+    EXPECT_FALSE(made.IsNull());
+    const ColumnInfoVisitor info(made);
+    EXPECT_EQ(std::string(info.GetName().GetString()), "Region");
+    EXPECT_EQ(std::string(info.GetPromptText().GetString()), "Pick a region");
+    EXPECT_FALSE(info.IsDirectColumn());
+    EXPECT_TRUE(info.IsSingleValued());
+    EXPECT_EQ(edit.MakeColumn(lone).GetId(), lone.GetId());
 }
 
 TEST_F(TemplatePage, AMixedTotalsBoxIsClearedAndSwitchesEveryCellOff) {

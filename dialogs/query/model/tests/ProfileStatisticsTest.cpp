@@ -49,4 +49,23 @@ TEST(ProfileStatisticsTest, TimeLinesAreDurationsOfWholeSeconds) {
     EXPECT_EQ(querydlg::ProfileTimeText(Samples({})), CString(ZelGetString(IDS_PROFILE_STAT_NONE)));
 }
 
+// The record view's texts: up to 122 characters whole, longer ones cut
+// there with "..." after them, never inside a character of several bytes.
+TEST(ProfileStatisticsTest, RecordTextsLongerThanTheViewTakesAreCutOnACharacter) {
+    const std::string fits(122, 'a');
+    const std::string euros = std::string(121, 'a') + "\u20ac\u20ac";  // 123 characters, the last two of 3 bytes
+    const struct {
+        std::string text, want;
+    } cases[] = {
+        {"", ""},
+        {fits, fits},
+        {fits + "b", fits + "..."},
+        {euros, std::string(121, 'a') + "\u20ac..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(std::string(querydlg::ProfileCellText(CString(c.text.c_str())).GetString()), c.want);
+    }
+}
+
 }  // namespace
