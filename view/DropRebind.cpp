@@ -225,7 +225,18 @@ void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) 
 }
 
 bool ReadObjectsWouldJoinQuery(const NewObjects& objects, AtRepFr& report, AtRepObj* pTarget) {
-    const ColumnList copies = OwnerlessOnly(ReachableColumns(objects));
+    // The copies the objects show: a column they compute from joins only
+    // with a copy that joins itself.
+    ColumnList copies;
+    for (const auto& pObject : objects) {
+        QMedList columns;
+        pObject->CollectColumnMediators(columns, TRUE, 1);
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            AtQCol* pCopy = columns.MediatorAt(pos)->GetQCol();
+            columns.GetNext(pos);
+            if (pCopy != nullptr && pCopy->GetQuery() == nullptr) AddOnce(copies, pCopy);
+        }
+    }
     if (copies.empty()) return false;
     ReportQueryMediator* pMediator = pTarget != nullptr ? pTarget->FindQueryMediator() : report.GetQueryMediator();
     if (pMediator == nullptr || pMediator->GetQuery() == nullptr) pMediator = report.GetQueryMediator();

@@ -563,3 +563,33 @@ TEST_F(CopiedCalculationTest, APlacedCopyComputesFromTheTargetsColumnOrBringsIts
         objects.clear();
     }
 }
+
+TEST_F(CopiedCalculationTest, ABindingIsKnownToChangeTheQueryBeforeItIsMade) {
+    struct Case {
+        const char* what;
+        bool bHasCalculation, bHasBase, bJoins;
+    };
+    const Case cases[] = {
+        {"neither column", false, false, true},
+        {"the calculation: the query's own stands in, nothing joins", true, false, false},
+        {"the column it computes from: the calculation joins", false, true, true},
+        {"both columns", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtRepFr target(AtRepFr::NewReport{});
+        AtQuery* pTarget = insttest::QueryWithRows(1);
+        target.BindQuery(pTarget);
+        if (c.bHasCalculation) ColumnWithId(*pTarget, 22);
+        if (c.bHasBase) ColumnWithId(*pTarget, 21);
+        const INT_PTR nBefore = pTarget->GetColumnList().GetCount();
+        NewObjects objects;
+        ASSERT_TRUE(ReadDroppedObjects(ReportObjectFormat(), ReportObjectData({m_pFrame.get()}), target, objects));
+        EXPECT_EQ(ReadObjectsWouldJoinQuery(objects, target, nullptr), c.bJoins);
+        // Only looked at.
+        EXPECT_EQ(pTarget->GetColumnList().GetCount(), nBefore);
+        RebindReadObjects(objects, target, nullptr);
+        EXPECT_EQ(pTarget->GetColumnList().GetCount() != nBefore, c.bJoins);
+        objects.clear();
+    }
+}
