@@ -207,7 +207,7 @@ void InPlaceTextEditor::OnKeyUp(wxKeyEvent& event) {
 void InPlaceTextEditor::OnKillFocus(wxFocusEvent& event) {
     event.Skip();
     if (m_bFocusLent) return;
-    Finish();
+    Finish(true);
 }
 
 void InPlaceTextEditor::Copy() {
@@ -361,11 +361,17 @@ void InPlaceTextEditor::OnContextMenu(wxContextMenuEvent& event) {
     }
 }
 
-void InPlaceTextEditor::Finish() {
+void InPlaceTextEditor::Finish(bool bFocusLost) {
     if (m_bFinishing || m_pEdit == nullptr) return;
     m_bFinishing = true;
-    m_view.CallAfter([this] {
+    m_view.CallAfter([this, bFocusLost] {
         if (m_pEdit == nullptr) return;
+        // The focus went to the editor's own menu or dialog, or came back
+        // (their focus changes arrive late): the editing goes on.
+        if (bFocusLost && (m_bFocusLent || wxWindow::FindFocus() == m_pControl)) {
+            m_bFinishing = false;
+            return;
+        }
         if (ReportViewInput* pInput = m_view.Input()) pInput->OnSelectTool();
         // No selection handler was editing: end here.
         Close();

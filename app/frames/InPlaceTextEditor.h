@@ -73,8 +73,9 @@ private:
     // after Format Value for a value selected whole.
     void OnContextMenu(wxContextMenuEvent& event);
     // Ends the editing through the view's selection tool once the
-    // control's event is done.
-    void Finish();
+    // control's event is done; after a loss of the focus only when the
+    // focus did not come back to the control meanwhile.
+    void Finish(bool bFocusLost = false);
     // The text into the frame, the control gone.
     void Close();
 
