@@ -250,9 +250,9 @@ void InPlaceTextEditor::Paste() {
     const UINT nSegments = ZelRegisterClipboardFormat(kTextSegClipboardFormat);
     bool bPasted = false;
     if ((data.Has(nObjects) || data.Has(nSegments)) && m_view.Core() != nullptr) {
-        // The copied segments prefer their own format (the whole tokens of
-        // another editor's selection), else the copied frames'.
-        const UINT nFormat = data.Has(nSegments) ? nSegments : nObjects;
+        // The copied frames' format first, else the segments another
+        // editor's selection copied.
+        const UINT nFormat = data.Has(nObjects) ? nObjects : nSegments;
         AtRepFr& report = m_view.Core()->Report();
         NewObjects objects;
         if (ReadDroppedObjects(nFormat, data, report, objects) && HasTextFrame(objects) && m_pEdit->AcceptsPastedSegments()) {
