@@ -20,6 +20,13 @@ class AtRepObj;
 // target object (the report's query without one).
 void RebindReadObjects(NewObjects& objects, AtRepFr& report, AtRepObj* pTarget);
 
+// Whether binding the objects (RebindReadObjects with the same report and
+// target) would change a query: a column copy that no column of the query
+// matches by id would join it, or the report has no query yet. The query is
+// only looked at, never made. A caller that keeps an undo step over the
+// binding records it first when this answers true.
+bool ReadObjectsWouldJoinQuery(const NewObjects& objects, AtRepFr& report, AtRepObj* pTarget);
+
 // Frees objects read from the program's own format that were never placed,
 // with the column copies they carry that no query took: until a placing
 // binds them, nothing else owns those copies.

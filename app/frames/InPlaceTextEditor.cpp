@@ -1,5 +1,7 @@
 #include "InPlaceTextEditor.h"
 
+#include "ChildFrame.h"
+#include "PlacementDialogs.h"
 #include "ReportPageView.h"
 
 #include "layout/model/AtTextFr.h"
@@ -22,7 +24,12 @@
 #include "DialogSupport.h"
 #include "ZelClipboard.h"
 #include "ZelService.h"
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/ReportDocClipboard.h"
+#include "dialogs/format/FormatSheet.h"
+#include "layout/format/AtDataFormat.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextSeg.h"
 #include "view/DropRebind.h"
@@ -45,6 +52,27 @@ wxFont EditFont(const AtFont& font, int nZoomPercent) {
         .Underlined(font.GetUnderline() != 0)
         .Strikethrough(font.GetStrikeOut() != 0);
     return wxFont(info);
+}
+
+bool HasTextFrame(const NewObjects& objects) {
+    return std::any_of(objects.begin(), objects.end(),
+                       [](const auto& pObject) { return dynamic_cast<AtTextFr*>(pObject.get()) != nullptr; });
+}
+
+// Copies of the segments of the copied text frames, in their order, for
+// the editor to keep until the frame takes them.
+std::vector<std::unique_ptr<AtTextSeg>> SegmentCopies(const NewObjects& objects) {
+    std::vector<std::unique_ptr<AtTextSeg>> segments;
+    for (const auto& pObject : objects) {
+        auto* pFrame = dynamic_cast<AtTextFr*>(pObject.get());
+        if (pFrame == nullptr) continue;
+        for (POSITION pos = pFrame->GetSegments().GetHeadPosition(); pos != nullptr;) {
+            CObject* pCopy = Clone(pFrame->GetSegments().GetNext(pos), ZEL_ARCHIVE_REPORT_OBJECT_COPY);
+            if (auto* pSegment = dynamic_cast<AtTextSeg*>(pCopy)) segments.emplace_back(pSegment);
+            else delete pCopy;
+        }
+    }
+    return segments;
 }
 
 }  // namespace
@@ -152,8 +180,9 @@ void InPlaceTextEditor::OnKeyDown(wxKeyEvent& event) {
         ShowModel();
         return;
     }
-    if (event.ControlDown() && (nKey == 'X' || nKey == 'V')) {
+    if (event.ControlDown() && (nKey == 'X' || nKey == 'C' || nKey == 'V')) {
         if (nKey == 'X') Cut();
+        else if (nKey == 'C') Copy();
         else Paste();
         return;
     }
@@ -177,15 +206,36 @@ void InPlaceTextEditor::OnKeyUp(wxKeyEvent& event) {
 
 void InPlaceTextEditor::OnKillFocus(wxFocusEvent& event) {
     event.Skip();
-    if (m_bInMenu) return;
-    Finish();
+    if (m_bFocusLent) return;
+    Finish(true);
+}
+
+void InPlaceTextEditor::Copy() {
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    if (nFrom == nTo) return;
+    // The selected text and, beside it, the values, prompts and system
+    // values selected whole, so that a paste elsewhere gets them as tokens.
+    CObList segments;
+    for (AtTextSeg* pSegment : m_pEdit->SegmentsWithin(static_cast<int>(nFrom), static_cast<int>(nTo)))
+        segments.AddTail(pSegment);
+    const CString text(m_pControl->GetRange(nFrom, nTo).utf8_str().data());
+    bool bCopied = false;
+    try {
+        ClipboardData data;
+        PutTextSegments(data, segments, text);
+        bCopied = ZelService<IZelClipboard>::Get().Put(data) != FALSE;
+    } catch (const CException&) {
+        bCopied = false;
+    }
+    if (!bCopied) ZelMessageBoxById(IDS_VIEW_COPY_FAILED, MB_ICONEXCLAMATION);
 }
 
 void InPlaceTextEditor::Cut() {
     long nFrom = 0, nTo = 0;
     m_pControl->GetSelection(&nFrom, &nTo);
     if (nFrom == nTo) return;
-    m_pControl->Copy();
+    Copy();
     m_pEdit->Delete(static_cast<int>(nFrom), static_cast<int>(nTo), false);
     ShowModel();
 }
@@ -200,22 +250,21 @@ void InPlaceTextEditor::Paste() {
     const UINT nSegments = ZelRegisterClipboardFormat(kTextSegClipboardFormat);
     bool bPasted = false;
     if ((data.Has(nObjects) || data.Has(nSegments)) && m_view.Core() != nullptr) {
-        // The copied frames' values bound to the report's query, then their
-        // segments as tokens at the caret.
-        NewObjects objects;
+        // The copied frames' format first, else the segments another
+        // editor's selection copied.
         const UINT nFormat = data.Has(nObjects) ? nObjects : nSegments;
-        if (RebindDroppedObjects(nFormat, data, objects, m_view.Core()->Report(), nullptr)) {
-            std::vector<std::unique_ptr<AtTextSeg>> segments;
-            for (const auto& pObject : objects) {
-                auto* pFrame = dynamic_cast<AtTextFr*>(pObject.get());
-                if (pFrame == nullptr) continue;
-                for (POSITION pos = pFrame->GetSegments().GetHeadPosition(); pos != nullptr;) {
-                    CObject* pCopy = Clone(pFrame->GetSegments().GetNext(pos), ZEL_ARCHIVE_REPORT_OBJECT_COPY);
-                    if (auto* pSegment = dynamic_cast<AtTextSeg*>(pCopy)) segments.emplace_back(pSegment);
-                    else delete pCopy;
-                }
+        AtRepFr& report = m_view.Core()->Report();
+        NewObjects objects;
+        if (ReadDroppedObjects(nFormat, data, report, objects) && HasTextFrame(objects) && m_pEdit->AcceptsPastedSegments()) {
+            // The values' columns join the report's query now, before the
+            // edit ends: the edit's one undo step is recorded first, so
+            // that Undo takes the columns back with the text.
+            if (DroppedObjectsNeedBinding(nFormat, data)) {
+                if (ReadObjectsWouldJoinQuery(objects, report, nullptr))
+                    if (std::optional<ViewCommandTarget> target = m_view.CommandTarget()) m_pEdit->RecordStep(*target);
+                RebindReadObjects(objects, report, nullptr);
             }
-            bPasted = m_pEdit->PasteSegments(static_cast<int>(nFrom), static_cast<int>(nTo), std::move(segments));
+            bPasted = m_pEdit->PasteSegments(static_cast<int>(nFrom), static_cast<int>(nTo), SegmentCopies(objects));
         }
         DiscardReadObjects(objects);
     } else if (data.Has(CF_TEXT)) {
@@ -232,9 +281,45 @@ void InPlaceTextEditor::Clear() {
     ShowModel();
 }
 
+AtTextSeg* InPlaceTextEditor::SelectedBoundValue() const {
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    AtTextSeg* pSegment = m_pEdit->SelectedSegment(static_cast<int>(nFrom), static_cast<int>(nTo));
+    return pSegment != nullptr && pSegment->GetColumnMediator().IsBound() ? pSegment : nullptr;
+}
+
+void InPlaceTextEditor::FormatValue() {
+    AtTextSeg* pSegment = SelectedBoundValue();
+    if (pSegment == nullptr) return;
+    auto* pWindow = dynamic_cast<ChildFrame*>(m_view.GetParent());
+    if (pWindow == nullptr) return;
+    long nFrom = 0, nTo = 0;
+    m_pControl->GetSelection(&nFrom, &nTo);
+    CString pattern = pSegment->GetText();
+    const int nKind = DataTypeToFormatType(pSegment->GetColumnMediator().GetDataType());
+    // The dialog holds the focus for a while: the editing goes on.
+    m_bFocusLent = true;
+    const bool bChosen = RunValueFormatDialog(wxGetTopLevelParent(&m_view), WindowDialogRunner(*pWindow), nKind, pattern);
+    m_bFocusLent = false;
+    if (m_pEdit == nullptr) return;
+    m_pControl->SetFocus();
+    if (bChosen) {
+        std::optional<ViewCommandTarget> target = m_view.CommandTarget();
+        if (!target) return;
+        m_pEdit->FormatSegment(*target, *pSegment, pattern);
+        ShowModel();
+        // The value stays selected, now shown in its new format.
+        for (size_t i = 0; i < m_pEdit->Tokens().size(); ++i) {
+            if (m_pEdit->Tokens()[i].pSegment != pSegment) continue;
+            nFrom = m_pEdit->TokenStart(static_cast<int>(i));
+            nTo = m_pEdit->TokenStart(static_cast<int>(i) + 1);
+        }
+    }
+    m_pControl->SetSelection(nFrom, nTo);
+}
+
 void InPlaceTextEditor::OnContextMenu(wxContextMenuEvent& event) {
     if (m_pEdit == nullptr || m_pControl == nullptr) return;
-    enum { kCut = 1, kCopy, kPaste, kClear };
     long nFrom = 0, nTo = 0;
     m_pControl->GetSelection(&nFrom, &nTo);
     const bool bSelection = nFrom != nTo;
@@ -243,37 +328,50 @@ void InPlaceTextEditor::OnContextMenu(wxContextMenuEvent& event) {
                            clipboard.IsFormatAvailable(ZelRegisterClipboardFormat(kReportObjectClipboardFormat)) ||
                            clipboard.IsFormatAvailable(ZelRegisterClipboardFormat(kTextSegClipboardFormat));
     wxMenu menu;
-    menu.Append(kCut, DialogText(IDS_MENU_EDIT_CUT));
-    menu.Append(kCopy, DialogText(IDS_MENU_EDIT_COPY));
-    menu.Append(kPaste, DialogText(IDS_MENU_EDIT_PASTE));
-    menu.Append(kClear, DialogText(IDS_MENU_EDIT_CLEAR));
-    menu.Enable(kCut, bSelection);
-    menu.Enable(kCopy, bSelection);
-    menu.Enable(kClear, bSelection);
-    menu.Enable(kPaste, bCanPaste);
+    // A value of the query selected whole: the value's menu, which formats
+    // it too.
+    if (SelectedBoundValue() != nullptr) {
+        menu.Append(kEditorMenuFormatValue, DialogText(IDS_EDITOR_MENU_FORMAT_VALUE));
+        menu.AppendSeparator();
+    }
+    menu.Append(kEditorMenuCut, DialogText(IDS_MENU_EDIT_CUT));
+    menu.Append(kEditorMenuCopy, DialogText(IDS_MENU_EDIT_COPY));
+    menu.Append(kEditorMenuPaste, DialogText(IDS_MENU_EDIT_PASTE));
+    menu.Append(kEditorMenuClear, DialogText(IDS_MENU_EDIT_CLEAR));
+    menu.Enable(kEditorMenuCut, bSelection);
+    menu.Enable(kEditorMenuCopy, bSelection);
+    menu.Enable(kEditorMenuClear, bSelection);
+    menu.Enable(kEditorMenuPaste, bCanPaste);
     wxPoint at = event.GetPosition();
     at = at == wxDefaultPosition ? wxPoint(0, 0) : m_pControl->ScreenToClient(at);
     // The menu takes the focus for a moment: the editing goes on.
-    m_bInMenu = true;
+    m_bFocusLent = true;
     const int nChosen = m_pControl->GetPopupMenuSelectionFromUser(menu, at);
-    m_bInMenu = false;
+    m_bFocusLent = false;
     if (m_pEdit == nullptr) return;
     m_pControl->SetFocus();
     m_pControl->SetSelection(nFrom, nTo);
     switch (nChosen) {
-        case kCut: Cut(); break;
-        case kCopy: m_pControl->Copy(); break;
-        case kPaste: Paste(); break;
-        case kClear: Clear(); break;
+        case kEditorMenuCut: Cut(); break;
+        case kEditorMenuCopy: Copy(); break;
+        case kEditorMenuPaste: Paste(); break;
+        case kEditorMenuClear: Clear(); break;
+        case kEditorMenuFormatValue: FormatValue(); break;
         default: break;
     }
 }
 
-void InPlaceTextEditor::Finish() {
+void InPlaceTextEditor::Finish(bool bFocusLost) {
     if (m_bFinishing || m_pEdit == nullptr) return;
     m_bFinishing = true;
-    m_view.CallAfter([this] {
+    m_view.CallAfter([this, bFocusLost] {
         if (m_pEdit == nullptr) return;
+        // The focus went to the editor's own menu or dialog, or came back
+        // (their focus changes arrive late): the editing goes on.
+        if (bFocusLost && (m_bFocusLent || wxWindow::FindFocus() == m_pControl)) {
+            m_bFinishing = false;
+            return;
+        }
         if (ReportViewInput* pInput = m_view.Input()) pInput->OnSelectTool();
         // No selection handler was editing: end here.
         Close();

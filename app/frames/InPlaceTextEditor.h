@@ -11,14 +11,18 @@
 // starts (a zoom while editing does not rescale it). Ctrl+V and the
 // control's context menu paste the text frames the program copies (their
 // values, prompts and literals as whole tokens) or another program's text;
-// Ctrl+Z does nothing while editing, so that the report's undo cannot take
-// away the frame being edited.
+// Ctrl+C and Cut copy the selected text with the values selected whole, in
+// the program's own format beside the plain text. With a value of the query
+// selected whole, the context menu also offers Format Value (the data-format
+// page over the value's pattern). Ctrl+Z does nothing while editing, so
+// that the report's undo cannot take away the frame being edited.
 #pragma once
 
 #include "view/ReportViewInput.h"
 
 #include <memory>
 
+class AtTextSeg;
 class InPlaceTextEdit;
 class ReportPageView;
 class wxContextMenuEvent;
@@ -28,6 +32,15 @@ class wxTextCtrl;
 
 // The window id of the edit control.
 constexpr int ID_IN_PLACE_TEXT_EDIT = 555;
+
+// The items of the editor's context menu.
+enum InPlaceEditorMenuItem {
+    kEditorMenuCut = 1,
+    kEditorMenuCopy,
+    kEditorMenuPaste,
+    kEditorMenuClear,
+    kEditorMenuFormatValue,
+};
 
 class InPlaceTextEditor : public IViewTextEditor {
 public:
@@ -48,14 +61,21 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     // The control shows the model's text with the caret where it is.
     void ShowModel();
+    void Copy();
     void Cut();
     void Paste();
     void Clear();
-    // Cut, Copy, Paste and Clear, as the selection and the clipboard allow.
+    // The segment of the value selected whole when it shows a query's
+    // column; null otherwise.
+    AtTextSeg* SelectedBoundValue() const;
+    void FormatValue();
+    // Cut, Copy, Paste and Clear, as the selection and the clipboard allow,
+    // after Format Value for a value selected whole.
     void OnContextMenu(wxContextMenuEvent& event);
     // Ends the editing through the view's selection tool once the
-    // control's event is done.
-    void Finish();
+    // control's event is done; after a loss of the focus only when the
+    // focus did not come back to the control meanwhile.
+    void Finish(bool bFocusLost = false);
     // The text into the frame, the control gone.
     void Close();
 
@@ -63,6 +83,6 @@ private:
     wxTextCtrl* m_pControl = nullptr;
     std::unique_ptr<InPlaceTextEdit> m_pEdit;
     bool m_bFinishing = false;
-    // The context menu holds the focus: the editing goes on.
-    bool m_bInMenu = false;
+    // The context menu or a dialog holds the focus: the editing goes on.
+    bool m_bFocusLent = false;
 };

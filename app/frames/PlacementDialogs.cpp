@@ -25,24 +25,18 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// The program's runner of modal dialogs (a test's answers), else one that
-// shows them.
-IWxModalRunner& RunnerOf(ChildFrame& window) {
+IWxModalRunner& WindowDialogRunner(ChildFrame& window) {
     static WxModalRunner shown;
     IWxModalRunner* pRunner = window.Windows().ModalRunner();
     return pRunner != nullptr ? *pRunner : shown;
 }
 
-}  // namespace
-
 BOOL DesktopPlacementDialogs::DefineFrameQuery(AtFrame& frame) {
-    return DefinePlacedFrameQuery(m_window, RunnerOf(m_window), frame);
+    return DefinePlacedFrameQuery(m_window, WindowDialogRunner(m_window), frame);
 }
 
 BOOL DesktopPlacementDialogs::EditNewObject(AtRepObj& object, int nPage) {
-    return RunObjectPropertySheet(m_window, &m_window, RunnerOf(m_window), {&object}, nPage, false) ? TRUE : FALSE;
+    return RunObjectPropertySheet(m_window, &m_window, WindowDialogRunner(m_window), {&object}, nPage, false) ? TRUE : FALSE;
 }
 
 AtExpr* DesktopPlacementDialogs::EditNewCalculation(ReportQueryMediator& query) {
@@ -64,7 +58,7 @@ AtExpr* DesktopPlacementDialogs::EditNewCalculation(ReportQueryMediator& query) 
     setup.caption = ZelGetString(IDS_NEW_CALCULATION_CAPTION);
     setup.namingString = IDS_NEW_CALCULATION_CAPTION;
     setup.kind = AtExpr::KindCalculation;
-    IWxModalRunner& runner = RunnerOf(m_window);
+    IWxModalRunner& runner = WindowDialogRunner(m_window);
     CNamedExpressionEditorDlg dialog(&m_window, runner, setup, FALSE);
     if (runner.Run(dialog, "calculation") != wxID_OK) return nullptr;
     return dialog.GetExpression().release();
@@ -81,7 +75,7 @@ BOOL DesktopPlacementDialogs::AddDataItems(ReportQueryMediator& query, AtFrame* 
     // The data tool places the new columns where the user clicked.
     request.bLayout = false;
     CZelApp* pApp = GetZelApplication();
-    QueryDialogDriver driver(RunnerOf(m_window), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
+    QueryDialogDriver driver(WindowDialogRunner(m_window), SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
     if (driver.EditQuery(m_window, request, &m_window) != IDOK) return FALSE;
     rAdded = driver.GetAddedColumns();
     return TRUE;
@@ -93,7 +87,7 @@ BOOL DesktopPlacementDialogs::ChooseQueryColumns(ReportQueryMediator& query, boo
     AtQuery* pQuery = query.GetQuery();
     if (pQuery == nullptr) return FALSE;
     // The placement records the step: choosing changes no query.
-    rChosen = querydlg::ChooseQueryColumns(&m_window, RunnerOf(m_window), *pQuery, bNumbersOnly, [] {});
+    rChosen = querydlg::ChooseQueryColumns(&m_window, WindowDialogRunner(m_window), *pQuery, bNumbersOnly, [] {});
     return rChosen.empty() ? FALSE : TRUE;
 }
 

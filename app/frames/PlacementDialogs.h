@@ -13,6 +13,11 @@
 #include "view/ReportView.h"
 
 class ChildFrame;
+class IWxModalRunner;
+
+// The program's runner of the window's modal dialogs (a test's answers),
+// else one that shows them.
+IWxModalRunner& WindowDialogRunner(ChildFrame& window);
 
 class DesktopPlacementDialogs : public IPlacementDialogs {
 public:

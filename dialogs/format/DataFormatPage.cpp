@@ -26,9 +26,14 @@ wxString Wx(const CString& text) { return wxString::FromUTF8(text.GetString()); 
 }  // namespace
 
 D_DataFormatDlg::D_DataFormatDlg(CZelDialog& owner, fmtdlg::FormatSheetModel& sheet, FormatPreviewBox* pPreview)
+    : D_DataFormatDlg(owner, sheet.DataType(), sheet.dataFormatText, sheet.bDataFormatChanged, pPreview) {}
+
+D_DataFormatDlg::D_DataFormatDlg(CZelDialog& owner, int nKind, CString& rPattern, bool& rbChanged,
+                                 FormatPreviewBox* pPreview)
     : D_Sub(owner, fmtdlg::kPageDataFormat, kDataFormatHelpId),
-      m_sheet(sheet),
-      m_state(sheet.DataType(), sheet.dataFormatText),
+      m_pattern(rPattern),
+      m_bChanged(rbChanged),
+      m_state(nKind, rPattern),
       m_pPreview(pPreview) {
     const bool bFour = m_state.IsFourSectionKind();
     const UINT fourLabels[] = {IDS_DATAFMT_POSITIVE_LABEL, IDS_DATAFMT_NEGATIVE_LABEL, IDS_DATAFMT_ZERO_LABEL,
@@ -54,11 +59,11 @@ D_DataFormatDlg::D_DataFormatDlg(CZelDialog& owner, fmtdlg::FormatSheetModel& sh
 void D_DataFormatDlg::BoxChanged(int nBox, const wxString& text) {
     if (m_bShowing) return;
     m_state.SetBoxText(nBox, CString(text.utf8_str().data()));
-    m_sheet.bDataFormatChanged = true;
+    m_bChanged = true;
     if (m_state.IsOkEnabled()) {
-        m_sheet.dataFormatText = m_state.StoredPattern();
+        m_pattern = m_state.StoredPattern();
         // The sample value formatted as the boxes say now.
-        ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetPatternText(m_sheet.dataFormatText); });
+        ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetPatternText(m_pattern); });
     }
     ShowState();
 }

@@ -127,13 +127,17 @@ private:
 class D_DataFormatDlg : public D_Sub {
 public:
     D_DataFormatDlg(CZelDialog& owner, fmtdlg::FormatSheetModel& sheet, FormatPreviewBox* pPreview = nullptr);
+    // Over one pattern of the format kind: rPattern takes every edit that
+    // leaves a first section, rbChanged is set at every edit.
+    D_DataFormatDlg(CZelDialog& owner, int nKind, CString& rPattern, bool& rbChanged, FormatPreviewBox* pPreview = nullptr);
     bool CanAccept() override;
 
 private:
     void BoxChanged(int nBox, const wxString& text);
     void ShowState();
 
-    fmtdlg::FormatSheetModel& m_sheet;
+    CString& m_pattern;
+    bool& m_bChanged;
     fmtdlg::DataFormatPageState m_state;
     FormatPreviewBox* m_pPreview;
     std::array<wxComboBox*, 4> m_boxes{};
@@ -184,3 +188,7 @@ bool RunFormatSheet(wxWindow* pParent, fmtdlg::FormatSheetModel& sheet, int nFir
 bool RunFontDialog(wxWindow* pParent, IWxModalRunner& runner, LOGFONT& font, WORD& nPointSize, COLORREF& colour);
 bool RunPatternDialog(wxWindow* pParent, IWxModalRunner& runner, AtPattrn& pattern);
 bool RunBorderDialog(wxWindow* pParent, IWxModalRunner& runner, AtBorder& border);
+// The data-format page alone over one value's display pattern of the
+// format kind (DataTypeToFormatType); OK writes the pattern back, in its
+// stored form. Run by the name "value-format-dialog".
+bool RunValueFormatDialog(wxWindow* pParent, IWxModalRunner& runner, int nKind, CString& pattern);

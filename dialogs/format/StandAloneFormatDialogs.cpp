@@ -1,6 +1,7 @@
 // The font, pattern and border pages alone in dialogs of their own, for the
-// default formats of the preferences: the page over a working copy, OK and
-// Cancel below it, and for the font its own preview of the sample text.
+// default formats of the preferences, and the data-format page alone for
+// one value's pattern: the page over a working copy, OK and Cancel below
+// it, and for the font its own preview of the sample text.
 #include "dialogs/format/FormatSheet.h"
 
 #include <wx/button.h>
@@ -17,6 +18,7 @@ namespace {
 constexpr UINT kFontDialogTemplate = 307;
 constexpr UINT kBorderDialogTemplate = 308;
 constexpr UINT kPatternDialogTemplate = 309;
+constexpr UINT kValueFormatDialogTemplate = 306;
 const wxSize kPageSize(380, 180);
 constexpr int kMargin = 8;
 constexpr int kPreviewHeight = 56;
@@ -112,5 +114,18 @@ bool RunBorderDialog(wxWindow* pParent, IWxModalRunner& runner, AtBorder& border
     if (runner.Run(dialog, "border-dialog") != wxID_OK) return false;
     // The page copies its sides only when one changed.
     border.CopySides(working);
+    return true;
+}
+
+bool RunValueFormatDialog(wxWindow* pParent, IWxModalRunner& runner, int nKind, CString& pattern) {
+    CString working = pattern;
+    bool bChanged = false;
+    D_FormatPageAlone dialog(pParent, kValueFormatDialogTemplate, IDS_TAB_DATA_FORMAT, false,
+                             [&](D_FormatPageAlone& owner, FormatPreviewBox*) {
+                                 return new D_DataFormatDlg(owner, nKind, working, bChanged);
+                             });
+    if (runner.Run(dialog, "value-format-dialog") != wxID_OK) return false;
+    // Unchanged, the value keeps its pattern as it was stored.
+    if (bChanged) pattern = working;
     return true;
 }

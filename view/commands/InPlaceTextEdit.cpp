@@ -229,9 +229,33 @@ int InPlaceTextEdit::Delete(int nStart, int nEnd, bool bForward) {
     return m_nCaret = nStart;
 }
 
-bool InPlaceTextEdit::Commit(const ViewCommandTarget& target) {
-    if (!IsChanged()) return false;
+void InPlaceTextEdit::FormatSegment(const ViewCommandTarget& target, AtTextSeg& segment, const CString& pattern) {
+    RecordStep(target);
+    segment.SetText(pattern);
+    RefreshSegment(&segment);
+}
+
+std::vector<AtTextSeg*> InPlaceTextEdit::SegmentsWithin(int nStart, int nEnd) const {
+    std::vector<AtTextSeg*> segments;
+    int nTokenStart = 0;
+    for (const Token& t : m_tokens) {
+        const int nTokenEnd = nTokenStart + CharCount(t.text);
+        if (t.pSegment != nullptr && !t.bEditable && nTokenStart >= nStart && nTokenEnd <= nEnd && nTokenEnd > nTokenStart)
+            segments.push_back(t.pSegment);
+        nTokenStart = nTokenEnd;
+    }
+    return segments;
+}
+
+void InPlaceTextEdit::RecordStep(const ViewCommandTarget& target) {
+    if (m_bStepRecorded) return;
     target.PushUndo(IDS_UNDO_EDIT_TEXT, TRUE);
+    m_bStepRecorded = true;
+}
+
+bool InPlaceTextEdit::Commit(const ViewCommandTarget& target) {
+    if (!IsChanged() && !m_bStepRecorded) return false;
+    RecordStep(target);
     std::vector<TextEditToken> tokens;
     std::vector<AtTextSeg*> adopted;
     for (const Token& t : m_tokens) {
@@ -253,6 +277,8 @@ bool InPlaceTextEdit::Commit(const ViewCommandTarget& target) {
     m_pasted.erase(std::remove(m_pasted.begin(), m_pasted.end(), nullptr), m_pasted.end());
     m_frame.ApplyEditTokens(tokens);
     m_bFormatChanged = false;
+    // A later commit of the same edit records a step of its own.
+    m_bStepRecorded = false;
     m_initial = m_tokens;
     target.UpdateAllViews(kHintRebuild);
     return true;

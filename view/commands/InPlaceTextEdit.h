@@ -9,7 +9,9 @@
 //
 // Commit writes the tokens back into the frame's segments as one undo step
 // and has the views format again; a text that did not change records
-// nothing.
+// nothing. A change that reaches the report before the editing ends (a
+// value's new format, a pasted value's column joining the query) records
+// that one step first, so that a single Undo takes the whole edit back.
 //
 // Positions are characters (UTF-8 sequences) of the whole text, selections
 // half-open [start, end). User-interface thread only.
@@ -57,6 +59,8 @@ public:
     // keeps them until Commit gives them to the frame. False (nothing
     // changed) for a column title or nothing to paste.
     bool PasteSegments(int nStart, int nEnd, std::vector<std::unique_ptr<AtTextSeg>> segments);
+    // Whether pasted segments can go in at all (not into a column title).
+    bool AcceptsPastedSegments() const { return m_bFreeText; }
     // Text of another program pasted as typed text; a single-line frame
     // takes its lines joined by blanks.
     bool PasteText(int nStart, int nEnd, const std::string& text);
@@ -75,9 +79,22 @@ public:
     // The segment's text changed outside the editor (a value's format): its
     // token shows it again.
     void RefreshSegment(AtTextSeg* pSegment);
+    // The value's display pattern: the edit's step first, then the segment
+    // takes the pattern and its token shows the value so formatted.
+    void FormatSegment(const ViewCommandTarget& target, AtTextSeg& segment, const CString& pattern);
+    // The segments of the tokens that lie whole within the selection and
+    // are not typed text (values, prompts, system values): what a copy of
+    // the selection carries beside its text.
+    std::vector<AtTextSeg*> SegmentsWithin(int nStart, int nEnd) const;
 
-    // One undo step and the tokens into the frame's segments, then the
-    // views format again; false (and nothing recorded) when unchanged.
+    // The edit's one undo step, recorded now (once) because something is
+    // about to change in the report before the editing ends.
+    void RecordStep(const ViewCommandTarget& target);
+    bool IsStepRecorded() const { return m_bStepRecorded; }
+
+    // One undo step (unless recorded already) and the tokens into the
+    // frame's segments, then the views format again; false (and nothing
+    // recorded) when unchanged and no step was recorded.
     bool Commit(const ViewCommandTarget& target);
 
 private:
@@ -94,6 +111,7 @@ private:
     // Pasted segments not yet given to the frame.
     std::vector<std::unique_ptr<AtTextSeg>> m_pasted;
     bool m_bFormatChanged = false;
+    bool m_bStepRecorded = false;
     bool m_bFreeText;
     std::vector<Token> m_tokens;
     std::vector<Token> m_initial;

@@ -2,7 +2,9 @@
 // value ("42") + " units": typing into literals and between tokens, Enter
 // on one line and on several, deleting a value token whole, a column
 // title's text that changes only inside its editable tokens, and the
-// commit's one undo step (none when nothing changed).
+// commit's one undo step (none when nothing changed), recorded before a
+// value's new format reaches its segment so that Undo takes it back, and
+// the segments a copy of the selection carries.
 #include "view/commands/InPlaceTextEdit.h"
 
 #include "view/ViewCommandTarget.h"
@@ -168,6 +170,88 @@ TEST_F(InPlaceTextEditTest, PastedSegmentsGoInAsWholeTokensAndBelongToTheFrameOn
     std::vector<std::unique_ptr<AtTextSeg>> more;
     more.push_back(std::make_unique<AtTextTxt>("x"));
     EXPECT_FALSE(title.PasteSegments(0, 0, std::move(more)));
+}
+
+// The report a step brings back, kept to be looked at.
+class KeepingUndoDocument : public viewtest::ReportUndoDocument {
+public:
+    using viewtest::ReportUndoDocument::ReportUndoDocument;
+    void SetReport(AtRepFr* pReport) override { restored.reset(pReport); }
+    std::unique_ptr<AtRepFr> restored;
+};
+
+// The pattern of the value segment of the body's only text frame.
+CString ValuePatternOf(AtRepFr& report) {
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    auto* pFrame = dynamic_cast<AtTextFr*>(children.GetHead());
+    if (pFrame == nullptr) return CString("no text frame");
+    auto* pValue = dynamic_cast<AtTextVal*>(pFrame->GetSegments().GetAt(pFrame->GetSegments().FindIndex(1)));
+    return pValue != nullptr ? pValue->GetText() : CString("no value");
+}
+
+TEST_F(InPlaceTextEditTest, AValuesNewFormatIsOneStepWithTheTextAndUndoTakesBothBack) {
+    KeepingUndoDocument keeping(*m_pReport);
+    m_undo.SetDocument(&keeping);
+    const CString before = ValuePatternOf(*m_pReport);
+    InPlaceTextEdit edit(*m_pFrame, 0, true);
+    AtTextSeg* pValue = edit.SelectedSegment(7, 9);
+    ASSERT_NE(pValue, nullptr);
+    // The step comes before the segment changes: the format is written
+    // into the frame's own segment at once.
+    edit.FormatSegment(Target(), *pValue, CString("0.00"));
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+    const CString after = pValue->GetText();
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(edit.IsChanged());
+    edit.Type(0, 0, "Sum ");
+    EXPECT_TRUE(edit.Commit(Target()));
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+    EXPECT_EQ(ValuePatternOf(*m_pReport), after);
+    // Undo brings back the report of before the edit: format and text.
+    m_undo.UndoLastStep();
+    ASSERT_NE(keeping.restored, nullptr);
+    EXPECT_EQ(ValuePatternOf(*keeping.restored), before);
+    CObList children;
+    keeping.restored->GetBodyFrame()->GetChildren(children);
+    CString text;
+    static_cast<AtTextFr*>(children.GetHead())->BuildText(text, 0, nullptr);
+    EXPECT_EQ(std::string(text.GetString()).rfind("Total: ", 0), 0u) << text.GetString();
+    m_undo.SetDocument(m_undoDocument.get());
+}
+
+TEST_F(InPlaceTextEditTest, AStepRecordedDuringTheEditIsTheOnlyOneEvenWhenTheTextEndsUnchanged) {
+    InPlaceTextEdit edit(*m_pFrame, 0, true);
+    // As a paste records it before its columns join the query.
+    edit.RecordStep(Target());
+    edit.RecordStep(Target());
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+    // The report changed under the step: the commit stands by it.
+    EXPECT_TRUE(edit.Commit(Target()));
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+    EXPECT_FALSE(edit.Commit(Target()));
+    EXPECT_EQ(m_undo.UndoCount(), 1);
+}
+
+TEST_F(InPlaceTextEditTest, ACopyCarriesTheValuesSelectedWholeButNotTypedText) {
+    InPlaceTextEdit edit(*m_pFrame, 0, true);
+    AtTextSeg* pValue = edit.SelectedSegment(7, 9);
+    ASSERT_NE(pValue, nullptr);
+    struct Case {
+        int nStart, nEnd;
+        std::vector<AtTextSeg*> expected;
+    };
+    const Case cases[] = {
+        {0, 15, {pValue}},  // everything: the value, not the literals
+        {7, 9, {pValue}},   // the value alone
+        {8, 15, {}},        // half of the value
+        {0, 7, {}},         // a literal only
+        {9, 9, {}},         // nothing selected
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nStart << "-" << c.nEnd);
+        EXPECT_EQ(edit.SegmentsWithin(c.nStart, c.nEnd), c.expected);
+    }
 }
 
 }  // namespace

@@ -18,10 +18,12 @@
 
 #include "AtExpr.h"
 #include "AtExprPromptToken.h"
+#include "AtExprStructuralTokens.h"
 #include "AtPromptHolder.h"
 #include "AtTypeInPrompt.h"
 #include "PromptLayer.h"
 #include "PromptQueryServices.h"
+#include "QueryServices.h"
 
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRect.h"
@@ -32,6 +34,7 @@
 #include "output/instances/tests/InTextFrTestSupport.h"
 #include "output/instances/tests/PageTestReport.h"
 #include "query/AtQCol.h"
+#include "query/AtQRef.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -478,3 +481,115 @@ TEST_F(ViewDragDropTest, ADragAlongTheViewsEdgesScrollsItInPageLayoutOnly) {
 }
 
 }  // namespace
+
+// A copied column that computes from another column of its query brings a
+// copy of that column along (the reference carries it). Whether the copy
+// is given up or placed, that second copy must end in the target query or
+// be freed: left alone it leaks, and a query column computing from it would
+// compute from a column no query holds.
+class CopiedCalculationTest : public ViewDragDropTest {
+protected:
+    CopiedCalculationTest() {
+        // References to query columns are made by the query model, as in
+        // the program.
+        InstallQueryServices();
+        m_pOther.reset(insttest::QueryWithRows(1));
+        m_pBase = ColumnWithId(*m_pOther, 21);
+        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
+        pExpr->AddToken(new AtExprAtValue(new AtQRef(m_pBase)));
+        pExpr->SetName("Twice");
+        pExpr->Parse();
+        m_pCalculated = new AtQCol(pExpr);
+        m_pOther->AddColumn(m_pCalculated, -1, FALSE, FALSE);
+        m_pCalculated->SetObjectID(ObjectID(7, CTime(), 22));
+        m_pFrame = std::make_unique<AtTextFr>(SIZE{200, 40}, ReportQColMediator(m_pCalculated), FALSE);
+    }
+    // The column the calculation's expression refers to.
+    static AtQCol* ReferencedColumn(AtQCol& column) {
+        for (AtExprToken* pToken : column.GetExpression()->GetTokens())
+            if (AtValue* pValue = pToken->GetReferencedValue(); pValue != nullptr && pValue->GetQueryColumn() != nullptr)
+                return pValue->GetQueryColumn();
+        return nullptr;
+    }
+
+    std::unique_ptr<AtQuery> m_pOther;
+    AtQCol* m_pBase = nullptr;
+    AtQCol* m_pCalculated = nullptr;
+    std::unique_ptr<AtTextFr> m_pFrame;
+};
+
+TEST_F(CopiedCalculationTest, ACopyGivenUpFreesTheColumnsItsCalculationBroughtAlong) {
+    // As a paste tool that was let go without placing anything leaves them
+    // (the sanitizer's leak check fails this test when a copy stays).
+    NewObjects objects;
+    ASSERT_TRUE(ReadDroppedObjects(ReportObjectFormat(), ReportObjectData({m_pFrame.get()}), *m_pReport, objects));
+    AtQCol* pCopy = ShownColumn(*objects[0]);
+    ASSERT_NE(pCopy, nullptr);
+    AtQCol* pBroughtCopy = ReferencedColumn(*pCopy);
+    ASSERT_NE(pBroughtCopy, nullptr);
+    EXPECT_NE(pBroughtCopy, m_pBase);
+    EXPECT_EQ(pBroughtCopy->GetQuery(), nullptr);
+    DiscardReadObjects(objects);
+    EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(CopiedCalculationTest, APlacedCopyComputesFromTheTargetsColumnOrBringsItsOwnIntoTheQuery) {
+    struct Case {
+        const char* what;
+        bool bTargetHasBase;
+    };
+    for (const Case& c : {Case{"the target lacks the column", false}, Case{"the target has the column", true}}) {
+        SCOPED_TRACE(c.what);
+        AtRepFr target(AtRepFr::NewReport{});
+        AtQuery* pTarget = insttest::QueryWithRows(1);
+        target.BindQuery(pTarget);
+        AtQCol* pTargetsBase = c.bTargetHasBase ? ColumnWithId(*pTarget, 21) : nullptr;
+        const INT_PTR nBefore = pTarget->GetColumnList().GetCount();
+        NewObjects objects;
+        ASSERT_TRUE(RebindDroppedObjects(0, ReportObjectData({m_pFrame.get()}), objects, target, nullptr));
+        AtQCol* pPlaced = ShownColumn(*objects[0]);
+        ASSERT_NE(pPlaced, nullptr);
+        EXPECT_EQ(pPlaced->GetQuery(), pTarget);
+        AtQCol* pFrom = ReferencedColumn(*pPlaced);
+        ASSERT_NE(pFrom, nullptr);
+        EXPECT_EQ(pFrom->GetQuery(), pTarget);
+        EXPECT_EQ(pFrom->GetObjectID(), m_pBase->GetObjectID());
+        if (c.bTargetHasBase) {
+            EXPECT_EQ(pFrom, pTargetsBase);
+            EXPECT_EQ(pTarget->GetColumnList().GetCount(), nBefore + 1);
+        } else {
+            EXPECT_EQ(pTarget->GetColumnList().GetCount(), nBefore + 2);
+        }
+        objects.clear();
+    }
+}
+
+TEST_F(CopiedCalculationTest, ABindingIsKnownToChangeTheQueryBeforeItIsMade) {
+    struct Case {
+        const char* what;
+        bool bHasCalculation, bHasBase, bJoins;
+    };
+    const Case cases[] = {
+        {"neither column", false, false, true},
+        {"the calculation: the query's own stands in, nothing joins", true, false, false},
+        {"the column it computes from: the calculation joins", false, true, true},
+        {"both columns", true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtRepFr target(AtRepFr::NewReport{});
+        AtQuery* pTarget = insttest::QueryWithRows(1);
+        target.BindQuery(pTarget);
+        if (c.bHasCalculation) ColumnWithId(*pTarget, 22);
+        if (c.bHasBase) ColumnWithId(*pTarget, 21);
+        const INT_PTR nBefore = pTarget->GetColumnList().GetCount();
+        NewObjects objects;
+        ASSERT_TRUE(ReadDroppedObjects(ReportObjectFormat(), ReportObjectData({m_pFrame.get()}), target, objects));
+        EXPECT_EQ(ReadObjectsWouldJoinQuery(objects, target, nullptr), c.bJoins);
+        // Only looked at.
+        EXPECT_EQ(pTarget->GetColumnList().GetCount(), nBefore);
+        RebindReadObjects(objects, target, nullptr);
+        EXPECT_EQ(pTarget->GetColumnList().GetCount() != nBefore, c.bJoins);
+        objects.clear();
+    }
+}

@@ -10,15 +10,21 @@
 // Format > Insert > Insert Data and a click on the list's rows put an item
 // added in the query dialog there as a new column, one undo step. Ctrl+V in
 // the title's in-place editor pastes a copied cell's value as a whole
-// token and another program's text as typed text.
+// token and another program's text as typed text; the editor's context
+// menu (a right click, the item chosen by keys) formats a value selected
+// whole and copies it whole for a paste; a value pasted from another
+// report's query brings its column, and one Edit > Undo takes back both.
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,7 +34,10 @@
 #include "WxPaintBridge.h"
 #include "ZelClipboard.h"
 #include "ZelService.h"
+#include "AtExpr.h"
+#include "ObjectID.h"
 #include "WxToolkit.h"
+#include "app/ReportDocClipboard.h"
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
@@ -43,6 +52,7 @@
 #include "charts/AtGraph.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/query/QueryDialog.h"
+#include "dialogs/format/FormatSheet.h"
 #include "dialogs/format/GraphSheet.h"
 #include "layout/bitmaps/BMPLib.h"
 #include "layout/model/AtDetail.h"
@@ -51,6 +61,10 @@
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
+#include "query/AtPowerQuery.h"
+#include "query/AtQCol.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
@@ -399,6 +413,66 @@ TEST_F(PlacingWindowTest, InsertDataPutsAnItemAddedInTheQueryDialogIntoTheListWh
     window.Document().SetModifiedFlag(FALSE);
 }
 
+// The first cell of the list's column selected (a click selects the list)
+// and copied by Edit > Copy.
+bool CopyFirstCellOf(ChildFrame& window, const std::vector<wxWindow*>& frames, AtRepObj* pBody) {
+    ReportPageView& view = window.View();
+    std::vector<InRepObj*> cells;
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pBody, cells);
+    if (cells.empty()) return false;
+    realinput::ClickAt(view, wxPoint(4, 4));
+    view.Input()->Selection().Clear();
+    view.Input()->Selection().SelectInstance(pBody, cells.front()->GetKey());
+    if (!realinput::ChooseMenuItem(frames, 'e', ClipInsertMenuId(57634))) return false;
+    ZelWxPump(300);
+    return true;
+}
+
+// The page header's text frame (the report's title) of the report as it
+// stands (an Undo gives the document another report object).
+AtTextFr* EditTitleFrame(ChildFrame& window) {
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    if (pReport == nullptr || pReport->GetHeaderFrame() == nullptr) return nullptr;
+    CObList children;
+    pReport->GetHeaderFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+        if (auto* pFrame = dynamic_cast<AtTextFr*>(children.GetNext(pos))) return pFrame;
+    return nullptr;
+}
+
+// The page header's text frame (the report's title) opened for editing in
+// place by a double click; null when it could not be.
+AtTextFr* EditTitleInPlace(ChildFrame& window) {
+    ReportPageView& view = window.View();
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    AtTextFr* pTitle = nullptr;
+    InRepObj* pTitleInstance = nullptr;
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
+    for (InRepObj* pInstance : instances) {
+        auto* pFrame = dynamic_cast<AtTextFr*>(pInstance->GetLayoutObject());
+        if (pFrame != nullptr && pFrame->GetParent() == pReport->GetHeaderFrame() &&
+            dynamic_cast<InTextFr*>(pInstance) != nullptr) {
+            pTitle = pFrame;
+            pTitleInstance = pInstance;
+            break;
+        }
+    }
+    if (pTitle == nullptr) return nullptr;
+    const CPoint centre = CRect(pTitleInstance->GetPageRect()).CenterPoint();
+    const CPoint device = view.Input()->ToDevice(centre);
+    const wxPoint title(device.x, device.y);
+    realinput::ClickAt(view, title);
+    ZelWxPump(200);
+    realinput::MoveTo(view, title);
+    {
+        wxUIActionSimulator user;
+        user.MouseDblClick();
+    }
+    if (!ZelWxPumpUntil([&] { return view.TextEditor()->Control() != nullptr; }, 5000)) return nullptr;
+    return pTitle;
+}
+
 TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnotherProgramsText) {
     ChildFrame* pWindow = Open();
     ASSERT_NE(pWindow, nullptr);
@@ -407,41 +481,10 @@ TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnoth
     view.UndoStack().Clear();
     AtListFr* pList = BodyList(*Report(window));
     ASSERT_NE(pList, nullptr);
-    // The first cell of the line names selected (a click selects the list)
-    // and copied by Edit > Copy.
-    std::vector<InRepObj*> cells;
-    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(ColumnBodies(*pList)[1], cells);
-    ASSERT_FALSE(cells.empty());
-    realinput::ClickAt(view, wxPoint(4, 4));
-    view.Input()->Selection().Clear();
-    view.Input()->Selection().SelectInstance(ColumnBodies(*pList)[1], cells.front()->GetKey());
-    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ClipInsertMenuId(57634)));
-    ZelWxPump(300);
-    // The title opened for editing by a double click.
-    AtTextFr* pTitle = nullptr;
-    InRepObj* pTitleInstance = nullptr;
-    std::vector<InRepObj*> instances;
-    view.Core()->GetCurrentPageInstance()->CollectInstances(instances);
-    for (InRepObj* pInstance : instances) {
-        auto* pFrame = dynamic_cast<AtTextFr*>(pInstance->GetLayoutObject());
-        if (pFrame != nullptr && pFrame->GetParent() == Report(window)->GetHeaderFrame() &&
-            dynamic_cast<InTextFr*>(pInstance) != nullptr) {
-            pTitle = pFrame;
-            pTitleInstance = pInstance;
-            break;
-        }
-    }
+    ASSERT_TRUE(CopyFirstCellOf(window, Frames(window), ColumnBodies(*pList)[1]));
+    AtTextFr* pTitle = EditTitleInPlace(window);
     ASSERT_NE(pTitle, nullptr);
     const INT_PTR nSegments = pTitle->GetSegments().GetCount();
-    const wxPoint title = ClientPointOf(window, CRect(pTitleInstance->GetPageRect()).CenterPoint());
-    realinput::ClickAt(view, title);
-    ZelWxPump(200);
-    realinput::MoveTo(view, title);
-    {
-        wxUIActionSimulator user;
-        user.MouseDblClick();
-    }
-    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() != nullptr; }, 5000));
     wxTextCtrl& edit = *view.TextEditor()->Control();
     const std::string before = edit.GetValue().utf8_string();
     // At the end: the copied value, one token.
@@ -475,6 +518,227 @@ TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnoth
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
     ZelWxPump(300);
     ExpectMatchesGolden(Shot(window), "pasted-in-place");
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// The column body of the list that shows the query column of that name.
+AtRepObj* BodyShowing(AtListFr& list, const char* lpszName) {
+    for (AtRepObj* pBody : ColumnBodies(list)) {
+        QMedList columns;
+        pBody->CollectColumnMediators(columns, FALSE, 0);
+        if (!columns.IsEmpty() && columns.MediatorAt(columns.GetHeadPosition())->GetName() == CString(lpszName)) return pBody;
+    }
+    return nullptr;
+}
+
+// Chooses an item of the next popup menu the window opens, as a user does
+// with the keyboard: once the menu shows, the Down key walks to the item
+// and Enter chooses it. The popup's loop runs inside the click that opens
+// it, so the keys come from a timer.
+class PopupItemChooser {
+public:
+    PopupItemChooser(wxWindow& owner, int nItem) : m_pOwner(&owner), m_nItem(nItem) {
+        owner.Bind(wxEVT_MENU_OPEN, &PopupItemChooser::OnOpen, this);
+        owner.Bind(wxEVT_MENU_HIGHLIGHT, &PopupItemChooser::OnHighlight, this);
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(150);
+    }
+    ~PopupItemChooser() {
+        m_timer.Stop();
+        if (m_pOwner == nullptr) return;
+        m_pOwner->Unbind(wxEVT_MENU_OPEN, &PopupItemChooser::OnOpen, this);
+        m_pOwner->Unbind(wxEVT_MENU_HIGHLIGHT, &PopupItemChooser::OnHighlight, this);
+    }
+    bool Chose() const { return m_bChose; }
+    bool Opened() const { return m_bOpen; }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        if (event.IsPopup()) m_bOpen = true;
+        event.Skip();
+    }
+    void OnHighlight(wxMenuEvent& event) {
+        m_nHighlighted = event.GetMenuId();
+        event.Skip();
+    }
+    void Tick() {
+        if (!m_bOpen || m_bChose) return;
+        wxUIActionSimulator user;
+        if (m_nHighlighted == m_nItem) {
+            user.Char(WXK_RETURN);
+            m_bChose = true;
+            m_timer.Stop();
+        } else if (++m_nPresses > 12) {
+            user.Char(WXK_ESCAPE);
+            m_timer.Stop();
+        } else {
+            user.Char(WXK_DOWN);
+        }
+    }
+
+    // The window may go while the menu is chosen from.
+    wxWeakRef<wxWindow> m_pOwner;
+    int m_nItem;
+    wxTimer m_timer;
+    bool m_bOpen = false;
+    bool m_bChose = false;
+    int m_nHighlighted = wxID_NONE;
+    int m_nPresses = 0;
+};
+
+// A right click on the edit control and the item chosen from its menu.
+bool ChooseFromEditorMenu(wxTextCtrl& edit, int nItem) {
+    PopupItemChooser chooser(edit, nItem);
+    realinput::ClickAt(edit, wxPoint(edit.GetClientSize().x / 2, edit.GetClientSize().y / 2), wxMOUSE_BTN_RIGHT);
+    ZelWxPumpUntil([&] { return chooser.Chose(); }, 5000);
+    ZelWxPump(300);
+    if (!chooser.Chose()) std::cerr << "editor menu: opened " << chooser.Opened() << "\n";
+    return chooser.Chose();
+}
+
+// The last token selected with Shift+Left, from the caret at the end.
+void SelectLastToken(const InPlaceTextEdit& model) {
+    realinput::Press(WXK_END);
+    const size_t nLength = wxString::FromUTF8(model.Tokens().back().text).length();
+    for (size_t n = 0; n < nLength; ++n) realinput::Press(WXK_LEFT, wxMOD_SHIFT);
+}
+
+TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWholeValue) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    AtListFr* pList = BodyList(*Report(window));
+    ASSERT_NE(pList, nullptr);
+    AtRepObj* pQuantity = BodyShowing(*pList, "Quantity");
+    ASSERT_NE(pQuantity, nullptr);
+    ASSERT_TRUE(CopyFirstCellOf(window, Frames(window), pQuantity));
+    AtTextFr* pTitle = EditTitleInPlace(window);
+    ASSERT_NE(pTitle, nullptr);
+    const INT_PTR nSegments = pTitle->GetSegments().GetCount();
+    wxTextCtrl& edit = *view.TextEditor()->Control();
+    InPlaceTextEdit& model = *view.TextEditor()->Model();
+    // The quantity at the end of the title, then selected whole.
+    realinput::Press(WXK_END);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }, 3000));
+    AtTextSeg* pValue = model.Tokens().back().pSegment;
+    ASSERT_NE(pValue, nullptr);
+    const std::string shownBefore = model.Tokens().back().text;
+    SelectLastToken(model);
+    long nFrom = 0, nTo = 0;
+    edit.GetSelection(&nFrom, &nTo);
+    ASSERT_EQ(model.SelectedSegment(static_cast<int>(nFrom), static_cast<int>(nTo)), pValue);
+
+    // Format Value: the value's data-format page; one decimal typed, OK.
+    bool bAsked = false;
+    P().runner.handlers["value-format-dialog"] = [&](wxDialog& dialog) {
+        bAsked = true;
+        dialog.Show();
+        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(200);
+        wxWindow* pBox = dialog.FindWindow(IDC_DATAFMT_FIRST_BOX);
+        if (pBox == nullptr) return static_cast<int>(wxID_CANCEL);
+        realinput::ClickOn(*pBox);
+        realinput::Press('A', wxMOD_CONTROL);
+        {
+            wxUIActionSimulator user;
+            user.Text("0.0");
+        }
+        ZelWxPump(200);
+        realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+        dialog.Hide();
+        return dialog.GetReturnCode();
+    };
+    const CString patternBefore = pValue->GetText();
+    ASSERT_TRUE(ChooseFromEditorMenu(edit, kEditorMenuFormatValue));
+    ASSERT_TRUE(Pump([&] { return bAsked && pValue->GetText() != patternBefore; }, 5000))
+        << "asked " << bAsked << " pattern " << pValue->GetText().GetString();
+    ASSERT_NE(view.TextEditor()->Control(), nullptr) << "the editing went on";
+    const std::string shownFormatted = model.Tokens().back().text;
+    EXPECT_NE(shownFormatted, shownBefore);
+    EXPECT_NE(shownFormatted.find(".0"), std::string::npos) << shownFormatted;
+    // The step is there before the edit ends: the format is the frame's.
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+
+    // Copy from the menu: the value goes whole in the program's own format.
+    // Another program's text on the clipboard until then.
+    {
+        ClipboardData text;
+        text.SetText("elsewhere");
+        ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(text));
+    }
+    edit.GetSelection(&nFrom, &nTo);
+    ASSERT_EQ(model.SelectedSegment(static_cast<int>(nFrom), static_cast<int>(nTo)), pValue);
+    ASSERT_TRUE(ChooseFromEditorMenu(edit, kEditorMenuCopy));
+    EXPECT_TRUE(ZelService<IZelClipboard>::Get().IsFormatAvailable(ZelRegisterClipboardFormat(kTextSegClipboardFormat)));
+    realinput::Press(WXK_END);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 2; }, 3000));
+    EXPECT_NE(model.Tokens().back().pSegment, nullptr);
+    EXPECT_NE(model.Tokens().back().pSegment, pValue);
+    EXPECT_FALSE(model.Tokens().back().bEditable);
+    EXPECT_EQ(model.Tokens().back().text, shownFormatted);
+
+    // Escape: all of it one step, which Edit > Undo takes back.
+    realinput::Press(WXK_ESCAPE);
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 2);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Pump([&] { return EditTitleFrame(window) != nullptr && view.HasPage(); }));
+    EXPECT_EQ(EditTitleFrame(window)->GetSegments().GetCount(), nSegments);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+TEST_F(PlacingWindowTest, APasteFromAnotherReportInTheEditorIsTakenBackWithItsColumnByOneUndo) {
+    ChildFrame* pWindow = Open();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    view.UndoStack().Clear();
+    AtQuery* pQuery = Report(window)->GetQueryOfMediator();
+    ASSERT_NE(pQuery, nullptr);
+    const INT_PTR nColumns = pQuery->GetColumnList().GetCount();
+    // A value of another report's query, copied there: a column of its own
+    // id that this report's query lacks.
+    {
+        auto* pFirst = static_cast<AtQCol*>(pQuery->GetColumnList().GetHead());
+        AtPowerQuery other;
+        auto* pColumn = new AtQCol(new AtExpr(*pFirst->GetExpression()));
+        other.AddColumn(pColumn, -1, FALSE, FALSE);
+        pColumn->SetObjectID(ObjectID(9, CTime(), 6801));
+        AtTextFr copied(SIZE{400, 60}, ReportQColMediator(pColumn), FALSE);
+        CObList selected;
+        selected.AddTail(&copied);
+        ClipboardData data;
+        PutReportObjects(data, selected, {});
+        ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(data));
+    }
+    AtTextFr* pTitle = EditTitleInPlace(window);
+    ASSERT_NE(pTitle, nullptr);
+    const INT_PTR nSegments = pTitle->GetSegments().GetCount();
+    InPlaceTextEdit& model = *view.TextEditor()->Model();
+    realinput::Press(WXK_END);
+    realinput::Press('V', wxMOD_CONTROL);
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }, 3000));
+    // The column joined the query at the paste, under the edit's step.
+    EXPECT_EQ(pQuery->GetColumnList().GetCount(), nColumns + 1);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+    realinput::Press(WXK_ESCAPE);
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 1);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 1);
+
+    // Edit > Undo: the text and the column, both.
+    realinput::ClickAt(view, wxPoint(4, 4));
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(Pump([&] { return EditTitleFrame(window) != nullptr && view.HasPage(); }));
+    EXPECT_EQ(EditTitleFrame(window)->GetSegments().GetCount(), nSegments);
+    EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nColumns);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 0);
     window.Document().SetModifiedFlag(FALSE);
 }
 

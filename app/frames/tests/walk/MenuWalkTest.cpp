@@ -72,13 +72,6 @@
 namespace fs = std::filesystem;
 using namespace walk;
 
-// A known fault, noted for mending: a command of the walk reads query
-// columns back through the column references of a copied object and never
-// frees them (a reference cycle: only indirect leaks). Until it is mended,
-// this program alone leaves that leak unreported, so that the walk's own
-// checks still count.
-extern "C" const char* __lsan_default_suppressions() { return "leak:AtQRef::Serialize\n"; }
-
 namespace {
 
 // One line of the walk's table.
