@@ -79,6 +79,7 @@
 #include "dialogs/format/model/SummaryModel.h"
 #include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/model/ProfileStatistics.h"
+#include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -785,6 +786,63 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
                                "JOIN order_lines ol ON ol.order_id = o.order_id "
                                "GROUP BY r.region_name ORDER BY r.region_name")));
     EXPECT_EQ(ShownColumnNames(window, *pQuery), std::vector<std::string>{"Region Name"});
+}
+
+// Edit Definition of a summary on the Data page shows its level list: the
+// natural level, the report and each group level. Region Name chosen with
+// the keyboard files the sum there, so that each region's line rows carry
+// the region's total, as the plain statement's sums per region give it.
+TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen) {
+    ChildFrame& window = Window();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    P().runner.handlers["smart-summary"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(Find<wxWindow>(dialog, fmtdlg::kSummaryKindButtons[0]));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    std::vector<std::string> entries;
+    P().runner.handlers["query-edit-definition"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& levels = Find<wxChoice>(dialog, ID_EDITDEF_LEVELS);
+            for (unsigned n = 0; n < levels.GetCount(); ++n) entries.push_back(levels.GetString(n).utf8_string());
+            EXPECT_TRUE(ChooseByKeys(levels, 2));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
+            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        }
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
+        auto& summary = Find<wxButton>(sheet, kDataSummaryId);
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        realinput::Click(summary);
+        ASSERT_EQ(columns.GetCount(), 3u);
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        EXPECT_TRUE(realinput::ClickRow(columns, 2));
+        realinput::Click(Find<wxWindow>(sheet, kDataEditId));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1], Text(IDS_QCOL_LEVEL_REPORT).utf8_string());
+    EXPECT_EQ(entries[2], "Region Name");
+    EXPECT_EQ(entries[3], "Line Name");
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(
+        QueryRows(*pQuery),
+        Plain(std::string("SELECT x.region_name, x.line_name, y.total FROM (SELECT r.region_name, pl.line_name") +
+              kOrderLineJoins + "GROUP BY r.region_name, pl.line_name) x JOIN (SELECT r.region_name, "
+              "SUM(ol.quantity) AS total" + kOrderLineJoins + "GROUP BY r.region_name) y "
+              "ON y.region_name = x.region_name ORDER BY 1, 2")));
 }
 
 // OK on an edit that takes out a column the report shows asks first. No
