@@ -164,7 +164,9 @@ bool SameValue(const std::string& a, const std::string& b) {
 
 // Every row of the query's result by its report columns ("NULL" for a
 // missing value), fetched to its end.
-Rows QueryRows(AtQuery& query) {
+// Without bSummaries, the summary columns (a crosstab's totals of its rows,
+// say) are left out.
+Rows QueryRows(AtQuery& query, bool bSummaries = true) {
     DWORD dwLast = 0;
     query.FetchAllRows(dwLast);
     CObList columns;
@@ -174,6 +176,7 @@ Rows QueryRows(AtQuery& query) {
         std::vector<std::string> row;
         for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
             const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+            if (!bSummaries && pColumn->IsAggregate() && pColumn->IsSummary()) continue;
             row.push_back(pColumn->IsNull(r) ? std::string("NULL") : std::string(PlainValueText(*pColumn, r)));
         }
         rows.push_back(std::move(row));
@@ -1327,26 +1330,6 @@ std::map<std::string, std::string> GrandTotalsShown(ChildFrame& window, AtQuery&
     return totals;
 }
 
-// The crosstab's rows without the summaries of the rows: its edge
-// items' and its cells' values.
-Rows PivotRows(AtQuery& query) {
-    DWORD dwLast = 0;
-    query.FetchAllRows(dwLast);
-    CObList columns;
-    query.GetReportColumns(columns);
-    Rows rows;
-    for (DWORD r = 0; r < query.GetFetchedRowCount(); ++r) {
-        std::vector<std::string> row;
-        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
-            const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
-            if (pColumn->IsAggregate() && pColumn->IsSummary()) continue;
-            row.push_back(pColumn->IsNull(r) ? std::string("NULL") : std::string(PlainValueText(*pColumn, r)));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 }  // namespace
 
 // Each summary box of the crosstab page on the report that exists, one
@@ -1409,7 +1392,7 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
         EXPECT_EQ(pSpec->GetColumnOverall() != FALSE, step.bColumns);
         ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
         ASSERT_EQ(window.Document().GetQueryFrame()->EnsureQueryData(), 1);
-        EXPECT_TRUE(SameRows(PivotRows(*pQuery),
+        EXPECT_TRUE(SameRows(QueryRows(*pQuery, false),
                              Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, step.bColumns))));
         EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
         const std::map<std::string, std::string> none;
