@@ -286,7 +286,8 @@ BOOL AtXtabQueryBuilder::CellChangedAtLevel(const CrosstabCell& cell, size_t nIn
         pSaved->cellAggregate != cell.cellAggregate || pSaved->summaryAggregate != cell.summaryAggregate)
         return TRUE;
     const size_t nLevels = static_cast<size_t>(GroupLevelCount(*m_pQuery));
-    if (nIndex == nLevels ? pSaved->columnTotal != cell.columnTotal
+    // Past the group levels stands the grand total over the rows.
+    if (nIndex == nLevels ? pSaved->rowTotal != cell.rowTotal
                           : nIndex >= cell.levels.size() || pSaved->levels[nIndex] != cell.levels[nIndex])
         return TRUE;
     return !SameList(m_pQuery->GetColumnItems(), ItemsOf(m_pMetaQuery->GetColumnItemIds()));
@@ -307,9 +308,10 @@ void AtXtabQueryBuilder::RemoveStaleSummaries() {
         for (const auto& pCell : m_pMetaQuery->GetCells()) {
             if (!SummarizesCell(*pSummary, ItemOf(pCell->column.GetId()))) continue;
             // Level h is summarized by byte h - 1, as the build reads it and
-            // the crosstab makes its summaries; level 0 is the whole edge.
+            // the crosstab makes its summaries; level 0 is the grand total
+            // over the rows, the cell's row summary.
             if (h == 0)
-                bStale = pCell->columnTotal == 0 || CellChangedAtLevel(*pCell, nLevels);
+                bStale = pCell->rowTotal == 0 || CellChangedAtLevel(*pCell, nLevels);
             else
                 bStale = CellChangedAtLevel(*pCell, static_cast<size_t>(h) - 1);
             if (bStale) break;

@@ -104,26 +104,35 @@ void CrosstabMetaQueryBuilder::BuildCrosstabCells() {
         pCell->cellAggregate = pSpec->GetAggregateKind();
         pCell->summaryAggregate = pSpec->GetTotalFunction();
         pCell->levels = pSpec->GetLevels();
+        // Row summaries total the cell over the row edge: the grand-total
+        // row and group footers the report shows. Column summaries are the
+        // total columns the pivot itself makes across the column edge.
         pCell->rowTotal = pSpec->GetRowOverall() ? 1 : 0;
-        pCell->columnTotal = 0;
+        pCell->columnTotal = pSpec->GetColumnOverall() ? 1 : 0;
         if (n > 0) {
             if (pCell->levels.size() < n) pCell->levels.resize(n, 0);
             std::fill(pCell->levels.begin(), pCell->levels.begin() + static_cast<long>(n), 0);
             pCell->levels[n - 1] = 1;
-            std::vector<int> summarized;
-            for (AtQCol* pSummary : summaries)
-                if (SummarizesCell(*pSummary, pSpec->GetColumn())) summarized.push_back(pSummary->GetLevel());
-            // The subtotals the pivot itself made count as well: without
-            // them the sheet would show the cell's totals switched off, and
-            // the next rebuild would drop them.
-            const std::vector<int> pivoted = PivotSubtotalLevels(*m_pQuery, pSpec->GetColumn());
-            summarized.insert(summarized.end(), pivoted.begin(), pivoted.end());
-            for (const int h : summarized) {
-                if (h == 0)
-                    pCell->columnTotal = 1;
-                else if (h > 0 && static_cast<size_t>(h) <= pCell->levels.size())
-                    pCell->levels[static_cast<size_t>(h) - 1] = 1;
-            }
+        }
+        // A summary of the crosstab over the cell: at level 0 it is the
+        // grand total of the rows, at a group level that group's footer.
+        for (AtQCol* pSummary : summaries) {
+            if (!SummarizesCell(*pSummary, pSpec->GetColumn())) continue;
+            const int h = pSummary->GetLevel();
+            if (h == 0)
+                pCell->rowTotal = 1;
+            else if (h > 0 && n > 0 && static_cast<size_t>(h) <= pCell->levels.size())
+                pCell->levels[static_cast<size_t>(h) - 1] = 1;
+        }
+        // The subtotals the pivot itself made count as well: without them
+        // the sheet would show the cell's totals switched off, and the next
+        // rebuild would drop them. Across the whole column edge they are
+        // the column summaries.
+        for (const int h : PivotSubtotalLevels(*m_pQuery, pSpec->GetColumn())) {
+            if (h == 0)
+                pCell->columnTotal = 1;
+            else if (h > 0 && n > 0 && static_cast<size_t>(h) <= pCell->levels.size())
+                pCell->levels[static_cast<size_t>(h) - 1] = 1;
         }
         m_pMetaQuery->AddSavedCell(std::make_unique<CrosstabCell>(*pCell));
         m_pMetaQuery->AppendBuiltCell(std::move(pCell));

@@ -5,13 +5,17 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ColumnMap.h"
+#include "CrosstabSubtotalCells.h"
 #include "ListMetaQuery.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "layout/model/AtFrame.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepObj.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 
 namespace {
 
@@ -108,7 +112,6 @@ void UpdateListReport(QueryLayoutTarget& target, AtQuery& query, bool bLayout) {
 }
 
 void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObList& remembered, bool bLayout) {
-    (void)bLayout;
     AtFrame* pTarget = TargetOf(target);
     AtRepObj& bound = pTarget != nullptr ? static_cast<AtRepObj&>(*pTarget) : target.report;
     // The layout's columns follow the crosstab's rebuilt columns: those it
@@ -116,10 +119,27 @@ void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObLi
     // get frames (in the frame the crosstab's query belongs to). The
     // follow-up deletes the crosstab's retired columns, so it must start
     // from the columns the layout shows as well.
+    // Summaries across the rows of a pivot with total columns would stop
+    // its run: they go before it runs (CrosstabSubtotalCells.h).
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
+    const bool bTotalColumns = pCrosstab != nullptr && PivotMakesTotalColumns(*pCrosstab);
+    if (bTotalColumns) TakeOutRowSummaries(*pCrosstab);
     CObList before;
     WithShownRetiredColumns(target.report, query, remembered, before);
     bound.ReplaceQueryColumns(before);
     RemoveObjectsOfRemovedColumns(target.report, query);
+    // The rows' summaries follow the cells' row summaries: only a list
+    // shows them, and only an edit that may lay out (not a drop's).
+    auto* pList = dynamic_cast<AtListFr*>(bound.GetDataFrame());
+    if (bLayout && pCrosstab != nullptr && !bTotalColumns && pList != nullptr && pList->HasColumns() &&
+        !pCrosstab->GetCellSpecs().IsEmpty()) {
+        // The summaries read the columns the pivot makes, so the crosstab
+        // runs first (the layout following its new columns); a run that
+        // fails reports itself when the view runs it again.
+        ReportQueryMediator* pMediator = pList->FindQueryMediator();
+        if (pMediator != nullptr && pMediator->GetQuery() == &query && pMediator->EnsureQueryData() == 1)
+            RebuildCrosstabSubtotalCells(*pList, *pCrosstab);
+    }
     query.Invalidate(TRUE);
 }
 

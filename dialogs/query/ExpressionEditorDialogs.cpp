@@ -69,10 +69,12 @@ CNamedExpressionEditorDlg::CNamedExpressionEditorDlg(wxWindow* pParent, IWxModal
     });
     Editor().SetChangeHandler([this] {
         CExprEdit& edit = Editor().Editor();
-        if (!edit.HasDefaultName()) return;
-        m_bFollowing = true;
-        m_pName->ChangeValue(Wx(edit.GetName()));
-        m_bFollowing = false;
+        if (edit.HasDefaultName()) {
+            m_bFollowing = true;
+            m_pName->ChangeValue(Wx(edit.GetName()));
+            m_bFollowing = false;
+        }
+        OnTokensChanged();
     });
 }
 

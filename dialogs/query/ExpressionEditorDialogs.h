@@ -59,6 +59,8 @@ public:
 
 protected:
     bool Accepts() override;
+    // After every change of the edited tokens, once the name followed them.
+    virtual void OnTokensChanged() {}
 
 private:
     wxTextCtrl* m_pName = nullptr;

@@ -41,6 +41,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/query/model/GroupPageModel.h"
@@ -270,11 +271,13 @@ private:
         setup.items = MetaQueryItems(m_model.GetMetaQuery());
         setup.caption = ZelGetString(IDS_QUERY_DATA_EDIT_DEFINITION_CAPTION);
         setup.kind = column.GetExpression()->GetKind();
-        CNamedExpressionEditorDlg dialog(this, m_runner, setup, FALSE);
+        CEditDefinitionDlg dialog(this, m_runner, setup, m_model.GetMetaQuery(), nId);
         if (m_runner.Run(dialog, "query-edit-definition") != wxID_OK) return;
         std::unique_ptr<AtExpr> pExpression = dialog.GetExpression();
         if (!pExpression) return;
-        m_model.EditColumnDefinition(nId, pExpression.release());
+        // The expression first: the level list files the column as the
+        // grouping model sees the new expression.
+        if (m_model.EditColumnDefinition(nId, pExpression.release())) dialog.Levels().Apply();
         Refill();
         SelectRowIds(*m_pList, RowIds(), selected);
         UpdateButtons();

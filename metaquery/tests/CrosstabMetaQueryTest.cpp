@@ -345,24 +345,54 @@ TEST_F(CrosstabBuild, EdgesCellsAndTheOtherColumnsFindTheirPlaces) {
     EXPECT_FALSE(mq.IsTemplate());
 }
 
-TEST_F(CrosstabBuild, ACellReadsItsLevelsAndTotalsFromTheCrosstabsSummaries) {
+TEST_F(CrosstabBuild, ACellReadsItsLevelsAndAggregatesFromItsSpecification) {
     const CrosstabCell& cell = *Build().GetCells()[0];
-    // Two levels: byte 0 from the level-1 summary, byte 1 always set; the
-    // whole-edge summary switches the column total on.
+    // Two levels: byte 0 from the level-1 summary, byte 1 always set.
     EXPECT_EQ(cell.levels, (std::vector<BYTE>{1, 1}));
-    EXPECT_EQ(cell.columnTotal, 1);
-    EXPECT_EQ(cell.rowTotal, 1);
     EXPECT_EQ(cell.cellAggregate, CellAggregate::Max);
     EXPECT_EQ(cell.summaryAggregate, CellAggregate::Avg);
     EXPECT_EQ(cell.option, 7);
 }
 
-TEST_F(CrosstabBuild, WithoutAWholeEdgeSummaryTheColumnTotalIsOff) {
+// Row summaries are the totals over the row edge: the specification's row
+// flag or a grand-total summary of the crosstab over the cell. Column
+// summaries are the total columns across the column edge: the column flag
+// or a whole-edge total column the pivot made. A grand-total summary never
+// reads as a column summary.
+TEST_F(CrosstabBuild, RowSummariesComeFromTheRowFlagOrAGrandTotalColumnSummariesFromTheColumnFlagOrThePivot) {
+    struct Case {
+        BOOL bRowFlag, bColumnFlag, bGrandTotal, bPivotTotal;
+        int nRowTotal, nColumnTotal;
+    } const cases[] = {
+        {FALSE, FALSE, TRUE, FALSE, 1, 0},  {TRUE, FALSE, FALSE, FALSE, 1, 0}, {FALSE, TRUE, FALSE, FALSE, 0, 1},
+        {FALSE, FALSE, FALSE, TRUE, 0, 1},  {FALSE, FALSE, FALSE, FALSE, 0, 0}, {TRUE, TRUE, TRUE, TRUE, 1, 1},
+    };
+    auto* pSpec = static_cast<DetailSpec*>(m_crosstab.GetCellSpecs().GetHead());
+    // A total column of the pivot across every year: a cell column of the
+    // crosstab with no heading values.
+    AtQCol* pPivotTotal = AddColumn(m_crosstab, RefTo(m_pAmount, "Amount total"));
+    pPivotTotal->SetAssociatedColumn(m_pAmount);
+    m_crosstab.RemoveColumn(pPivotTotal);
     m_crosstab.RemoveColumn(m_pEdgeSum);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bRowFlag << c.bColumnFlag << c.bGrandTotal << c.bPivotTotal);
+        pSpec->SetRowOverall(c.bRowFlag);
+        pSpec->SetColumnOverall(c.bColumnFlag);
+        if (c.bGrandTotal) m_crosstab.AddColumn(m_pEdgeSum, -1, FALSE, FALSE);
+        if (c.bPivotTotal) {
+            m_crosstab.AddColumn(pPivotTotal, -1, FALSE, FALSE);
+            pPivotTotal->SetFlags(QCOL_XTAB_CELL);
+        }
+        const CrosstabCell& cell = *Build().GetCells()[0];
+        EXPECT_EQ(cell.rowTotal, c.nRowTotal);
+        EXPECT_EQ(cell.columnTotal, c.nColumnTotal);
+        EXPECT_EQ(cell.levels, (std::vector<BYTE>{1, 1}));
+        m_pMetaQuery.reset();
+        if (c.bGrandTotal) m_crosstab.RemoveColumn(m_pEdgeSum);
+        if (c.bPivotTotal) m_crosstab.RemoveColumn(pPivotTotal);
+    }
+    delete pPivotTotal;
     delete m_pEdgeSum;
-    const CrosstabCell& cell = *Build().GetCells()[0];
-    EXPECT_EQ(cell.levels, (std::vector<BYTE>{1, 1}));
-    EXPECT_EQ(cell.columnTotal, 0);
 }
 
 TEST_F(CrosstabBuild, EdgeItemsSortAsTheCrosstabSortsThem) {
@@ -516,9 +546,9 @@ TEST_F(CrosstabWriteBack, AColumnItemSortsThroughTheCrosstabsOwnColumn) {
     EXPECT_EQ(m_pYear->GetSortOrder(), QColSort::Descending);
 }
 
-TEST_F(CrosstabWriteBack, AColumnTotalSwitchedOffTakesItsSummaryOut) {
+TEST_F(CrosstabWriteBack, RowSummariesSwitchedOffTakeTheGrandTotalOut) {
     CrosstabMetaQuery& mq = Build();
-    mq.GetCells()[0]->columnTotal = 0;
+    mq.GetCells()[0]->rowTotal = 0;
     AtXtabQueryBuilder& writer = Write();
     EXPECT_FALSE(CrosstabHas(m_pEdgeSum));
     EXPECT_EQ(IdOf(m_pEdgeSum), -1);
@@ -526,8 +556,22 @@ TEST_F(CrosstabWriteBack, AColumnTotalSwitchedOffTakesItsSummaryOut) {
     EXPECT_NE(std::find(discarded.begin(), discarded.end(), m_pEdgeSum), discarded.end());
     EXPECT_TRUE(writer.IsRebuilding());
     const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetHead());
-    EXPECT_FALSE(pSpec->GetColumnOverall());
+    EXPECT_FALSE(pSpec->GetRowOverall());
+    EXPECT_TRUE(pSpec->GetColumnOverall());
     // The saved cells now match: a second write changes nothing more.
+    EXPECT_FALSE(Write().IsRebuilding());
+}
+
+TEST_F(CrosstabWriteBack, ColumnSummariesSwitchedOffKeepTheGrandTotalOfTheRows) {
+    CrosstabMetaQuery& mq = Build();
+    mq.GetCells()[0]->columnTotal = 0;
+    AtXtabQueryBuilder& writer = Write();
+    EXPECT_TRUE(CrosstabHas(m_pEdgeSum));
+    EXPECT_EQ(IdOf(m_pEdgeSum), mq.GetColumn(IdOf(m_pEdgeSum)).GetId());
+    EXPECT_TRUE(writer.IsRebuilding());
+    const auto* pSpec = static_cast<const DetailSpec*>(m_crosstab.GetCellSpecs().GetHead());
+    EXPECT_TRUE(pSpec->GetRowOverall());
+    EXPECT_FALSE(pSpec->GetColumnOverall());
     EXPECT_FALSE(Write().IsRebuilding());
 }
 
@@ -735,9 +779,9 @@ TEST_F(CrosstabWriteBack, ACrosstabCalculationThatLosesItsColumnIsDroppedAndTake
     Write();
     AtQCol* pCalc = ColumnMap::Instance().GetItem(calc.GetId());
     ASSERT_NE(pCalc, nullptr);
-    // The whole-edge total goes with the column total; the calculation over
-    // it can no longer be had.
-    mq.GetCells()[0]->columnTotal = 0;
+    // The grand total goes with the row summaries; the calculation over it
+    // can no longer be had.
+    mq.GetCells()[0]->rowTotal = 0;
     Write();
     EXPECT_TRUE(calc.IsDropped());
     EXPECT_FALSE(CrosstabHas(pCalc));

@@ -62,8 +62,19 @@ void AtXtabQuery::Retire(AtQCol* pColumn) {
 BOOL AtXtabQuery::IsMissingFromInner(const AtQCol* pColumn) const {
     const AtQuery* pInner = GetInnerQuery();
     if (pColumn == nullptr || pInner == nullptr || !IsOwnAssociated(*pColumn)) return FALSE;
-    const AtExpr* pExpr = pColumn->GetExpression();
-    return pExpr != nullptr && !pExpr->MatchesNullFlag(1) && pInner->FindColumnById(pColumn->GetObjectID()) == nullptr;
+    AtExpr* pExpr = pColumn->GetExpression();
+    if (pExpr == nullptr || pExpr->MatchesNullFlag(1) || pInner->FindColumnById(pColumn->GetObjectID()) != nullptr)
+        return FALSE;
+    // A column over the crosstab's own columns (a summary of its cells, a
+    // calculation across them) belongs to the crosstab: a copy in the inner
+    // query would read the cells of a pivot the next run replaces.
+    std::vector<AtQCol*> values;
+    pExpr->CollectReferencedValues(values);
+    for (const AtQCol* pValue : values)
+        if (GetOwnColumns().Find(const_cast<AtQCol*>(pValue)) != nullptr ||
+            GetExtraColumns().Find(const_cast<AtQCol*>(pValue)) != nullptr)
+            return FALSE;
+    return TRUE;
 }
 
 void AtXtabQuery::AddMissingColumnsToInner() {

@@ -51,6 +51,7 @@
 #include "PromptManager.h"
 #include "PromptQueryServices.h"
 #include "app/ReportFile.h"
+#include "output/html/HtmlPublisher.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
@@ -70,6 +71,7 @@
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/PublishedHtmlRows.h"
 #include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/SampleWindowProgram.h"
@@ -83,12 +85,14 @@
 #include "ZelClipboard.h"
 #include "ZelService.h"
 #include "app/frames/AppDialogs.h"
+#include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/CatalogPickerDialog.h"
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtRepFr.h"
@@ -166,7 +170,9 @@ bool SameValue(const std::string& a, const std::string& b) {
 
 // Every row of the query's result by its report columns ("NULL" for a
 // missing value), fetched to its end.
-Rows QueryRows(AtQuery& query) {
+// Without bSummaries, the summary columns (a crosstab's totals of its rows,
+// say) are left out.
+Rows QueryRows(AtQuery& query, bool bSummaries = true) {
     DWORD dwLast = 0;
     query.FetchAllRows(dwLast);
     CObList columns;
@@ -176,6 +182,7 @@ Rows QueryRows(AtQuery& query) {
         std::vector<std::string> row;
         for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
             const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+            if (!bSummaries && pColumn->IsAggregate() && pColumn->IsSummary()) continue;
             row.push_back(pColumn->IsNull(r) ? std::string("NULL") : std::string(PlainValueText(*pColumn, r)));
         }
         rows.push_back(std::move(row));
@@ -790,6 +797,63 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
     EXPECT_EQ(ShownColumnNames(window, *pQuery), std::vector<std::string>{"Region Name"});
 }
 
+// Edit Definition of a summary on the Data page shows its level list: the
+// natural level, the report and each group level. Region Name chosen with
+// the keyboard files the sum there, so that each region's line rows carry
+// the region's total, as the plain statement's sums per region give it.
+TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen) {
+    ChildFrame& window = Window();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_YES); };
+    P().runner.handlers["smart-summary"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(Find<wxWindow>(dialog, fmtdlg::kSummaryKindButtons[0]));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    std::vector<std::string> entries;
+    P().runner.handlers["query-edit-definition"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& levels = Find<wxChoice>(dialog, ID_EDITDEF_LEVELS);
+            for (unsigned n = 0; n < levels.GetCount(); ++n) entries.push_back(levels.GetString(n).utf8_string());
+            EXPECT_TRUE(ChooseByKeys(levels, 2));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
+            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
+        }
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
+        auto& summary = Find<wxButton>(sheet, kDataSummaryId);
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        realinput::Click(summary);
+        ASSERT_EQ(columns.GetCount(), 3u);
+        ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
+        EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
+        EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        EXPECT_TRUE(realinput::ClickRow(columns, 2));
+        realinput::Click(Find<wxWindow>(sheet, kDataEditId));
+        realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+    }));
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[1], Text(IDS_QCOL_LEVEL_REPORT).utf8_string());
+    EXPECT_EQ(entries[2], "Region Name");
+    EXPECT_EQ(entries[3], "Line Name");
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(
+        QueryRows(*pQuery),
+        Plain(std::string("SELECT x.region_name, x.line_name, y.total FROM (SELECT r.region_name, pl.line_name") +
+              kOrderLineJoins + "GROUP BY r.region_name, pl.line_name) x JOIN (SELECT r.region_name, "
+              "SUM(ol.quantity) AS total" + kOrderLineJoins + "GROUP BY r.region_name) y "
+              "ON y.region_name = x.region_name ORDER BY 1, 2")));
+}
+
 // OK on an edit that takes out a column the report shows asks first. No
 // goes back to the sheet with nothing written (Cancel then leaves the
 // stored report as it was); Yes writes the edit, and the column leaves the
@@ -1348,4 +1412,119 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotO
     window.View().Refresh();
     window.View().Update();
     EXPECT_TRUE(window.View().HasPage());
+}
+
+namespace {
+
+// The list's footer (printed after the last row): each total it shows,
+// under the name of the crosstab column it sums, with its value after the
+// last row.
+std::map<std::string, std::string> GrandTotalsShown(ChildFrame& window, AtQuery& query) {
+    std::map<std::string, std::string> totals;
+    DWORD dwLast = 0;
+    query.FetchAllRows(dwLast);
+    if (query.GetFetchedRowCount() == 0) return totals;
+    const DWORD dwLastRow = query.GetFetchedRowCount() - 1;
+    auto* pList = dynamic_cast<AtListFr*>(window.Document().GetReport()->GetDataFrame());
+    AtFormFr* pFooter = pList != nullptr ? pList->GetFooterObject() : nullptr;
+    if (pFooter == nullptr) return totals;
+    QMedList shown;
+    pFooter->CollectColumnMediators(shown);
+    for (POSITION pos = shown.GetHeadPosition(); pos != nullptr;) {
+        AtQCol* pTotal = shown.MediatorAt(pos)->GetQCol();  // the footer's
+        shown.GetNext(pos);
+        if (pTotal == nullptr || pTotal->GetExpression() == nullptr) continue;
+        std::vector<AtQCol*> summed;
+        pTotal->GetExpression()->CollectReferencedValues(summed);
+        if (summed.size() != 1) continue;
+        totals[summed[0]->GetName().GetString()] =
+            pTotal->IsNull(dwLastRow) ? "NULL" : PlainValueText(*pTotal, dwLastRow);
+    }
+    return totals;
+}
+
+}  // namespace
+
+// Each summary box of the crosstab page on the report that exists, one
+// click an edit: Row summaries give the list a grand-total row (each
+// product line's quantity over every region), Column summaries each
+// region's total column. With both, the pivot's total columns stand and
+// the grand-total row waits (a pivot with total columns cannot sum its
+// rows yet); switching the column summaries off brings it back. Each time
+// the pivot's cells and the published totals are those of plain SQL.
+TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndColumnSummariesATotalColumn) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "crosstab-summaries.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+    EXPECT_TRUE(GrandTotalsShown(window, *window.Document().GetQuery()).empty());
+
+    std::string sql = "SELECT 'all'";
+    for (const std::string& line : kLineNames)
+        sql += ", SUM(CASE WHEN pl.line_name = '" + line + "' THEN ol.quantity END)";
+    const Rows plain = Plain(sql + kOrderLineJoins);
+    ASSERT_EQ(plain.size(), 1u);
+    std::map<std::string, std::string> totals;
+    std::vector<std::string> published;
+    for (size_t i = 0; i < kLineNames.size(); ++i) {
+        totals[kLineNames[i]] = plain[0][i + 1];
+        published.push_back(plain[0][i + 1]);
+    }
+
+    namespace PC = XtabPageControl;
+    struct Step {
+        int nBox;              // the box clicked
+        bool bRows, bColumns;  // the boxes' states after the click
+        bool bGrandTotals;     // the list shows the grand-total row
+    } const steps[] = {{PC::RowSummaries, true, false, true},
+                       {PC::ColumnSummaries, true, true, false},
+                       {PC::ColumnSummaries, true, false, true},
+                       {PC::RowSummaries, false, false, false}};
+    int nStep = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "step " << ++nStep << ": rows " << step.bRows << ", columns "
+                                          << step.bColumns);
+        ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+            ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
+            realinput::Click(Find<wxCheckBox>(sheet, step.nBox));
+            EXPECT_EQ(Find<wxCheckBox>(sheet, PC::RowSummaries).Get3StateValue(),
+                      step.bRows ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+            EXPECT_EQ(Find<wxCheckBox>(sheet, PC::ColumnSummaries).Get3StateValue(),
+                      step.bColumns ? wxCHK_CHECKED : wxCHK_UNCHECKED);
+            realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        }));
+        AtQuery* pQuery = window.Document().GetQuery();
+        ASSERT_NE(pQuery, nullptr);
+        ASSERT_TRUE(pQuery->IsXtabQuery());
+        const auto* pSpec = static_cast<DetailSpec*>(static_cast<AtXtabQuery&>(*pQuery).GetCellSpecs().GetHead());
+        EXPECT_EQ(pSpec->GetRowOverall() != FALSE, step.bRows);
+        EXPECT_EQ(pSpec->GetColumnOverall() != FALSE, step.bColumns);
+        ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+        ASSERT_EQ(window.Document().GetQueryFrame()->EnsureQueryData(), 1);
+        EXPECT_TRUE(SameRows(QueryRows(*pQuery, false),
+                             Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, step.bColumns))));
+        EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
+        const std::map<std::string, std::string> none;
+        EXPECT_EQ(GrandTotalsShown(window, *pQuery), step.bGrandTotals ? totals : none);
+
+        // Published, the list's footer follows its rows: the line totals
+        // in column order, after the heading and the four regions.
+        auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+        ASSERT_NE(pReport, nullptr);
+        const fs::path html = P().folder / ("crosstab-summaries-" + std::to_string(nStep));
+        fs::remove_all(html);
+        fs::create_directories(html);
+        HtmlPublisher publisher(*pReport, "summaries", HtmlReportInfo{"summaries", "sample", fs::path()});
+        publisher.Publish(html, "summaries");
+        const Rows shown = publishedhtml::HtmlRows(html);
+        ASSERT_GE(shown.size(), 1 + kRegionNames.size());
+        std::vector<std::string> after;
+        for (size_t r = 1 + kRegionNames.size(); r < shown.size(); ++r)
+            after.insert(after.end(), shown[r].begin(), shown[r].end());
+        EXPECT_EQ(after, step.bGrandTotals ? published : std::vector<std::string>{}) << ::testing::PrintToString(shown);
+    }
 }

@@ -61,6 +61,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/PublishedHtmlRows.h"
 #include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/SampleWindowProgram.h"
@@ -236,12 +237,7 @@ void TypeFilter(WizardProgram& program, wxWindow& sheet, const std::string& fold
 
 // ---- what the published files hold
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using publishedhtml::ReadText;
 
 // Numbers compare by value to the cent (the report shows two decimals
 // where the engine has more), texts as they are.
@@ -328,33 +324,7 @@ Rows SheetRows(const std::string& path) {
     return rows;
 }
 
-// The rows of the HTML body files, each the texts of its cells that are
-// not empty.
-Rows HtmlRows(const fs::path& folder) {
-    Rows rows;
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".htm") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    for (const fs::path& file : files) {
-        const std::string body = ReadText(file);
-        for (size_t at = body.find("<tr"); at != std::string::npos; at = body.find("<tr", at + 1)) {
-            const size_t end = body.find("</tr>", at);
-            const std::string row = body.substr(at, end - at);
-            if (row.find("<table") != std::string::npos) continue;
-            std::vector<std::string> cells;
-            for (size_t f = row.find("<font "); f != std::string::npos; f = row.find("<font ", f + 1)) {
-                const size_t begin = row.find('>', f) + 1;
-                std::string text = row.substr(begin, row.find("</font>", begin) - begin);
-                for (size_t amp = text.find("&amp;"); amp != std::string::npos; amp = text.find("&amp;", amp + 1))
-                    text.replace(amp, 5, "&");
-                if (text != "&nbsp;" && !text.empty()) cells.push_back(text);
-            }
-            if (!cells.empty()) rows.push_back(cells);
-        }
-    }
-    return rows;
-}
+using publishedhtml::HtmlRows;
 
 // The PDF's text in reading order without its blanks and line ends: a
 // page lays narrow cells out over several lines and close to each other,

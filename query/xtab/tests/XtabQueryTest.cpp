@@ -11,6 +11,7 @@
 #include "DetailSpec.h"
 #include "ZelArchiveTestSupport.h"
 #include "AtExpr.h"
+#include "AtPowerQuery.h"
 #include "AtQRef.h"
 #include "data/errors/QueryExeError.h"
 
@@ -304,3 +305,24 @@ TEST(XtabQueryTest, ASnapshotWithoutRowsIsNotCurrent) {
 }
 
 }  // namespace
+
+// A run copies into the inner query the crosstab's columns it lacks (an
+// edge item over an inner column, say). A summary of the crosstab's own
+// cells is no such column: a copy in the inner query would go on reading
+// the cells of the pivot that the next run replaces.
+TEST(XtabQueryTest, ASummaryOfTheCrosstabsOwnCellsIsNoColumnTheInnerQueryLacks) {
+    AtXtabQuery crosstab;
+    auto* pInner = new AtPowerQuery;
+    crosstab.AttachInnerQuery(pInner);
+    AtQCol* pInnerRegion = AddColumn(*pInner, "Region", 1);
+    auto* pRegion = new AtQCol(new AtExpr(new AtQRef(pInnerRegion), nullptr, "Region", 0));
+    crosstab.AddColumn(pRegion, -1, FALSE, FALSE);
+    AtQCol* pCell = AddColumn(crosstab, "Fasteners", 0);
+    auto* pSumExpr = new AtExpr(new AtExprAggrSum, pCell, nullptr);
+    pSumExpr->Parse();
+    auto* pSum = new AtQCol(pSumExpr);
+    crosstab.AddColumn(pSum, -1, FALSE, FALSE);
+
+    EXPECT_TRUE(crosstab.IsMissingFromInner(pRegion));
+    EXPECT_FALSE(crosstab.IsMissingFromInner(pSum));
+}

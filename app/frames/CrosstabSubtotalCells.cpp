@@ -1,0 +1,204 @@
+#include "CrosstabSubtotalCells.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "AtExpr.h"
+#include "AtExprToken.h"
+#include "AtQCol.h"
+#include "AtQueryBuilder.h"
+#include "ColumnMap.h"
+#include "CrosstabQueryColumns.h"
+#include "DetailSpec.h"
+#include "GdiDefs.h"
+#include "layout/model/AtDetail.h"
+#include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/props/AtAlign.h"
+#include "query/mediators/ReportQColMediator.h"
+#include "query/xtab/AtXtabQuery.h"
+#include "view/commands/SelectionSummaryLayout.h"
+
+namespace {
+
+// What the crosstab's summaries cover already: for each group level (index
+// n - level, so index 0 is the innermost level) whether some summary sits
+// there, and for each cell column whether its grand total exists.
+struct ExistingSummaries {
+    std::vector<BYTE> byLevel;
+    std::map<const AtQCol*, bool> grandTotal;
+};
+
+ExistingSummaries ReadExistingSummaries(AtXtabQuery& crosstab, size_t nLevels) {
+    ExistingSummaries existing;
+    existing.byLevel.assign(nLevels, 0);
+    // The innermost level is one pivot row: never summed.
+    if (nLevels > 0) existing.byLevel[0] = 1;
+    CObList& specs = crosstab.GetCellSpecs();
+    for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
+        existing.grandTotal[static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn()] = false;
+    for (AtQCol* pSummary : CrosstabSummaryColumns(crosstab)) {
+        const long nIndex = static_cast<long>(nLevels) - pSummary->GetLevel();
+        std::vector<AtQCol*> values;
+        if (pSummary->GetExpression() != nullptr) pSummary->GetExpression()->CollectReferencedValues(values);
+        for (const AtQCol* pValue : values) {
+            const auto found = existing.grandTotal.find(pValue->GetAssociatedColumn());
+            if (found == existing.grandTotal.end()) continue;
+            if (nIndex == static_cast<long>(nLevels))
+                found->second = true;
+            else if (nIndex >= 0 && nIndex < static_cast<long>(nLevels))
+                existing.byLevel[static_cast<size_t>(nIndex)] = 1;
+        }
+    }
+    return existing;
+}
+
+// The list's column bodies that show a column the pivot made of the cell
+// (a cell of one heading value, or one of the pivot's own total columns).
+std::vector<std::pair<AtTextFr*, AtQCol*>> BodiesOfCell(AtListFr& list, AtXtabQuery& crosstab, const AtQCol* pCell) {
+    std::vector<std::pair<AtTextFr*, AtQCol*>> bodies;
+    CObList objects;
+    list.CollectColumnBodies(objects, TRUE);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(objects.GetNext(pos)));
+        if (pText == nullptr) continue;
+        AtQCol* pColumn = pText->GetSoleColumnMediator().GetQCol();
+        if (pColumn == nullptr || pColumn == pCell || pColumn->GetAssociatedColumn() != pCell) continue;
+        if (pColumn->IsAggregate() || crosstab.GetColumnList().Find(pColumn) == nullptr) continue;
+        bodies.emplace_back(pText, pColumn);
+    }
+    return bodies;
+}
+
+// Places each new summary in its band (a group's footer, made when
+// missing; the list's footer for the grand total) right-aligned under the
+// column it sums, so that it follows the column wherever its width puts
+// it; each sums at the level of its band.
+class SubtotalCellLayout : public IQuerySummaryLayout {
+public:
+    SubtotalCellLayout(AtListFr& list, AtTextFr& body, AtQCol* pColumn)
+        : m_list(list), m_body(body), m_placed(body, ReportQColMediator(pColumn)) {}
+
+    CString GetFirstFormatPattern() override { return m_placed.GetFirstFormatPattern(); }
+    BOOL IsInListFrame() override { return TRUE; }
+    void AddSummaryFrames(const CObList& columns, const std::vector<AtQCol*>& levels, const CString& pattern) override {
+        size_t i = 0;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++i) {
+            auto* pSummary = static_cast<AtQCol*>(columns.GetNext(pos));
+            AtQCol* pLevel = i < levels.size() ? levels[i] : nullptr;
+            AtFormFr* pBand = nullptr;
+            if (pLevel == nullptr) {
+                pSummary->SetReportLevelSummary(TRUE, TRUE);
+                if (m_list.GetFooterObject() == nullptr) m_list.CreateFooterBand();
+                pBand = m_list.GetFooterObject();
+            } else {
+                pSummary->SetLevelMode(QColGrouping::Associated, pLevel->GetLevel(), FALSE);
+                const ReportQColMediator level(pLevel);
+                if (m_list.FindGroupFrameFor(level, FALSE) == nullptr) m_list.AddGroupFrame(level, FALSE);
+                pBand = m_list.FindGroupFrameFor(level, FALSE);
+            }
+            if (pBand == nullptr) continue;
+            auto* pTotal = new AtTextFr(m_body.GetSize(), ReportQColMediator(pSummary), FALSE);
+            if (!pattern.IsEmpty()) pTotal->SetText(pattern);
+            pTotal->SetAlignment(DT_RIGHT);
+            AtAlign align;
+            align.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_OBJECT, &m_body, 0, 0);
+            pTotal->SetAlign(align);
+            pBand->AddChild(pTotal, SIZE{BodyOffset(), 0});
+        }
+    }
+    void AddColumnFrames(const CObList& columns, const CString& pattern) override {
+        m_placed.AddColumnFrames(columns, pattern);
+    }
+
+private:
+    // Where the body's column starts in the list: the band starts its
+    // total there, beside the totals of the columns before it.
+    int BodyOffset() const {
+        CObList columns;
+        m_list.CollectColumns(columns, FALSE);
+        int x = 0;
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtDetail*>(columns.GetNext(pos));
+            if (pColumn->GetBody() == &m_body) return x;
+            x += m_list.GetColumnWidth(*pColumn, nullptr);
+        }
+        return 0;
+    }
+
+    AtListFr& m_list;
+    AtTextFr& m_body;
+    SelectionSummaryLayout m_placed;  // its format pattern and column frames
+};
+
+}  // namespace
+
+bool PivotMakesTotalColumns(AtXtabQuery& crosstab) {
+    // Subtotal columns come from the column items' levels but the last,
+    // as the pivot reads them.
+    const int nOuterColumnLevels = static_cast<int>(crosstab.GetColumnItems().GetCount()) - 1;
+    CObList& specs = crosstab.GetCellSpecs();
+    for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;) {
+        const auto* pSpec = static_cast<const DetailSpec*>(specs.GetNext(pos));
+        if (pSpec->GetColumnOverall()) return true;
+        for (int i = 0; i < std::min(nOuterColumnLevels, static_cast<int>(pSpec->GetLevels().size())); ++i)
+            if (pSpec->GetLevelFlag(i)) return true;
+    }
+    return false;
+}
+
+int TakeOutRowSummaries(AtXtabQuery& crosstab) {
+    std::vector<AtQCol*> cells;
+    CObList& specs = crosstab.GetCellSpecs();
+    for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
+        cells.push_back(static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn());
+    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
+    int nTaken = 0;
+    for (AtQCol* pSummary : CrosstabSummaryColumns(crosstab)) {
+        if (std::none_of(cells.begin(), cells.end(),
+                         [pSummary](const AtQCol* pCell) { return SummarizesCell(*pSummary, pCell); }))
+            continue;
+        TakeOutOfQuery(crosstab, pSummary);
+        QueueDiscarded(discarded, pSummary);
+        ++nTaken;
+    }
+    if (nTaken > 0) crosstab.Invalidate(TRUE);
+    return nTaken;
+}
+
+int RebuildCrosstabSubtotalCells(AtListFr& list, AtXtabQuery& crosstab) {
+    if (PivotMakesTotalColumns(crosstab)) return 0;  // see the header
+    std::vector<AtQCol*> groups;
+    crosstab.GetGroupColumnsByLevel(groups);
+    const size_t n = groups.size();
+    const ExistingSummaries existing = ReadExistingSummaries(crosstab, n);
+    const INT_PTR nBefore = crosstab.GetColumnList().GetCount();
+
+    // The specifications first, as a list of their own: adding summaries
+    // changes the crosstab's columns, never its specifications.
+    std::vector<DetailSpec*> specs;
+    for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+        specs.push_back(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos)));
+    for (DetailSpec* pSpec : specs) {
+        // The group levels the cell is summed at that have no summary yet,
+        // outermost first.
+        std::vector<AtQCol*> levels;
+        for (size_t k = 0; k < n; ++k)
+            if (pSpec->GetLevelFlag(static_cast<int>(k)) && existing.byLevel[n - 1 - k] == 0) levels.push_back(groups[k]);
+        const auto found = existing.grandTotal.find(pSpec->GetColumn());
+        const BOOL bGrandTotal = pSpec->GetRowOverall() && (found == existing.grandTotal.end() || !found->second);
+        if (levels.empty() && !bGrandTotal) continue;
+        std::unique_ptr<AtExprToken> pAggregate(pSpec->CreateAggregateToken());
+        if (!pAggregate) continue;
+        for (auto [pBody, pColumn] : BodiesOfCell(list, crosstab, pSpec->GetColumn())) {
+            SubtotalCellLayout layout(list, *pBody, pColumn);
+            crosstab.AddSummaryColumnsAtLevels(layout, pColumn, pAggregate.get(), levels, bGrandTotal);
+        }
+    }
+    const int nAdded = static_cast<int>(crosstab.GetColumnList().GetCount() - nBefore);
+    if (nAdded > 0) crosstab.Invalidate(FALSE);
+    return nAdded;
+}
