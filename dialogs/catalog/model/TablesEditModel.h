@@ -167,6 +167,12 @@ public:
     // The tables that the last Apply created.
     const std::vector<AtTable*>& GetCreatedTables() const { return m_created; }
 
+    // A folder of local data files as the source: it must exist and hold
+    // at least one local table (else the user is told which folder); the
+    // local-data engine is attached unless a database or the engine
+    // already is.
+    BOOL AttachLocalData(const ConnectInfo& definition);
+
 private:
     BOOL AttachDefinition(const ConnectInfo& definition, const char* lpszUser, const char* lpszPassword);
     void ChangeNameCase(BOOL bUpper);

@@ -18,6 +18,9 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "query/snapshot/AtLocalSnapShotTable.h"
 #include "dialogs/catalog/model/NewCatalogModel.h"
 #include "dialogs/catalog/model/TablesAddByName.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
@@ -245,6 +248,71 @@ TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
     ASSERT_NE(pTable, nullptr);
     EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
     EXPECT_FALSE(add(lower, "extra_notes"));  // there already
+}
+
+// A local data file added by name through its folder's definition: the
+// catalog gets a local-data database of that name holding the file as a
+// table, and a folder whose items read the file's rows. A name that leaves
+// the folder, a file that is no local data, levels for a folder and a
+// second addition all fail without saving.
+TEST_P(TablesEditTest, ALocalDataFileAddedByNameIsQueriedLikeItsRows) {
+    OpenSampleCopy();
+    const fs::path hot = m_folder / "hot";
+    fs::create_directories(hot);
+    {
+        AtPowerQuery source;
+        source.SetOptionB(1);
+        AtQCol* pCode = AddColumn(source, "Regions", "Region Code");
+        AddColumn(source, "Regions", "Region Name");
+        source.SetColumnSort(pCode, 1, 1);
+        source.SetDataSourceKind(1, FALSE);
+        ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(source));
+        AtLocalSnapShotTable file((hot / "regions.zmb").c_str(), nullptr, "");
+        file.KeepFile();
+        ASSERT_TRUE(file.WriteSnapshot(nullptr, "Regions", &source, nullptr, FALSE, nullptr, 0, -1, TRUE));
+    }
+    std::ofstream(hot / "notes.zmb") << "not a local data file";
+    std::ofstream(m_folder / "outside.zmb") << "outside the folder";
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
+
+    const auto add = [this](const char* lpszFirst, const char* lpszTable) {
+        EditTablesModel model(m_catalog, &m_ui);
+        EXPECT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_BY_NAME));
+        return AddTableByName(model, "localfiles", lpszFirst, nullptr, lpszTable);
+    };
+    const std::vector<std::string> before = SavedTables();
+    EXPECT_FALSE(add(nullptr, "notes.zmb"));
+    EXPECT_FALSE(add(nullptr, "../outside.zmb"));
+    EXPECT_FALSE(add(nullptr, (m_folder / "outside.zmb").c_str()));
+    EXPECT_FALSE(add("north", "regions"));
+    EXPECT_EQ(SavedTables(), before);
+    ASSERT_TRUE(add(nullptr, "regions"));  // the extension is the local-data one
+
+    AtTblParent* pLocal = m_catalog.GetRoot()->GetLocalDatabase();
+    ASSERT_NE(pLocal, nullptr);
+    EXPECT_EQ(pLocal->GetName(), "LOCALFILES");
+    EXPECT_EQ(pLocal->GetPhysical(), CString(hot.c_str()));
+    const std::string path = (hot / "regions.zmb").string();
+    std::vector<std::string> after = before;
+    after.push_back(path);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(SavedTables(), after);
+    EXPECT_FALSE(add(nullptr, "regions.zmb"));  // there already
+
+    // The new folder is the last of the top folder; its items read the file.
+    AtCatList* pList = m_catalog.GetCatList();
+    ASSERT_FALSE(pList->GetChildren().IsEmpty());
+    auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
+    ASSERT_NE(pFolder, nullptr);
+    const CString folderName = pFolder->GetName();
+    AtPowerQuery query;
+    AtQCol* pCode = AddColumn(query, folderName, "Region Code");
+    AddColumn(query, folderName, "Region Name");
+    query.SetColumnSort(pCode, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want)) << query.GetStatement()->GetSqlText().Str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));
