@@ -162,7 +162,37 @@ BOOL EditTablesModel::TakeAutoRetrieveRequest() {
 
 // ---- the source -------------------------------------------------------------------
 
+BOOL EditTablesModel::UseDatabaseSource() {
+    if (!m_bFolderSource) return FALSE;
+    m_bFolderSource = FALSE;
+    m_reader.FreeRecords();
+    return TRUE;
+}
+
+BOOL EditTablesModel::UseFolderSource() {
+    if (m_bFolderSource) return FALSE;
+    m_bFolderSource = TRUE;
+    m_reader.FreeRecords();
+    return TRUE;
+}
+
+BOOL EditTablesModel::GetSourceFolder(CString* pFolder) const {
+    if (m_bFolderSource) {
+        if (pFolder != nullptr) *pFolder = m_sourceFolder;
+        return TRUE;
+    }
+    std::unique_ptr<ConnectInfo> pDefinition(CreateConnectInfoFromDefinition(m_databaseName));
+    if (!pDefinition || !IsLocalDataDefinition(*pDefinition)) return FALSE;
+    if (pFolder != nullptr) *pFolder = pDefinition->GetPhysical();
+    return TRUE;
+}
+
 BOOL EditTablesModel::RetrieveSource() {
+    CString folder;
+    if (GetSourceFolder(&folder)) {
+        m_reader.ReadLocalFiles(folder, FALSE);
+        return TRUE;
+    }
     if (m_pUi != nullptr && !m_pUi->EditRetrieveConditions(m_reader.GetConditions(), m_reader.GetFeatures()))
         return FALSE;
     m_reader.FreeRecords();
@@ -184,8 +214,13 @@ MetaRecord* EditTablesModel::FindSourceEntry(const std::vector<CString>& path) {
 
 BOOL EditTablesModel::AddTables(const std::vector<MetaRecord*>& entries) {
     BOOL bAdded = FALSE;
+    // Files of the folder source go below a level named by the folder;
+    // those of a local-data database below that database.
+    const BOOL bFolder = m_bFolderSource;
+    const CString& level = bFolder ? m_sourceFolder : m_databaseName;
+    const BOOL bLocalDatabase = !bFolder && GetSourceFolder(nullptr);
     for (MetaRecord* pEntry : entries)
-        if (pEntry != nullptr && m_tree.AddRecord(m_databaseName, FALSE, pEntry, m_reader, nullptr)) bAdded = TRUE;
+        if (pEntry != nullptr && m_tree.AddRecord(level, bLocalDatabase, pEntry, m_reader, nullptr)) bAdded = TRUE;
     return bAdded;
 }
 
