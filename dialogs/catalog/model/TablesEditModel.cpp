@@ -148,7 +148,12 @@ BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDef
     m_reader.ReadFeatures();
     const ConnectInfo* pUsed = m_pInitialDefinition ? m_pInitialDefinition.get() : pDefinition;
     m_databaseName = pUsed != nullptr ? pUsed->GetLogical() : "";
-    if (PrefGetEditOption() != 0 && nTreeMode == TABLES_TREE_DIALOG) m_reader.ReadTree(FALSE);
+    if (PrefGetEditOption() != 0 && nTreeMode == TABLES_TREE_DIALOG) {
+        // A local-data definition lists its folder's files, not the engine.
+        CString folder;
+        if (GetSourceFolder(&folder)) m_reader.ReadLocalFiles(folder, FALSE);
+        else m_reader.ReadTree(FALSE);
+    }
     if (nTreeMode != TABLES_TREE_ADD_ALL) m_tree.RebuildFrom(pRoot);
     m_nJoinMode = TABLES_JOIN_NONE;
     return TRUE;

@@ -33,7 +33,7 @@
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
 #include "platform/wxui/tests/RealInput.h"
-#include "query/snapshot/AtLocalSnapShotTable.h"
+#include "RegionsHotFile.h"
 #include "query/snapshot/SnapshotServices.h"
 
 using namespace sqlq;
@@ -83,16 +83,7 @@ protected:
         m_metaScope = std::make_unique<MetaSqlEnvironmentScope>(&m_meta);
         // The regions as a query read them, kept as a hotfile, beside a file
         // that is none.
-        AtPowerQuery source;
-        source.SetOptionB(1);
-        AtQCol* pCode = AddColumn(source, "Regions", "Region Code");
-        AddColumn(source, "Regions", "Region Name");
-        source.SetColumnSort(pCode, 1, 1);
-        source.SetDataSourceKind(1, FALSE);
-        ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(source));
-        AtLocalSnapShotTable file((m_folder / "hot" / "regions.zmb").c_str(), nullptr, "");
-        file.KeepFile();
-        ASSERT_TRUE(file.WriteSnapshot(nullptr, "Regions", &source, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        ASSERT_TRUE(WriteRegionsHotFile(m_catalog, (m_folder / "hot" / "regions.zmb").string(), why)) << why;
         std::ofstream(m_folder / "hot" / "notes.zmb") << "not a local data file";
         // The sample catalog copied and opened for writing.
         m_catalog.Close();

@@ -23,7 +23,7 @@
 #include "app/frames/tests/RealInput.h"
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/query/model/QueryEditModel.h"
-#include "query/snapshot/AtLocalSnapShotTable.h"
+#include "RegionsHotFile.h"
 #include "query/snapshot/SnapshotServices.h"
 
 using namespace sqlq;
@@ -42,17 +42,8 @@ protected:
         m_temporaryFiles = std::make_unique<TemporaryFilesFolder>("zel-folderview-window");
         m_folder = m_temporaryFiles->Path() + "/hot";
         std::filesystem::create_directories(m_folder);
-        // The regions as a query read them, kept as a hotfile.
-        AtPowerQuery source;
-        source.SetOptionB(1);
-        AtQCol* pCode = AddColumn(source, "Regions", "Region Code");
-        AddColumn(source, "Regions", "Region Name");
-        source.SetColumnSort(pCode, 1, 1);
-        source.SetDataSourceKind(1, FALSE);
-        ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(source));
-        AtLocalSnapShotTable file((m_folder + "/regions.zmb").c_str(), nullptr, "");
-        file.KeepFile();
-        ASSERT_TRUE(file.WriteSnapshot(nullptr, "Regions", &source, nullptr, FALSE, nullptr, 0, -1, TRUE));
+        std::string why;
+        ASSERT_TRUE(WriteRegionsHotFile(m_catalog, m_folder + "/regions.zmb", why)) << why;
         std::ofstream(m_folder + "/notes.zmb") << "not a local data file";
         m_catalog.RefreshPermissionCache();
     }

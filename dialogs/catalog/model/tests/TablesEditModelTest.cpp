@@ -13,6 +13,7 @@
 #include "DefnEntryManager.h"
 #include "data/sql/CatalogSqlEnvironments.h"
 #include "SampleQuery.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/model/AtFolder.h"
@@ -20,7 +21,7 @@
 #include "catalog/model/AtTable.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
-#include "query/snapshot/AtLocalSnapShotTable.h"
+#include "RegionsHotFile.h"
 #include "dialogs/catalog/model/NewCatalogModel.h"
 #include "dialogs/catalog/model/TablesAddByName.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
@@ -129,6 +130,32 @@ protected:
             if (pEntry != nullptr) entries.push_back(pEntry);
         }
         return entries;
+    }
+    // The regions as a query read them, kept as a hotfile in a folder of
+    // its own beside a file that is no local data; the folder.
+    fs::path MakeHotFolder() {
+        const fs::path hot = m_folder / "hot";
+        fs::create_directories(hot);
+        std::string why;
+        EXPECT_TRUE(WriteRegionsHotFile(m_catalog, (hot / "regions.zmb").string(), why)) << why;
+        std::ofstream(hot / "notes.zmb") << "not a local data file";
+        return hot;
+    }
+    // The regions' rows read through the items of the catalog's last folder.
+    void ExpectRegionsThroughLastFolder() {
+        AtCatList* pList = m_catalog.GetCatList();
+        ASSERT_FALSE(pList->GetChildren().IsEmpty());
+        auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
+        ASSERT_NE(pFolder, nullptr);
+        const CString folderName = pFolder->GetName();
+        AtPowerQuery query;
+        AtQCol* pCode = AddColumn(query, folderName, "Region Code");
+        AddColumn(query, folderName, "Region Name");
+        query.SetColumnSort(pCode, 1, 1);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        const EngineRows want = m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code");
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRows(AllRows(query), want)) << query.GetStatement()->GetSqlText().Str();
     }
     NewCatalogRequest Request(const char* lpszFile, BOOL bSelect) {
         NewCatalogRequest request;
@@ -257,21 +284,7 @@ TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
 // second addition all fail without saving.
 TEST_P(TablesEditTest, ALocalDataFileAddedByNameIsQueriedLikeItsRows) {
     OpenSampleCopy();
-    const fs::path hot = m_folder / "hot";
-    fs::create_directories(hot);
-    {
-        AtPowerQuery source;
-        source.SetOptionB(1);
-        AtQCol* pCode = AddColumn(source, "Regions", "Region Code");
-        AddColumn(source, "Regions", "Region Name");
-        source.SetColumnSort(pCode, 1, 1);
-        source.SetDataSourceKind(1, FALSE);
-        ASSERT_TRUE(source.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(source));
-        AtLocalSnapShotTable file((hot / "regions.zmb").c_str(), nullptr, "");
-        file.KeepFile();
-        ASSERT_TRUE(file.WriteSnapshot(nullptr, "Regions", &source, nullptr, FALSE, nullptr, 0, -1, TRUE));
-    }
-    std::ofstream(hot / "notes.zmb") << "not a local data file";
+    const fs::path hot = MakeHotFolder();
     std::ofstream(m_folder / "outside.zmb") << "outside the folder";
     ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
 
@@ -298,21 +311,61 @@ TEST_P(TablesEditTest, ALocalDataFileAddedByNameIsQueriedLikeItsRows) {
     std::sort(after.begin(), after.end());
     EXPECT_EQ(SavedTables(), after);
     EXPECT_FALSE(add(nullptr, "regions.zmb"));  // there already
+    EXPECT_FALSE(add(nullptr, path.c_str()));   // by its full path too
 
     // The new folder is the last of the top folder; its items read the file.
-    AtCatList* pList = m_catalog.GetCatList();
-    ASSERT_FALSE(pList->GetChildren().IsEmpty());
-    auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
-    ASSERT_NE(pFolder, nullptr);
-    const CString folderName = pFolder->GetName();
-    AtPowerQuery query;
-    AtQCol* pCode = AddColumn(query, folderName, "Region Code");
-    AddColumn(query, folderName, "Region Name");
-    query.SetColumnSort(pCode, 1, 1);
-    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
-    const EngineRows want = m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code");
-    ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(SameRows(AllRows(query), want)) << query.GetStatement()->GetSqlText().Str();
+    ExpectRegionsThroughLastFolder();
+}
+
+// A new catalog over a folder's definition: the tables dialog lists the
+// folder's local data files, the catalog gets a local-data database and no
+// database connection, and its items read the files. A folder that does
+// not exist, or holds no local data, is told and makes no catalog.
+TEST_P(TablesEditTest, ANewCatalogOverAFolderOfLocalDataFilesListsAndQueriesThem) {
+    const fs::path hot = MakeHotFolder();  // read from the sample catalog
+    m_catalog.Close();
+    const fs::path empty = m_folder / "empty";
+    fs::create_directories(empty);
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("EMPTYFILES", empty.c_str(), "", "QS", "")));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("NOFOLDER", (m_folder / "gone").c_str(), "", "QS", "")));
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter presenterScope(&presenter);
+    std::vector<std::string> listed;
+    m_ui.tablesDialog = [&](EditTablesModel& model) {
+        CString folder;
+        EXPECT_TRUE(model.GetSourceFolder(&folder));
+        EXPECT_EQ(folder, CString(hot.c_str()));
+        EXPECT_TRUE(model.RetrieveSource());
+        std::vector<MetaRecord*> entries;
+        for (auto& pEntry : *model.GetSourceEntries()) {
+            listed.push_back(MetaDataReader::DisplayNameOf(pEntry.get()).GetString());
+            entries.push_back(pEntry.get());
+        }
+        EXPECT_TRUE(model.AddTables(entries));
+        return model.Apply();
+    };
+    for (const char* lpszFolderless : {"EMPTYFILES", "NOFOLDER"}) {
+        NewCatalogRequest request = Request("refused.zmc", TRUE);
+        request.databaseName = lpszFolderless;
+        EXPECT_FALSE(CreateNewCatalog(m_catalog, request, m_ui, nullptr)) << lpszFolderless;
+        EXPECT_FALSE(fs::exists(m_folder / "refused.zmc"));
+    }
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_NE(presenter.Boxes()[0].text.find(empty.string()), std::string::npos) << presenter.Boxes()[0].text;
+    EXPECT_TRUE(listed.empty());
+
+    NewCatalogRequest request = Request("local.zmc", TRUE);
+    request.databaseName = "LOCALFILES";
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, request, m_ui, nullptr));
+    EXPECT_EQ(listed, std::vector<std::string>{"regions.zmb"});
+    ASSERT_TRUE(m_catalog.IsOpen());
+    AtRoot* pRoot = m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING);
+    EXPECT_EQ(pRoot->GetDatabase(), nullptr);
+    ASSERT_NE(pRoot->GetLocalDatabase(), nullptr);
+    EXPECT_EQ(pRoot->GetLocalDatabase()->GetName(), "LOCALFILES");
+    EXPECT_EQ(TableNames(pRoot), std::vector<std::string>{(hot / "regions.zmb").string()});
+    ExpectRegionsThroughLastFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));
