@@ -1494,6 +1494,12 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
 
     std::vector<std::string> items;
     std::vector<std::string> told;
+    // The program's class may not change folders; for this test it may.
+    auto activeGovernor = [&catalog]() -> AtGovernor& {
+        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    };
+    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
+    activeGovernor().SetCanAddOrModifyFolders(TRUE);
     P().runner.handlers["catalog-folders-source"] = [](wxDialog& dialog) {
         dynamic_cast<wxSingleChoiceDialog&>(dialog).SetSelection(0);  // from a report
         return static_cast<int>(wxID_OK);
@@ -1512,15 +1518,12 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
         // The folder taken back, and OK: the catalog stays as the other
         // tests know it.
         Press(dialog, kFoldersUndoId);
+        // OK saves the catalog: with the class's own limit, so that a later
+        // test that opens the file again finds it as before.
+        activeGovernor().SetCanAddOrModifyFolders(bMayModify);
         Press(dialog, wxID_OK);
         return dialog.GetReturnCode();
     };
-    // The program's class may not change folders; for this test it may.
-    auto activeGovernor = [&catalog]() -> AtGovernor& {
-        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
-    };
-    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
-    activeGovernor().SetCanAddOrModifyFolders(TRUE);
     ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_FOLDERS));
     const int nAsked = P().runner.Count("catalog-folders-source");
     P().Frame().RunCommand(ID_CATALOG_FOLDERS);
