@@ -4,6 +4,7 @@
 #include "ApplicationStyles.h"
 #include "FormRecordNavigator.h"
 #include "HelpPages.h"
+#include "LocalDataFiles.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
 #include "ReportTextServices.h"
@@ -18,6 +19,9 @@ void InstallApplicationServices() {
     // tables through the report files (in place of the prompt layer's
     // services, which cannot open a report).
     InstallReportSourceServices();
+    // The tables dialog's folder source and the catalog tree's folder view
+    // list the report files of the open catalog that keep their rows.
+    InstallLocalDataFiles();
     // The program's styles, read from the styles profile: a report formatted
     // without windows finds its styles and conditional formats' styles as
     // the desktop does.

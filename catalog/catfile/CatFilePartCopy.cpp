@@ -70,5 +70,10 @@ BOOL CatFile::RestorePart(const PartCopy& copy) {
     m_parts[copy.part] = pRead;
     CatDestroyPart(pOld);
     m_bModified = copy.bModified;
+    // A folder tree read back needs what a read from the file gives it
+    // after loading (its time stamp, its nodes' links).
+    const CatFileModelHooks& hooks = CatFileGetModelHooks();
+    if (copy.part == CATFILE_PART_CATLIST && hooks.pfnFolderTreeLoaded != nullptr)
+        hooks.pfnFolderTreeLoaded(*this, *pRead, m_header.GetCreateTime());
     return TRUE;
 }

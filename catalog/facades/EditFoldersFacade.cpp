@@ -52,17 +52,30 @@ CEditFoldersFacade::ColumnItemMaker CEditFoldersFacade::SetColumnItemMaker(Colum
     return pfnPrevious;
 }
 
-CEditFoldersFacade::CEditFoldersFacade() : m_pFile(GetCurrentCatFile()) { Attach(); }
+CEditFoldersFacade::CEditFoldersFacade() : m_pFile(GetCurrentCatFile()) {
+    Attach();
+    if (m_pCatList != nullptr) m_foldersAtStart = m_pFile->CopyPart(CATFILE_PART_CATLIST);
+}
 
 void CEditFoldersFacade::Attach() {
     m_pCatList = m_pFile != nullptr ? m_pFile->GetCatList(CATFILE_LOAD_IF_MISSING) : nullptr;
     m_pAdmin = m_pFile != nullptr ? m_pFile->GetCatalogAdmin(CATFILE_LOAD_IF_MISSING) : nullptr;
 }
 
-void CEditFoldersFacade::Revert() {
-    if (m_pFile == nullptr) return;
-    m_pCatList = m_pFile->GetCatList(CATFILE_LOAD_RELOAD);
-    m_pAdmin = m_pFile->GetCatalogAdmin(CATFILE_LOAD_IF_MISSING);
+BOOL CEditFoldersFacade::Revert() {
+    if (m_pFile == nullptr) return FALSE;
+    // Reading the whole file again would also replace the tables, joins and
+    // administration that the session works with (the logged-on class, the
+    // connection, what the menus ask), so only the folder tree goes back.
+    if (!m_pFile->RestorePart(m_foldersAtStart)) {
+        // The edits stay in memory; nothing is saved without the user.
+        m_pFile->SetPart(CATFILE_PART_CATLIST, m_pCatList);
+        return FALSE;
+    }
+    Attach();
+    m_pFile->RefreshPermissionCache();
+    m_pFile->RefreshSelectValuesCache();
+    return TRUE;
 }
 
 BOOL CEditFoldersFacade::Commit() {
@@ -74,7 +87,10 @@ BOOL CEditFoldersFacade::Commit() {
     // modified.
     m_pFile->SetCatList(m_pCatList);
     m_pFile->SetCatalogAdmin(m_pAdmin);
-    return m_pFile->Save();
+    if (!m_pFile->Save()) return FALSE;
+    // What is saved is what a later Revert goes back to.
+    m_foldersAtStart = m_pFile->CopyPart(CATFILE_PART_CATLIST);
+    return TRUE;
 }
 
 // ---- names and tests ------------------------------------------------------------

@@ -3,9 +3,10 @@
 // objects.
 //
 // The edits are live in the catalog's folder list at once. Commit saves the
-// catalog (the value dependencies rebuilt first); Revert reads every part of
-// the catalog again from its file and so drops every edit since the last
-// save. After a failed Commit the dialog calls Attach and stays open.
+// catalog (the value dependencies rebuilt first); Revert puts back the
+// folder tree as it was when the facade was made, and only the folder tree:
+// the tables, joins, administration and connection stay as they are. After a
+// failed Commit the dialog calls Attach and stays open.
 //
 // Names are tested in trimmed form (no leading or trailing white space) and
 // stored as the caller gave them. Comparison of names is exact.
@@ -30,6 +31,7 @@
 
 #include "CString.h"
 #include "CatalogFacades.h"
+#include "catalog/catfile/CatFile.h"
 
 class AtCatList;
 class AtCatalogAdmin;
@@ -69,8 +71,10 @@ public:
     // Takes the folder list and administration from the catalog, loading
     // them when missing.
     void Attach();
-    // Reads every part again from the catalog's file: all edits are gone.
-    void Revert();
+    // The folder tree as it was when the facade was made, with its caches
+    // filled; FALSE (the edits kept, the catalog marked modified) when it
+    // cannot be put back.
+    BOOL Revert();
     // Rebuilds the value dependencies, hands the parts back and saves; the
     // catalog's save result.
     BOOL Commit();
@@ -123,4 +127,6 @@ private:
     CatFile* m_pFile = nullptr;
     AtCatList* m_pCatList = nullptr;
     AtCatalogAdmin* m_pAdmin = nullptr;
+    // The folder tree as the facade found it, for Revert.
+    CatFile::PartCopy m_foldersAtStart;
 };

@@ -132,6 +132,12 @@ void MetaTreeNode::FetchColumns() {
         return;
     }
     if (GetKind() != META_KIND_TABLE || m_pChildren) return;
+    // A local data file describes its columns itself; the database does
+    // not know it.
+    if (IsTableOfLevel()) {
+        FetchLocalColumns();
+        return;
+    }
     IMetaSqlEnvironment* pEnv = GetAttachedMetaSqlEnvironment();
     if (pEnv == nullptr) return;
     CString catalog, schema;

@@ -37,9 +37,7 @@ BOOL SqlEnvironmentLogon::AttachDatabase(HWND hOwner, AtDBase* pDatabase, const 
 BOOL SqlEnvironmentLogon::AttachHotFile(BOOL bKeepAttached) {
     (void)bKeepAttached;
     SqlEnvironment* p = Environment();
-    if (p == nullptr) return FALSE;
-    p->Detach();
-    return p->AttachHotFile(TRUE);
+    return p != nullptr && p->DetachToHotFile();
 }
 
 void SqlEnvironmentLogon::Detach() {

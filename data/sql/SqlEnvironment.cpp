@@ -272,6 +272,12 @@ BOOL SqlEnvironment::ReattachHotFile() {
     return AttachHotFile(TRUE);
 }
 
+BOOL SqlEnvironment::DetachToHotFile() {
+    Detach();
+    // Reported: the engine becomes the request Reattach follows.
+    return AttachHotFile(TRUE);
+}
+
 void SqlEnvironment::Detach(bool bKeepServerSession) {
     if (m_bDatabaseAttached || m_bHotFileAttached || m_pServer->IsAttached()) m_pServer->Detach(bKeepServerSession);
     m_bDatabaseAttached = FALSE;

@@ -93,6 +93,10 @@ public:
     BOOL AttachCatalogDatabase(HWND hWnd, BOOL bReport);
     BOOL AttachHotFile(BOOL bReport);
     BOOL ReattachHotFile();
+    // Whatever is attached goes and the local-data engine takes its place
+    // (a catalog of local data files needs no database connection); the
+    // engine becomes what Reattach attaches.
+    BOOL DetachToHotFile();
     void Detach(bool bKeepServerSession = false);
     void DetachDatabase();
     void DetachHotFile();

@@ -4,7 +4,9 @@
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
+#include <wx/dirdlg.h>
 #include <wx/panel.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -105,6 +107,19 @@ private:
     wxWindow* MakeEditPage() {
         auto* pPage = new wxPanel(m_pBook, kTablesEditPageId);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
+        // The source: the database, or the local data files of a folder.
+        auto* pSourceSide = new wxBoxSizer(wxVERTICAL);
+        m_pDatabaseSource = new wxRadioButton(pPage, kTablesDatabaseSourceId, Text(IDS_TABLES_SOURCE_DATABASE),
+                                              wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+        m_pFolderSource = new wxRadioButton(pPage, kTablesFolderSourceId, Text(IDS_TABLES_SOURCE_FOLDER));
+        auto* pFolderRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pSourceFolder = new wxTextCtrl(pPage, kTablesSourceFolderId, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+        m_pBrowseFolder = new wxButton(pPage, kTablesBrowseFolderId, Text(IDS_TABLES_BROWSE_FOLDER));
+        pFolderRow->Add(m_pSourceFolder, 1, wxRIGHT, 4);
+        pFolderRow->Add(m_pBrowseFolder, 0);
+        pSourceSide->Add(m_pDatabaseSource, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        pSourceSide->Add(m_pFolderSource, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        pSourceSide->Add(pFolderRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         m_pSource = new HierListBox(pPage, kTablesSourceListId, std::make_unique<MetaListModel>(m_model.GetMetaReader()),
                                     HierListImageStrip(), wxDefaultPosition, wxSize(220, 260));
         m_pCatalog = MakeCatalogList(pPage, kTablesCatalogListId, META_DEST_NAMES, wxSize(220, 260));
@@ -120,10 +135,15 @@ private:
         for (size_t i = 0; i < std::size(kJoinModes); ++i)
             if (kJoinModes[i].second == m_model.GetJoinMode()) m_pJoinMode->SetSelection(static_cast<int>(i));
         pButtons->Add(m_pJoinMode, 0, wxEXPAND | wxTOP, 12);
-        pSizer->Add(m_pSource, 1, wxEXPAND | wxALL, 6);
+        pSourceSide->Add(m_pSource, 1, wxEXPAND | wxALL, 6);
+        pSizer->Add(pSourceSide, 1, wxEXPAND);
         pSizer->Add(pButtons, 0, wxALL, 6);
         pSizer->Add(m_pCatalog, 1, wxEXPAND | wxALL, 6);
         pPage->SetSizer(pSizer);
+        m_pDatabaseSource->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseSource(false); });
+        m_pFolderSource->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseSource(true); });
+        m_pBrowseFolder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseFolder(); });
+        ShowSource();
         return pPage;
     }
     HierListBox* MakeCatalogList(wxWindow* pPage, int nId, MetaDestTextMode mode, const wxSize& size) {
@@ -175,11 +195,46 @@ private:
         m_pBook->GetPage(2)->Enable(bOk && m_model.HasSeveralTables());
         m_pBook->GetPage(1)->Enable(bOk && m_model.HasQualificationLevels());
         m_pJoinMode->Enable(m_model.HasNewTables());
-        m_pAdd->Enable(m_pSource->Model().GetSelCount() > 0 && m_model.IsSourceCompatible());
+        // A folder's files go below a level of their own: any catalog takes them.
+        m_pAdd->Enable(m_pSource->Model().GetSelCount() > 0 &&
+                       (!m_model.IsDatabaseSource() || m_model.IsSourceCompatible()));
         const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
         m_pRemove->Enable(!selected.empty());
         m_pRename->Enable(selected.size() == 1);
         m_pKey->Enable(!selected.empty() && selected.front()->GetKind() == META_KIND_COLUMN);
+    }
+
+    // The source choice shown: the folder row serves the folder source.
+    void ShowSource() {
+        const bool bFolder = !m_model.IsDatabaseSource();
+        m_pDatabaseSource->SetValue(!bFolder);
+        m_pFolderSource->SetValue(bFolder);
+        CString folder;
+        m_model.GetSourceFolder(&folder);
+        m_pSourceFolder->SetValue(bFolder ? wxString::FromUTF8(folder.GetString()) : wxString());
+        m_pSourceFolder->Enable(bFolder);
+        m_pBrowseFolder->Enable(bFolder);
+    }
+    void ChooseSource(bool bFolder) {
+        const BOOL bChanged = bFolder ? m_model.UseFolderSource() : m_model.UseDatabaseSource();
+        if (!bChanged) return;
+        ShowSource();
+        RebuildSource();
+        UpdateControls();
+        // A folder source without a folder asks for one at once.
+        CString folder;
+        if (bFolder && m_model.GetSourceFolder(&folder) && folder.IsEmpty()) BrowseFolder();
+    }
+    void BrowseFolder() {
+        CString folder;
+        m_model.GetSourceFolder(&folder);
+        wxDirDialog picker(this, Text(IDS_HOTFILE_FOLDER_CAPTION), wxString::FromUTF8(folder.GetString()),
+                           wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+        if (m_runner.Run(picker, "tables-folder") != wxID_OK) return;
+        m_model.SetSourceFolder(picker.GetPath().utf8_string().c_str());
+        ShowSource();
+        m_pSourceFolder->SelectAll();
+        Retrieve();
     }
 
     void Retrieve() {
@@ -242,6 +297,10 @@ private:
     wxButton* m_pRename = nullptr;
     wxButton* m_pKey = nullptr;
     wxChoice* m_pJoinMode = nullptr;
+    wxRadioButton* m_pDatabaseSource = nullptr;
+    wxRadioButton* m_pFolderSource = nullptr;
+    wxTextCtrl* m_pSourceFolder = nullptr;
+    wxButton* m_pBrowseFolder = nullptr;
 };
 
 }  // namespace

@@ -17,6 +17,20 @@ void CatalogItemTree::ShowWholeCatalog() {
     EndRefill();
 }
 
+void CatalogItemTree::ShowFolderView() {
+    BeginRefill();
+    m_pFiller->FillFolderView();
+    EndRefill();
+}
+
+bool CatalogItemTree::BrowseFolder() {
+    // The items stay when the user cancels: the filler empties the tree
+    // only for a chosen folder.
+    const bool bChosen = m_pFiller->BrowseFolder();
+    Refresh();
+    return bChosen;
+}
+
 ValueSourceTreeWindow::ValueSourceTreeWindow(wxWindow* pParent, wxWindowID id, const wxSize& size)
     : CZelTreeCtrl<AtNode>(pParent, id, wxDefaultPosition, size), m_pSource(std::make_unique<CValSrcT>(Book())) {
     SetDragDropOptions(true, false);

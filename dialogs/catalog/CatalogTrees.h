@@ -29,6 +29,11 @@ public:
     CatalogTreeUtil& Filler() { return *m_pFiller; }
     // The catalog's top level again (open folders open again).
     void ShowWholeCatalog();
+    // The local data files of the filler's folder (asked for first when it
+    // has none), each a folder of its columns.
+    void ShowFolderView();
+    // Another folder for the folder view; false when none was chosen.
+    bool BrowseFolder();
     // The catalog nodes of the selected items, in display order.
     std::vector<AtNode*> SelectedNodes() const { return m_pFiller->SelectedNodes(); }
 

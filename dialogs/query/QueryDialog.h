@@ -149,6 +149,11 @@ enum QueryDialogControlId {
     kProfileCopyId,
     kProfileConvertId,
     kProfileConvertCallId,
+    // The Data page's item source (the catalog, or the local data files of
+    // a folder), its folder button and the folder's path.
+    kDataSourceId,
+    kDataFolderId,
+    kDataFolderPathId,
 };
 
 }  // namespace querydlg

@@ -43,3 +43,21 @@ int AddHotFileFolders(const CString& folderPath, AtFolder& parent) {
     }
     return nAdded;
 }
+
+BOOL HotFileLocalData::IsLocalTableFile(const char* lpszPath) {
+    return lpszPath != nullptr && IsHotFile(CString(lpszPath));
+}
+
+std::vector<IMetaLocalData::Column> HotFileLocalData::ReadLocalTableColumns(const char* lpszPath) {
+    std::vector<Column> columns;
+    SnapshotColumnNames names;
+    // An unreadable file has no columns; the reader then lists none.
+    if (lpszPath == nullptr || !AtLocalSnapShotTable::ReadColumnDescriptionsFromFile(lpszPath, names)) return columns;
+    for (const auto& [nType, name] : names) {
+        Column column;
+        column.wType = static_cast<WORD>(nType);
+        column.name = name;
+        columns.push_back(column);
+    }
+    return columns;
+}

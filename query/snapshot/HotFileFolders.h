@@ -5,6 +5,7 @@
 #pragma once
 
 #include "CString.h"
+#include "catalog/metareader/MetaDataReader.h"
 #include "wintypes.h"
 
 class AtFolder;
@@ -17,3 +18,14 @@ BOOL IsHotFile(const CString& path);
 // their names (sub-folders and other files are passed over; a folder that
 // cannot be read adds nothing). Answers the number added.
 int AddHotFileFolders(const CString& folderPath, AtFolder& parent);
+
+// What the catalog's metadata reader asks of local data files (the tables
+// dialog's folder source, local-data databases): a hotfile is a local
+// table, its columns are the ones its data stream describes. Report files
+// are not read at this layer: the application installs a form that also
+// accepts a report of the open catalog carrying a local snapshot.
+class HotFileLocalData : public IMetaLocalData {
+public:
+    BOOL IsLocalTableFile(const char* lpszPath) override;
+    std::vector<Column> ReadLocalTableColumns(const char* lpszPath) override;
+};

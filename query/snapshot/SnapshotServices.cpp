@@ -3,11 +3,13 @@
 #include "query/snapshot/AtLocalSnapShotTable.h"
 #include "query/snapshot/AtRemoteSnapShotTable.h"
 #include "query/snapshot/AtXtabSnapshotTable.h"
+#include "query/snapshot/HotFileFolders.h"
 #include "data/snapfile/SourceNameIndex.h"
 
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
+#include "ZelService.h"
 
 namespace {
 
@@ -45,6 +47,11 @@ public:
 void InstallSnapshotServices() {
     static SnapshotFactory factory;
     SetQuerySnapshotFactory(&factory);
+    // The catalog's metadata reader lists local data files as tables. A
+    // program that installed its own answers (the application's also take
+    // report files) keeps them.
+    static HotFileLocalData s_localData;
+    if (dynamic_cast<HotFileLocalData*>(ZelService<IMetaLocalData>::Find()) == nullptr) SetMetaLocalData(&s_localData);
     InitSourceIndex();
 }
 

@@ -1494,6 +1494,12 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
 
     std::vector<std::string> items;
     std::vector<std::string> told;
+    // The program's class may not change folders; for this test it may.
+    auto activeGovernor = [&catalog]() -> AtGovernor& {
+        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
+    };
+    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
+    activeGovernor().SetCanAddOrModifyFolders(TRUE);
     P().runner.handlers["catalog-folders-source"] = [](wxDialog& dialog) {
         dynamic_cast<wxSingleChoiceDialog&>(dialog).SetSelection(0);  // from a report
         return static_cast<int>(wxID_OK);
@@ -1512,15 +1518,12 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
         // The folder taken back, and OK: the catalog stays as the other
         // tests know it.
         Press(dialog, kFoldersUndoId);
+        // OK saves the catalog: with the class's own limit, so that a later
+        // test that opens the file again finds it as before.
+        activeGovernor().SetCanAddOrModifyFolders(bMayModify);
         Press(dialog, wxID_OK);
         return dialog.GetReturnCode();
     };
-    // The program's class may not change folders; for this test it may.
-    auto activeGovernor = [&catalog]() -> AtGovernor& {
-        return catalog.GetCatalogAdmin()->GetActiveProfile()->GetGovernor();
-    };
-    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
-    activeGovernor().SetCanAddOrModifyFolders(TRUE);
     ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_FOLDERS));
     const int nAsked = P().runner.Count("catalog-folders-source");
     P().Frame().RunCommand(ID_CATALOG_FOLDERS);
@@ -1533,6 +1536,93 @@ TEST_F(DesktopWindowsTest, TheFoldersEditorGeneratesAFolderFromTheQueryOfAChosen
     ASSERT_EQ(told.size(), 1u);
     EXPECT_NE(told[0].find(text), std::string::npos) << told[0];
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName(report.c_str()), nullptr);
+}
+
+// The names of the folder tree, depth first, each with its path.
+void CollectFolderNames(const AtFolder& folder, const std::string& path, std::vector<std::string>& names) {
+    for (POSITION pos = folder.GetChildren().GetHeadPosition(); pos != nullptr;) {
+        const auto* pNode = static_cast<const AtNode*>(folder.GetChildren().GetNext(pos));
+        const std::string name = path + "/" + pNode->GetName().GetString();
+        names.push_back(name);
+        if (const auto* pFolder = dynamic_cast<const AtFolder*>(pNode)) CollectFolderNames(*pFolder, name, names);
+    }
+}
+
+// Catalog > Folders at the keyboard, a folder added and another renamed
+// with the mouse and keys, then Cancel: the folders are as before and the
+// rest of the session is untouched (the same catalog objects, the
+// connection, every menu item's state), so File > New still works.
+TEST_F(DesktopWindowsTest, CancelInTheFoldersEditorPutsBackTheFoldersAndLeavesTheSessionAsItWas) {
+    CatalogSession& session = P().app->Session();
+    ASSERT_TRUE(session.IsCatalogOpen());
+    CatFile& catalog = session.Catalog();
+    AtCatalogAdmin* pAdmin = catalog.GetCatalogAdmin();
+    const std::string menusBefore = MenuTree(P().Frame());
+    auto activeGovernor = [pAdmin]() -> AtGovernor& { return pAdmin->GetActiveProfile()->GetGovernor(); };
+    const BOOL bMayModify = activeGovernor().CanAddOrModifyFolders();
+    activeGovernor().SetCanAddOrModifyFolders(TRUE);
+    std::vector<std::string> before;
+    CollectFolderNames(*catalog.GetCatList<AtCatList>(), "", before);
+    ASSERT_FALSE(before.empty());
+    AtRoot* pRoot = catalog.GetRoot(CATFILE_LOAD_NEVER);
+    CObject* pMap = catalog.GetPart(CATFILE_PART_MAP, CATFILE_LOAD_NEVER);
+    const bool bConnected = session.IsDatabaseConnected();
+    const BOOL bModified = catalog.IsModified();
+
+    std::vector<std::string> during;
+    bool bEnded = false;
+    int nNamesAsked = 0;
+    P().runner.handlers["catalog-folders-name"] = [&](wxDialog& box) {
+        ++nNamesAsked;
+        return realinput::RunShown(box, [&] {
+            // All of the proposed name selected: typing replaces it.
+            for (wxWindow* pChild : box.GetChildren())
+                if (auto* pEdit = dynamic_cast<wxTextCtrl*>(pChild)) pEdit->SetFocus();
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type(nNamesAsked == 1 ? "Draft" : "Renamed");
+            realinput::Key(WXK_RETURN);
+        });
+    };
+    P().runner.handlers["catalog-folders"] = [&](wxDialog& dialog) {
+        const int nAnswer = realinput::RunShown(dialog, [&] {
+            auto* pTree = dynamic_cast<wxTreeCtrl*>(dialog.FindWindow(kFoldersTreeId));
+            ASSERT_NE(pTree, nullptr);
+            // The tree is filled anew after each change: its first item is
+            // looked up each time.
+            const auto first = [pTree] {
+                wxTreeItemIdValue cookie;
+                return pTree->GetFirstChild(pTree->GetRootItem(), cookie);
+            };
+            ASSERT_TRUE(realinput::ClickTreeItem(*pTree, first()));
+            realinput::Click(*dialog.FindWindow(kFoldersNewFolderId));
+            ASSERT_TRUE(realinput::ClickTreeItem(*pTree, first()));
+            realinput::Click(*dialog.FindWindow(kFoldersPropertiesId));
+            CollectFolderNames(*catalog.GetCatList<AtCatList>(), "", during);
+            realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+        });
+        bEnded = true;
+        return nAnswer;
+    };
+    realinput::ChooseMenuByKeys(P().Frame(), 'c', 'f', [&] { return bEnded; });
+    P().runner.handlers.erase("catalog-folders");
+    P().runner.handlers.erase("catalog-folders-name");
+    activeGovernor().SetCanAddOrModifyFolders(bMayModify);
+    ASSERT_TRUE(bEnded) << ::testing::PrintToString(P().runner.asked);
+    EXPECT_EQ(nNamesAsked, 2);
+    // The edits were made, so Cancel had something to put back.
+    EXPECT_NE(during, before);
+    std::vector<std::string> after;
+    CollectFolderNames(*catalog.GetCatList<AtCatList>(), "", after);
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(session.IsCatalogOpen());
+    EXPECT_EQ(fs::path(session.GetCatalogPath().GetString()), fs::path(P().catalog));
+    EXPECT_EQ(catalog.GetRoot(CATFILE_LOAD_NEVER), pRoot);
+    EXPECT_EQ(catalog.GetPart(CATFILE_PART_MAP, CATFILE_LOAD_NEVER), pMap);
+    EXPECT_EQ(catalog.GetCatalogAdmin(CATFILE_LOAD_NEVER), pAdmin);
+    EXPECT_EQ(session.IsDatabaseConnected(), bConnected);
+    EXPECT_EQ(catalog.IsModified(), bModified);
+    EXPECT_EQ(MenuTree(P().Frame()), menusBefore);
+    EXPECT_TRUE(P().Frame().IsCommandEnabled(ID_FILE_NEW));
 }
 
 // A data-set prompt edited through the prompt dialogs: the data-set dialog

@@ -242,15 +242,34 @@ TEST_F(EditFoldersTest, RenameLeavesACatalogPromptsOwnNameAsItWas) {
     EXPECT_EQ(pPrompt->m_nUpdates, 0);
 }
 
+// Revert puts back the folder tree only: the tables, joins and
+// administration the session holds stay the same objects, unsaved as they
+// were; a rename and a deletion go back as well as an addition.
 TEST_F(EditFoldersTest, RevertDropsEditsAndCommitKeepsThem) {
+    AtRoot* pRoot = m_file.GetRoot(CATFILE_LOAD_NEVER);
+    CObject* pMap = m_file.GetMap(CATFILE_LOAD_NEVER);
+    AtCatalogAdmin* pAdmin = m_file.GetCatalogAdmin(CATFILE_LOAD_NEVER);
+    const CatListID salesId = m_pSales->GetID();
+    ASSERT_FALSE(m_file.IsModified());
     AtFolder* pNew = nullptr;
     ASSERT_EQ(m_pFacade->CreateFolder("Draft", m_pList, pNew, nullptr, FALSE), EDIT_FOLDERS_DONE);
-    m_pFacade->Revert();
+    ASSERT_EQ(m_pFacade->RenameItem(m_pSales, "Revenue"), EDIT_FOLDERS_DONE);
+    ASSERT_EQ(m_pFacade->DeleteItem(m_pStock), EDIT_FOLDERS_DONE);
+    EXPECT_TRUE(m_pFacade->Revert());
     m_pList = m_pFacade->GetCatList();
     ASSERT_NE(m_pList, nullptr);
+    EXPECT_EQ(m_file.GetCatList(CATFILE_LOAD_NEVER), m_pList);
     EXPECT_EQ(m_pList->FindByName("Draft"), nullptr);
-    EXPECT_NE(m_pList->FindByName("Sales"), nullptr);
-    EXPECT_EQ(m_pFacade->GetAdmin(), m_file.GetCatalogAdmin(CATFILE_LOAD_NEVER));
+    EXPECT_EQ(m_pList->FindByName("Revenue"), nullptr);
+    ASSERT_NE(Folder("Sales"), nullptr);
+    EXPECT_TRUE(Folder("Sales")->GetID() == salesId);
+    EXPECT_NE(Folder("Stock"), nullptr);
+    EXPECT_EQ(Folder("Sales")->GetPermissionState(), 1);
+    EXPECT_EQ(m_file.GetRoot(CATFILE_LOAD_NEVER), pRoot);
+    EXPECT_EQ(m_file.GetMap(CATFILE_LOAD_NEVER), pMap);
+    EXPECT_EQ(m_file.GetCatalogAdmin(CATFILE_LOAD_NEVER), pAdmin);
+    EXPECT_EQ(m_pFacade->GetAdmin(), pAdmin);
+    EXPECT_FALSE(m_file.IsModified());
 
     ASSERT_EQ(m_pFacade->CreateFolder("Kept", m_pList, pNew, nullptr, FALSE), EDIT_FOLDERS_DONE);
     ASSERT_TRUE(m_pFacade->Commit());

@@ -218,6 +218,29 @@ TEST_F(SqlEnvironmentAlone, FeatureAnswersOfTheLayerAndForcedOnes) {
     EXPECT_TRUE(env.GetFeature56());
 }
 
+// Detaching to the local-data engine leaves a database request behind it:
+// the engine is what a later reattach attaches, and the logon it held is
+// gone.
+TEST_F(SqlEnvironmentAlone, DetachingToTheLocalEngineMakesItTheRequestThatReattachFollows) {
+    SqlEnvironment env(nullptr, TRUE);
+    ASSERT_TRUE(env.Initialize());
+    env.SetAttachRequests(TRUE, FALSE, "someone", "secret");
+    ASSERT_TRUE(env.DetachToHotFile());
+    EXPECT_TRUE(env.IsHotFileAttached());
+    EXPECT_FALSE(env.IsDatabaseAttached());
+    BOOL bDatabase = TRUE, bHotFile = FALSE;
+    CString user, password;
+    env.GetLogonState(bDatabase, bHotFile, user, password);
+    EXPECT_FALSE(bDatabase);
+    EXPECT_TRUE(bHotFile);
+    EXPECT_TRUE(user.IsEmpty());
+    EXPECT_TRUE(password.IsEmpty());
+    env.Detach();
+    EXPECT_FALSE(env.IsHotFileAttached());
+    ASSERT_TRUE(env.Reattach(nullptr, FALSE));
+    EXPECT_TRUE(env.IsHotFileAttached());
+}
+
 // A report under way drops a second one, unless its text was asked for.
 TEST_F(SqlEnvironmentAlone, NestedReportIsDroppedUnlessItsTextIsAsked) {
     SqlEnvironment env(nullptr, TRUE);

@@ -667,7 +667,7 @@ void FoldersEditor::Cancel() {
     m_selection.clear();
     m_pFocus = nullptr;
     m_expanded.clear();
-    m_pFacade->Revert();
+    if (!m_pFacade->Revert()) m_ui.Message(IDS_FOLDERS_NOT_PUT_BACK, CString());
     ++m_nRevision;
     m_bChanged = false;
 }

@@ -152,11 +152,11 @@ public:
     // A drop of the selection inside the tree on pTarget: moved, or copied
     // with bCopy; the nodes land where the insertion rule puts them.
     void Drop(AtNode* pTarget, bool bCopy);
-    // OK: commits and saves; FALSE (the editor stays open, the folder tree
-    // read again from the catalog) when the save failed.
+    // OK: commits and saves; FALSE (the editor stays open on the edited
+    // tree) when the save failed.
     bool Ok();
-    // Cancel: the folder tree is read again from the file when anything
-    // changed.
+    // Cancel: when anything changed, the folder tree goes back to what it
+    // was when the editor opened; the rest of the catalog is not touched.
     void Cancel();
 
     // ---- steps shared with the undo entries ----

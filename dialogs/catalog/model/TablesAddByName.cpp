@@ -10,6 +10,12 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 
+#include "NativePath.h"
+#include "PathUtils.h"
+#include "ResourceTextOr.h"
+#include "catalog/metareader/MetaDataReader.h"
+
+#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -39,6 +45,52 @@ BOOL LookUp(IMetaSqlEnvironment& env, const CString& first, const CString& secon
     }
     request.Close(TRUE);
     return bFound;
+}
+
+// The local data file the name stands for in the folder: a full path as it
+// is, any other name looked for in the folder (with the local-data
+// extension when it has none). Empty when the file would lie outside the
+// folder: a name given from outside never reaches another folder of the
+// disk.
+CString LocalTablePath(const CString& folder, const CString& table) {
+    if (folder.IsEmpty()) return CString();
+    CString path = table;
+    if (!std::filesystem::path(ZelNativePath(table.GetString())).is_absolute()) CombinePath(folder, table, path);
+    if (GetExtensionPart(path).IsEmpty()) path += "." + ZelLoadTextOr(IDS_LOCAL_TABLE_EXTENSION, "zmb");
+    std::error_code ec;
+    const std::filesystem::path inFolder = std::filesystem::weakly_canonical(ZelNativePath(folder.GetString()), ec);
+    const std::filesystem::path file = std::filesystem::weakly_canonical(ZelNativePath(path.GetString()), ec);
+    if (ec || !std::filesystem::equivalent(file.parent_path(), inFolder, ec) || ec) return CString();
+    return path;
+}
+
+MetaTreeNode* FindTopNode(MetaTree& tree, const CString& name, int nKind) {
+    for (auto& pTop : tree.EnsureTopNodes())
+        if (!pTop->IsRemoved() && pTop->GetKind() == nKind && pTop->GetName().CompareNoCase(name) == 0) return pTop.get();
+    return nullptr;
+}
+
+// A local data file of the definition's folder as a table of the catalog's
+// local-data database of that name (made when the catalog has none).
+BOOL AddLocalTable(EditTablesModel& model, const ConnectInfo& definition, const CString& database,
+                   const CString& table) {
+    const CString path = LocalTablePath(definition.GetPhysical(), table);
+    if (path.IsEmpty()) return FALSE;
+    CatFile* pCatalog = GetCurrentCatFile();
+    AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING) : nullptr;
+    if (pRoot == nullptr || pRoot->FindTable(database, nullptr, nullptr, path) != nullptr) return FALSE;
+    if (!GetMetaLocalData().IsLocalTableFile(path)) return FALSE;
+    MetaTree& tree = model.GetTree();
+    MetaTreeNode* pDatabase = FindTopNode(tree, database, META_KIND_LOCAL_DATABASE);
+    if (pDatabase == nullptr) pDatabase = tree.AddNewNode(database, META_KIND_LOCAL_DATABASE, 0, FALSE, nullptr, nullptr);
+    MetaTreeNode* pTable = tree.AddNewNode(path, META_KIND_TABLE, 0, FALSE, pDatabase, nullptr);
+    // The columns the file describes; a file without any is no table.
+    MetaNodeList* pColumns = pTable->GetChildren();
+    if (pColumns == nullptr || pColumns->empty()) {
+        tree.RemoveNodes({pTable});
+        return FALSE;
+    }
+    return model.Apply();
 }
 
 MetaTreeNode* FindOrAdd(MetaTree& tree, MetaTreeNode* pParent, const CString& name, int nKind) {
@@ -87,15 +139,21 @@ BOOL AddTableByName(EditTablesModel& model, const char* lpszDatabase, const char
     database.MakeUpper();
     std::unique_ptr<ConnectInfo> pDefinition(CreateConnectInfoFromDefinition(database));
     if (!pDefinition) return FALSE;
-    if (CString(pDefinition->GetCode()) == AtTblParent::GetLocalDataCode()) ZEL_NOT_BUILT();
+    // A local-data database has no qualification levels: its tables are
+    // the files of its folder.
+    if (CString(pDefinition->GetCode()) == AtTblParent::GetLocalDataCode())
+        return first.IsEmpty() && second.IsEmpty() && model.IsAttached() &&
+               AddLocalTable(model, *pDefinition, database, table);
 
     CatFile* pCatalog = GetCurrentCatFile();
     AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING) : nullptr;
     if (pRoot == nullptr) return FALSE;
-    if (pRoot->GetLocalDatabase() != nullptr) ZEL_NOT_BUILT();
+    AtDBase* pDatabase = pRoot->GetDatabase();
+    // A catalog of local data files only would first have to take the
+    // database on as its source.
+    if (pDatabase == nullptr && pRoot->GetLocalDatabase() != nullptr) ZEL_NOT_BUILT();
     // The catalog's own database only; its name compared without case (a
     // catalog may name it in any case).
-    AtDBase* pDatabase = pRoot->GetDatabase();
     if (pDatabase != nullptr && pDatabase->GetName().CompareNoCase(database) != 0) return FALSE;
     if (pRoot->FindTable(database, first, second, table) != nullptr) return FALSE;
 
@@ -104,9 +162,7 @@ BOOL AddTableByName(EditTablesModel& model, const char* lpszDatabase, const char
 
     MetaTree& tree = model.GetTree();
     MetaTreeNode* pNode = nullptr;
-    for (auto& pTop : tree.EnsureTopNodes())
-        if (!pTop->IsRemoved() && pTop->GetKind() == META_KIND_DATABASE && pTop->GetName().CompareNoCase(database) == 0)
-            pNode = pTop.get();
+    pNode = FindTopNode(tree, database, META_KIND_DATABASE);
     if (pNode == nullptr) pNode = tree.AddNewNode(database, META_KIND_DATABASE, 0, FALSE, nullptr, nullptr);
     if (!first.IsEmpty()) pNode = FindOrAdd(tree, pNode, first, bOneLevel ? META_KIND_LEVEL : META_KIND_CATALOG);
     if (!second.IsEmpty()) pNode = FindOrAdd(tree, pNode, second, bOneLevel ? META_KIND_LEVEL : META_KIND_SCHEMA);

@@ -1,6 +1,7 @@
 #include "TablesEditModel.h"
 
 #include "NotBuilt.h"
+#include "NativePath.h"
 #include "PrefAccessors.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
@@ -11,6 +12,9 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "query/QuerySnapshotTable.h"
+
+#include <filesystem>
 
 namespace catdlg {
 
@@ -84,6 +88,28 @@ BOOL EditTablesModel::AttachDefinition(const ConnectInfo& definition, const char
     return TRUE;
 }
 
+BOOL EditTablesModel::AttachLocalData(const ConnectInfo& definition) {
+    const CString folder = definition.GetPhysical();
+    std::error_code ec;
+    if (folder.IsEmpty() || !std::filesystem::is_directory(ZelNativePath(folder.GetString()), ec)) {
+        ZelMessageBoxById(IDS_LOCAL_FOLDER_MISSING, MB_OK | MB_ICONINFORMATION, folder.GetString());
+        return FALSE;
+    }
+    MetaDataReader files;
+    const MetaRecordList* pFiles = files.ReadLocalFiles(folder, FALSE);
+    if (pFiles == nullptr || pFiles->empty()) {
+        ZelMessageBoxById(IDS_LOCAL_FOLDER_EMPTY, MB_OK | MB_ICONINFORMATION, folder.GetString());
+        return FALSE;
+    }
+    ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+    if (pEnv == nullptr) return FALSE;
+    // A database connection reads local data files as well.
+    if (pEnv->IsDatabaseAttached()) return TRUE;
+    if (!pEnv->AttachHotFile(TRUE)) return FALSE;
+    m_bAttachedHere = TRUE;
+    return TRUE;
+}
+
 BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDefinition, int nTreeMode,
                                      const char* lpszUser, const char* lpszPassword) {
     m_bAutoRetrieveRequest = bAutoRetrieve;
@@ -101,9 +127,16 @@ BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDef
         // the registry is left alone (it is shared by every catalog).
         if (!m_pInitialDefinition) m_pInitialDefinition = std::move(pStored);
         if (!m_bWasAttached && !AttachDefinition(*m_pInitialDefinition, lpszUser, lpszPassword)) return FALSE;
-    } else if (pRoot->GetLocalDatabase() != nullptr || (pDefinition != nullptr && IsLocalDataDefinition(*pDefinition))) {
-        // Local data folders as the catalog's source.
-        ZEL_NOT_BUILT();
+    } else if (AtTblParent* pLocal = pRoot->GetLocalDatabase(); pLocal != nullptr && pDefinition == nullptr) {
+        // A catalog of local data files: its folder's definition, else the
+        // one stored with the level.
+        m_pInitialDefinition.reset(CreateConnectInfoFromDefinition(pLocal->GetName()));
+        if (!m_pInitialDefinition)
+            m_pInitialDefinition = std::make_unique<ConnectInfo>(pLocal->GetName(), pLocal->GetPhysical(), pLocal->GetHost(),
+                                                                 AtTblParent::GetLocalDataCode(), pLocal->GetSecurity());
+        if (!AttachLocalData(*m_pInitialDefinition)) return FALSE;
+    } else if (pDefinition != nullptr && IsLocalDataDefinition(*pDefinition)) {
+        if (!AttachLocalData(*pDefinition)) return FALSE;
     } else if (pDefinition != nullptr) {
         if (!AttachDefinition(*pDefinition, lpszUser, lpszPassword)) return FALSE;
     } else {
@@ -115,7 +148,12 @@ BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDef
     m_reader.ReadFeatures();
     const ConnectInfo* pUsed = m_pInitialDefinition ? m_pInitialDefinition.get() : pDefinition;
     m_databaseName = pUsed != nullptr ? pUsed->GetLogical() : "";
-    if (PrefGetEditOption() != 0 && nTreeMode == TABLES_TREE_DIALOG) m_reader.ReadTree(FALSE);
+    if (PrefGetEditOption() != 0 && nTreeMode == TABLES_TREE_DIALOG) {
+        // A local-data definition lists its folder's files, not the engine.
+        CString folder;
+        if (GetSourceFolder(&folder)) m_reader.ReadLocalFiles(folder, FALSE);
+        else m_reader.ReadTree(FALSE);
+    }
     if (nTreeMode != TABLES_TREE_ADD_ALL) m_tree.RebuildFrom(pRoot);
     m_nJoinMode = TABLES_JOIN_NONE;
     return TRUE;
@@ -129,7 +167,37 @@ BOOL EditTablesModel::TakeAutoRetrieveRequest() {
 
 // ---- the source -------------------------------------------------------------------
 
+BOOL EditTablesModel::UseDatabaseSource() {
+    if (!m_bFolderSource) return FALSE;
+    m_bFolderSource = FALSE;
+    m_reader.FreeRecords();
+    return TRUE;
+}
+
+BOOL EditTablesModel::UseFolderSource() {
+    if (m_bFolderSource) return FALSE;
+    m_bFolderSource = TRUE;
+    m_reader.FreeRecords();
+    return TRUE;
+}
+
+BOOL EditTablesModel::GetSourceFolder(CString* pFolder) const {
+    if (m_bFolderSource) {
+        if (pFolder != nullptr) *pFolder = m_sourceFolder;
+        return TRUE;
+    }
+    std::unique_ptr<ConnectInfo> pDefinition(CreateConnectInfoFromDefinition(m_databaseName));
+    if (!pDefinition || !IsLocalDataDefinition(*pDefinition)) return FALSE;
+    if (pFolder != nullptr) *pFolder = pDefinition->GetPhysical();
+    return TRUE;
+}
+
 BOOL EditTablesModel::RetrieveSource() {
+    CString folder;
+    if (GetSourceFolder(&folder)) {
+        m_reader.ReadLocalFiles(folder, FALSE);
+        return TRUE;
+    }
     if (m_pUi != nullptr && !m_pUi->EditRetrieveConditions(m_reader.GetConditions(), m_reader.GetFeatures()))
         return FALSE;
     m_reader.FreeRecords();
@@ -151,8 +219,13 @@ MetaRecord* EditTablesModel::FindSourceEntry(const std::vector<CString>& path) {
 
 BOOL EditTablesModel::AddTables(const std::vector<MetaRecord*>& entries) {
     BOOL bAdded = FALSE;
+    // Files of the folder source go below a level named by the folder;
+    // those of a local-data database below that database.
+    const BOOL bFolder = m_bFolderSource;
+    const CString& level = bFolder ? m_sourceFolder : m_databaseName;
+    const BOOL bLocalDatabase = !bFolder && GetSourceFolder(nullptr);
     for (MetaRecord* pEntry : entries)
-        if (pEntry != nullptr && m_tree.AddRecord(m_databaseName, FALSE, pEntry, m_reader, nullptr)) bAdded = TRUE;
+        if (pEntry != nullptr && m_tree.AddRecord(level, bLocalDatabase, pEntry, m_reader, nullptr)) bAdded = TRUE;
     return bAdded;
 }
 
@@ -335,14 +408,28 @@ AtMeta* EditTablesModel::CreateObject(MetaTreeNode& node, AtParent* pParentObjec
             pDatabase->SetRetrConditions(m_reader.GetConditions());
             return pDatabase;
         }
-        case META_KIND_LOCAL_DATABASE: ZEL_NOT_BUILT();
+        case META_KIND_LOCAL_DATABASE: {
+            // The folder and its access come from the definition of that name.
+            std::unique_ptr<ConnectInfo> pDefinition(node.GetDefinition());
+            if (!pDefinition) return nullptr;
+            return new AtTblParent(name, pParentObject, pDefinition->GetPhysical(), pDefinition->GetHost(),
+                                   pDefinition->GetSecurity());
+        }
         case META_KIND_LOCAL_FOLDER:
         case META_KIND_CATALOG:
         case META_KIND_SCHEMA:
         case META_KIND_LEVEL: return new AtTblParent(name, pParentObject, LevelKindOfNode(node.GetKind()));
         case META_KIND_TABLE: {
-            if (node.IsTableOfLevel()) ZEL_NOT_BUILT();
-            auto* pTable = new AtDbTable(name, pParentObject, node.IsSynonym(), alias);
+            AtTable* pTable = nullptr;
+            if (node.IsTableOfLevel()) {
+                // A local data file, read where it lies (the catalog does
+                // not own the file).
+                pTable = dynamic_cast<AtTable*>(GetQuerySnapshotFactory().CreateHotFileTable(name, pParentObject));
+                if (pTable == nullptr) return nullptr;
+                if (!alias.IsEmpty()) pTable->SetAlias(alias);
+            } else {
+                pTable = new AtDbTable(name, pParentObject, node.IsSynonym(), alias);
+            }
             pTable->SetQualificationLevel(node.GetQualificationLevels());
             pTable->SetWeight(node.GetWeight());
             m_created.push_back(pTable);
@@ -416,7 +503,13 @@ BOOL EditTablesModel::Apply() {
     for (AtTable* pTable : m_created) created.AddTail(pTable);
     const BOOL bNoJoins = facade.ProposeJoinsForTables(created, m_nJoinMode);
 
-    if (AtDBase* pDatabase = pRoot->GetDatabase()) pDatabase->SetRetrConditions(m_reader.GetConditions());
+    if (AtDBase* pDatabase = pRoot->GetDatabase()) {
+        pDatabase->SetRetrConditions(m_reader.GetConditions());
+    } else if (ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment()) {
+        // A catalog of local data files only: the local-data engine reads
+        // them, no database connection is kept.
+        pEnv->AttachHotFile(TRUE);
+    }
 
     if (!m_catalog.Save()) {
         // What was written stays in memory only: the file's contents come

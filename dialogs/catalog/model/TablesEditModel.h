@@ -94,8 +94,19 @@ public:
     BOOL IsAttached() const { return m_bAttached; }
 
     // The source list: TRUE when it was read (FALSE when the user cancelled
-    // the retrieval conditions).
+    // the retrieval conditions). A folder (the folder source, or a
+    // local-data definition as the database) lists its local data files.
     BOOL RetrieveSource();
+    // The source: the database (the start) or a folder of local data files.
+    // Each answers FALSE, and does nothing, when it is the source already;
+    // the source list is emptied.
+    BOOL UseDatabaseSource();
+    BOOL UseFolderSource();
+    BOOL IsDatabaseSource() const { return !m_bFolderSource; }
+    void SetSourceFolder(const char* lpszFolder) { m_sourceFolder = lpszFolder != nullptr ? lpszFolder : ""; }
+    // TRUE when the source is a folder (the folder source, or a database
+    // whose definition is a local-data one), with that folder.
+    BOOL GetSourceFolder(CString* pFolder) const;
     MetaRecordList* GetSourceEntries() { return m_reader.GetTopRecords(); }
     // The source entry of that path of names from the top ("SALES",
     // "PUBLIC", "ORDERS"), its levels read as needed; null when none.
@@ -167,6 +178,12 @@ public:
     // The tables that the last Apply created.
     const std::vector<AtTable*>& GetCreatedTables() const { return m_created; }
 
+    // A folder of local data files as the source: it must exist and hold
+    // at least one local table (else the user is told which folder); the
+    // local-data engine is attached unless a database or the engine
+    // already is.
+    BOOL AttachLocalData(const ConnectInfo& definition);
+
 private:
     BOOL AttachDefinition(const ConnectInfo& definition, const char* lpszUser, const char* lpszPassword);
     void ChangeNameCase(BOOL bUpper);
@@ -185,6 +202,8 @@ private:
     int m_nJoinMode = TABLES_JOIN_NONE;
     CString m_databaseName;
     BOOL m_bAutoRetrieveRequest = FALSE;
+    BOOL m_bFolderSource = FALSE;
+    CString m_sourceFolder;
     MetaDataReader m_reader;
     MetaTree m_tree;
     std::vector<AtTable*> m_created;

@@ -11,6 +11,7 @@
 #include "AtQRef.h"
 #include "AtQueryBuilder.h"
 #include "Column.h"
+#include "ColumnMaking.h"
 #include "ColumnMap.h"
 #include "ExprTokenIds.h"
 #include "GroupingModel.h"
@@ -173,8 +174,14 @@ std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& it
     for (AtNode* pItem : items) {
         if (pItem == nullptr || !CanAddItem(*pItem)) continue;
         // A catalog column stands for a column of a local data file, which
-        // a query reads through the file's own table.
-        if (dynamic_cast<AtDbCol*>(pItem) != nullptr) ZEL_NOT_BUILT();
+        // the query reads through the file's own table among its local
+        // tables.
+        if (auto* pFileColumn = dynamic_cast<AtDbCol*>(pItem)) {
+            AtQuery* pQuery = m_pMetaQuery->GetQuery();
+            const Column column = MakeColumnForValue(pFileColumn, pQuery != nullptr ? pQuery->GetItemRoot() : nullptr);
+            if (!column.IsNull()) columns.push_back(column);
+            continue;
+        }
         columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
     }
     std::vector<LONG> ids;

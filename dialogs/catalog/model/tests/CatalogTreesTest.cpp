@@ -3,6 +3,8 @@
 // show, how folders fill as they open, and what may be dropped.
 #include "CatalogNodesTest.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,51 @@ TEST_F(CatalogTreesTest, TypeMaskPermissionMasterItemsAndNoCatalog) {
     CatalogTreeUtil inert(none, nullptr);
     inert.FillWholeCatalog();
     EXPECT_EQ(none.GetRoot(), kNoTreeItem);
+}
+
+// The folder view asks for a folder only when it has none; a cancelled
+// question leaves the tree empty and the folder unset, a folder without
+// local data files (or one that cannot be read) gives an empty catalog
+// that is kept for the next showing. Without a catalog nothing is asked.
+TEST_F(CatalogTreesTest, TheFolderViewAsksForAFolderOnceAndCancellingLeavesTheTreeEmpty) {
+    TreeItemBook tree;
+    CatalogTreeUtil filler(tree, &Root());
+    int nAsked = 0;
+    CString answer;
+    bool bChoose = false;
+    filler.SetFolderChooser([&](const CString&, CString& chosen) {
+        ++nAsked;
+        chosen = answer;
+        return bChoose;
+    });
+    filler.FillFolderView();
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_TRUE(tree.VisibleItems().empty());
+    EXPECT_TRUE(filler.GetFolderPath().IsEmpty());
+    EXPECT_EQ(filler.GetFolderCatalog(), nullptr);
+
+    const std::string empty = ::testing::TempDir() + "/no-local-data";
+    std::filesystem::create_directories(empty);
+    std::ofstream(empty + "/notes.zmb") << "not a local data file";
+    for (const std::string& folder : {empty, empty + "/missing"}) {
+        answer = folder.c_str();
+        bChoose = true;
+        EXPECT_TRUE(filler.BrowseFolder());
+        EXPECT_EQ(filler.GetFolderPath(), CString(folder.c_str()));
+        ASSERT_NE(filler.GetFolderCatalog(), nullptr);
+        EXPECT_TRUE(filler.GetFolderCatalog()->GetChildren().IsEmpty());
+        EXPECT_TRUE(tree.VisibleItems().empty());
+    }
+    const int nBefore = nAsked;
+    filler.FillFolderView();
+    EXPECT_EQ(nAsked, nBefore);  // the folder's catalog is shown again
+
+    TreeItemBook none;
+    CatalogTreeUtil inert(none, nullptr);
+    inert.SetFolderChooser([&](const CString&, CString&) { return ++nAsked, true; });
+    inert.FillFolderView();
+    EXPECT_FALSE(inert.BrowseFolder());
+    EXPECT_EQ(nAsked, nBefore);
 }
 
 TEST_F(CatalogTreesTest, TheValueSourceTreeKeepsOpenFoldersOverARefillAndDropsNoConditions) {

@@ -13,11 +13,15 @@
 #include "DefnEntryManager.h"
 #include "data/sql/CatalogSqlEnvironments.h"
 #include "SampleQuery.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "RegionsHotFile.h"
 #include "dialogs/catalog/model/NewCatalogModel.h"
 #include "dialogs/catalog/model/TablesAddByName.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
@@ -126,6 +130,32 @@ protected:
             if (pEntry != nullptr) entries.push_back(pEntry);
         }
         return entries;
+    }
+    // The regions as a query read them, kept as a hotfile in a folder of
+    // its own beside a file that is no local data; the folder.
+    fs::path MakeHotFolder() {
+        const fs::path hot = m_folder / "hot";
+        fs::create_directories(hot);
+        std::string why;
+        EXPECT_TRUE(WriteRegionsHotFile(m_catalog, (hot / "regions.zmb").string(), why)) << why;
+        std::ofstream(hot / "notes.zmb") << "not a local data file";
+        return hot;
+    }
+    // The regions' rows read through the items of the catalog's last folder.
+    void ExpectRegionsThroughLastFolder() {
+        AtCatList* pList = m_catalog.GetCatList();
+        ASSERT_FALSE(pList->GetChildren().IsEmpty());
+        auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
+        ASSERT_NE(pFolder, nullptr);
+        const CString folderName = pFolder->GetName();
+        AtPowerQuery query;
+        AtQCol* pCode = AddColumn(query, folderName, "Region Code");
+        AddColumn(query, folderName, "Region Name");
+        query.SetColumnSort(pCode, 1, 1);
+        ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+        const EngineRows want = m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code");
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(SameRows(AllRows(query), want)) << query.GetStatement()->GetSqlText().Str();
     }
     NewCatalogRequest Request(const char* lpszFile, BOOL bSelect) {
         NewCatalogRequest request;
@@ -245,6 +275,97 @@ TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
     ASSERT_NE(pTable, nullptr);
     EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
     EXPECT_FALSE(add(lower, "extra_notes"));  // there already
+}
+
+// A local data file added by name through its folder's definition: the
+// catalog gets a local-data database of that name holding the file as a
+// table, and a folder whose items read the file's rows. A name that leaves
+// the folder, a file that is no local data, levels for a folder and a
+// second addition all fail without saving.
+TEST_P(TablesEditTest, ALocalDataFileAddedByNameIsQueriedLikeItsRows) {
+    OpenSampleCopy();
+    const fs::path hot = MakeHotFolder();
+    std::ofstream(m_folder / "outside.zmb") << "outside the folder";
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
+
+    const auto add = [this](const char* lpszFirst, const char* lpszTable) {
+        EditTablesModel model(m_catalog, &m_ui);
+        EXPECT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_BY_NAME));
+        return AddTableByName(model, "localfiles", lpszFirst, nullptr, lpszTable);
+    };
+    const std::vector<std::string> before = SavedTables();
+    EXPECT_FALSE(add(nullptr, "notes.zmb"));
+    EXPECT_FALSE(add(nullptr, "../outside.zmb"));
+    EXPECT_FALSE(add(nullptr, (m_folder / "outside.zmb").c_str()));
+    EXPECT_FALSE(add("north", "regions"));
+    EXPECT_EQ(SavedTables(), before);
+    ASSERT_TRUE(add(nullptr, "regions"));  // the extension is the local-data one
+
+    AtTblParent* pLocal = m_catalog.GetRoot()->GetLocalDatabase();
+    ASSERT_NE(pLocal, nullptr);
+    EXPECT_EQ(pLocal->GetName(), "LOCALFILES");
+    EXPECT_EQ(pLocal->GetPhysical(), CString(hot.c_str()));
+    const std::string path = (hot / "regions.zmb").string();
+    std::vector<std::string> after = before;
+    after.push_back(path);
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(SavedTables(), after);
+    EXPECT_FALSE(add(nullptr, "regions.zmb"));  // there already
+    EXPECT_FALSE(add(nullptr, path.c_str()));   // by its full path too
+
+    // The new folder is the last of the top folder; its items read the file.
+    ExpectRegionsThroughLastFolder();
+}
+
+// A new catalog over a folder's definition: the tables dialog lists the
+// folder's local data files, the catalog gets a local-data database and no
+// database connection, and its items read the files. A folder that does
+// not exist, or holds no local data, is told and makes no catalog.
+TEST_P(TablesEditTest, ANewCatalogOverAFolderOfLocalDataFilesListsAndQueriesThem) {
+    const fs::path hot = MakeHotFolder();  // read from the sample catalog
+    m_catalog.Close();
+    const fs::path empty = m_folder / "empty";
+    fs::create_directories(empty);
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("EMPTYFILES", empty.c_str(), "", "QS", "")));
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("NOFOLDER", (m_folder / "gone").c_str(), "", "QS", "")));
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter presenterScope(&presenter);
+    std::vector<std::string> listed;
+    m_ui.tablesDialog = [&](EditTablesModel& model) {
+        CString folder;
+        EXPECT_TRUE(model.GetSourceFolder(&folder));
+        EXPECT_EQ(folder, CString(hot.c_str()));
+        EXPECT_TRUE(model.RetrieveSource());
+        std::vector<MetaRecord*> entries;
+        for (auto& pEntry : *model.GetSourceEntries()) {
+            listed.push_back(MetaDataReader::DisplayNameOf(pEntry.get()).GetString());
+            entries.push_back(pEntry.get());
+        }
+        EXPECT_TRUE(model.AddTables(entries));
+        return model.Apply();
+    };
+    for (const char* lpszFolderless : {"EMPTYFILES", "NOFOLDER"}) {
+        NewCatalogRequest request = Request("refused.zmc", TRUE);
+        request.databaseName = lpszFolderless;
+        EXPECT_FALSE(CreateNewCatalog(m_catalog, request, m_ui, nullptr)) << lpszFolderless;
+        EXPECT_FALSE(fs::exists(m_folder / "refused.zmc"));
+    }
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_NE(presenter.Boxes()[0].text.find(empty.string()), std::string::npos) << presenter.Boxes()[0].text;
+    EXPECT_TRUE(listed.empty());
+
+    NewCatalogRequest request = Request("local.zmc", TRUE);
+    request.databaseName = "LOCALFILES";
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, request, m_ui, nullptr));
+    EXPECT_EQ(listed, std::vector<std::string>{"regions.zmb"});
+    ASSERT_TRUE(m_catalog.IsOpen());
+    AtRoot* pRoot = m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING);
+    EXPECT_EQ(pRoot->GetDatabase(), nullptr);
+    ASSERT_NE(pRoot->GetLocalDatabase(), nullptr);
+    EXPECT_EQ(pRoot->GetLocalDatabase()->GetName(), "LOCALFILES");
+    EXPECT_EQ(TableNames(pRoot), std::vector<std::string>{(hot / "regions.zmb").string()});
+    ExpectRegionsThroughLastFolder();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));

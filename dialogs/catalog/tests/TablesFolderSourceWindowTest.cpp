@@ -1,0 +1,172 @@
+// The Catalog > Tables dialog's folder source on the virtual X server, on
+// SQLite and PostgreSQL: the folder source chosen with the mouse asks for
+// its folder, lists the folder's local data files (a file that is no local
+// data is left out), and a file added with the mouse becomes a table of a
+// level named by the folder; OK saves it, and the items of its new folder
+// give the file's rows when a query runs.
+#include "EngineQueryFixture.h"
+
+#include <wx/dialog.h>
+#include <wx/dirdlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AtPowerQuery.h"
+#include "AtQCol.h"
+#include "DefnEntryManager.h"
+#include "WxModal.h"
+#include "WxToolkit.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "controls/HierListBox.h"
+#include "data/sql/CatalogSqlEnvironments.h"
+#include "dialogs/catalog/CatalogTablesDialog.h"
+#include "dialogs/catalog/model/TablesEditModel.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "RegionsHotFile.h"
+#include "query/snapshot/SnapshotServices.h"
+
+using namespace sqlq;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tables dialog is shown and worked by the script; the folder picker is
+// answered with the test's folder.
+class TablesRunner : public IWxModalRunner {
+public:
+    int Run(wxDialog& dialog, const std::string& name) override {
+        names.push_back(name);
+        if (name == "tables-folder") {
+            // The toolkit's picker hands out the folder its accept set.
+            dynamic_cast<wxDirDialog&>(dialog).wxDirDialogBase::SetPath(wxString::FromUTF8(folder));
+            return wxID_OK;
+        }
+        if (name != "catalog-tables" || !script) return wxID_CANCEL;
+        dialog.Show();
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(200);
+        script(dialog);
+        if (dialog.IsShown()) dialog.Hide();
+        return dialog.GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
+    }
+    std::string folder;
+    std::function<void(wxDialog&)> script;
+    std::vector<std::string> names;
+};
+
+class TablesFolderSourceTest : public EngineQueryTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+        EngineQueryTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        std::string why;
+        ASSERT_TRUE(ZelWxStart(why)) << why;
+        static const bool bInstalled = (InstallSnapshotServices(), true);
+        (void)bInstalled;
+        m_folder = fs::path(m_cache) / "tables-folder";
+        fs::create_directories(m_folder / "hot");
+        ASSERT_TRUE(CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "databases.ini").c_str()));
+        m_logonScope = std::make_unique<LogonSqlEnvironmentScope>(&m_logon);
+        m_metaScope = std::make_unique<MetaSqlEnvironmentScope>(&m_meta);
+        // The regions as a query read them, kept as a hotfile, beside a file
+        // that is none.
+        ASSERT_TRUE(WriteRegionsHotFile(m_catalog, (m_folder / "hot" / "regions.zmb").string(), why)) << why;
+        std::ofstream(m_folder / "hot" / "notes.zmb") << "not a local data file";
+        // The sample catalog copied and opened for writing.
+        m_catalog.Close();
+        const fs::path copy = m_folder / "copy.zmc";
+        fs::copy_file(SampleCatalogPath(), copy, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(m_catalog.Open(copy.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+        m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING)->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+    }
+    void TearDown() override {
+        m_metaScope.reset();
+        m_logonScope.reset();
+        if (!m_folder.empty()) CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "unused.ini").c_str());
+        EngineQueryTest::TearDown();
+    }
+
+    fs::path m_folder;
+    SqlEnvironmentLogon m_logon;
+    SqlEnvironmentMeta m_meta;
+    std::unique_ptr<LogonSqlEnvironmentScope> m_logonScope;
+    std::unique_ptr<MetaSqlEnvironmentScope> m_metaScope;
+};
+
+std::vector<std::string> Texts(HierListBox& list) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.Model().GetCount(); ++i) texts.push_back(list.Model().GetItemText(i));
+    return texts;
+}
+
+TEST_P(TablesFolderSourceTest, AFolderSourcesFileAddedWithTheMouseBecomesATableWhoseItemsReadItsRows) {
+    const std::string hot = (m_folder / "hot").string();
+    const std::string path = hot + "/regions.zmb";
+    TablesRunner runner;
+    runner.folder = hot;
+    std::vector<std::string> listed, shownFolder;
+    std::string folderText;
+    runner.script = [&](wxDialog& dialog) {
+        auto* pSource = dynamic_cast<HierListBox*>(dialog.FindWindow(kTablesSourceListId));
+        ASSERT_NE(pSource, nullptr);
+        EXPECT_FALSE(dialog.FindWindow(kTablesBrowseFolderId)->IsEnabled());
+        realinput::ClickOn(*dialog.FindWindow(kTablesFolderSourceId));
+        ZelWxPumpUntil([&] { return pSource->Model().GetCount() > 0; }, 3000);
+        listed = Texts(*pSource);
+        folderText = dynamic_cast<wxTextCtrl&>(*dialog.FindWindow(kTablesSourceFolderId)).GetValue().utf8_string();
+        const int nFile = pSource->FindText(HierListModel::kFindFromFirst, "regions.zmb");
+        ASSERT_GE(nFile, 0) << ::testing::PrintToString(listed);
+        const wxRect rect = pSource->GetItemRect(static_cast<size_t>(nFile));
+        realinput::ClickAt(*pSource, wxPoint(rect.x + 30, rect.y + rect.height / 2));
+        ASSERT_TRUE(dialog.FindWindow(kTablesAddId)->IsEnabled());
+        realinput::ClickOn(*dialog.FindWindow(kTablesAddId));
+        realinput::ClickOn(*dialog.FindWindow(wxID_OK));
+    };
+    catdlg::EditTablesModel model(m_catalog, nullptr);
+    ASSERT_TRUE(model.AttachDatabase(FALSE, nullptr, catdlg::TABLES_TREE_DIALOG));
+    ASSERT_TRUE(RunCatalogTables(nullptr, runner, model)) << ::testing::PrintToString(runner.names);
+    EXPECT_EQ(std::count(runner.names.begin(), runner.names.end(), "tables-folder"), 1);
+    EXPECT_EQ(listed, std::vector<std::string>{"regions.zmb"});
+    EXPECT_EQ(folderText, hot);
+
+    // Saved: the file is a table below a level named by its folder.
+    AtTable* pTable = m_catalog.GetRoot()->FindTable(hot.c_str(), nullptr, nullptr, path.c_str());
+    ASSERT_NE(pTable, nullptr);
+    auto* pLevel = dynamic_cast<AtTblParent*>(pTable->GetParent());
+    ASSERT_NE(pLevel, nullptr);
+    EXPECT_EQ(pLevel->GetLevelKind(), AT_LEVEL_LOCAL_FOLDER);
+    EXPECT_FALSE(m_catalog.IsModified());
+    AtCatList* pList = m_catalog.GetCatList();
+    auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
+    ASSERT_NE(pFolder, nullptr);
+    EXPECT_EQ(pTable->GetChildList().GetCount(), 2);
+    std::vector<std::string> items;
+    for (POSITION pos = pFolder->GetChildren().GetHeadPosition(); pos != nullptr;)
+        items.push_back(static_cast<AtNode*>(pFolder->GetChildren().GetNext(pos))->GetName().GetString());
+    EXPECT_EQ(items, (std::vector<std::string>{"Region Code", "Region Name"}));
+    AtPowerQuery query;
+    AtQCol* pCode = AddColumn(query, pFolder->GetName(), "Region Code");
+    AddColumn(query, pFolder->GetName(), "Region Name");
+    query.SetColumnSort(pCode, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows("SELECT region_code, region_name FROM regions ORDER BY region_code");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TablesFolderSourceTest, ::testing::Values("SQLite", "PostgreSQL"));
+
+}  // namespace
