@@ -588,8 +588,9 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
 
 // The strip at a list's left edge selects the row beside it (every cell of
 // that row, as a selection of rows), and the upper half of the column
-// titles selects the column under the press for every row: both by real
-// clicks, the points found by the list's own zones.
+// titles selects the column under the press for every row; with Shift, a
+// click there selects every column between too. All by real clicks, the
+// points found by the list's own zones.
 TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     ChildFrame* pWindow = Open(P().scrolled);
     ASSERT_NE(pWindow, nullptr);
@@ -680,6 +681,38 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
         return target && target->Selection().IsWholeColumnSelection() &&
                target->SelectedObjects().front() == pColumn->GetBody();
     }, 5000)) << "the click in the column zone did not select the column";
+
+    // Shift and a click two columns or more on: every column between is
+    // selected too, each for every row.
+    std::vector<AtRepObj*> bodies;
+    const CObList& columns = pList->GetListFrame().GetColumns();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        bodies.push_back(static_cast<AtDetail*>(columns.GetNext(pos))->GetBody());
+    auto indexOf = [&](const AtDetail* pDetail) {
+        return std::find(bodies.begin(), bodies.end(), pDetail->GetBody()) - bodies.begin();
+    };
+    const auto nFirst = indexOf(pColumn);
+    const Found farPoint = find(LIST_ZONE_COLUMN, columnPoint.device.x + 1, [&](const POINT& client) {
+        AtDetail* pOther = nullptr;
+        pList->ColumnAt(client, pOther, FALSE, FALSE, nullptr, TRUE, FALSE);
+        return pOther != nullptr && indexOf(pOther) >= nFirst + 2 && indexOf(pOther) < std::ssize(bodies);
+    });
+    ASSERT_GE(farPoint.device.x, 0) << "no column lies two on";
+    AtDetail* pFar = nullptr;
+    pList->ColumnAt(farPoint.client, pFar, FALSE, FALSE, nullptr, TRUE, FALSE);
+    const std::vector<AtRepObj*> spanned(bodies.begin() + nFirst, bodies.begin() + indexOf(pFar) + 1);
+    realinput::ClickAt(window.View(), farPoint.device, wxMOUSE_BTN_LEFT, wxMOD_SHIFT);
+    ASSERT_TRUE(Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == spanned.size();
+    }, 5000)) << "shift and a click did not select the columns between";
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    ASSERT_TRUE(target);
+    for (AtRepObj* pBody : spanned) {
+        const InstanceRange* pRange = target->Selection().FindRange(pBody);
+        ASSERT_NE(pRange, nullptr);
+        EXPECT_FALSE(pRange->HasRanges());
+    }
 }
 
 // The selected cell of a list (one instance of a text in a list), or null.
