@@ -7,6 +7,9 @@
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/logon/CatalogEditPermissions.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 
 namespace {
 
@@ -139,6 +142,68 @@ TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
         {"ReadIsolationLevel", VARIANT::I2(1), IDS_AUTO_CONN_LEVEL_DENIED},
     };
     for (const auto& put : refused) EXPECT_EQ(PutError(pConnection, put.member, put.value), put.error) << put.member;
+}
+
+}  // namespace
+
+namespace {
+
+// An SQL environment that says whether a database is attached.
+struct ToldEnvironment : ILogonSqlEnvironment {
+    explicit ToldEnvironment(BOOL b) : bAttached(b) {}
+    BOOL IsDatabaseAttached() const override { return bAttached; }
+    BOOL AttachDatabase(HWND, AtDBase*, const char*, const char*, int*) override { return FALSE; }
+    BOOL AttachHotFile(BOOL) override { return FALSE; }
+    void Detach() override {}
+    BOOL bAttached;
+};
+
+// A database reads its definition by its name, and a new name takes over
+// the definition of that name; refused names change nothing.
+TEST_F(AutoConnectionTest, ADatabaseReadsItsDefinitionAndIsRenamedByAnother) {
+    VARIANT databases = DispatchGet(m_catalog.GetDispatch(), "Databases");
+    VARIANT database = DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::I4(1)});
+    IDispatch* pDatabase = database.GetDispatch();
+    ASSERT_NE(pDatabase, nullptr);
+    const CString name = DispatchGet(pDatabase, "Name").GetBstr();
+    EXPECT_EQ(AutoErrorOf(pDatabase, "Definition", DISPATCH_PROPERTYGET, {}), IDS_AUTO_DB_NO_DEFINITION);
+
+    CDefnEntryManager& registry = CDefnEntryManager::Get();
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry(name.GetString(), "/data/sample.db", "", "SQ", "")));
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Stock", "stock", "db-host", "PG", "")));
+    ASSERT_TRUE(registry.Commit(1));
+    VARIANT own = DispatchGet(pDatabase, "Definition");
+    ASSERT_NE(own.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Name").GetBstr(), name);
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "SQ");
+    EXPECT_FALSE(DispatchGet(own.GetDispatch(), "IsExternal").GetBool());
+
+    ToldEnvironment detached(FALSE);
+    LogonSqlEnvironmentScope noDatabase(&detached);
+    EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Nowhere")), IDS_AUTO_DB_RENAME_NO_DEFINITION);
+    {
+        ToldEnvironment attached(TRUE);
+        LogonSqlEnvironmentScope scope(&attached);
+        EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Stock")), IDS_AUTO_DB_RENAME_ATTACHED);
+        // The same name in other letters is no change, connected or not.
+        CString upper = name;
+        upper.MakeUpper();
+        EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr(upper)), 0);
+    }
+    EXPECT_EQ(DispatchGet(pDatabase, "Name").GetBstr(), name);
+
+    ASSERT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Stock")), 0);
+    EXPECT_EQ(DispatchGet(pDatabase, "Name").GetBstr(), "Stock");
+    VARIANT taken = DispatchGet(pDatabase, "Definition");
+    ASSERT_NE(taken.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(taken.GetDispatch(), "ConnectionString").GetBstr(), ";db-host;PG;stock");
+    // The snapshot read before keeps what it was.
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "SQ");
+    const AtDBase* pModel = m_session->Catalog().GetRoot<AtRoot>()->GetDatabase();
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_EQ(pModel->GetCode(), "PG");
+    EXPECT_EQ(pModel->GetPhysical(), "stock");
+    EXPECT_EQ(pModel->GetHost(), "db-host");
 }
 
 }  // namespace
