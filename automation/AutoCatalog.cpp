@@ -1,5 +1,8 @@
 #include "AutoCatalog.h"
 
+#include <cstring>
+#include <memory>
+
 #include "AutoConnections.h"
 #include "AutoErrors.h"
 #include "AutoExpression.h"
@@ -15,6 +18,7 @@
 #include "ZelTextIds.h"
 #include "catalog/joins/JoinHooks.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
+#include "catalog/logon/CatalogEditPermissions.h"
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -117,10 +121,51 @@ CBaseAutoObject* CDatabasesOwnerMech::Item(const VARIANT& index) {
     return pFound != nullptr ? WrapperOf(pFound) : nullptr;
 }
 
-// Adding a database needs the definitions of the database layer's registry
-// through automation.
-CBaseAutoObject* CDatabasesOwnerMech::Add(const VARIANT&) { ZEL_NOT_BUILT(); }
-CBaseAutoObject* CDatabasesOwnerMech::AddExternalHotfile(const VARIANT&) { ZEL_NOT_BUILT(); }
+namespace {
+
+// The name a new database is given: a text, else 36351; the catalog must
+// be editable first.
+CString NewDatabaseName(const VARIANT& name) {
+    if (!CanEditCatalog()) ThrowAutomationError(IDS_AUTO_CATALOG_NOT_CHANGEABLE);
+    CString text;
+    if (!VariantIsString(name) || !VariantToString(name, text)) ThrowAutomationError(IDS_AUTO_DB_NAME_NOT_TEXT);
+    return text;
+}
+
+}  // namespace
+
+// A database comes in by the definition of its name: a local-data
+// definition (code "QS") makes a local-data database, any other the
+// catalog's one database.
+CBaseAutoObject* CDatabasesOwnerMech::Add(const VARIANT& name) {
+    const CString text = NewDatabaseName(name);
+    if (text.IsEmpty()) ThrowAutomationError(IDS_AUTO_DB_NAME_EMPTY);
+    const std::unique_ptr<ConnectInfo> pInfo(CreateConnectInfoFromDefinition(text));
+    if (!pInfo) ThrowAutomationError(IDS_AUTO_DB_ADD_NO_DEFINITION);
+    AtRoot* pRoot = m_pCatalog != nullptr ? m_pCatalog->GetRoot<AtRoot>() : nullptr;
+    if (pRoot == nullptr) ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
+    AtMetaQualification* pDatabase = nullptr;
+    if (std::strcmp(pInfo->GetCode(), AtTblParent::GetLocalDataCode()) == 0) {
+        pDatabase = new AtTblParent(pInfo->GetLogical(), pRoot, pInfo->GetPhysical(), pInfo->GetHost(),
+                                    pInfo->GetSecurity());
+    } else {
+        if (pRoot->GetDatabase() != nullptr) ThrowAutomationError(IDS_AUTO_DB_ONE_ONLY);
+        pDatabase = new AtDBase(pInfo->GetLogical(), pInfo->GetPhysical(), pInfo->GetHost(), pInfo->GetCode(),
+                                pInfo->GetSecurity(), pRoot);
+    }
+    // The new database is in the root's children (its constructor put it
+    // there): the collection shows it at the end.
+    return GetDatabaseAutoObject(pDatabase);
+}
+
+// A folder of local result files outside the catalog's databases; any
+// name, the empty one too.
+CBaseAutoObject* CDatabasesOwnerMech::AddExternalHotfile(const VARIANT& name) {
+    const CString text = NewDatabaseName(name);
+    AtRoot* pRoot = m_pCatalog != nullptr ? m_pCatalog->GetRoot<AtRoot>() : nullptr;
+    if (pRoot == nullptr) ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
+    return GetDatabaseAutoObject(new AtTblParent(text, pRoot, AT_LEVEL_LOCAL_FOLDER));
+}
 
 CBaseAutoObject* CDatabasesOwnerMech::WrapperOf(AtMetaQualification* pDatabase) {
     return GetDatabaseAutoObject(pDatabase);

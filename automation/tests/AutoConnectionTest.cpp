@@ -207,3 +207,56 @@ TEST_F(AutoConnectionTest, ADatabaseReadsItsDefinitionAndIsRenamedByAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+// Databases come in by their definitions: beside the catalog's database
+// only a local-data one; an outside folder of result files by any name,
+// with a definition made up for it.
+TEST_F(AutoConnectionTest, DatabasesComeInByTheirDefinitions) {
+    CDefnEntryManager& registry = CDefnEntryManager::Get();
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Results", "/data/results", "", "QS", "")));
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Stock", "stock", "db-host", "PG", "")));
+    ASSERT_TRUE(registry.Commit(1));
+    VARIANT databases = DispatchGet(m_catalog.GetDispatch(), "Databases");
+    IDispatch* pDatabases = databases.GetDispatch();
+    const long nBefore = DispatchGet(pDatabases, "Count").GetI4();
+    const struct {
+        const char* member;
+        VARIANT name;
+        WORD error;
+    } refused[] = {
+        {"Add", VARIANT::I4(1), IDS_AUTO_DB_NAME_NOT_TEXT},
+        {"Add", VARIANT::Bstr(""), IDS_AUTO_DB_NAME_EMPTY},
+        {"Add", VARIANT::Bstr("Nowhere"), IDS_AUTO_DB_ADD_NO_DEFINITION},
+        {"Add", VARIANT::Bstr("Stock"), IDS_AUTO_DB_ONE_ONLY},
+        {"AddExternalHotfile", VARIANT::Bool(TRUE), IDS_AUTO_DB_NAME_NOT_TEXT},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(AutoErrorOf(pDatabases, r.member, DISPATCH_METHOD, {r.name}), r.error) << r.member;
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore);
+
+    VARIANT results = DispatchCallMethod(pDatabases, "Add", {VARIANT::Bstr("Results")});
+    ASSERT_NE(results.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(results.GetDispatch(), "Name").GetBstr(), "Results");
+    VARIANT outside = DispatchCallMethod(pDatabases, "AddExternalHotfile", {VARIANT::Bstr("")});
+    ASSERT_NE(outside.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore + 2);
+    EXPECT_EQ(DispatchCallMethod(pDatabases, "Item", {VARIANT::I4(nBefore + 1)}).GetDispatch(), results.GetDispatch());
+
+    VARIANT own = DispatchGet(results.GetDispatch(), "Definition");
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "QS");
+    EXPECT_FALSE(DispatchGet(own.GetDispatch(), "IsExternal").GetBool());
+    VARIANT madeUp = DispatchGet(outside.GetDispatch(), "Definition");
+    EXPECT_EQ(DispatchGet(madeUp.GetDispatch(), "Type").GetBstr(), "QS");
+    EXPECT_TRUE(DispatchGet(madeUp.GetDispatch(), "IsExternal").GetBool());
+
+    // Not while the catalog cannot be edited.
+    AddCreatorChildClass("Viewer");
+    ASSERT_TRUE(GetOpenCatalogAdmin()->SetActiveProfile("Viewer", ""));
+    EXPECT_EQ(AutoErrorOf(pDatabases, "AddExternalHotfile", DISPATCH_METHOD, {VARIANT::Bstr("more")}),
+              IDS_AUTO_CATALOG_NOT_CHANGEABLE);
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore + 2);
+}
+
+}  // namespace
