@@ -761,7 +761,7 @@ InRepObj* InListFr::HitTest(const POINT& point) {
 
 BOOL InListFr::SelectInZone(IInstanceSelection& selection, const POINT& client) {
     int nZone = -1;
-    if (!HitSelectionZone(client, m_zoneBar, nZone)) return FALSE;
+    if (!HasSelectionZones() || !HitSelectionZone(client, m_zoneBar, nZone)) return FALSE;
     if (nZone == LIST_ZONE_COLUMN) {
         AtDetail* pColumn = nullptr;
         ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);

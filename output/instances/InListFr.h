@@ -452,6 +452,8 @@ protected:
     virtual void DrawColumnLines(CDC* pDC, const RECT& clip);
     // The column lines run up through the column-title band.
     virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
+    // Whether a press at the list's edges selects whole rows and columns.
+    virtual BOOL HasSelectionZones() const { return TRUE; }
 
 private:
     // A press or hit at a point of the parent's client space: FALSE outside
