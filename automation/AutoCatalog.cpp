@@ -1,5 +1,9 @@
 #include "AutoCatalog.h"
 
+#include <cstring>
+#include <memory>
+
+#include "AutoConnections.h"
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoFolders.h"
@@ -13,6 +17,10 @@
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
 #include "catalog/joins/JoinHooks.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "catalog/logon/CatalogEditPermissions.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditTablesFacade.h"
@@ -113,10 +121,51 @@ CBaseAutoObject* CDatabasesOwnerMech::Item(const VARIANT& index) {
     return pFound != nullptr ? WrapperOf(pFound) : nullptr;
 }
 
-// Adding a database needs the definitions of the database layer's registry
-// through automation.
-CBaseAutoObject* CDatabasesOwnerMech::Add(const VARIANT&) { ZEL_NOT_BUILT(); }
-CBaseAutoObject* CDatabasesOwnerMech::AddExternalHotfile(const VARIANT&) { ZEL_NOT_BUILT(); }
+namespace {
+
+// The name a new database is given: a text, else 36351; the catalog must
+// be editable first.
+CString NewDatabaseName(const VARIANT& name) {
+    if (!CanEditCatalog()) ThrowAutomationError(IDS_AUTO_CATALOG_NOT_CHANGEABLE);
+    CString text;
+    if (!VariantIsString(name) || !VariantToString(name, text)) ThrowAutomationError(IDS_AUTO_DB_NAME_NOT_TEXT);
+    return text;
+}
+
+}  // namespace
+
+// A database comes in by the definition of its name: a local-data
+// definition (code "QS") makes a local-data database, any other the
+// catalog's one database.
+CBaseAutoObject* CDatabasesOwnerMech::Add(const VARIANT& name) {
+    const CString text = NewDatabaseName(name);
+    if (text.IsEmpty()) ThrowAutomationError(IDS_AUTO_DB_NAME_EMPTY);
+    const std::unique_ptr<ConnectInfo> pInfo(CreateConnectInfoFromDefinition(text));
+    if (!pInfo) ThrowAutomationError(IDS_AUTO_DB_ADD_NO_DEFINITION);
+    AtRoot* pRoot = m_pCatalog != nullptr ? m_pCatalog->GetRoot<AtRoot>() : nullptr;
+    if (pRoot == nullptr) ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
+    AtMetaQualification* pDatabase = nullptr;
+    if (std::strcmp(pInfo->GetCode(), AtTblParent::GetLocalDataCode()) == 0) {
+        pDatabase = new AtTblParent(pInfo->GetLogical(), pRoot, pInfo->GetPhysical(), pInfo->GetHost(),
+                                    pInfo->GetSecurity());
+    } else {
+        if (pRoot->GetDatabase() != nullptr) ThrowAutomationError(IDS_AUTO_DB_ONE_ONLY);
+        pDatabase = new AtDBase(pInfo->GetLogical(), pInfo->GetPhysical(), pInfo->GetHost(), pInfo->GetCode(),
+                                pInfo->GetSecurity(), pRoot);
+    }
+    // The new database is in the root's children (its constructor put it
+    // there): the collection shows it at the end.
+    return GetDatabaseAutoObject(pDatabase);
+}
+
+// A folder of local result files outside the catalog's databases; any
+// name, the empty one too.
+CBaseAutoObject* CDatabasesOwnerMech::AddExternalHotfile(const VARIANT& name) {
+    const CString text = NewDatabaseName(name);
+    AtRoot* pRoot = m_pCatalog != nullptr ? m_pCatalog->GetRoot<AtRoot>() : nullptr;
+    if (pRoot == nullptr) ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
+    return GetDatabaseAutoObject(new AtTblParent(text, pRoot, AT_LEVEL_LOCAL_FOLDER));
+}
 
 CBaseAutoObject* CDatabasesOwnerMech::WrapperOf(AtMetaQualification* pDatabase) {
     return GetDatabaseAutoObject(pDatabase);
@@ -127,7 +176,7 @@ CBaseAutoObject* CDatabasesOwnerMech::WrapperOf(AtMetaQualification* pDatabase) 
 const DispatchMap& AutoDatabase::ClassDispatchMap() {
     using C = AutoDatabase;
     static const DispatchMember kMembers[] = {
-        {"Name", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetName>, nullptr},
+        {"Name", 1, DispatchKind::GetPut, &DispatchThunk<C, &C::GetName>, &DispatchThunk<C, &C::PutName>},
         {"Tables", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetTables>, nullptr},
         {"CatalogLevels", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetCatalogLevels>, nullptr},
         {"SchemaLevels", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetSchemaLevels>, nullptr},
@@ -135,12 +184,50 @@ const DispatchMap& AutoDatabase::ClassDispatchMap() {
         {"Delete", 6, DispatchKind::Method, &DispatchThunk<C, &C::Delete>, nullptr},
         {"InsertQualificationLevel", 7, DispatchKind::Method, &DispatchThunk<C, &C::InsertQualificationLevel>, nullptr},
         {"RemoveQualificationLevel", 8, DispatchKind::Method, &DispatchThunk<C, &C::RemoveQualificationLevel>, nullptr},
+        {"Definition", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetDefinition>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
     return kMap;
 }
 
 void AutoDatabase::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
+
+void AutoDatabase::PutName(DispatchCall& call) {
+    CString name;
+    GetStringArgument(&call.PutValue(), &name, 1, TRUE);
+    if (name.CompareNoCase(m_pModel->GetName()) == 0) return;
+    CheckCatalogEditable();
+    // The connected database would no longer be the one the catalog names.
+    const ILogonSqlEnvironment* pEnvironment = GetLogonSqlEnvironment();
+    if (pEnvironment != nullptr && pEnvironment->IsDatabaseAttached()) ThrowAutomationError(IDS_AUTO_DB_RENAME_ATTACHED);
+    const std::unique_ptr<ConnectInfo> pInfo(CreateConnectInfoFromDefinition(name));
+    if (!pInfo) ThrowAutomationError(IDS_AUTO_DB_RENAME_NO_DEFINITION);
+    if (auto* pDatabase = dynamic_cast<AtDBase*>(m_pModel)) {
+        pDatabase->SetDefinitionStrings(pInfo->GetLogical(), pInfo->GetPhysical(), pInfo->GetHost(), pInfo->GetCode(),
+                                        pInfo->GetSecurity());
+    } else if (auto* pLocal = dynamic_cast<AtTblParent*>(m_pModel)) {
+        // A local-data database keeps its name; it reads its files where
+        // the definition says.
+        pLocal->SetDefinitionStrings(pInfo->GetPhysical(), pInfo->GetHost(), pInfo->GetSecurity());
+    }
+}
+
+void AutoDatabase::GetDefinition(DispatchCall& call) {
+    if (AutoDatabaseDefinition* pDefinition = NewDatabaseDefinitionObject(m_pModel->GetName())) {
+        call.result = VARIANT::Dispatch(pDefinition);
+        pDefinition->Release();
+        return;
+    }
+    // A folder of local result files has no definition of its own: one is
+    // made up of its name, marked external.
+    const auto* pLevel = dynamic_cast<AtTblParent*>(m_pModel);
+    if (pLevel == nullptr || pLevel->GetLevelKind() != AT_LEVEL_LOCAL_FOLDER)
+        ThrowAutomationError(IDS_AUTO_DB_NO_DEFINITION);
+    auto* pMadeUp = new AutoDatabaseDefinition(
+        new ConnectInfo(m_pModel->GetName(), "", "", AtTblParent::GetLocalDataCode(), ""), TRUE);
+    call.result = VARIANT::Dispatch(pMadeUp);
+    pMadeUp->Release();
+}
 
 // Each collection exists only in the shapes that have its items: a
 // database whose tables lie under levels lists its levels, not its tables.

@@ -58,6 +58,9 @@ protected:
 
 private:
     void GetName(DispatchCall& call);
+    // A database is renamed by the definition of the new name: it takes
+    // over that definition's strings.
+    void PutName(DispatchCall& call);
     void GetTables(DispatchCall& call);
     void GetCatalogLevels(DispatchCall& call);
     void GetSchemaLevels(DispatchCall& call);
@@ -65,6 +68,9 @@ private:
     void Delete(DispatchCall& call);
     void InsertQualificationLevel(DispatchCall& call);
     void RemoveQualificationLevel(DispatchCall& call);
+    // A new snapshot of the definition of the database's name at every
+    // read, so that a database renamed by a definition shows it.
+    void GetDefinition(DispatchCall& call);
     void NotBuiltMember(DispatchCall& call);
 };
 

@@ -1,5 +1,6 @@
 #include "AutoLevels.h"
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -159,15 +160,48 @@ CBaseAutoObject* CMetaLevelMech::GetCurrent() {
 
 void CMetaLevelMech::Reset() { m_nCursor = 0; }
 
-CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT&) {
+namespace {
+
+// The identifier a client gives a new table: none when omitted; else a
+// text of a table number and a serial that no object of the catalog's
+// tree has yet.
+std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent& parent) {
+    if (VariantIsMissing(identifier)) return std::nullopt;
+    CString text;
+    if (!VariantIsString(identifier) || !VariantToString(identifier, text))
+        ThrowAutomationError(IDS_AUTO_TABLE_ID_NOT_TEXT);
+    CheckCatListIDText(text);
+    MetaListID id;
+    if (!id.Parse(text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
+    AtRoot* pRoot = parent.GetRoot();
+    if (pRoot != nullptr && pRoot->FindByID(id) != nullptr) ThrowAutomationError(IDS_AUTO_TABLE_ID_IN_USE);
+    return id;
+}
+
+}  // namespace
+
+CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT& identifier) {
     CheckCatalogEditable();
     CString text;
     if (!VariantToString(name, text)) ThrowAutomationArgumentError(1);
-    // Adding a table through automation is not built: the Tables dialog adds them.
-    if (m_nTarget == 3) ZEL_NOT_BUILT();
     auto* pParent = dynamic_cast<AtParent*>(m_pSource);
     if (pParent == nullptr) ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
     CEditTablesFacade facade;
+    if (m_nTarget == 3) {
+        // Every check comes before the table is made: a refused identifier
+        // leaves the catalog as it was.
+        const std::optional<MetaListID> id = NewTableIdentifier(identifier, *pParent);
+        AtDbTable* pTable = nullptr;
+        const int nCode = facade.CreateTable(pParent, text, pTable);
+        if (nCode != EDIT_TABLES_DONE || pTable == nullptr) RaiseTableEditError(nCode);
+        if (id) {
+            pTable->SetID(*id);
+            if (AtRoot* pRoot = pParent->GetRoot()) pRoot->NoteTableNumber(*id);
+        }
+        // Whatever the shape, the table goes directly under the collection's
+        // owner.
+        return GetTableAutoObject(pTable);
+    }
     AtTblParent* pLevel = nullptr;
     const int nCode = facade.CreateQualifier(pParent, m_nTarget == 1 ? AT_LEVEL_CATALOG : AT_LEVEL_SCHEMA, text, pLevel);
     if (nCode != EDIT_TABLES_DONE || pLevel == nullptr) RaiseTableEditError(nCode);

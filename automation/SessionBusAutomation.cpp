@@ -22,6 +22,11 @@ constexpr const char* kIntrospection =
     "   <arg type='i' name='dispid' direction='in'/><arg type='q' name='flags' direction='in'/>"
     "   <arg type='av' name='args' direction='in'/><arg type='v' name='result' direction='out'/>"
     "  </method>"
+    "  <method name='InvokeByRef'>"
+    "   <arg type='i' name='dispid' direction='in'/><arg type='q' name='flags' direction='in'/>"
+    "   <arg type='av' name='args' direction='in'/><arg type='ai' name='refs' direction='in'/>"
+    "   <arg type='v' name='result' direction='out'/><arg type='av' name='args' direction='out'/>"
+    "  </method>"
     "  <method name='Release'/>"
     " </interface>"
     "</node>";
@@ -168,7 +173,8 @@ IDispatch* SessionBusAutomation::FindObject(const std::string& path) const {
 
 // Numbers as the D-Bus integer or double of their width, texts as
 // strings, truth values as booleans, objects as object paths; nothing (an
-// empty, null or missing value) as the empty tuple.
+// empty, null or missing value) as an empty array of values (the bus
+// carries no empty tuple).
 GVariant* SessionBusAutomation::ToBusValue(const VARIANT& value) {
     switch (value.GetValueType()) {
         case VT_I2: return g_variant_new_int16(value.GetI2());
@@ -180,7 +186,7 @@ GVariant* SessionBusAutomation::ToBusValue(const VARIANT& value) {
         case VT_CY: return g_variant_new_int64(value.GetCurrency());
         case VT_BSTR: return g_variant_new_string(value.GetBstr().GetString());
         case VT_DISPATCH: return g_variant_new_object_path(ExportObject(value.GetDispatch()).c_str());
-        default: return g_variant_new_tuple(nullptr, 0);
+        default: return g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0);
     }
 }
 
@@ -199,7 +205,8 @@ bool SessionBusAutomation::FromBusValue(GVariant* pValue, VARIANT& out) {
         // Only objects this program handed out can be passed back.
         if (pDispatch == nullptr && path != "/") return false;
         out = VARIANT::Dispatch(pDispatch);
-    } else if (g_variant_type_equal(pType, G_VARIANT_TYPE_UNIT)) {
+    } else if (g_variant_type_equal(pType, G_VARIANT_TYPE_UNIT) ||
+               (g_variant_type_equal(pType, G_VARIANT_TYPE("av")) && g_variant_n_children(pValue) == 0)) {
         out = VARIANT::Missing();
     } else {
         return false;
@@ -207,28 +214,47 @@ bool SessionBusAutomation::FromBusValue(GVariant* pValue, VARIANT& out) {
     return true;
 }
 
-void SessionBusAutomation::Invoke(const std::string& path, GVariant* pParameters, GDBusMethodInvocation* pInvocation) {
+void SessionBusAutomation::Invoke(const std::string& path, GVariant* pParameters, GDBusMethodInvocation* pInvocation,
+                                  bool bByRef) {
     IDispatch* pDispatch = FindObject(path);
     gint32 nDispId = 0;
     guint16 wFlags = 0;
     GVariantIter* pArgs = nullptr;
-    g_variant_get(pParameters, "(iqav)", &nDispId, &wFlags, &pArgs);
-    std::vector<VARIANT> args;
+    GVariantIter* pRefs = nullptr;
+    if (bByRef) g_variant_get(pParameters, "(iqavai)", &nDispId, &wFlags, &pArgs, &pRefs);
+    else g_variant_get(pParameters, "(iqav)", &nDispId, &wFlags, &pArgs);
+    // The arguments' own values: a by-reference argument points into its
+    // value, which the member may change and which goes back to the client.
+    std::vector<VARIANT> values;
     bool bArgsRead = true;
     GVariant* pArg = nullptr;
     while (g_variant_iter_next(pArgs, "v", &pArg)) {
         VARIANT value;
         bArgsRead = bArgsRead && FromBusValue(pArg, value);
         g_variant_unref(pArg);
-        args.push_back(value);
+        values.push_back(value);
     }
     g_variant_iter_free(pArgs);
+    std::vector<bool> byRef(values.size(), false);
+    if (pRefs != nullptr) {
+        gint32 nRef = 0;
+        while (g_variant_iter_next(pRefs, "i", &nRef)) {
+            // Each a position of the arguments given, at most once.
+            const bool bInRange = nRef >= 0 && static_cast<size_t>(nRef) < values.size();
+            bArgsRead = bArgsRead && bInRange && !byRef[static_cast<size_t>(nRef)];
+            if (bInRange) byRef[static_cast<size_t>(nRef)] = true;
+        }
+        g_variant_iter_free(pRefs);
+    }
     // The flags of the dispatch interface only.
     const WORD wKnown = DISPATCH_METHOD | DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
     if (pDispatch == nullptr || !bArgsRead || (wFlags & ~wKnown) != 0 || wFlags == 0) {
         ReturnFailure(pInvocation, E_INVALIDARG);
         return;
     }
+    std::vector<VARIANT> args;
+    args.reserve(values.size());
+    for (size_t n = 0; n < values.size(); ++n) args.push_back(byRef[n] ? VARIANT::ByRef(values[n]) : values[n]);
     pDispatch->AddRef();
     VARIANT result;
     EXCEPINFO info;
@@ -238,8 +264,15 @@ void SessionBusAutomation::Invoke(const std::string& path, GVariant* pParameters
         ReturnAutomationError(pInvocation, info);
     } else if (FAILED(hr)) {
         ReturnFailure(pInvocation, hr);
-    } else {
+    } else if (!bByRef) {
         g_dbus_method_invocation_return_value(pInvocation, g_variant_new("(v)", ToBusValue(result)));
+    } else {
+        // Every argument as it stands after the call, the references'
+        // new values among them.
+        GVariantBuilder after;
+        g_variant_builder_init(&after, G_VARIANT_TYPE("av"));
+        for (const VARIANT& value : values) g_variant_builder_add(&after, "v", ToBusValue(value));
+        g_dbus_method_invocation_return_value(pInvocation, g_variant_new("(vav)", ToBusValue(result), &after));
     }
 }
 
@@ -277,8 +310,8 @@ void SessionBusAutomation::HandleCall(const char* lpszSender, const char* lpszPa
             return;
         }
         g_dbus_method_invocation_return_value(pInvocation, g_variant_new("(i)", static_cast<gint32>(id)));
-    } else if (method == "Invoke") {
-        Invoke(path, pParameters, pInvocation);
+    } else if (method == "Invoke" || method == "InvokeByRef") {
+        Invoke(path, pParameters, pInvocation, method == "InvokeByRef");
     } else if (method == "Release") {
         const auto it = m_objects.find(path);
         if (it != m_objects.end()) {

@@ -2,7 +2,9 @@
 // the desktop's session bus (GDBus): the in-process class factories under
 // one object path, every dispatch object a client receives under one of
 // its own, and the calls GetIDsOfNames and Invoke with the automation
-// values marshalled as D-Bus values. An automation error comes back as the
+// values marshalled as D-Bus values; InvokeByRef passes the arguments at
+// the positions it names by reference and returns every argument's value
+// after the call with the result. An automation error comes back as the
 // D-Bus error "org.zelvorant.Automation.Error" whose message is the
 // error's number, a colon and its text.
 //
@@ -58,7 +60,9 @@ private:
     IDispatch* FindObject(const std::string& path) const;
     GVariant* ToBusValue(const VARIANT& value);
     bool FromBusValue(GVariant* pValue, VARIANT& out);
-    void Invoke(const std::string& path, GVariant* pParameters, GDBusMethodInvocation* pInvocation);
+    // Invoke, or InvokeByRef: the arguments at the positions it names go by
+    // reference, and every argument's value after the call comes back.
+    void Invoke(const std::string& path, GVariant* pParameters, GDBusMethodInvocation* pInvocation, bool bByRef);
 
     struct Exported {
         IDispatch* pDispatch = nullptr;

@@ -60,6 +60,7 @@ public:
     // ---- IInstanceSelection ----
     void AddObject(AtRepObj* pObject) override { SelectAllOf(pObject); }
     void AddInstance(AtRepObj* pObject, DWORD dwKey) override { SelectInstance(pObject, dwKey); }
+    void MarkRowSelection() override { SetRowBoundary(); }
 
     // ---- changes (each resets the adjustment and drops the tracker) ----
     void Clear();
@@ -76,7 +77,7 @@ public:
     bool IsRowBoundarySelection() const { return m_bRowBoundary; }
 
     // ---- reading ----
-    bool IsEmpty() const { return m_records.empty(); }
+    bool IsEmpty() const override { return m_records.empty(); }
     int GetCount() const { return static_cast<int>(m_records.size()); }
     const InstanceRange* FindRange(const AtRepObj* pObject) const;
     // Appends the objects in the order they were selected; false when none.

@@ -4,6 +4,7 @@
 #include "ZelTextIds.h"
 #include "view/ReportViewInput.h"
 
+#include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "output/instances/InListFr.h"
@@ -35,6 +36,53 @@ bool IsLayoutAncestor(const AtRepObj* pAncestor, const AtRepObj* pObject) {
     return false;
 }
 
+// Shift-click in a list: every column from the first to the last selected
+// column of the list is selected over the rows the list's selected objects
+// span together (whole columns when one of them covers every row). False
+// when no column of the list is selected.
+bool ExtendSelectionInList(InListFr& list, InstanceSelection& selection) {
+    AtListFr& frame = list.GetListFrame();
+    std::vector<AtRepObj*> selected;
+    if (!selection.GetSelectedObjects(selected)) return false;
+    bool bWhole = false;
+    bool bAny = false;
+    DWORD dwFirst = ~DWORD(0), dwLast = 0;
+    for (AtRepObj* pObject : selected) {
+        if (!IsLayoutAncestor(&frame, pObject)) continue;
+        bAny = true;
+        DWORD dwFrom = 0, dwTo = 0;
+        if (!selection.GetObjectRowSpan(pObject, dwFrom, dwTo)) {
+            bWhole = true;
+            continue;
+        }
+        dwFirst = std::min(dwFirst, dwFrom);
+        dwLast = std::max(dwLast, dwTo);
+    }
+    if (!bAny) return false;
+    std::vector<AtRepObj*> bodies;
+    for (POSITION pos = frame.GetColumns().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtDetail*>(frame.GetColumns().GetNext(pos));
+        if (pColumn->GetBody() != nullptr) bodies.push_back(pColumn->GetBody());
+    }
+    auto isSelected = [&](const AtRepObj* pBody) { return selection.FindRange(pBody) != nullptr; };
+    const auto first = std::find_if(bodies.begin(), bodies.end(), isSelected);
+    if (first == bodies.end()) return false;
+    const auto last = std::find_if(bodies.rbegin(), bodies.rend(), isSelected).base();
+    for (auto it = first; it != last; ++it) {
+        selection.DeselectAllOf(*it);
+        if (bWhole) selection.SelectAllOf(*it);
+        else selection.SelectRange(*it, dwFirst, dwLast);
+    }
+    return true;
+}
+
+// The list nearest around the frame at the point, or null.
+InListFr* ListAround(InFrame* pFrame) {
+    for (InRepObj* p = pFrame; p != nullptr; p = p->GetParent())
+        if (auto* pList = dynamic_cast<InListFr*>(p)) return pList;
+    return nullptr;
+}
+
 // Shift-click: the frame around the clicked instance selects every one of
 // its instances that lies wholly inside the union of the selected
 // instances' rectangles (the clicked one among them), as a user extends a
@@ -42,6 +90,7 @@ bool IsLayoutAncestor(const AtRepObj* pAncestor, const AtRepObj* pObject) {
 void ExtendSelectionInFrame(InRepFr& page, InstanceSelection& selection, CPoint at) {
     POINT client{0, 0};
     InFrame* pInner = page.LocateAt(at, client, FALSE);
+    if (InListFr* pList = ListAround(pInner); pList != nullptr && ExtendSelectionInList(*pList, selection)) return;
     InRepObj* pParent = pInner != nullptr ? pInner->GetParent() : nullptr;
     // A column title's band hands the selection on to its list.
     if (pParent != nullptr && pParent->IsKindOf(RUNTIME_CLASS(InColumnTitles))) pParent = pParent->GetParent();

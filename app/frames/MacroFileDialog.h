@@ -15,8 +15,9 @@ class IWxModalRunner;
 class wxListBox;
 class wxTextCtrl;
 
-// The editor link of this platform, which has no conversation with a
-// running editor: the configured macro editor is started on the file.
+// The editor link for an editor that does not answer on the session bus
+// (services/macros/MacroEditorBus.h): the configured macro editor is
+// started on the file.
 class DesktopMacroEditorLink : public macros::IMacroEditorLink {
 public:
     DesktopMacroEditorLink(IProgramStarter& starter, const APref& prefs) : m_starter(starter), m_prefs(prefs) {}

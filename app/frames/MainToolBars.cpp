@@ -293,9 +293,14 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             pWindow->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(false); }, id);
     }
     // The boxes follow the report view's selection, not the frame's
-    // enabled state of a command.
+    // enabled state of a command. While the bars are customised they stay
+    // enabled whatever is selected: a disabled box takes no press, so it
+    // could not be carried as the buttons are (nothing applies then, as
+    // nothing is selected).
     for (int box : {119, 120, 121})
-        pWindow->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) { event.Enable(m_bFormatAvailable); }, box);
+        pWindow->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+            event.Enable(m_bFormatAvailable || IsCustomizingToolBars());
+        }, box);
     pWindow->Realize();
     // The bar asks for room for all its buttons: with the toolkit's overflow
     // arrow the last ones would hide in a menu of their own, out of direct

@@ -614,6 +614,7 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
         // The lists of a page shown for the first time take their windows
         // of bands before they are drawn.
         m_pListScrolling->Attach(*m_pView);
+        m_pListScrolling->SizeSelectionZones(*m_pView);
         m_pView->Draw(*pDC);
         return true;
     });

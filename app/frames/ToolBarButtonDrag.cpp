@@ -68,8 +68,7 @@ void ToolBarButtonDrag::Watch(wxToolBar& window, UINT nBarId) {
     if (pToolbar == nullptr) return;
     for (int n = 0; n < gtk_toolbar_get_n_items(pToolbar); ++n) {
         GtkToolItem* pItem = gtk_toolbar_get_nth_item(pToolbar, n);
-        // A separator has no window of its own: it is not carried.
-        if (GTK_IS_SEPARATOR_TOOL_ITEM(pItem)) continue;
+        // A separator's press window is its own, as a button's is.
         ConnectPresses(GTK_WIDGET(pItem), PressTarget{this, nBarId, pToolbar, pItem});
     }
 }

@@ -9,6 +9,7 @@
 #include "app/frames/AppCommands.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/MacroFileDialog.h"
+#include "services/macros/MacroEditorBus.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
 #include "app/frames/ToolBarCustomizeDialog.h"
@@ -67,7 +68,10 @@ void RunToolsMenuCommand(int nCommand, CMainFrame& frame, CZelApp& app, IWxModal
         break;
     case ID_TOOLS_MACROS: {
         AppMacroRequests requests(app);
-        DesktopMacroEditorLink editor(AppProgramStarter(), PrefCreate());
+        // A running editor that answers on the session bus opens the
+        // macro itself; without one the configured editor starts on it.
+        DesktopMacroEditorLink startEditor(AppProgramStarter(), PrefCreate());
+        macros::SessionBusMacroEditorLink editor(startEditor);
         RunMacroFileDialog(&frame, runner, PrefCreate(), requests, editor, AppProgramStarter());
         break;
     }

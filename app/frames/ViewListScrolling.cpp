@@ -58,6 +58,22 @@ void ViewListScrolling::Drop() {
     m_nActive = 0;
 }
 
+void ViewListScrolling::SizeSelectionZones(ReportView& view) {
+    InRepFr* pPage = view.GetCurrentPageInstance();
+    if (pPage == nullptr) return;
+    std::vector<InRepObj*> instances;
+    pPage->CollectInstances(instances);
+    const int nBar = ScrollBarWidth(m_pView);
+    CDC& dc = view.GetViewDC();
+    SIZE bar{nBar, nBar};
+    dc.DPtoLP(&bar);
+    view.ReleaseViewDC();
+    bar.cx = std::abs(bar.cx);
+    bar.cy = std::abs(bar.cy);
+    for (InRepObj* pInstance : instances)
+        if (auto* pList = dynamic_cast<InListFr*>(pInstance)) pList->SetSelectionZoneBar(bar);
+}
+
 void ViewListScrolling::Attach(ReportView& view) {
     InRepFr* pPage = view.IsPageLayout() ? nullptr : view.GetCurrentPageInstance();
     if (pPage != nullptr && pPage == m_pPage && m_pReportView == &view) return;

@@ -39,6 +39,10 @@ public:
     // without a page); nothing when they stand for that page already.
     void Attach(ReportView& view);
     void Drop();
+    // Every list of the page shown, in either layout, takes the system
+    // scroll bar's size in the view's logical units: it sizes the strips at
+    // the list's edges where a press selects a whole row or column.
+    void SizeSelectionZones(ReportView& view);
     // The bars placed again (the zoom or the window changed).
     void PlaceBars(ReportView& view);
 

@@ -7,6 +7,9 @@
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/logon/CatalogEditPermissions.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 
 namespace {
 
@@ -139,6 +142,121 @@ TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
         {"ReadIsolationLevel", VARIANT::I2(1), IDS_AUTO_CONN_LEVEL_DENIED},
     };
     for (const auto& put : refused) EXPECT_EQ(PutError(pConnection, put.member, put.value), put.error) << put.member;
+}
+
+}  // namespace
+
+namespace {
+
+// An SQL environment that says whether a database is attached.
+struct ToldEnvironment : ILogonSqlEnvironment {
+    explicit ToldEnvironment(BOOL b) : bAttached(b) {}
+    BOOL IsDatabaseAttached() const override { return bAttached; }
+    BOOL AttachDatabase(HWND, AtDBase*, const char*, const char*, int*) override { return FALSE; }
+    BOOL AttachHotFile(BOOL) override { return FALSE; }
+    void Detach() override {}
+    BOOL bAttached;
+};
+
+// A database reads its definition by its name, and a new name takes over
+// the definition of that name; refused names change nothing.
+TEST_F(AutoConnectionTest, ADatabaseReadsItsDefinitionAndIsRenamedByAnother) {
+    VARIANT databases = DispatchGet(m_catalog.GetDispatch(), "Databases");
+    VARIANT database = DispatchCallMethod(databases.GetDispatch(), "Item", {VARIANT::I4(1)});
+    IDispatch* pDatabase = database.GetDispatch();
+    ASSERT_NE(pDatabase, nullptr);
+    const CString name = DispatchGet(pDatabase, "Name").GetBstr();
+    EXPECT_EQ(AutoErrorOf(pDatabase, "Definition", DISPATCH_PROPERTYGET, {}), IDS_AUTO_DB_NO_DEFINITION);
+
+    CDefnEntryManager& registry = CDefnEntryManager::Get();
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry(name.GetString(), "/data/sample.db", "", "SQ", "")));
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Stock", "stock", "db-host", "PG", "")));
+    ASSERT_TRUE(registry.Commit(1));
+    VARIANT own = DispatchGet(pDatabase, "Definition");
+    ASSERT_NE(own.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Name").GetBstr(), name);
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "SQ");
+    EXPECT_FALSE(DispatchGet(own.GetDispatch(), "IsExternal").GetBool());
+
+    ToldEnvironment detached(FALSE);
+    LogonSqlEnvironmentScope noDatabase(&detached);
+    EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Nowhere")), IDS_AUTO_DB_RENAME_NO_DEFINITION);
+    {
+        ToldEnvironment attached(TRUE);
+        LogonSqlEnvironmentScope scope(&attached);
+        EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Stock")), IDS_AUTO_DB_RENAME_ATTACHED);
+        // The same name in other letters is no change, connected or not.
+        CString upper = name;
+        upper.MakeUpper();
+        EXPECT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr(upper)), 0);
+    }
+    EXPECT_EQ(DispatchGet(pDatabase, "Name").GetBstr(), name);
+
+    ASSERT_EQ(PutError(pDatabase, "Name", VARIANT::Bstr("Stock")), 0);
+    EXPECT_EQ(DispatchGet(pDatabase, "Name").GetBstr(), "Stock");
+    VARIANT taken = DispatchGet(pDatabase, "Definition");
+    ASSERT_NE(taken.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(taken.GetDispatch(), "ConnectionString").GetBstr(), ";db-host;PG;stock");
+    // The snapshot read before keeps what it was.
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "SQ");
+    const AtDBase* pModel = m_session->Catalog().GetRoot<AtRoot>()->GetDatabase();
+    ASSERT_NE(pModel, nullptr);
+    EXPECT_EQ(pModel->GetCode(), "PG");
+    EXPECT_EQ(pModel->GetPhysical(), "stock");
+    EXPECT_EQ(pModel->GetHost(), "db-host");
+}
+
+}  // namespace
+
+namespace {
+
+// Databases come in by their definitions: beside the catalog's database
+// only a local-data one; an outside folder of result files by any name,
+// with a definition made up for it.
+TEST_F(AutoConnectionTest, DatabasesComeInByTheirDefinitions) {
+    CDefnEntryManager& registry = CDefnEntryManager::Get();
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Results", "/data/results", "", "QS", "")));
+    ASSERT_TRUE(registry.AddEntry(CDefnEntry("Stock", "stock", "db-host", "PG", "")));
+    ASSERT_TRUE(registry.Commit(1));
+    VARIANT databases = DispatchGet(m_catalog.GetDispatch(), "Databases");
+    IDispatch* pDatabases = databases.GetDispatch();
+    const long nBefore = DispatchGet(pDatabases, "Count").GetI4();
+    const struct {
+        const char* member;
+        VARIANT name;
+        WORD error;
+    } refused[] = {
+        {"Add", VARIANT::I4(1), IDS_AUTO_DB_NAME_NOT_TEXT},
+        {"Add", VARIANT::Bstr(""), IDS_AUTO_DB_NAME_EMPTY},
+        {"Add", VARIANT::Bstr("Nowhere"), IDS_AUTO_DB_ADD_NO_DEFINITION},
+        {"Add", VARIANT::Bstr("Stock"), IDS_AUTO_DB_ONE_ONLY},
+        {"AddExternalHotfile", VARIANT::Bool(TRUE), IDS_AUTO_DB_NAME_NOT_TEXT},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(AutoErrorOf(pDatabases, r.member, DISPATCH_METHOD, {r.name}), r.error) << r.member;
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore);
+
+    VARIANT results = DispatchCallMethod(pDatabases, "Add", {VARIANT::Bstr("Results")});
+    ASSERT_NE(results.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(results.GetDispatch(), "Name").GetBstr(), "Results");
+    VARIANT outside = DispatchCallMethod(pDatabases, "AddExternalHotfile", {VARIANT::Bstr("")});
+    ASSERT_NE(outside.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore + 2);
+    EXPECT_EQ(DispatchCallMethod(pDatabases, "Item", {VARIANT::I4(nBefore + 1)}).GetDispatch(), results.GetDispatch());
+
+    VARIANT own = DispatchGet(results.GetDispatch(), "Definition");
+    EXPECT_EQ(DispatchGet(own.GetDispatch(), "Type").GetBstr(), "QS");
+    EXPECT_FALSE(DispatchGet(own.GetDispatch(), "IsExternal").GetBool());
+    VARIANT madeUp = DispatchGet(outside.GetDispatch(), "Definition");
+    EXPECT_EQ(DispatchGet(madeUp.GetDispatch(), "Type").GetBstr(), "QS");
+    EXPECT_TRUE(DispatchGet(madeUp.GetDispatch(), "IsExternal").GetBool());
+
+    // Not while the catalog cannot be edited.
+    AddCreatorChildClass("Viewer");
+    ASSERT_TRUE(GetOpenCatalogAdmin()->SetActiveProfile("Viewer", ""));
+    EXPECT_EQ(AutoErrorOf(pDatabases, "AddExternalHotfile", DISPATCH_METHOD, {VARIANT::Bstr("more")}),
+              IDS_AUTO_CATALOG_NOT_CHANGEABLE);
+    EXPECT_EQ(DispatchGet(pDatabases, "Count").GetI4(), nBefore + 2);
 }
 
 }  // namespace

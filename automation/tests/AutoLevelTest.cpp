@@ -1,6 +1,7 @@
 // A client qualifies the sample database's tables by levels: it inserts a
 // schema level and a catalog level above them, lists, renames, adds and
-// deletes levels, and removes the levels again. Each collection follows the
+// deletes levels, and removes the levels again; tables come in through a
+// Tables collection. Each collection follows the
 // tree's shape as it is now; every refused argument has its error and
 // changes nothing.
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include "AutoClientFixture.h"
 #include "AutoErrors.h"
 #include "ZelTextIds.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/model/AtMeta.h"
 
 namespace {
 
@@ -108,6 +111,61 @@ TEST_F(AutoLevelTest, LevelsGoInAboveTheTablesAndComeOutAgain) {
     EXPECT_EQ(CountOf(Database(), "Tables"), nTables);
     EXPECT_EQ(CountOf(Database(), "SchemaLevels"), -1);
     EXPECT_EQ(Remove(), IDS_AUTO_LEVEL_NONE);
+}
+
+}  // namespace
+
+namespace {
+
+// A client adds tables to a database's Tables, with or without an
+// identifier of its own; a refused name or identifier adds nothing.
+TEST_F(AutoLevelTest, TablesComeInThroughTheTablesCollection) {
+    VARIANT tables = DispatchGet(Database(), "Tables");
+    IDispatch* pTables = tables.GetDispatch();
+    ASSERT_NE(pTables, nullptr);
+    const long nBefore = DispatchGet(pTables, "Count").GetI4();
+    auto add = [&](std::initializer_list<VARIANT> args) {
+        return zeltest::AutoErrorOf(pTables, "Add", DISPATCH_METHOD, args);
+    };
+
+    VARIANT added = DispatchCallMethod(pTables, "Add", {VARIANT::Bstr("returns")});
+    ASSERT_NE(added.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(added.GetDispatch(), "Name").GetBstr(), "returns");
+    EXPECT_EQ(DispatchGet(pTables, "Count").GetI4(), nBefore + 1);
+    EXPECT_EQ(DispatchCallMethod(pTables, "Item", {VARIANT::Bstr("returns")}).GetDispatch(), added.GetDispatch());
+
+    AtRoot* pRoot = m_session->Catalog().GetRoot<AtRoot>();
+    ASSERT_NE(pRoot, nullptr);
+    CString taken;
+    auto* pFirst = dynamic_cast<AtMeta*>(pRoot->GetDatabase()->GetChildList().GetHead());
+    ASSERT_NE(pFirst, nullptr);
+    pFirst->GetID().Format(taken);
+    const DWORD dwNext = pRoot->GetNextTableNumber();
+    CString fresh;
+    MetaListID(dwNext + 40, 0).Format(fresh);
+    const struct {
+        std::initializer_list<VARIANT> args;
+        WORD error;
+    } refused[] = {
+        {{VARIANT::Bstr("returns")}, IDS_AUTO_META_NAME_IN_USE},
+        {{VARIANT::Bstr("credits"), VARIANT::I4(7)}, IDS_AUTO_TABLE_ID_NOT_TEXT},
+        {{VARIANT::Bstr("credits"), VARIANT::Bstr("")}, IDS_AUTO_ID_EMPTY},
+        {{VARIANT::Bstr("credits"), VARIANT::Bstr("12,34")}, IDS_AUTO_ID_LENGTH},
+        {{VARIANT::Bstr("credits"), VARIANT::Bstr("0000000G,00000000")}, IDS_AUTO_ID_DIGITS},
+        {{VARIANT::Bstr("credits"), VARIANT::Bstr("00000001000000000")}, IDS_AUTO_TABLE_ID_UNREADABLE},
+        {{VARIANT::Bstr("credits"), VARIANT::Bstr(taken)}, IDS_AUTO_TABLE_ID_IN_USE},
+    };
+    for (const auto& r : refused) EXPECT_EQ(add(r.args), r.error);
+    EXPECT_EQ(DispatchGet(pTables, "Count").GetI4(), nBefore + 1);
+
+    // Its own identifier, past the next table number: later tables come
+    // after it.
+    VARIANT credits = DispatchCallMethod(pTables, "Add", {VARIANT::Bstr("credits"), VARIANT::Bstr(fresh)});
+    ASSERT_NE(credits.GetDispatch(), nullptr);
+    const AtMeta* pCredits = pRoot->GetDatabase()->FindByID(MetaListID(dwNext + 40, 0));
+    ASSERT_NE(pCredits, nullptr);
+    EXPECT_EQ(pCredits->GetName(), "credits");
+    EXPECT_EQ(pRoot->GetNextTableNumber(), dwNext + 41);
 }
 
 }  // namespace

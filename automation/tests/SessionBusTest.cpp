@@ -17,6 +17,7 @@
 #include "AutoClientFixture.h"
 #include "SessionBusAutomation.h"
 #include "ZelTextIds.h"
+#include "ZelProduct.h"
 
 namespace {
 
@@ -140,6 +141,49 @@ TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
     const std::vector<Ran> filename = Client({Call("/org/zelvorant/objects/2", kInvoke, {filenameId, "2", "@av []"})});
     ASSERT_EQ(filename.size(), 1u);
     EXPECT_EQ(filename[0].out, "(<'" + m_catalogPath + "'>,)\n") << filename[0].err;
+}
+
+// A by-reference argument over the bus: the member writes into it and the
+// client reads every argument back after the call; a position that names
+// no argument is refused before the member runs, and the plain Invoke
+// passes values, which the member refuses where it writes.
+TEST_F(SessionBusTest, ByReferenceArgumentsComeBackWithTheirNewValues) {
+    const std::string app = "/org/zelvorant/objects/1";
+    // GetAppVersionInfo (16): the fourth argument takes the database
+    // layer's version text.
+    const std::vector<Ran> ran = Client({
+        Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance", {AUTO_APPLICATION_PROGID}),
+        Call(app, "org.zelvorant.Dispatch.InvokeByRef", {"16", "1", "[<@av []>, <@av []>, <@av []>, <''>]", "[3]"}),
+        Call(app, "org.zelvorant.Dispatch.InvokeByRef", {"16", "1", "[<@av []>, <@av []>, <@av []>, <''>]", "[4]"}),
+        Call(app, "org.zelvorant.Dispatch.InvokeByRef", {"16", "1", "[<@av []>, <@av []>, <@av []>, <''>]", "[3, 3]"}),
+        Call(app, "org.zelvorant.Dispatch.Invoke", {"16", "1", "[<@av []>, <@av []>, <@av []>, <''>]"}),
+        // A property put answers nothing, which the bus carries as an empty
+        // array (it has no empty tuple): the first database's Name (1) put
+        // as it stands, through the catalog (1), its Databases (5) and
+        // their first Item (0).
+        Call(app, "org.zelvorant.Dispatch.Invoke", {"20", "1", "[<'" + m_catalogPath + "'>]"}),
+        Call(app, "org.zelvorant.Dispatch.Invoke", {"1", "2", "@av []"}),
+        Call("/org/zelvorant/objects/2", "org.zelvorant.Dispatch.Invoke", {"5", "2", "@av []"}),
+        Call("/org/zelvorant/objects/3", "org.zelvorant.Dispatch.Invoke", {"0", "1", "[<1>]"}),
+        Call("/org/zelvorant/objects/4", "org.zelvorant.Dispatch.Invoke", {"1", "2", "@av []"}),
+    });
+    ASSERT_EQ(ran.size(), 10u);
+    ASSERT_TRUE(ran[9].ok) << ran[9].err;
+    const std::string name = ran[9].out.substr(ran[9].out.find("<'") + 2, ran[9].out.find("'>") - ran[9].out.find("<'") - 2);
+    const std::vector<Ran> put = Client(
+        {Call("/org/zelvorant/objects/4", "org.zelvorant.Dispatch.Invoke", {"1", "4", "[<'" + name + "'>]"})});
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_EQ(put[0].out, "(<@av []>,)\n") << put[0].err;
+    ASSERT_TRUE(ran[1].ok) << ran[1].err;
+    EXPECT_NE(ran[1].out.find(", [<@av []>, <@av []>, <@av []>, <'" + std::string(ZelGetProductName()) + " "),
+              std::string::npos)
+        << ran[1].out;
+    for (size_t n : {2u, 3u}) {
+        EXPECT_FALSE(ran[n].ok) << ran[n].out;
+        EXPECT_EQ(ran[n].err.find(kSessionBusErrorName), std::string::npos) << ran[n].err;
+    }
+    EXPECT_FALSE(ran[4].ok);
+    EXPECT_NE(ran[4].err.find(kSessionBusErrorName), std::string::npos) << ran[4].err;
 }
 
 }  // namespace

@@ -759,10 +759,42 @@ InRepObj* InListFr::HitTest(const POINT& point) {
     return this;
 }
 
+BOOL InListFr::SelectInZone(IInstanceSelection& selection, const POINT& client) {
+    int nZone = -1;
+    if (!HasSelectionZones() || !HitSelectionZone(client, m_zoneBar, nZone)) return FALSE;
+    if (nZone == LIST_ZONE_COLUMN) {
+        AtDetail* pColumn = nullptr;
+        ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
+        // Past the last column there is none: the zone selects nothing.
+        if (pColumn == nullptr || pColumn->GetBody() == nullptr) return FALSE;
+        selection.AddObject(pColumn->GetBody());
+        return TRUE;
+    }
+    if (m_pTitles != nullptr && client.y >= m_pTitles->GetPosition().y &&
+        client.y < m_pTitles->GetPosition().y + m_pTitles->GetHeight()) {
+        // Beside the titles: every title of the band.
+        std::vector<InRepObj*> titles;
+        m_pTitles->GetChildArray(titles);
+        for (InRepObj* pTitle : titles)
+            if (pTitle->GetLayoutObject() != nullptr) selection.AddObject(pTitle->GetLayoutObject());
+        return TRUE;
+    }
+    const RECT body = GetBodyRect();
+    RowInst* pRow = RowAt(POINT{client.x - m_scrollOffset.x, client.y - body.top - m_scrollOffset.y});
+    if (pRow == nullptr) return FALSE;
+    const bool bWasEmpty = selection.IsEmpty();
+    for (InRepObj* pCell : pRow->GetCells())
+        if (pCell->GetLayoutObject() != nullptr) selection.AddInstance(pCell->GetLayoutObject(), pRow->GetKey());
+    // A row taken with others already selected keeps their kind.
+    if (bWasEmpty) selection.MarkRowSelection();
+    return TRUE;
+}
+
 BOOL InListFr::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
     POINT client{}, band{};
     BOOL bBody = FALSE;
     if (!LocatePress(point, client, band, bBody)) return FALSE;
+    if (SelectInZone(selection, client)) return TRUE;
     if (bBody) {
         for (const auto& pBand : m_bands)
             if (pBand->OnLButtonDown(selection, band)) return TRUE;

@@ -477,6 +477,10 @@ public:
     // bar: the system scroll-bar width (vertical bar) and height
     // (horizontal bar) in logical units.
     BOOL HitSelectionZone(const POINT& clientPoint, const SIZE& bar, int& rnZone) const;
+    // The system scroll-bar width and height in logical units that size the
+    // zones a press selects a row or a column in; none until it is given.
+    void SetSelectionZoneBar(SIZE bar) { m_zoneBar = bar; }
+    SIZE GetSelectionZoneBar() const { return m_zoneBar; }
 
     // The grid lines over the bands (band space): lines between and beside
     // the columns, and above rows and group bands.
@@ -488,12 +492,17 @@ protected:
     virtual void DrawColumnLines(CDC* pDC, const RECT& clip);
     // The column lines run up through the column-title band.
     virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
+    // Whether a press at the list's edges selects whole rows and columns.
+    virtual BOOL HasSelectionZones() const { return TRUE; }
 
 private:
     // A press or hit at a point of the parent's client space: FALSE outside
     // the list; else the client point, the band-space point and whether it
     // lies in the body (where the bands are).
     BOOL LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const;
+    // A press in a selection zone: the row or the titles beside it, or the
+    // column under it, added to the selection; FALSE outside the zones.
+    BOOL SelectInZone(IInstanceSelection& selection, const POINT& client);
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);
@@ -505,6 +514,7 @@ private:
     BOOL m_bHScroll = FALSE;
     BOOL m_bVScroll = FALSE;
     SIZE m_barThickness{0, 0};
+    SIZE m_zoneBar{0, 0};
     POINT m_scrollOffset{0, 0};
     POINT m_deviceScrollOffset{0, 0};
     LONG m_nFirstVisibleColumn = 0;

@@ -52,6 +52,10 @@ class IHtmlOutput;
 class IInstanceSelection : public IReportSelection {
 public:
     virtual void AddInstance(AtRepObj* pObject, DWORD dwKey) = 0;
+    virtual bool IsEmpty() const = 0;
+    // What is selected is whole rows of a list (its tracker then sizes the
+    // rows' height).
+    virtual void MarkRowSelection() = 0;
 };
 
 class InRepObj : public ZelObject {

@@ -75,6 +75,10 @@ protected:
     // levels.
     void DrawColumnLines(CDC* pDC, const RECT& clip) override;
     BOOL ColumnLinesCrossTitles() const override { return FALSE; }
+    // A crosstab's column zone lies in the upper half of each of its
+    // nested headings, which a press there selects instead; that zone is
+    // not built, so a crosstab has none and its headings take the press.
+    BOOL HasSelectionZones() const override { return FALSE; }
 };
 
 // The list instance a list frame's page loop fills: a crosstab one for a

@@ -549,6 +549,13 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
                 dc.DPtoLP(&point, 1);
                 auto* pHit = dynamic_cast<InTextFr*>(pPage->HitTest(point));
                 if (pHit == nullptr || bodies.count(pHit->GetLayoutObject()) == 0 || pHit->GetText().IsEmpty()) continue;
+                // The strips at the list's edges select whole rows and columns.
+                if (auto* pListInstance = dynamic_cast<InListFr*>(pHit->GetParent())) {
+                    POINT client = point;
+                    pListInstance->FromPagePoint(client);
+                    int nZone = -1;
+                    if (pListInstance->HitSelectionZone(client, pListInstance->GetSelectionZoneBar(), nZone)) continue;
+                }
                 pColumn = dynamic_cast<AtTextFr*>(pHit->GetLayoutObject());
                 dwRow = pHit->GetKey();
                 at = wxPoint(x + 3, y + 2);
@@ -577,6 +584,135 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
     TypeFace(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+}
+
+// The strip at a list's left edge selects the row beside it (every cell of
+// that row, as a selection of rows), and the upper half of the column
+// titles selects the column under the press for every row; with Shift, a
+// click there selects every column between too. All by real clicks, the
+// points found by the list's own zones.
+TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
+    ChildFrame* pWindow = Open(P().scrolled);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportView* pCore = window.View().Core();
+    ASSERT_NE(pCore, nullptr);
+    InRepFr* pPage = pCore->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    std::vector<InRepObj*> instances;
+    pPage->CollectInstances(instances);
+    InListFr* pList = nullptr;
+    for (InRepObj* pInstance : instances)
+        if ((pList = dynamic_cast<InListFr*>(pInstance)) != nullptr) break;
+    ASSERT_NE(pList, nullptr);
+    const SIZE bar = pList->GetSelectionZoneBar();
+    ASSERT_GT(bar.cx, 0) << "the list was given no zones";
+
+    // The first device point (a scan of the view) in the zone that passes
+    // the check, with the point in the list's client space.
+    struct Found {
+        wxPoint device{-1, -1};
+        POINT client{};
+    };
+    const wxSize size = window.View().GetClientSize();
+    auto find = [&](int nWantedZone, int nFromX, const std::function<bool(const POINT&)>& check) {
+        Found found;
+        CDC& dc = pCore->GetViewDC();
+        for (int y = 0; y < size.GetHeight() && found.device.x < 0; y += 2)
+            for (int x = nFromX; x < size.GetWidth() && found.device.x < 0; ++x) {
+                POINT point{x, y};
+                dc.DPtoLP(&point, 1);
+                pList->FromPagePoint(point);
+                int nZone = -1;
+                if (pList->HitSelectionZone(point, bar, nZone) && nZone == nWantedZone && check(point)) {
+                    found.device = wxPoint(x, y);
+                    found.client = point;
+                }
+            }
+        pCore->ReleaseViewDC();
+        return found;
+    };
+    const RECT body = pList->GetBodyRect();
+    auto rowAt = [&](const POINT& client) {
+        const POINT offset = pList->GetScrollOffset();
+        return pList->RowAt(POINT{client.x - offset.x, client.y - body.top - offset.y});
+    };
+    // A row's middle third, clear of the lines between rows.
+    const Found rowPoint = find(LIST_ZONE_ROW, 0, [&](const POINT& client) {
+        RowInst* pRow = rowAt(client);
+        return pRow != nullptr && rowAt(POINT{client.x, client.y - 3}) == pRow &&
+               rowAt(POINT{client.x, client.y + 3}) == pRow;
+    });
+    ASSERT_GE(rowPoint.device.x, 0) << "no point lies in the row zone";
+    RowInst* pRow = rowAt(rowPoint.client);
+    const DWORD dwRow = pRow->GetKey();
+    std::vector<AtRepObj*> cells;
+    for (InRepObj* pCell : pRow->GetCells()) cells.push_back(pCell->GetLayoutObject());
+    ASSERT_GE(cells.size(), 2u);
+
+    realinput::ClickAt(window.View(), rowPoint.device);
+    ASSERT_TRUE(Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == cells.size();
+    }, 5000)) << "the click in the row zone did not select the row's cells";
+    {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        ASSERT_TRUE(target);
+        EXPECT_TRUE(target->Selection().IsRowBoundarySelection());
+        for (AtRepObj* pCell : cells) {
+            std::vector<DWORD> ranges;
+            ASSERT_TRUE(target->Selection().GetObjectRowRanges(pCell, ranges));
+            EXPECT_EQ(ranges, (std::vector<DWORD>{dwRow, dwRow}));
+        }
+    }
+
+    // The column zone, over a column (the list's middle, not its edge).
+    const Found columnPoint = find(LIST_ZONE_COLUMN, size.GetWidth() / 4, [&](const POINT& client) {
+        AtDetail* pColumn = nullptr;
+        pList->ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
+        return pColumn != nullptr && pColumn->GetBody() != nullptr;
+    });
+    ASSERT_GE(columnPoint.device.x, 0) << "no point lies in the column zone";
+    AtDetail* pColumn = nullptr;
+    pList->ColumnAt(columnPoint.client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
+    realinput::ClickAt(window.View(), columnPoint.device);
+    ASSERT_TRUE(Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->Selection().IsWholeColumnSelection() &&
+               target->SelectedObjects().front() == pColumn->GetBody();
+    }, 5000)) << "the click in the column zone did not select the column";
+
+    // Shift and a click two columns or more on: every column between is
+    // selected too, each for every row.
+    std::vector<AtRepObj*> bodies;
+    const CObList& columns = pList->GetListFrame().GetColumns();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+        bodies.push_back(static_cast<AtDetail*>(columns.GetNext(pos))->GetBody());
+    auto indexOf = [&](const AtDetail* pDetail) {
+        return std::find(bodies.begin(), bodies.end(), pDetail->GetBody()) - bodies.begin();
+    };
+    const auto nFirst = indexOf(pColumn);
+    const Found farPoint = find(LIST_ZONE_COLUMN, columnPoint.device.x + 1, [&](const POINT& client) {
+        AtDetail* pOther = nullptr;
+        pList->ColumnAt(client, pOther, FALSE, FALSE, nullptr, TRUE, FALSE);
+        return pOther != nullptr && indexOf(pOther) >= nFirst + 2 && indexOf(pOther) < std::ssize(bodies);
+    });
+    ASSERT_GE(farPoint.device.x, 0) << "no column lies two on";
+    AtDetail* pFar = nullptr;
+    pList->ColumnAt(farPoint.client, pFar, FALSE, FALSE, nullptr, TRUE, FALSE);
+    const std::vector<AtRepObj*> spanned(bodies.begin() + nFirst, bodies.begin() + indexOf(pFar) + 1);
+    realinput::ClickAt(window.View(), farPoint.device, wxMOUSE_BTN_LEFT, wxMOD_SHIFT);
+    ASSERT_TRUE(Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == spanned.size();
+    }, 5000)) << "shift and a click did not select the columns between";
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    ASSERT_TRUE(target);
+    for (AtRepObj* pBody : spanned) {
+        const InstanceRange* pRange = target->Selection().FindRange(pBody);
+        ASSERT_NE(pRange, nullptr);
+        EXPECT_FALSE(pRange->HasRanges());
+    }
 }
 
 // The selected cell of a list (one instance of a text in a list), or null.

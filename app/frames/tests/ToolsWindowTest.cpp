@@ -5,6 +5,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/checklst.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -217,6 +218,90 @@ TEST_F(ToolsWindowTest, TheMouseMovesAndRemovesBarButtonsWhileCustomising) {
     const toolbars::ToolBar* pRead = read.FindBar(nMain);
     ASSERT_NE(pRead, nullptr);
     EXPECT_EQ(pRead->buttons, removed);
+}
+
+// The index of the first separator of a bar at or after n.
+size_t SeparatorFrom(const std::vector<UINT>& buttons, size_t n) {
+    while (n < buttons.size() && buttons[n] != toolbars::kSeparatorId) ++n;
+    return n;
+}
+
+// A separator and the format bar's face box are carried as buttons are
+// (the box is disabled with nothing selected, until customising starts).
+// Each move is read back from the saved layout.
+TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomising) {
+    const UINT nMain = m_pBars->Set().Bars()[0].nId;
+    const UINT nFormat = m_pBars->Set().Bars()[1].nId;
+    auto window = [&](UINT nBar) { return m_pBars->BarWindow(nBar); };
+    auto buttons = [&](UINT nBar) { return m_pBars->Set().FindBar(nBar)->buttons; };
+    const std::vector<UINT> mainBefore = buttons(nMain);
+    const std::vector<UINT> formatBefore = buttons(nFormat);
+    ASSERT_EQ(formatBefore[0], 119u);
+    const size_t nSeparator = SeparatorFrom(mainBefore, 0);
+    ASSERT_LT(nSeparator + 4, mainBefore.size());
+    ASSERT_NE(window(nMain), nullptr);
+    ASSERT_NE(window(nFormat), nullptr);
+    m_pFrame->Raise();
+    Pump();
+
+    // Not customising: a press on a separator or a box carries nothing.
+    realinput::Drag(*window(nMain), ItemMiddle(*window(nMain), static_cast<int>(nSeparator)), *m_pFrame,
+                    wxPoint(m_pFrame->GetClientSize().x / 2, m_pFrame->GetClientSize().y * 2 / 3));
+    EXPECT_EQ(buttons(nMain), mainBefore);
+
+    ToolBarCustomizeDialog* pDialog = OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->Move(m_pFrame->GetScreenRect().GetRight() + 20, 40);
+    Pump();
+
+    // The separator onto the button three places on: it goes before it.
+    const int nOnto = static_cast<int>(nSeparator) + 3;
+    realinput::Drag(*window(nMain), ItemMiddle(*window(nMain), static_cast<int>(nSeparator)), *window(nMain),
+                    ItemMiddle(*window(nMain), nOnto) - wxPoint(4, 0));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain) != mainBefore; }, 3000));
+    std::vector<UINT> mainMoved = mainBefore;
+    mainMoved.erase(mainMoved.begin() + static_cast<std::ptrdiff_t>(nSeparator));
+    mainMoved.insert(mainMoved.begin() + nOnto - 1, toolbars::kSeparatorId);
+    EXPECT_EQ(buttons(nMain), mainMoved);
+
+    // The next separator off every bar: removed.
+    const size_t nNext = SeparatorFrom(mainMoved, static_cast<size_t>(nOnto));
+    ASSERT_LT(nNext, mainMoved.size());
+    const wxSize frame = m_pFrame->GetClientSize();
+    realinput::Drag(*window(nMain), ItemMiddle(*window(nMain), static_cast<int>(nNext)), *m_pFrame,
+                    wxPoint(frame.x / 2, frame.y * 2 / 3));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == mainMoved.size() - 1; }, 3000));
+    std::vector<UINT> mainRemoved = mainMoved;
+    mainRemoved.erase(mainRemoved.begin() + static_cast<std::ptrdiff_t>(nNext));
+    EXPECT_EQ(buttons(nMain), mainRemoved);
+
+    // The face box onto the format bar's first style button (after three
+    // boxes and their separators).
+    ASSERT_EQ(formatBefore[6], 41000u);
+    realinput::Drag(*window(nFormat), ItemMiddle(*window(nFormat), 0), *window(nFormat),
+                    ItemMiddle(*window(nFormat), 6) - wxPoint(4, 0));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat) != formatBefore; }, 3000));
+    std::vector<UINT> formatMoved = formatBefore;
+    formatMoved.erase(formatMoved.begin());
+    formatMoved.insert(formatMoved.begin() + 5, 119u);
+    EXPECT_EQ(buttons(nFormat), formatMoved);
+    // The box made again in its new place still lists the faces.
+    wxToolBar* pFormat = window(nFormat);
+    ASSERT_NE(pFormat, nullptr);
+    auto* pFace = dynamic_cast<wxComboBox*>(pFormat->FindWindow(119));
+    ASSERT_NE(pFace, nullptr);
+    EXPECT_GT(pFace->GetCount(), 0u);
+
+    pDialog->Close();
+    Pump();
+    const std::string file = m_folder.File("carried.ini");
+    ASSERT_TRUE(m_pBars->SaveLayout(file));
+    toolbars::ToolBarSet read;
+    LoadToolBarLayout(read, file);
+    ASSERT_NE(read.FindBar(nMain), nullptr);
+    ASSERT_NE(read.FindBar(nFormat), nullptr);
+    EXPECT_EQ(read.FindBar(nMain)->buttons, mainRemoved);
+    EXPECT_EQ(read.FindBar(nFormat)->buttons, formatMoved);
 }
 
 TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {

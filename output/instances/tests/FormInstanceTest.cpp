@@ -380,6 +380,8 @@ class PickList : public IInstanceSelection {
 public:
     void AddObject(AtRepObj* pObject) override { picks.push_back({pObject, DWORD(-1)}); }
     void AddInstance(AtRepObj* pObject, DWORD dwKey) override { picks.push_back({pObject, dwKey}); }
+    bool IsEmpty() const override { return picks.empty(); }
+    void MarkRowSelection() override {}
     std::vector<std::pair<AtRepObj*, DWORD>> picks;
 };
 

@@ -9,6 +9,7 @@
 #include "output/instances/PropertyDrawing.h"
 
 #include "InstanceTestSupport.h"
+#include "output/instances/tests/RecordedSelection.h"
 
 #include "layout/model/AtFrame.h"
 #include "layout/model/ReportInstanceFactory.h"
@@ -237,13 +238,6 @@ TEST_F(InstanceTree, RowQuestionsGoUpToAFrameThatKnows) {
 }
 
 // The view's selection, as a list of what was added.
-struct RecordedSelection : IInstanceSelection {
-    void AddObject(AtRepObj* pObject) override { objects.push_back(pObject); }
-    void AddInstance(AtRepObj* pObject, DWORD dwKey) override { instances.emplace_back(pObject, dwKey); }
-    std::vector<AtRepObj*> objects;
-    std::vector<std::pair<AtRepObj*, DWORD>> instances;
-};
-
 TEST_F(InstanceTree, PressesAndRubberBandsSelectTheInstanceForItsRow) {
     // A is at (50, 40) to (250, 140) in the page's client coordinates.
     struct Row {

@@ -8,6 +8,7 @@
 #include "output/instances/InRepFr.h"
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
+#include "output/instances/tests/RecordedSelection.h"
 
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
@@ -375,6 +376,51 @@ TEST_F(ListInstanceTest, SelectionZonesLieAtTheTopOfTheTitlesAndTheLeftEdge) {
     }
     EXPECT_EQ(pList->RowAt(POINT{5, 10}), pList->GetBand(0));
     EXPECT_EQ(pList->RowAt(POINT{5, 40}), nullptr);
+}
+
+// A press in the row zone takes the row's cells for its key (a selection of
+// rows when nothing else was selected) or, beside the titles, every title;
+// a press in no zone goes on to the cells. Without the bar's size (page
+// layout) there are no zones.
+TEST_F(ListInstanceTest, APressInTheRowZoneSelectsTheRowOrTheTitles) {
+    m_list.CopyGridLine(CLine());
+    AtRect a, b, title;
+    auto pList = NewInstance();
+    auto* pTitles = new InColumnTitles(m_pDC.get(), m_list.GetTitleBand(), POINT{0, 0}, 0, pList.get());
+    pTitles->SetSize(SIZE{1000, 60});
+    auto* pTitle = new InSpacer(&title, POINT{0, 0}, 100, 0, pTitles);
+    pTitle->SetSize(SIZE{100, 50});
+    pTitles->AddChild(pTitle);
+    pList->SetTitleBand(pTitles);
+    pList->AddBand(RowOf({&a, &b}, pList.get(), 7, 0));  // rows from y 60 in client space
+    // The press is given in the parent's coordinates.
+    POINT origin{0, 0};
+    pList->ToClientPoint(origin);
+    auto parentPoint = [&](POINT client) { return POINT{client.x - origin.x, client.y - origin.y}; };
+
+    RecordedSelection none;
+    ASSERT_TRUE(pList->OnLButtonDown(none, parentPoint(POINT{5, 70})));
+    // The cell under the press alone.
+    EXPECT_FALSE(none.bRows);
+    EXPECT_EQ(none.instances.size() + none.objects.size(), 1u);
+
+    pList->SetSelectionZoneBar(SIZE{20, 18});
+    RecordedSelection row;
+    ASSERT_TRUE(pList->OnLButtonDown(row, parentPoint(POINT{5, 70})));
+    using Picked = std::pair<AtRepObj*, DWORD>;
+    EXPECT_EQ(row.instances, (std::vector<Picked>{{&a, 7}, {&b, 7}}));
+    EXPECT_TRUE(row.bRows);
+
+    RecordedSelection more;
+    more.AddObject(&title);
+    ASSERT_TRUE(pList->OnLButtonDown(more, parentPoint(POINT{5, 70})));
+    EXPECT_EQ(more.instances.size(), 2u);
+    EXPECT_FALSE(more.bRows);
+
+    RecordedSelection titles;
+    ASSERT_TRUE(pList->OnLButtonDown(titles, parentPoint(POINT{5, 40})));
+    EXPECT_EQ(titles.objects, std::vector<AtRepObj*>{&title});
+    EXPECT_TRUE(titles.instances.empty());
 }
 
 // Cells by column index and by the name of their object, for a row key.
