@@ -177,8 +177,8 @@ int RebuildCrosstabSubtotalCells(AtListFr& list, AtXtabQuery& crosstab) {
     const ExistingSummaries existing = ReadExistingSummaries(crosstab, n);
     const INT_PTR nBefore = crosstab.GetColumnList().GetCount();
 
-    // The specifications first, as a list of their own: adding summaries
-    // changes the crosstab's columns, never its specifications.
+    // The cell specs first, as a list of their own: adding summaries
+    // changes the crosstab's columns, never its cell specs.
     std::vector<DetailSpec*> specs;
     for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
         specs.push_back(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos)));

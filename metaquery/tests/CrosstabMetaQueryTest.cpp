@@ -345,7 +345,7 @@ TEST_F(CrosstabBuild, EdgesCellsAndTheOtherColumnsFindTheirPlaces) {
     EXPECT_FALSE(mq.IsTemplate());
 }
 
-TEST_F(CrosstabBuild, ACellReadsItsLevelsAndAggregatesFromItsSpecification) {
+TEST_F(CrosstabBuild, ACellReadsItsLevelsAndAggregatesFromItsCellSpec) {
     const CrosstabCell& cell = *Build().GetCells()[0];
     // Two levels: byte 0 from the level-1 summary, byte 1 always set.
     EXPECT_EQ(cell.levels, (std::vector<BYTE>{1, 1}));
@@ -354,7 +354,7 @@ TEST_F(CrosstabBuild, ACellReadsItsLevelsAndAggregatesFromItsSpecification) {
     EXPECT_EQ(cell.option, 7);
 }
 
-// Row summaries are the totals over the row edge: the specification's row
+// Row summaries are the totals over the row edge: the cell spec's row
 // flag or a grand-total summary of the crosstab over the cell. Column
 // summaries are the total columns across the column edge: the column flag
 // or a whole-edge total column the pivot made. A grand-total summary never
