@@ -244,8 +244,8 @@ BOOL SqlQueryRSP::Run(const char* lpszCallText, CParamList& list) {
     // request ends, and the environment starts a new transaction once idle.
     if (HasEnvironment() && IsRequestActive()) {
         Close(TRUE, FALSE);
-    } else if (HasEnvironment() && GetEnvironment().IsDatabaseAttached() && GetEnvironment().IsIdle()) {
-        GetEnvironment().RenewTransaction(FALSE, FALSE);
+    } else if (HasEnvironment() && GetEnvironment().IsDatabaseAttached()) {
+        GetEnvironment().RenewTransactionIfIdle(FALSE, FALSE);
     }
     return FALSE;
 }

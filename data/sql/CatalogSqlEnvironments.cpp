@@ -67,10 +67,11 @@ BOOL SqlEnvironmentMeta::IsDatabaseAttached() {
 
 void SqlEnvironmentMeta::OnRequestClosed(BOOL bKeepAttached) {
     SqlEnvironment* p = Environment();
-    if (p == nullptr || !p->IsIdle() || !p->GetServer().IsAttached()) return;
-    p->RenewTransaction(FALSE, TRUE);
+    if (p == nullptr || !p->GetServer().IsAttached()) return;
     DWORD minimize = 0;
-    if (!bKeepAttached && GetSqlEnvironmentHost()->GetGovernorNumber(10, minimize) && minimize != 0) p->Detach();
+    const BOOL bDetach =
+        !bKeepAttached && GetSqlEnvironmentHost()->GetGovernorNumber(10, minimize) && minimize != 0 ? TRUE : FALSE;
+    p->RenewTransactionIfIdle(TRUE, bDetach);
 }
 
 void SqlEnvironmentMeta::ShowLayerError() {

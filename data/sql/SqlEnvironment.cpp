@@ -367,6 +367,7 @@ void SqlEnvironment::GetLogonState(BOOL& bDatabase, BOOL& bHotFile, CString& use
 }
 
 void SqlEnvironment::EndRequest() {
+    const std::lock_guard<std::recursive_mutex> lock(m_transactionMutex);
     int n = m_nOpenRequests.load();
     while (n > 0 && !m_nOpenRequests.compare_exchange_weak(n, n - 1)) {
     }
@@ -443,7 +444,16 @@ std::basic_string<BYTE> SqlEnvironment::TransactionOptions() const {
     return options;
 }
 
+BOOL SqlEnvironment::RenewTransactionIfIdle(BOOL bReport, BOOL bDetachAfter) {
+    const std::lock_guard<std::recursive_mutex> lock(m_transactionMutex);
+    if (!IsIdle()) return FALSE;
+    RenewTransaction(FALSE, bReport);
+    if (bDetachAfter) Detach();
+    return TRUE;
+}
+
 BOOL SqlEnvironment::RenewTransaction(BOOL bSkipCommit, BOOL bReport) {
+    const std::lock_guard<std::recursive_mutex> lock(m_transactionMutex);
     if (!bSkipCommit) {
         const BOOL isSY = GetSqlEnvironmentHost()->GetCatalogDatabaseCode() == "SY";
         if (m_pServer->CommitTrans(0, isSY) < 0) {

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class AtDBase;
@@ -118,7 +119,14 @@ public:
     void SetDatabaseAttached(BOOL b) { m_bDatabaseAttached = b; }
     BrnSqlServer& GetServer() { return *m_pServer; }
     BOOL IsIdle() const { return m_nOpenRequests.load() == 0; }
-    void BeginRequest() { ++m_nOpenRequests; }
+    // A request counts from its prepare to its release. The count and the
+    // transaction's renewal share one lock: a run on another thread (the
+    // value-fetch worker) never starts a request between the idle check and
+    // the commit that would close its cursor.
+    void BeginRequest() {
+        const std::lock_guard<std::recursive_mutex> lock(m_transactionMutex);
+        ++m_nOpenRequests;
+    }
     void EndRequest();
     int GetOpenRequestCount() const { return m_nOpenRequests.load(); }
     BOOL HasLoginError() const { return m_bLoginError; }
@@ -138,6 +146,10 @@ public:
     // Commits (unless told not to) and starts the next transaction with the
     // isolation level in force. TRUE when the new transaction started.
     BOOL RenewTransaction(BOOL bSkipCommit, BOOL bReport);
+    // Once the last request has ended: commits, starts the next transaction
+    // and, when asked, detaches (under the governor's minimised connection
+    // rule). FALSE, doing nothing, while any request is open.
+    BOOL RenewTransactionIfIdle(BOOL bReport, BOOL bDetachAfter);
     // The option bytes the next transaction starts with.
     std::basic_string<BYTE> TransactionOptions() const;
 
@@ -188,6 +200,7 @@ private:
     BOOL m_bDatabaseAttached = FALSE;
     BOOL m_bHotFileAttached = FALSE;
     std::atomic<int> m_nOpenRequests{0};
+    std::recursive_mutex m_transactionMutex;
     BOOL m_bLoginError = FALSE;
     BOOL m_bReporting = FALSE;
     BOOL m_bCollectingErrors = FALSE;

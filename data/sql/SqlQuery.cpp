@@ -496,13 +496,12 @@ BOOL SqlQuery::Close(BOOL bKeepAttached, BOOL bReport) {
         const int released = ReleaseRequest(bReport);
         bResult = bClosed && released != 0 ? TRUE : FALSE;
     }
-    SqlEnvironment& env = GetEnvironment();
-    if (env.IsIdle()) {
-        env.RenewTransaction(FALSE, bReport);
-        DWORD minimizeConnect = 0;
-        if (GetSqlEnvironmentHost()->GetGovernorNumber(10, minimizeConnect) && minimizeConnect != 0 && !bKeepAttached)
-            env.Detach();
-    }
+    DWORD minimizeConnect = 0;
+    const BOOL bDetach = !bKeepAttached && GetSqlEnvironmentHost()->GetGovernorNumber(10, minimizeConnect) &&
+                                 minimizeConnect != 0
+                             ? TRUE
+                             : FALSE;
+    GetEnvironment().RenewTransactionIfIdle(bReport, bDetach);
     return bResult;
 }
 

@@ -78,7 +78,7 @@ protected:
         std::unique_ptr<IValueFetchSource> pSource = MakeQueryValueFetchSource(value);
         const BOOL bRun = pSource->Run();
         EXPECT_TRUE(bRun) << ::testing::PrintToString(ErrorCodesOf(pSource->GetErrorList())) << " "
-                          << pSource->GetFailureReason().Str();
+                          << ErrorTextsOf(pSource->GetErrorList()) << pSource->GetFailureReason().Str();
         DWORD dwRow = 0;
         for (BOOL bRow = bRun && pSource->FetchFirstRow(); bRow; bRow = pSource->FetchNextRow(dwRow++)) {
             if (pSource->IsNull(dwRow)) continue;
@@ -116,6 +116,15 @@ protected:
         fetcher.TakeValues(pairs);
         fetcher.Stop();
         return window.Notices();
+    }
+    // The messages of the errors, for a failure's report.
+    static std::string ErrorTextsOf(CObList& errors) {
+        std::string texts;
+        for (POSITION pos = errors.GetHeadPosition(); pos != nullptr;) {
+            const auto* pError = dynamic_cast<const QueryExeError*>(errors.GetNext(pos));
+            if (pError != nullptr) texts += std::string(pError->MessageText().Str()) + "; ";
+        }
+        return texts;
     }
     static std::vector<int> ErrorCodesOf(CObList& errors) {
         std::vector<int> codes;
