@@ -3,7 +3,10 @@
 // dragged off every bar is removed. A bar closed to customising neither
 // gives nor takes buttons; a built-in bar whose last button goes keeps one
 // separator, and a bar of the user's own goes with its last button once
-// the user agreed.
+// the user agreed. The format bar's boxes keep apart from their neighbours
+// by separators: a box that goes takes one of them along, and its new
+// place gets the ones it lacks. A launch button removed takes its launch
+// item along; one moved to another bar keeps it.
 #pragma once
 
 #include <cstddef>

@@ -118,13 +118,10 @@ void ToolBarSet::InsertButton(ToolBar& bar, UINT nCommand, size_t nIndex) {
     if (nCommand == 0) nCommand = kSeparatorId;
     nIndex = std::min(nIndex, bar.buttons.size());
     std::vector<UINT> ids(bar.buttons.begin(), bar.buttons.begin() + static_cast<std::ptrdiff_t>(nIndex));
-    const bool menuButton = nCommand == 296 || nCommand == 315 || nCommand == 41037 || nCommand == 41050;
-    if (IsControlCommand(nCommand) || IsVerticalAlternative(nCommand)) {
-        // A box keeps apart from its neighbours; a menu button does not.
-        if (!menuButton && nIndex > 0 && ids.back() != kSeparatorId) ids.push_back(kSeparatorId);
+    if (IsSeparatedBox(nCommand)) {
+        if (nIndex > 0 && ids.back() != kSeparatorId) ids.push_back(kSeparatorId);
         ids.push_back(nCommand);
-        if (!menuButton && nIndex < bar.buttons.size() && bar.buttons[nIndex] != kSeparatorId)
-            ids.push_back(kSeparatorId);
+        if (nIndex < bar.buttons.size() && bar.buttons[nIndex] != kSeparatorId) ids.push_back(kSeparatorId);
     } else {
         ids.push_back(nCommand);
     }

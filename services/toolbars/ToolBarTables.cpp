@@ -77,6 +77,11 @@ int FindImageIndex(UINT nCommand) { return IndexIn(kImages, nCommand); }
 bool IsLaunchCommand(UINT nCommand) { return nCommand >= kFirstLaunchCommand && nCommand <= kLastLaunchCommand; }
 bool IsControlCommand(UINT nCommand) { return IndexIn(kControls, nCommand) >= 0; }
 bool IsVerticalAlternative(UINT nCommand) { return IndexIn(kVerticals, nCommand) >= 0; }
+bool IsSeparatedBox(UINT nCommand) {
+    // The first three controls are the boxes; the last two the menu buttons.
+    const int i = IsControlCommand(nCommand) ? IndexIn(kControls, nCommand) : IndexIn(kVerticals, nCommand);
+    return i >= 0 && i < 3;
+}
 
 UINT VerticalAlternativeOf(UINT nControlCommand) {
     const int i = IndexIn(kControls, nControlCommand);

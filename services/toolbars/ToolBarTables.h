@@ -65,6 +65,10 @@ bool IsControlCommand(UINT nCommand);
 bool IsVerticalAlternative(UINT nCommand);
 UINT VerticalAlternativeOf(UINT nControlCommand);
 UINT ControlCommandOf(UINT nVerticalAlternative);
+// The three boxes of the format bar in either form: they stand apart from
+// their neighbours by separators, which come and go with them (the menu
+// buttons keep no separators of their own).
+bool IsSeparatedBox(UINT nCommand);
 
 // The code a button is saved under in the bar list: 0 separator; 1, 2, 3,
 // 503, 504 for the boxes and menu buttons; the image index plus 4 for the

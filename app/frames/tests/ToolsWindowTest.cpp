@@ -227,8 +227,9 @@ size_t SeparatorFrom(const std::vector<UINT>& buttons, size_t n) {
 }
 
 // A separator and the format bar's face box are carried as buttons are
-// (the box is disabled with nothing selected, until customising starts).
-// Each move is read back from the saved layout.
+// (the box is disabled with nothing selected, until customising starts);
+// the box moves and goes with its separators. Each move is read back from
+// the saved layout.
 TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomising) {
     const UINT nMain = m_pBars->Set().Bars()[0].nId;
     const UINT nFormat = m_pBars->Set().Bars()[1].nId;
@@ -281,9 +282,11 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     realinput::Drag(*window(nFormat), ItemMiddle(*window(nFormat), 0), *window(nFormat),
                     ItemMiddle(*window(nFormat), 6) - wxPoint(4, 0));
     ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat) != formatBefore; }, 3000));
+    // It takes its separator along and keeps apart from the style
+    // buttons by a new one.
     std::vector<UINT> formatMoved = formatBefore;
-    formatMoved.erase(formatMoved.begin());
-    formatMoved.insert(formatMoved.begin() + 5, 119u);
+    formatMoved.erase(formatMoved.begin(), formatMoved.begin() + 2);
+    formatMoved.insert(formatMoved.begin() + 4, {119u, toolbars::kSeparatorId});
     EXPECT_EQ(buttons(nFormat), formatMoved);
     // The box made again in its new place still lists the faces.
     wxToolBar* pFormat = window(nFormat);
@@ -291,6 +294,16 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     auto* pFace = dynamic_cast<wxComboBox*>(pFormat->FindWindow(119));
     ASSERT_NE(pFace, nullptr);
     EXPECT_GT(pFace->GetCount(), 0u);
+
+    // The face box off every bar: it goes with the separator after it.
+    realinput::Drag(*window(nFormat), ItemMiddle(*window(nFormat), 4), *m_pFrame,
+                    wxPoint(frame.x / 2, frame.y * 2 / 3));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat).size() == formatMoved.size() - 2; }, 3000));
+    std::vector<UINT> formatRemoved = formatMoved;
+    formatRemoved.erase(formatRemoved.begin() + 4, formatRemoved.begin() + 6);
+    EXPECT_EQ(buttons(nFormat), formatRemoved);
+    ASSERT_NE(window(nFormat), nullptr);
+    EXPECT_EQ(window(nFormat)->FindWindow(119), nullptr);
 
     pDialog->Close();
     Pump();
@@ -301,7 +314,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     ASSERT_NE(read.FindBar(nMain), nullptr);
     ASSERT_NE(read.FindBar(nFormat), nullptr);
     EXPECT_EQ(read.FindBar(nMain)->buttons, mainRemoved);
-    EXPECT_EQ(read.FindBar(nFormat)->buttons, formatMoved);
+    EXPECT_EQ(read.FindBar(nFormat)->buttons, formatRemoved);
 }
 
 TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {
