@@ -761,7 +761,7 @@ InRepObj* InListFr::HitTest(const POINT& point) {
 
 BOOL InListFr::SelectInZone(IInstanceSelection& selection, const POINT& client) {
     int nZone = -1;
-    if (!HasSelectionZones() || !HitSelectionZone(client, m_zoneBar, nZone)) return FALSE;
+    if (!HitSelectionZone(client, m_zoneBar, nZone)) return FALSE;
     if (nZone == LIST_ZONE_COLUMN) {
         AtDetail* pColumn = nullptr;
         ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
@@ -871,7 +871,7 @@ BOOL InListFr::HitSelectionZone(const POINT& point, const SIZE& bar, int& rnZone
         const RECT r{0, pTitles->GetPosition().y, GetClientSize().cx,
                      pTitles->GetPosition().y + pTitles->GetHeight()};
         const BOOL bInside = point.y >= r.top && point.y < r.bottom;
-        if (bInside && point.y < r.top + pTitles->GetMinTitleHeight() / 2) {
+        if (bInside && IsInTitlesColumnZone(*pTitles, point)) {
             rnZone = LIST_ZONE_COLUMN;
             return TRUE;
         }
@@ -890,6 +890,10 @@ BOOL InListFr::HitSelectionZone(const POINT& point, const SIZE& bar, int& rnZone
         return TRUE;
     }
     return FALSE;
+}
+
+BOOL InListFr::IsInTitlesColumnZone(const InColumnTitles& titles, const POINT& client) const {
+    return client.y < titles.GetPosition().y + titles.GetMinTitleHeight() / 2;
 }
 
 void InListFr::DropLastBands(size_t n) {

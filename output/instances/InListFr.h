@@ -492,17 +492,18 @@ protected:
     virtual void DrawColumnLines(CDC* pDC, const RECT& clip);
     // The column lines run up through the column-title band.
     virtual BOOL ColumnLinesCrossTitles() const { return TRUE; }
-    // Whether a press at the list's edges selects whole rows and columns.
-    virtual BOOL HasSelectionZones() const { return TRUE; }
+    // A press in a selection zone: the row or the titles beside it, or the
+    // column under it, added to the selection; FALSE outside the zones.
+    virtual BOOL SelectInZone(IInstanceSelection& selection, const POINT& client);
+    // Whether a client point inside the column-title band lies in the column
+    // zone: the band's top part, half as high as its lowest title.
+    virtual BOOL IsInTitlesColumnZone(const InColumnTitles& titles, const POINT& client) const;
 
 private:
     // A press or hit at a point of the parent's client space: FALSE outside
     // the list; else the client point, the band-space point and whether it
     // lies in the body (where the bands are).
     BOOL LocatePress(const POINT& point, POINT& rClient, POINT& rBand, BOOL& rbBody) const;
-    // A press in a selection zone: the row or the titles beside it, or the
-    // column under it, added to the selection; FALSE outside the zones.
-    BOOL SelectInZone(IInstanceSelection& selection, const POINT& client);
     void ComputeUsedWidth();
     void DrawRowLines(CDC* pDC);
     void DrawRowLine(CDC* pDC, int y, DWORD dwKey, BOOL bForced);

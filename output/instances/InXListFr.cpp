@@ -209,6 +209,39 @@ void InXListFr::DrawColumnLines(CDC* pDC, const RECT& clip) {
         DrawLineSegment(*pDC, line, POINT{x, nTop}, POINT{x, clip.top}, FALSE, FALSE, FALSE);
 }
 
+POINT InXListFr::TitlesPoint(const InColumnTitles& titles, const POINT& client) const {
+    POINT at{client.x - GetScrollOffset().x, client.y};
+    titles.ToClientPoint(at);
+    return at;
+}
+
+BOOL InXListFr::IsInTitlesColumnZone(const InColumnTitles& titles, const POINT& client) const {
+    const auto* pTitles = dynamic_cast<const InXColumnTitles*>(&titles);
+    return pTitles != nullptr ? pTitles->IsInTitleUpperHalf(TitlesPoint(titles, client))
+                              : InListFr::IsInTitlesColumnZone(titles, client);
+}
+
+BOOL InXListFr::SelectInZone(IInstanceSelection& selection, const POINT& client) {
+    int nZone = -1;
+    if (!HitSelectionZone(client, GetSelectionZoneBar(), nZone) || nZone == LIST_ZONE_COLUMN) return FALSE;
+    auto* pTitles = dynamic_cast<InXColumnTitles*>(GetTitleBand());
+    if (pTitles == nullptr || client.y < pTitles->GetPosition().y ||
+        client.y >= pTitles->GetPosition().y + pTitles->GetHeight())
+        return InListFr::SelectInZone(selection, client);
+    // Beside the titles: the level under the press, or every title from
+    // the first level on.
+    const int nLevel = pTitles->GetLevelAt(TitlesPoint(*pTitles, client).y);
+    std::vector<InRepObj*> titles;
+    if (nLevel < 2) {
+        for (int n = 0; n < pTitles->GetChildCount(); ++n) titles.push_back(pTitles->GetChild(n));
+    } else {
+        pTitles->CollectLevel(nLevel, titles);
+    }
+    for (InRepObj* pTitle : titles)
+        if (pTitle->GetLayoutObject() != nullptr) selection.AddObject(pTitle->GetLayoutObject());
+    return TRUE;
+}
+
 BOOL InXListFr::CanDropObjects(int& rnMode, const CObList& objects) {
     if (rnMode == 1) {
         for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {

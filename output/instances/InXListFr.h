@@ -75,10 +75,18 @@ protected:
     // levels.
     void DrawColumnLines(CDC* pDC, const RECT& clip) override;
     BOOL ColumnLinesCrossTitles() const override { return FALSE; }
-    // A crosstab's column zone lies in the upper half of each of its
-    // nested headings, which a press there selects instead; that zone is
-    // not built, so a crosstab has none and its headings take the press.
-    BOOL HasSelectionZones() const override { return FALSE; }
+    // A crosstab's column zone is the upper half of each of its headings;
+    // a press there is the heading's own (it selects the heading, which
+    // filters, regroups and moves), so the zone takes no press. The row
+    // zone beside the titles takes the titles of the level under the
+    // press, every title for the first level.
+    BOOL SelectInZone(IInstanceSelection& selection, const POINT& client) override;
+    BOOL IsInTitlesColumnZone(const InColumnTitles& titles, const POINT& client) const override;
+
+private:
+    // A client point of the list in the title band's client space (the
+    // band scrolls across with the cells).
+    POINT TitlesPoint(const InColumnTitles& titles, const POINT& client) const;
 };
 
 // The list instance a list frame's page loop fills: a crosstab one for a

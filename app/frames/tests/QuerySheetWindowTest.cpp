@@ -98,6 +98,7 @@
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InXListFr.h"
 #include "view/commands/ValueFilterCommands.h"
 #include "query/mediators/QMedList.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -1326,6 +1327,118 @@ TEST_F(QuerySheetWindowTest, ACrosstabHeadingFiltersTheCrosstabToItsValueUntilUn
     }, 20000)) << (window.Document().GetQuery() != nullptr
                        ? "the crosstab holds " + ::testing::PrintToString(QueryRows(*window.Document().GetQuery()))
                        : std::string("the report has no query"));
+}
+
+// The strip at a crosstab's left edge selects the row beside it (its cells,
+// as a selection of rows) or, beside the headings, every heading; a press
+// in a heading's upper half, the crosstab's column zone, selects that
+// heading alone. All by real clicks at points the list's own zones find.
+TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHeadingsKeepTheirPresses) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "crosstab-zones.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why, true)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    window.Maximize();
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000));
+    realinput::Pump([] { return false; }, 300);
+    ReportView* pCore = window.View().Core();
+    ASSERT_NE(pCore, nullptr);
+    InRepFr* pPage = pCore->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    std::vector<InRepObj*> instances;
+    pPage->CollectInstances(instances);
+    InXListFr* pList = nullptr;
+    for (InRepObj* pInstance : instances)
+        if ((pList = dynamic_cast<InXListFr*>(pInstance)) != nullptr) break;
+    ASSERT_NE(pList, nullptr) << "the page shows no crosstab list";
+    auto* pTitles = dynamic_cast<InXColumnTitles*>(pList->GetTitleBand());
+    ASSERT_NE(pTitles, nullptr);
+    const SIZE bar = pList->GetSelectionZoneBar();
+    ASSERT_GT(bar.cx, 0) << "the crosstab was given no zones";
+
+    // The first device point of a scan of the view in the zone wanted that
+    // passes the check, with the point in the list's client space.
+    struct Found {
+        wxPoint device{-1, -1};
+        POINT client{};
+    };
+    const wxSize size = window.View().GetClientSize();
+    auto find = [&](int nWantedZone, const std::function<bool(const POINT&)>& check) {
+        Found found;
+        CDC& dc = pCore->GetViewDC();
+        for (int y = 0; y < size.GetHeight() && found.device.x < 0; ++y)
+            for (int x = 0; x < size.GetWidth() && found.device.x < 0; x += 2) {
+                POINT point{x, y};
+                dc.DPtoLP(&point, 1);
+                pList->FromPagePoint(point);
+                int nZone = -1;
+                if (pList->HitSelectionZone(point, bar, nZone) && nZone == nWantedZone && check(point)) {
+                    found.device = wxPoint(x, y);
+                    found.client = point;
+                }
+            }
+        pCore->ReleaseViewDC();
+        return found;
+    };
+    auto inTitles = [&](const POINT& client) {
+        return client.y >= pTitles->GetPosition().y + 2 && client.y < pTitles->GetPosition().y + pTitles->GetHeight() - 2;
+    };
+    auto selected = [&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target ? target->SelectedObjects() : std::vector<AtRepObj*>{};
+    };
+
+    // Beside the headings: every title of the band.
+    std::vector<AtRepObj*> every;
+    for (int n = 0; n < pTitles->GetChildCount(); ++n) every.push_back(pTitles->GetChild(n)->GetLayoutObject());
+    ASSERT_GE(every.size(), 3u);
+    const Found beside = find(LIST_ZONE_ROW, inTitles);
+    ASSERT_GE(beside.device.x, 0) << "no point beside the headings lies in the row zone";
+    realinput::ClickAt(window.View(), beside.device);
+    ASSERT_TRUE(realinput::Pump([&] { return selected().size() == every.size(); }, 5000))
+        << "the click beside the headings selected " << selected().size() << " objects";
+    for (AtRepObj* pTitle : every) EXPECT_NE(std::find(selected().begin(), selected().end(), pTitle), selected().end());
+
+    // Over a row, clear of the lines between rows: the row's cells.
+    const RECT body = pList->GetBodyRect();
+    auto rowAt = [&](const POINT& client) {
+        const POINT offset = pList->GetScrollOffset();
+        return pList->RowAt(POINT{client.x - offset.x, client.y - body.top - offset.y});
+    };
+    const Found rowPoint = find(LIST_ZONE_ROW, [&](const POINT& client) {
+        RowInst* pRow = rowAt(client);
+        return pRow != nullptr && rowAt(POINT{client.x, client.y - 3}) == pRow && rowAt(POINT{client.x, client.y + 3}) == pRow;
+    });
+    ASSERT_GE(rowPoint.device.x, 0) << "no point over a row lies in the row zone";
+    RowInst* pRow = rowAt(rowPoint.client);
+    const size_t nCells = pRow->GetCells().size();
+    ASSERT_GE(nCells, 2u);
+    realinput::ClickAt(window.View(), rowPoint.device);
+    ASSERT_TRUE(realinput::Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == nCells && target->Selection().IsRowBoundarySelection();
+    }, 5000)) << "the click in the row zone did not select the row's cells";
+
+    // A heading's upper half, off the left edge: that heading alone.
+    AtXTitleFr* pHeading = nullptr;
+    const Found upper = find(LIST_ZONE_COLUMN, [&](const POINT& client) {
+        if (client.x < bar.cx || !inTitles(client)) return false;
+        InRepObj* pHit = pTitles->HitTest(POINT{client.x - pList->GetScrollOffset().x, client.y});
+        auto* pTitle = pHit != nullptr ? dynamic_cast<AtXTitleFr*>(pHit->GetLayoutObject()) : nullptr;
+        // A product line's heading, not the row heading's title.
+        if (pTitle == nullptr || pTitle == every.front()) return false;
+        pHeading = pTitle;
+        return true;
+    });
+    ASSERT_GE(upper.device.x, 0) << "no heading's upper half lies in the column zone";
+    realinput::ClickAt(window.View(), upper.device);
+    ASSERT_TRUE(realinput::Pump([&] {
+        const std::vector<AtRepObj*> now = selected();
+        return now.size() == 1 && now.front() == pHeading;
+    }, 5000)) << "the click in a heading's upper half did not select the heading alone";
 }
 
 // A crosstab report edited after it was made, twice: the summaries of

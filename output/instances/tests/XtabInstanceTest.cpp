@@ -8,6 +8,7 @@
 #include "output/instances/InstanceServices.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
 #include "output/instances/tests/InstanceHtmlTestSupport.h"
+#include "output/instances/tests/RecordedSelection.h"
 
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
@@ -165,6 +166,68 @@ TEST_F(XtabBandLayout, LevelsAndUpperHalvesUnderAPoint) {
     nMode = 2;
     EXPECT_TRUE(InXListFr::CanDropObjects(nMode, texts));
     EXPECT_EQ(nMode, 0);
+}
+
+// A crosstab's column zone is the upper half of each heading, and a press
+// there stays the heading's own; the strip at its left edge beside the
+// titles takes every title (the row heading's title, first, spans every
+// level, so the level there is the first).
+TEST_F(XtabBandLayout, TheHeadingsUpperHalvesAreTheColumnZoneAndTheLeftEdgeTakesTheTitles) {
+    AtDetail* pRegion = RowHeading();
+    Cell("A|x");
+    Cell("A|y");
+    InXListFr list(m_dc.get(), m_pList, POINT{0, 0}, 0, nullptr);
+    list.SetFirstColumn(pRegion);
+    DWORD dwRow = 0;
+    auto* pBand = dynamic_cast<InXColumnTitles*>(m_pBand->CreateInstance(m_dc.get(), SIZE{0, 0}, &dwRow, &list, 0, 0));
+    ASSERT_NE(pBand, nullptr);
+    list.SetTitleBand(pBand);
+    const SIZE bar{20, 18};
+    list.SetSelectionZoneBar(bar);
+    std::vector<InRepObj*> inner;
+    pBand->CollectLevel(2, inner);
+    ASSERT_EQ(inner.size(), 2u);
+    // A point of a title instance in the list's client space, and the same
+    // point as the press gets it (the parent's space).
+    POINT bandOrigin{0, 0};
+    pBand->ToClientPoint(bandOrigin);
+    POINT listOrigin{0, 0};
+    list.ToClientPoint(listOrigin);
+    auto inList = [&](const InRepObj& title, int dx, int dy) {
+        return POINT{title.GetPosition().x + dx - bandOrigin.x, title.GetPosition().y + dy - bandOrigin.y};
+    };
+    auto press = [&](const POINT& client) {
+        RecordedSelection selection;
+        EXPECT_TRUE(list.OnLButtonDown(selection, POINT{client.x - listOrigin.x, client.y - listOrigin.y}));
+        return selection;
+    };
+    const InRepObj& y = *inner[1];
+    int nZone = -1;
+    EXPECT_TRUE(list.HitSelectionZone(inList(y, 5, 1), bar, nZone));
+    EXPECT_EQ(nZone, LIST_ZONE_COLUMN);
+    EXPECT_FALSE(list.HitSelectionZone(inList(y, 5, y.GetHeight() - 2), bar, nZone));
+    // The press in the upper half selects that heading, not its column.
+    using Picked = std::pair<AtRepObj*, DWORD>;
+    const RecordedSelection heading = press(inList(y, 5, 1));
+    EXPECT_TRUE(heading.objects.empty());
+    ASSERT_EQ(heading.instances.size(), 1u);
+    EXPECT_EQ(heading.instances[0].first, y.GetLayoutObject());
+
+    // The left edge in the row heading title's lower half: every title.
+    InRepObj& region = *pBand->GetChild(0);
+    ASSERT_EQ(static_cast<AtXTitleFr*>(region.GetLayoutObject())->GetHeading(), "Region");
+    const POINT edge = inList(region, 3, region.GetHeight() - 2);
+    EXPECT_TRUE(list.HitSelectionZone(edge, bar, nZone));
+    EXPECT_EQ(nZone, LIST_ZONE_ROW);
+    const RecordedSelection titles = press(edge);
+    std::vector<AtRepObj*> every;
+    for (int n = 0; n < pBand->GetChildCount(); ++n) every.push_back(pBand->GetChild(n)->GetLayoutObject());
+    EXPECT_EQ(every.size(), 4u);
+    EXPECT_EQ(titles.objects, every);
+    EXPECT_FALSE(titles.bRows);
+    // In its upper half the press is the row heading title's own.
+    const RecordedSelection own = press(inList(region, 3, 1));
+    EXPECT_EQ(own.instances, (std::vector<Picked>{{region.GetLayoutObject(), region.GetKey()}}));
 }
 
 // Three levels: one HTML row each; the row heading spans all three rows,
