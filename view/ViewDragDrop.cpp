@@ -158,7 +158,7 @@ DWORD ViewDragDrop::OnDragOver(const ClipboardData& data, UINT nKeys, CPoint poi
     }
     if (!m_input.Document().IsLayoutEditAllowed()) dwEffect = kDropEffectNone;
     m_input.Window().ShowRulerMarks(m_input.Window().ClientToScreen(point));
-    const BOOL nMode = GetColumnDropMode(m_dragged);
+    const BOOL nMode = GetColumnDropMode(ZoneSources());
     EraseFeedback();
     if (dwEffect != kDropEffectNone) {
         POINT client{0, 0};
@@ -203,7 +203,8 @@ bool ViewDragDrop::OnDragScroll(CPoint point) {
 BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint point) {
     OnDragLeave();
     const CPoint logical = m_input.ToLogical(point);
-    BOOL nMode = GetColumnDropMode(m_dragged);
+    m_zoneSources = ZoneSources();
+    BOOL nMode = GetColumnDropMode(m_zoneSources);
     m_bQueryColumnDrop = nMode == 2;
     POINT client{0, 0};
     InFrame* pTarget = LocateTarget(logical, nMode, client);
@@ -220,10 +221,10 @@ BOOL ViewDragDrop::OnDrop(const ClipboardData& data, DWORD dwEffect, CPoint poin
         OnDropCancel(false);
         return TRUE;
     }
-    // This view's own objects moved, or taken across or into the rows of a
-    // list, need no copies read.
+    // This view's own objects moved, or this report's objects taken across
+    // or into the rows of a list, need no copies read.
     const bool bMenu = (dwEffect & kDropEffectRightButton) != 0;
-    if (!bMenu && !m_dragged.empty() && (DropAcrossList() || RegroupOnTitleLevel())) return TRUE;
+    if (!bMenu && !m_zoneSources.empty() && (DropAcrossList() || RegroupOnTitleLevel())) return TRUE;
     if (!bMenu && !m_dragged.empty() && (dwEffect & kDropEffectMove) != 0) {
         OnDropMove();
         return TRUE;
@@ -263,20 +264,33 @@ void ViewDragDrop::RunDropMenuCommand(UINT nCommand) {
 }
 
 bool ViewDragDrop::DropAcrossList() {
-    if (m_dragged.empty() || !m_bQueryColumnDrop) return false;
+    if (m_zoneSources.empty() || !m_bQueryColumnDrop) return false;
     return ChangeListAtZone(InListFr::DROP_QUERY_COLUMNS, TRUE, FALSE,
                             [this](InListFr& list, const POINT& client, const std::function<void()>& before) {
-                                return list.AddDroppedColumns(m_dragged, client, before);
+                                return list.AddDroppedColumns(m_zoneSources, client, before);
                             });
 }
 
 bool ViewDragDrop::RegroupOnTitleLevel() {
-    InListFr* pList = m_dragged.empty() ? nullptr : DropList(m_pDropInstance);
-    if (pList == nullptr || !pList->AreAcrossTitles(m_dragged)) return false;
+    InListFr* pList = m_zoneSources.empty() ? nullptr : DropList(m_pDropInstance);
+    if (pList == nullptr || !pList->AreAcrossTitles(m_zoneSources)) return false;
     return ChangeListAtZone(InListFr::DROP_CROSSTAB_LEVEL, FALSE, TRUE,
                             [this](InListFr& list, const POINT&, const std::function<void()>& before) {
-                                return list.RegroupCrosstabLevels(m_dragged, before);
+                                return list.RegroupCrosstabLevels(m_zoneSources, before);
                             });
+}
+
+std::vector<AtRepObj*> ViewDragDrop::ZoneSources() const {
+    if (!m_dragged.empty()) return m_dragged;
+    std::vector<AtRepObj*> elsewhere = m_host.ObjectsDraggedElsewhere();
+    AtRepObj* pReport = &m_input.View().Report();
+    for (AtRepObj* pObject : elsewhere) {
+        // A crosstab title lies in its band, which lies in the list.
+        auto* pTitle = dynamic_cast<AtXTitleFr*>(pObject);
+        AtRepObj* pInTree = pTitle != nullptr && pTitle->GetParent() == nullptr ? pTitle->GetBand() : pObject;
+        if (pInTree == nullptr || pInTree->GetReportFrame() != pReport) return {};
+    }
+    return elsewhere;
 }
 
 bool ViewDragDrop::ChangeListAtZone(int nZone, BOOL bDropMode, BOOL bTitles, const ListChange& change) {
@@ -420,6 +434,12 @@ void ViewDragDrop::OnDropCopy() {
         return;
     }
     if (InListFr* pList = DropList(m_pDropInstance)) {
+        // A crosstab takes no objects of another query, as the drag-over
+        // showed: nothing changes and no step is recorded.
+        if (!pList->CanDropObjectsIn(InListFr::DROP_AMONG_COLUMNS, m_host.ObjectsDraggedElsewhere())) {
+            OnDropCancel(false);
+            return;
+        }
         // The copies become new columns at the point.
         m_input.PushUndo(IDS_UNDO_DRAG_DROP);
         BindDroppedCopies();
@@ -455,6 +475,7 @@ void ViewDragDrop::OnDropCancel(bool) {
     m_pDropInstance = nullptr;
     m_bDropPending = false;
     m_dragged.clear();
+    m_zoneSources.clear();
 }
 
 void ViewDragDrop::DeleteDroppedCopies() {

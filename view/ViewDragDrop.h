@@ -170,6 +170,11 @@ private:
     bool RefusedByTarget(const std::vector<AtRepObj*>& objects) const;
     // The dragged objects leave their frames and go into the drop instance.
     void MoveIntoTarget();
+    // The objects a drop in a list's zones takes as they stand: this view's
+    // dragged objects, or those another view of the same report drags
+    // (objects of this very report); none for another report or program,
+    // whose copies read go in as new columns instead.
+    std::vector<AtRepObj*> ZoneSources() const;
     // Columns of a query dragged onto a list's top strip or column titles
     // go across it (a crosstab over them); false when the drop lands
     // elsewhere.
@@ -196,6 +201,8 @@ private:
     CSize m_dragOffset{0, 0};   // device
     DWORD m_dwLastDropEffect = 0;
     std::vector<AtRepObj*> m_dragged;  // not owned
+    // The pending drop's ZoneSources (not owned).
+    std::vector<AtRepObj*> m_zoneSources;
     bool m_bColumnDrag = false;
     bool m_bHasFeedback = false;
     CRect m_feedback;  // device

@@ -3,7 +3,9 @@
 // the region headings takes the years down into the rows (the crosstab is
 // then by year and region, across by line, and its rows are the plain SQL
 // sums); a year title dropped among the cells moves that year's columns
-// there without touching the query; each is one undo step.
+// there without touching the query; each is one undo step. From another
+// view, a title of the same report regroups too, and a cell of another
+// query is refused.
 #include "output/instances/tests/engine/XtabSampleReport.h"
 #include "view/tests/engine/ViewDropRig.h"
 
@@ -13,6 +15,8 @@
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InXListFr.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtTextFr.h"
+#include "query/mediators/ReportQColMediator.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,6 +145,31 @@ TEST_P(CrosstabTitleDrop, AYearDroppedOnTheRegionHeadingsRegroupsTheRowsByYearAn
         ASSERT_EQ(shown.size(), cells.size());
         for (size_t n = 0; n < cells.size(); ++n) EXPECT_NEAR(shown[n], cells[n], 1e-6 * std::max(1.0, cells[n]));
     }
+}
+
+// A cell of another query dropped from another report's view is refused
+// (the drag-over shows no drop, and a drop made anyway changes nothing and
+// records no step); a year title dragged from another view of the same
+// report regroups as this view's own does.
+TEST_P(CrosstabTitleDrop, AnotherQuerysCellIsRefusedAndATitleFromAnotherViewOfTheReportRegroups) {
+    AtPowerQuery other;
+    AtQCol* pOther = AddColumn(other, "Customers", "Region Code");
+    AtTextFr stranger(SIZE{200, 40}, ReportQColMediator(pOther), FALSE);
+    const int nColumns = m_pList->GetColumnCount();
+    EXPECT_EQ(m_rig.DropFromElsewhere({&stranger}, InBody(kHeadingWidth + 20), true), 0u);
+    EXPECT_TRUE(m_rig.undo.steps.empty());
+    EXPECT_EQ(m_pList->GetColumnCount(), nColumns);
+    EXPECT_EQ(Crosstab()->GetRowItems().GetCount(), 1);
+
+    InRepObj* pYear = Title(1, "2020");
+    ASSERT_NE(pYear, nullptr);
+    const DWORD dwAnswer = m_rig.DropFromElsewhere({pYear->GetLayoutObject()}, InBody(100));
+    EXPECT_EQ(dwAnswer & kDropEffectColumnInsert, kDropEffectColumnInsert);
+    EXPECT_EQ(m_rig.undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
+    AtXtabQuery* pCrosstab = Crosstab();
+    ASSERT_NE(pCrosstab, nullptr);
+    EXPECT_EQ(pCrosstab->GetRowItems().GetCount(), 2);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
 }
 
 TEST_P(CrosstabTitleDrop, AYearDroppedAmongTheCellsMovesItsColumnsAndLeavesTheQuery) {

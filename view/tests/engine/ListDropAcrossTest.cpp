@@ -3,7 +3,9 @@
 // whose line cell is dragged onto the strip above the rows, becomes a
 // crosstab of that sum by region (rows) and line (across), in one undo
 // step, and its rows are the plain SQL pivot. A column of another query, or a drop among
-// the columns, leaves the query alone.
+// the columns, leaves the query alone. The same cell dragged from another
+// view of the report goes across too; one of another report goes in as a
+// new column.
 #include "EngineQueryFixture.h"
 #include "PlainSqlRows.h"
 
@@ -148,6 +150,34 @@ TEST_P(ListDropAcross, ADropAmongTheColumnsOrOfAnotherQueryLeavesTheQueryAlone) 
     EXPECT_FALSE(m_bChangeStarted);
     EXPECT_EQ(m_rig.undo.steps.size(), nSteps);
     EXPECT_FALSE(m_pList->GetQueryMediator()->IsXtabQuery());
+}
+
+// The line cell dragged from another view of the same report goes across
+// as this view's own does; a cell of another report's query, dropped on
+// the strip, goes in as a new column of the list and leaves it a list.
+TEST_P(ListDropAcross, ACellFromAnotherViewOfTheReportGoesAcrossAndOneOfAnotherReportGoesInAsAColumn) {
+    ASSERT_NE(ListInstance(), nullptr);
+    AtPowerQuery other;
+    AtQCol* pOther = AddColumn(other, "Customers", "Region Code");
+    AtTextFr stranger(SIZE{250, 40}, ReportQColMediator(pOther), FALSE);
+    const DWORD dwForeign = m_rig.DropFromElsewhere({&stranger}, InList(400, 5));
+    EXPECT_NE(dwForeign, 0u);
+    EXPECT_NE(dwForeign & kDropEffectColumnInsert, kDropEffectColumnInsert);
+    EXPECT_FALSE(m_pList->GetQueryMediator()->IsXtabQuery());
+    EXPECT_EQ(m_pList->GetColumnCount(), 4);
+    EXPECT_EQ(m_rig.undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP}));
+
+    m_rig.Rebuild();
+    ASSERT_NE(ListInstance(), nullptr);
+    const DWORD dwAnswer = m_rig.DropFromElsewhere({m_cells[1]}, InList(400, 5));
+    EXPECT_EQ(dwAnswer & kDropEffectColumnInsert, kDropEffectColumnInsert);
+    EXPECT_EQ(m_rig.undo.steps, (std::vector<UINT>{IDS_UNDO_DRAG_DROP, IDS_UNDO_DRAG_DROP}));
+    ReportQueryMediator& mediator = *m_pList->GetQueryMediator();
+    ASSERT_TRUE(mediator.IsXtabQuery());
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(mediator.GetQuery());
+    ASSERT_NE(pCrosstab, nullptr);
+    ASSERT_EQ(pCrosstab->GetColumnItems().GetCount(), 1);
+    EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), m_pLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ListDropAcross, ::testing::Values("SQLite", "PostgreSQL"),

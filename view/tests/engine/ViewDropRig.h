@@ -65,6 +65,19 @@ public:
         return dwAnswer;
     }
 
+    // A drop of objects that another view drags (of this report or of
+    // another one) at the device point, when the drag-over takes it or
+    // bAnyway (the toolkit may drop what a drag-over refused); the
+    // drag-over's answer.
+    DWORD DropFromElsewhere(const std::vector<AtRepObj*>& objects, CPoint drop, bool bAnyway = false) {
+        m_host.elsewhere = objects;
+        const ClipboardData data = dndtest::ReportObjectData(objects);
+        const DWORD dwAnswer = m_pDragDrop->OnDragEnter(data, kDragKeyLButton, drop);
+        if (dwAnswer != 0 || bAnyway) m_pDragDrop->OnDrop(data, dwAnswer != 0 ? dwAnswer : kDropEffectCopy, drop);
+        m_host.elsewhere.clear();
+        return dwAnswer;
+    }
+
     insttest::PlainLayoutServices services;
     insttest::DrawingTextServices text;
     RecordingDocument document;
