@@ -55,6 +55,7 @@
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewListScrolling.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/ListZonePoints.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
@@ -595,54 +596,19 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     ChildFrame* pWindow = Open(P().scrolled);
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
-    ReportView* pCore = window.View().Core();
-    ASSERT_NE(pCore, nullptr);
-    InRepFr* pPage = pCore->GetCurrentPageInstance();
-    ASSERT_NE(pPage, nullptr);
-    std::vector<InRepObj*> instances;
-    pPage->CollectInstances(instances);
-    InListFr* pList = nullptr;
-    for (InRepObj* pInstance : instances)
-        if ((pList = dynamic_cast<InListFr*>(pInstance)) != nullptr) break;
+    InListFr* pList = zonetest::FirstOnPage<InListFr>(window);
     ASSERT_NE(pList, nullptr);
     const SIZE bar = pList->GetSelectionZoneBar();
     ASSERT_GT(bar.cx, 0) << "the list was given no zones";
-
-    // The first device point (a scan of the view) in the zone that passes
-    // the check, with the point in the list's client space.
-    struct Found {
-        wxPoint device{-1, -1};
-        POINT client{};
-    };
     const wxSize size = window.View().GetClientSize();
+
     auto find = [&](int nWantedZone, int nFromX, const std::function<bool(const POINT&)>& check) {
-        Found found;
-        CDC& dc = pCore->GetViewDC();
-        for (int y = 0; y < size.GetHeight() && found.device.x < 0; y += 2)
-            for (int x = nFromX; x < size.GetWidth() && found.device.x < 0; ++x) {
-                POINT point{x, y};
-                dc.DPtoLP(&point, 1);
-                pList->FromPagePoint(point);
-                int nZone = -1;
-                if (pList->HitSelectionZone(point, bar, nZone) && nZone == nWantedZone && check(point)) {
-                    found.device = wxPoint(x, y);
-                    found.client = point;
-                }
-            }
-        pCore->ReleaseViewDC();
-        return found;
+        return zonetest::FindZonePoint(window, *pList, nWantedZone, nFromX, check);
     };
-    const RECT body = pList->GetBodyRect();
-    auto rowAt = [&](const POINT& client) {
-        const POINT offset = pList->GetScrollOffset();
-        return pList->RowAt(POINT{client.x - offset.x, client.y - body.top - offset.y});
-    };
+    auto rowAt = [&](const POINT& client) { return zonetest::ListRowAt(*pList, client); };
     // A row's middle third, clear of the lines between rows.
-    const Found rowPoint = find(LIST_ZONE_ROW, 0, [&](const POINT& client) {
-        RowInst* pRow = rowAt(client);
-        return pRow != nullptr && rowAt(POINT{client.x, client.y - 3}) == pRow &&
-               rowAt(POINT{client.x, client.y + 3}) == pRow;
-    });
+    const zonetest::ZonePoint rowPoint =
+        find(LIST_ZONE_ROW, 0, [&](const POINT& client) { return zonetest::IsInRowMiddle(*pList, client); });
     ASSERT_GE(rowPoint.device.x, 0) << "no point lies in the row zone";
     RowInst* pRow = rowAt(rowPoint.client);
     const DWORD dwRow = pRow->GetKey();
@@ -667,7 +633,7 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     }
 
     // The column zone, over a column (the list's middle, not its edge).
-    const Found columnPoint = find(LIST_ZONE_COLUMN, size.GetWidth() / 4, [&](const POINT& client) {
+    const zonetest::ZonePoint columnPoint = find(LIST_ZONE_COLUMN, size.GetWidth() / 4, [&](const POINT& client) {
         AtDetail* pColumn = nullptr;
         pList->ColumnAt(client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
         return pColumn != nullptr && pColumn->GetBody() != nullptr;
@@ -692,7 +658,7 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
         return std::find(bodies.begin(), bodies.end(), pDetail->GetBody()) - bodies.begin();
     };
     const auto nFirst = indexOf(pColumn);
-    const Found farPoint = find(LIST_ZONE_COLUMN, columnPoint.device.x + 1, [&](const POINT& client) {
+    const zonetest::ZonePoint farPoint = find(LIST_ZONE_COLUMN, columnPoint.device.x + 1, [&](const POINT& client) {
         AtDetail* pOther = nullptr;
         pList->ColumnAt(client, pOther, FALSE, FALSE, nullptr, TRUE, FALSE);
         return pOther != nullptr && indexOf(pOther) >= nFirst + 2 && indexOf(pOther) < std::ssize(bodies);

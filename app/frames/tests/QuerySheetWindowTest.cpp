@@ -70,6 +70,7 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
+#include "app/frames/tests/ListZonePoints.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/PublishedHtmlRows.h"
 #include "app/frames/tests/RealInput.h"
@@ -1281,21 +1282,37 @@ bool ChooseMenuItemByKeys(const std::vector<wxWindow*>& frames, char cMenu, int 
     return true;
 }
 
+// The crosstab report with a heading per product line, written to the
+// file and open in its window, maximised and shown; null (with a failure)
+// when it is not.
+ChildFrame* OpenHeadedCrosstab(const char* lpszFile) {
+    QuerySheetProgram& program = *WindowTestProgram<QuerySheetProgram>::Get();
+    std::string why;
+    const std::string path = (program.folder / lpszFile).string();
+    if (!WriteCrosstabReport(program.app->Session().Catalog(), path, why, true)) {
+        ADD_FAILURE() << why;
+        return nullptr;
+    }
+    ChildFrame* pWindow = program.windows.Reports().OpenReport(path);
+    if (pWindow == nullptr) {
+        ADD_FAILURE() << "the crosstab report did not open";
+        return nullptr;
+    }
+    pWindow->Maximize();
+    if (!realinput::Pump([&] { return pWindow->View().HasPage() && pWindow->View().IsShownOnScreen(); }, 20000))
+        ADD_FAILURE() << "the crosstab report shows no page";
+    realinput::Pump([] { return false; }, 300);
+    return pWindow;
+}
+
 // A product line's heading of the crosstab, clicked on the page, then
 // Query > Filter on Selection at the keyboard: the crosstab is made again
 // from that line's rows alone, as the plain statement filtered on the line
 // sums them, in one undo step that Edit > Undo takes back to every line.
 TEST_F(QuerySheetWindowTest, ACrosstabHeadingFiltersTheCrosstabToItsValueUntilUndone) {
-    CatFile& catalog = P().app->Session().Catalog();
-    const std::string path = (P().folder / "crosstab-filter.zmr").string();
-    std::string why;
-    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why, true)) << why;
-    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ChildFrame* pWindow = OpenHeadedCrosstab("crosstab-filter.zmr");
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
-    window.Maximize();
-    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000));
-    realinput::Pump([] { return false; }, 300);
     AtQuery* pQuery = window.Document().GetQuery();
     ASSERT_NE(pQuery, nullptr);
     ASSERT_TRUE(pQuery->IsXtabQuery());
@@ -1334,54 +1351,18 @@ TEST_F(QuerySheetWindowTest, ACrosstabHeadingFiltersTheCrosstabToItsValueUntilUn
 // in a heading's upper half, the crosstab's column zone, selects that
 // heading alone. All by real clicks at points the list's own zones find.
 TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHeadingsKeepTheirPresses) {
-    CatFile& catalog = P().app->Session().Catalog();
-    const std::string path = (P().folder / "crosstab-zones.zmr").string();
-    std::string why;
-    ASSERT_TRUE(WriteCrosstabReport(catalog, path, why, true)) << why;
-    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ChildFrame* pWindow = OpenHeadedCrosstab("crosstab-zones.zmr");
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
-    window.Maximize();
-    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000));
-    realinput::Pump([] { return false; }, 300);
-    ReportView* pCore = window.View().Core();
-    ASSERT_NE(pCore, nullptr);
-    InRepFr* pPage = pCore->GetCurrentPageInstance();
-    ASSERT_NE(pPage, nullptr);
-    std::vector<InRepObj*> instances;
-    pPage->CollectInstances(instances);
-    InXListFr* pList = nullptr;
-    for (InRepObj* pInstance : instances)
-        if ((pList = dynamic_cast<InXListFr*>(pInstance)) != nullptr) break;
+    InXListFr* pList = zonetest::FirstOnPage<InXListFr>(window);
     ASSERT_NE(pList, nullptr) << "the page shows no crosstab list";
     auto* pTitles = dynamic_cast<InXColumnTitles*>(pList->GetTitleBand());
     ASSERT_NE(pTitles, nullptr);
     const SIZE bar = pList->GetSelectionZoneBar();
     ASSERT_GT(bar.cx, 0) << "the crosstab was given no zones";
 
-    // The first device point of a scan of the view in the zone wanted that
-    // passes the check, with the point in the list's client space.
-    struct Found {
-        wxPoint device{-1, -1};
-        POINT client{};
-    };
-    const wxSize size = window.View().GetClientSize();
     auto find = [&](int nWantedZone, const std::function<bool(const POINT&)>& check) {
-        Found found;
-        CDC& dc = pCore->GetViewDC();
-        for (int y = 0; y < size.GetHeight() && found.device.x < 0; ++y)
-            for (int x = 0; x < size.GetWidth() && found.device.x < 0; x += 2) {
-                POINT point{x, y};
-                dc.DPtoLP(&point, 1);
-                pList->FromPagePoint(point);
-                int nZone = -1;
-                if (pList->HitSelectionZone(point, bar, nZone) && nZone == nWantedZone && check(point)) {
-                    found.device = wxPoint(x, y);
-                    found.client = point;
-                }
-            }
-        pCore->ReleaseViewDC();
-        return found;
+        return zonetest::FindZonePoint(window, *pList, nWantedZone, 0, check);
     };
     auto inTitles = [&](const POINT& client) {
         return client.y >= pTitles->GetPosition().y + 2 && client.y < pTitles->GetPosition().y + pTitles->GetHeight() - 2;
@@ -1395,7 +1376,7 @@ TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHe
     std::vector<AtRepObj*> every;
     for (int n = 0; n < pTitles->GetChildCount(); ++n) every.push_back(pTitles->GetChild(n)->GetLayoutObject());
     ASSERT_GE(every.size(), 3u);
-    const Found beside = find(LIST_ZONE_ROW, inTitles);
+    const zonetest::ZonePoint beside = find(LIST_ZONE_ROW, inTitles);
     ASSERT_GE(beside.device.x, 0) << "no point beside the headings lies in the row zone";
     realinput::ClickAt(window.View(), beside.device);
     ASSERT_TRUE(realinput::Pump([&] { return selected().size() == every.size(); }, 5000))
@@ -1403,17 +1384,10 @@ TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHe
     for (AtRepObj* pTitle : every) EXPECT_NE(std::find(selected().begin(), selected().end(), pTitle), selected().end());
 
     // Over a row, clear of the lines between rows: the row's cells.
-    const RECT body = pList->GetBodyRect();
-    auto rowAt = [&](const POINT& client) {
-        const POINT offset = pList->GetScrollOffset();
-        return pList->RowAt(POINT{client.x - offset.x, client.y - body.top - offset.y});
-    };
-    const Found rowPoint = find(LIST_ZONE_ROW, [&](const POINT& client) {
-        RowInst* pRow = rowAt(client);
-        return pRow != nullptr && rowAt(POINT{client.x, client.y - 3}) == pRow && rowAt(POINT{client.x, client.y + 3}) == pRow;
-    });
+    const zonetest::ZonePoint rowPoint =
+        find(LIST_ZONE_ROW, [&](const POINT& client) { return zonetest::IsInRowMiddle(*pList, client); });
     ASSERT_GE(rowPoint.device.x, 0) << "no point over a row lies in the row zone";
-    RowInst* pRow = rowAt(rowPoint.client);
+    RowInst* pRow = zonetest::ListRowAt(*pList, rowPoint.client);
     const size_t nCells = pRow->GetCells().size();
     ASSERT_GE(nCells, 2u);
     realinput::ClickAt(window.View(), rowPoint.device);
@@ -1424,7 +1398,7 @@ TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHe
 
     // A heading's upper half, off the left edge: that heading alone.
     AtXTitleFr* pHeading = nullptr;
-    const Found upper = find(LIST_ZONE_COLUMN, [&](const POINT& client) {
+    const zonetest::ZonePoint upper = find(LIST_ZONE_COLUMN, [&](const POINT& client) {
         if (client.x < bar.cx || !inTitles(client)) return false;
         InRepObj* pHit = pTitles->HitTest(POINT{client.x - pList->GetScrollOffset().x, client.y});
         auto* pTitle = pHit != nullptr ? dynamic_cast<AtXTitleFr*>(pHit->GetLayoutObject()) : nullptr;
