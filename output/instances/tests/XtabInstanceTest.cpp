@@ -215,7 +215,9 @@ TEST_F(XtabBandLayout, TheHeadingsUpperHalvesAreTheColumnZoneAndTheLeftEdgeTakes
 
     // The left edge in the row heading title's lower half: every title.
     InRepObj& region = *pBand->GetChild(0);
-    ASSERT_EQ(static_cast<AtXTitleFr*>(region.GetLayoutObject())->GetHeading(), "Region");
+    auto* pRegionTitle = dynamic_cast<AtXTitleFr*>(region.GetLayoutObject());
+    ASSERT_NE(pRegionTitle, nullptr);
+    ASSERT_EQ(pRegionTitle->GetHeading(), "Region");
     const POINT edge = inList(region, 3, region.GetHeight() - 2);
     EXPECT_TRUE(list.HitSelectionZone(edge, bar, nZone));
     EXPECT_EQ(nZone, LIST_ZONE_ROW);
