@@ -16,6 +16,9 @@
 IMPLEMENT_DYNAMIC(RatHdlr, CObject)
 IMPLEMENT_DYNAMIC(SelHdlr, RatHdlr)
 
+// The list's zone cursors are the view's.
+static_assert(kListColumnZoneCursor == kCursorColumnZone && kListRowZoneCursor == kCursorRowZone);
+
 namespace {
 
 CRect NormalizedRect(CPoint a, CPoint b) {
@@ -554,6 +557,9 @@ int SelHdlr::OnSetCursor(ReportViewInput& view, CPoint point) {
             return 1;
         }
     }
-    view.Window().SetCursor(kCursorArrow);
+    // A cursor of the page's own under the point: a list's selection zones.
+    UINT nCursor = kCursorArrow;
+    view.GetCurrentPageInstance()->GetPointCursor(view.ToLogical(point), nCursor);
+    view.Window().SetCursor(nCursor);
     return 0;
 }

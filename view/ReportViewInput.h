@@ -51,8 +51,9 @@ constexpr UINT kVkF3 = 114;
 
 // Cursors of the view beyond the tracker's: 0 is the arrow.
 constexpr UINT kCursorArrow = 0;
-constexpr UINT kCursorColumnBoundary = 1022;
-constexpr UINT kCursorRowBoundary = 1023;
+// Over a list's selection zones: the whole column, the whole row.
+constexpr UINT kCursorColumnZone = 1022;
+constexpr UINT kCursorRowZone = 1023;
 constexpr UINT kCursorCannotPlace = 1024;
 
 // What the input side asks of its window.

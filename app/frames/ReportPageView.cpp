@@ -708,6 +708,8 @@ void ReportPageView::OnKeyUp(wxKeyEvent& event) {
 
 ReportViewInput* ReportPageView::Input() { return m_pMouse ? &m_pMouse->Input() : nullptr; }
 
+UINT ReportPageView::ShownCursorId() const { return m_pMouse != nullptr ? m_pMouse->CursorId() : kCursorArrow; }
+
 std::optional<ViewCommandTarget> ReportPageView::CommandTarget(bool bCtrlDown) {
     ReportViewInput* pInput = Input();
     if (!m_pView || pInput == nullptr) return std::nullopt;

@@ -125,6 +125,8 @@ public:
     // What the report view's commands act on (view/ViewCommandTarget.h);
     // none without a report frame.
     std::optional<ViewCommandTarget> CommandTarget(bool bCtrlDown = false);
+    // The id of the cursor the view shows over its page (0: the arrow).
+    UINT ShownCursorId() const;
     // The search settings of find in list columns, kept while the window
     // lives; the in-place text editor over the view.
     ViewFindSettings& FindSettings() { return m_findSettings; }

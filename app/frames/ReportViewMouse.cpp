@@ -4,6 +4,7 @@
 #include "ReportContextMenu.h"
 
 #include <wx/cursor.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 
 namespace {
@@ -13,15 +14,53 @@ wxStockCursor StockCursor(UINT nId) {
     switch (nId) {
     case kCursorSizeNWSE: return wxCURSOR_SIZENWSE;
     case kCursorSizeNESW: return wxCURSOR_SIZENESW;
-    case kCursorSizeNS:
-    case kCursorRowBoundary: return wxCURSOR_SIZENS;
-    case kCursorSizeWE:
-    case kCursorColumnBoundary: return wxCURSOR_SIZEWE;
+    case kCursorSizeNS: return wxCURSOR_SIZENS;
+    case kCursorSizeWE: return wxCURSOR_SIZEWE;
     case kCursorTrack:
     case kCursorMove: return wxCURSOR_SIZING;
     case kCursorCannotPlace: return wxCURSOR_NO_ENTRY;
     default: return wxCURSOR_ARROW;
     }
+}
+
+// A thick arrow pointing down (the column zone: a press takes the column
+// below) or right (the row zone: a press takes the row beside), black with a
+// white rim so that it shows on any page, its hot spot at the tip.
+wxCursor ZoneArrowCursor(bool bDown) {
+    constexpr int kSize = 16;
+    wxImage image(kSize, kSize);
+    image.SetMaskColour(1, 2, 3);
+    image.SetRGB(wxRect(0, 0, kSize, kSize), 1, 2, 3);
+    // The arrow pointing down, in (across, along) terms: a shaft 4 wide over
+    // rows 0-8, a head narrowing from 13 wide at row 8 to its tip at row 14.
+    auto inArrow = [](int across, int along) {
+        if (along >= 0 && along <= 8) return across >= 6 && across <= 9;
+        if (along > 8 && along <= 14) {
+            const int half = 14 - along;
+            return across >= 7 - half && across <= 8 + half;
+        }
+        return false;
+    };
+    auto put = [&](int across, int along, unsigned char shade) {
+        if (bDown) image.SetRGB(across, along, shade, shade, shade);
+        else image.SetRGB(along, across, shade, shade, shade);
+    };
+    for (int along = 0; along < kSize; ++along)
+        for (int across = 0; across < kSize; ++across) {
+            if (!inArrow(across, along)) continue;
+            const bool bRim = !inArrow(across - 1, along) || !inArrow(across + 1, along) ||
+                              !inArrow(across, along - 1) || !inArrow(across, along + 1);
+            put(across, along, bRim ? 255 : 0);
+        }
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, bDown ? 7 : 14);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, bDown ? 14 : 7);
+    return wxCursor(image);
+}
+
+// The toolkit's cursor for a cursor id of the view.
+wxCursor ViewCursor(UINT nId) {
+    if (nId == kCursorColumnZone || nId == kCursorRowZone) return ZoneArrowCursor(nId == kCursorColumnZone);
+    return wxCursor(StockCursor(nId));
 }
 
 const wxEventTypeTag<wxMouseEvent> kMouseEvents[] = {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP,  wxEVT_LEFT_DCLICK,
@@ -107,7 +146,7 @@ void ReportViewMouse::KillTimer(UINT) { m_timer.Stop(); }
 void ReportViewMouse::SetCursor(UINT nCursorId) {
     if (m_nCursor == nCursorId) return;
     m_nCursor = nCursorId;
-    m_window.SetCursor(wxCursor(StockCursor(nCursorId)));
+    m_window.SetCursor(ViewCursor(nCursorId));
 }
 
 CPoint ReportViewMouse::ClientToScreen(CPoint point) const {

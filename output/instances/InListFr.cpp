@@ -790,6 +790,16 @@ BOOL InListFr::SelectInZone(IInstanceSelection& selection, const POINT& client) 
     return TRUE;
 }
 
+BOOL InListFr::GetPointCursor(const POINT& point, UINT& rnCursor) {
+    POINT client{}, band{};
+    BOOL bBody = FALSE;
+    if (!LocatePress(point, client, band, bBody)) return FALSE;
+    int nZone = -1;
+    if (HitSelectionZone(client, m_zoneBar, nZone))
+        rnCursor = nZone == LIST_ZONE_COLUMN ? kListColumnZoneCursor : kListRowZoneCursor;
+    return TRUE;
+}
+
 BOOL InListFr::OnLButtonDown(IInstanceSelection& selection, const POINT& point) {
     POINT client{}, band{};
     BOOL bBody = FALSE;

@@ -238,6 +238,10 @@ enum ListSelectionZone {
     LIST_ZONE_ROW = 1,     // selects a whole row
 };
 
+// The cursors a list asks for over its selection zones.
+constexpr UINT kListColumnZoneCursor = 1022;
+constexpr UINT kListRowZoneCursor = 1023;
+
 // A move of list columns as every instance of the list frame follows it:
 // the moved columns (in column order) before the target (null: to the end),
 // the direction, and the column order before the move. bInPlace: the
@@ -292,6 +296,9 @@ public:
     // column-title band; a point no instance takes selects the column's
     // value object under it, or else the list itself.
     BOOL OnLButtonDown(IInstanceSelection& selection, const POINT& point) override;
+    // Over a selection zone, the zone's cursor (a crosstab's column zone is
+    // the upper half of its headings).
+    BOOL GetPointCursor(const POINT& point, UINT& rnCursor) override;
 
     AtListFr& GetListFrame() const;
     // ---- bands ----

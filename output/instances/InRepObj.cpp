@@ -187,6 +187,8 @@ void InRepObj::MapChildPosition(const InRepObj*, POINT&) const {}
 
 BOOL InRepObj::ContainsPoint(const POINT& point) { return InRect(GetBounds(), point); }
 
+BOOL InRepObj::GetPointCursor(const POINT& point, UINT&) { return ContainsPoint(point); }
+
 void InRepObj::GetRect(RECT& rect) const {
     const POINT origin = GetClientOrigin();
     const SIZE size = GetClientSize();
@@ -448,6 +450,19 @@ BOOL InFrame::ContainsPoint(const POINT& point) {
         if (pChild->ContainsPoint(client)) return TRUE;
     }
     return FALSE;
+}
+
+BOOL InFrame::GetPointCursor(const POINT& point, UINT& rnCursor) {
+    POINT client = point;
+    ToClientPoint(client);
+    BOOL bInside = FALSE;
+    for (InRepObj* pChild : m_children) {
+        const UINT nBefore = rnCursor;
+        if (!pChild->GetPointCursor(client, rnCursor)) continue;
+        bInside = TRUE;
+        if (rnCursor != nBefore) break;
+    }
+    return bInside;
 }
 
 void InFrame::DrawInterior(CDC* pDC) {

@@ -103,6 +103,10 @@ public:
     // Lets a frame shift a child's position (list rows); nothing here.
     virtual void MapChildPosition(const InRepObj* pChild, POINT& point) const;
     virtual BOOL ContainsPoint(const POINT& point);
+    // Whether the point (parent client coordinates) lies in the instance,
+    // and the cursor it asks for there: rnCursor is left as it is where the
+    // instance has no cursor of its own (a list's selection zones have).
+    virtual BOOL GetPointCursor(const POINT& point, UINT& rnCursor);
     virtual int GetWidth() const { return m_size.cx; }
     virtual int GetHeight() const { return m_size.cy; }
     // The instance as an HTML table of one cell (nothing without a width or
@@ -231,6 +235,8 @@ public:
     void GetChildArray(std::vector<InRepObj*>& children) override;
     // Whether the point (parent client coordinates) lies in a child.
     BOOL ContainsPoint(const POINT& point) override;
+    // The first cursor a child under the point asks for.
+    BOOL GetPointCursor(const POINT& point, UINT& rnCursor) override;
     // The children, each in this frame's client coordinates.
     void DrawInterior(CDC* pDC) override;
 

@@ -616,6 +616,10 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     for (InRepObj* pCell : pRow->GetCells()) cells.push_back(pCell->GetLayoutObject());
     ASSERT_GE(cells.size(), 2u);
 
+    // The pointer over the zone shows the row cursor before the press.
+    realinput::MoveTo(window.View(), rowPoint.device);
+    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorRowZone; }, 3000))
+        << "cursor " << window.View().ShownCursorId();
     realinput::ClickAt(window.View(), rowPoint.device);
     ASSERT_TRUE(Pump([&] {
         std::optional<ViewCommandTarget> target = window.View().CommandTarget();
@@ -641,6 +645,9 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     ASSERT_GE(columnPoint.device.x, 0) << "no point lies in the column zone";
     AtDetail* pColumn = nullptr;
     pList->ColumnAt(columnPoint.client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
+    realinput::MoveTo(window.View(), columnPoint.device);
+    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorColumnZone; }, 3000))
+        << "cursor " << window.View().ShownCursorId();
     realinput::ClickAt(window.View(), columnPoint.device);
     ASSERT_TRUE(Pump([&] {
         std::optional<ViewCommandTarget> target = window.View().CommandTarget();

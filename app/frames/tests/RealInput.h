@@ -29,6 +29,17 @@ inline void Key(int nKey, int nModifiers = wxMOD_NONE) {
     Pump([] { return false; }, 150);
 }
 
+// The pointer moved onto a point of the window (client coordinates), from
+// the pixel beside it, so that the window sees a move even when the pointer
+// stood there already.
+inline void MoveTo(wxWindow& window, const wxPoint& point) {
+    wxUIActionSimulator user;
+    user.MouseMove(window.ClientToScreen(point + wxPoint(1, 0)));
+    Pump([] { return false; }, 40);
+    user.MouseMove(window.ClientToScreen(point));
+    Pump([] { return false; }, 100);
+}
+
 // A left click (or double click) at a point of the window (client
 // coordinates).
 inline void ClickAt(wxWindow& window, const wxPoint& point, bool bDouble = false) {

@@ -381,7 +381,7 @@ TEST_F(ListInstanceTest, SelectionZonesLieAtTheTopOfTheTitlesAndTheLeftEdge) {
 // A press in the row zone takes the row's cells for its key (a selection of
 // rows when nothing else was selected) or, beside the titles, every title;
 // a press in no zone goes on to the cells. Without the bar's size (page
-// layout) there are no zones.
+// layout) there are no zones. Each zone asks for its own cursor.
 TEST_F(ListInstanceTest, APressInTheRowZoneSelectsTheRowOrTheTitles) {
     m_list.CopyGridLine(CLine());
     AtRect a, b, title;
@@ -421,6 +421,25 @@ TEST_F(ListInstanceTest, APressInTheRowZoneSelectsTheRowOrTheTitles) {
     ASSERT_TRUE(pList->OnLButtonDown(titles, parentPoint(POINT{5, 40})));
     EXPECT_EQ(titles.objects, std::vector<AtRepObj*>{&title});
     EXPECT_TRUE(titles.instances.empty());
+
+    // The cursor over each zone, and none of the list's own elsewhere.
+    struct CursorCase {
+        POINT client;
+        UINT nCursor;
+    };
+    const CursorCase cursors[] = {
+        {{5, 70}, kListRowZoneCursor},
+        {{5, 40}, kListRowZoneCursor},
+        {{300, 10}, kListColumnZoneCursor},
+        {{300, 70}, 0},
+    };
+    for (const CursorCase& c : cursors) {
+        UINT nCursor = 0;
+        EXPECT_TRUE(pList->GetPointCursor(parentPoint(c.client), nCursor));
+        EXPECT_EQ(nCursor, c.nCursor) << c.client.x << "," << c.client.y;
+    }
+    UINT nOutside = 0;
+    EXPECT_FALSE(pList->GetPointCursor(parentPoint(POINT{-5, 70}), nOutside));
 }
 
 // Cells by column index and by the name of their object, for a row key.
