@@ -238,9 +238,11 @@ private:
         m_pBook->GetPage(2)->Enable(bOk && m_model.HasSeveralTables());
         m_pBook->GetPage(1)->Enable(bOk && m_model.HasQualificationLevels());
         m_pJoinMode->Enable(m_model.HasNewTables());
-        // A folder's files go below a level of their own: any catalog takes them.
+        // A folder's files (the folder source, or a local-data definition
+        // as the database) go below a level of their own: any catalog takes
+        // them.
         const bool bAdd = m_pSource->Model().GetSelCount() > 0 &&
-                          (!m_model.IsDatabaseSource() || m_model.IsSourceCompatible());
+                          (m_model.GetSourceFolder(nullptr) || m_model.IsSourceCompatible());
         m_pAdd->Enable(bAdd);
         const std::vector<MetaRecord*> records = m_pSource->ModelAs<MetaListModel>().GetSelectedRecords();
         m_pAddAs->Enable(bAdd && records.size() == 1 && records.front()->kind == META_KIND_TABLE);

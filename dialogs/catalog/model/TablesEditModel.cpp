@@ -14,6 +14,7 @@
 #include "catalog/model/AtTable.h"
 #include "query/QuerySnapshotTable.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace catdlg {
@@ -41,6 +42,15 @@ void ShowAttachFailure(int nCode) {
     else if (nCode == -18) ZelMessageBoxById(IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONSTOP);
 }
 
+// A password's characters cleared before its text goes.
+void WipeSecret(CString& text) {
+    const int nLength = text.GetLength();
+    if (nLength <= 0) return;
+    char* p = text.GetBuffer(nLength);
+    explicit_bzero(p, static_cast<size_t>(nLength));
+    text.ReleaseBuffer(0);
+}
+
 int LevelKindOfNode(int nKind) {
     switch (nKind) {
         case META_KIND_LOCAL_FOLDER: return AT_LEVEL_LOCAL_FOLDER;
@@ -54,9 +64,7 @@ int LevelKindOfNode(int nKind) {
 
 EditTablesModel::EditTablesModel(CatFile& catalog, ITablesEditUi* pUi) : m_catalog(catalog), m_pUi(pUi) {}
 
-EditTablesModel::~EditTablesModel() {
-    m_startPassword.Empty();
-}
+EditTablesModel::~EditTablesModel() { WipeSecret(m_startPassword); }
 
 AtRoot* EditTablesModel::Root() const { return m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING); }
 
@@ -119,9 +127,10 @@ BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDef
     m_bWasAttached = pEnv != nullptr && pEnv->IsDatabaseAttached();
     m_bWasHotFile = pEnv != nullptr && pEnv->IsHotFileAttached();
     if (m_bWasAttached) {
-        const ILogonSqlEnvironment::LogonState state = pEnv->GetLogonState();
+        ILogonSqlEnvironment::LogonState state = pEnv->GetLogonState();
         m_startUser = state.user;
         m_startPassword = state.password;
+        WipeSecret(state.password);
     }
     m_bAttached = FALSE;
     AtRoot* pRoot = Root();
@@ -230,8 +239,9 @@ BOOL EditTablesModel::SwitchDatabase(const ConnectInfo& definition) {
         bOk = m_pUi != nullptr && m_pUi->AskDatabaseLogon(definition, user, password);
     int nCode = 0;
     if (bOk) bOk = pEnv->AttachDatabase(nullptr, pDatabase, user, password, &nCode);
-    password.Empty();
+    WipeSecret(password);
     if (bOk) {
+        WipeSecret(state.password);
         m_reader.FreeRecords();
         m_reader.ReadFeatures();
         m_bAttachedHere = TRUE;
@@ -245,7 +255,7 @@ BOOL EditTablesModel::SwitchDatabase(const ConnectInfo& definition) {
     pEnv->SetLogonState(state);
     if (bHadDatabase && !bMadeTemporary) pEnv->AttachDatabase(nullptr, pDatabase, state.user, state.password, nullptr);
     else if (bHadHotFile || bHadDatabase) pEnv->AttachHotFile(TRUE);
-    state.password.Empty();
+    WipeSecret(state.password);
     m_reader.ReadFeatures();
     return FALSE;
 }

@@ -16,6 +16,8 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
@@ -337,6 +339,57 @@ TEST_P(TablesEditTest, AFailedSaveKeepsTheEditsUnsavedAndTheNextOkSavesThem) {
     // The new table was written once, with one folder of its own.
     ASSERT_EQ(model.GetCreatedTables().size(), 1u);
     EXPECT_EQ(model.GetCreatedTables().front()->GetName(), "extra_notes");
+}
+
+// Another definition as the source: the catalog's database takes it and is
+// attached with the logon asked for, the working tree's database takes its
+// name, and Cancel attaches the catalog's own again with the logon it had.
+// One that cannot be attached is refused with everything as it was.
+TEST_P(TablesEditTest, AnotherDefinitionBecomesTheSourceAndCancelPutsTheCatalogsBack) {
+    OpenSampleCopy();
+    AtDBase* pDatabase = m_catalog.GetRoot()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    const CString own = pDatabase->GetName();
+    // The session logged on to the catalog's database, the test's.
+    SetDefinition(*pDatabase, ConnectInfo(own, m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), ""));
+    ILogonSqlEnvironment::LogonState session;
+    session.bDatabase = TRUE;
+    session.user = m_db.user.c_str();
+    session.password = m_db.password.c_str();
+    m_logon.SetLogonState(session);
+    const fs::path gone = m_folder / "gone" / "none.db";
+    const ConnectInfo broken("BROKENDB", m_db.code == "PG" ? "postgresql://nobody@127.0.0.1:1/none" : gone.c_str(),
+                             "LOCAL", m_db.code.c_str(), "");
+
+    EditTablesModel model(m_catalog, &m_ui);
+    ASSERT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_DIALOG));
+    EXPECT_FALSE(model.SelectDatabase(broken, nullptr));
+    EXPECT_EQ(pDatabase->GetName(), own);
+    EXPECT_EQ(model.GetDatabaseName(), own);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+
+    std::unique_ptr<ConnectInfo> pOther(CreateConnectInfoFromDefinition(kDefinition));
+    ASSERT_TRUE(pOther);
+    ASSERT_TRUE(model.SelectDatabase(*pOther, nullptr));
+    EXPECT_EQ(m_ui.asked, std::vector<std::string>{kDefinition});
+    EXPECT_EQ(pDatabase->GetName(), kDefinition);
+    EXPECT_EQ(model.GetDatabaseName(), kDefinition);
+    ASSERT_NE(model.GetTree().FirstDatabase(), nullptr);
+    EXPECT_EQ(model.GetTree().FirstDatabase()->GetName(), kDefinition);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+    // The same definition again needs no new attach.
+    EXPECT_TRUE(model.SelectDatabase(*pOther, nullptr));
+    EXPECT_EQ(m_ui.asked.size(), 1u);
+
+    model.Cancel();
+    EXPECT_EQ(pDatabase->GetName(), own);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+    EXPECT_EQ(m_ui.asked.size(), 1u);  // the session's logon served
+    AtPowerQuery query;
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    query.SetColumnSort(pName, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(AllRows(query), m_oracle.Rows("SELECT company_name FROM customers ORDER BY company_name")));
 }
 
 // A local data file added by name through its folder's definition: the
