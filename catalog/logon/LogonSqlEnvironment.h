@@ -30,6 +30,21 @@ public:
     virtual BOOL AttachHotFile(BOOL bKeepAttached) = 0;
     // Detaches the database or the local engine; nothing when none is.
     virtual void Detach() = 0;
+
+    // The local engine is attached (a database connection is not).
+    virtual BOOL IsHotFileAttached() const { return FALSE; }
+    // What a later attach of the catalog's database would use again: whether
+    // the database or the local engine was attached, and the database user
+    // id and password (kept in memory by the environment only, as for its
+    // own reattach). Set puts back a state read before.
+    struct LogonState {
+        BOOL bDatabase = FALSE;
+        BOOL bHotFile = FALSE;
+        CString user;
+        CString password;
+    };
+    virtual LogonState GetLogonState() const { return LogonState(); }
+    virtual void SetLogonState(const LogonState&) {}
 };
 
 // The installed environment, or null. Set answers the previous one.

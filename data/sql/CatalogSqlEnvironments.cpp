@@ -48,6 +48,22 @@ void SqlEnvironmentLogon::Detach() {
     }
 }
 
+BOOL SqlEnvironmentLogon::IsHotFileAttached() const {
+    SqlEnvironment* p = Environment();
+    return p != nullptr && p->IsHotFileAttached() ? TRUE : FALSE;
+}
+
+ILogonSqlEnvironment::LogonState SqlEnvironmentLogon::GetLogonState() const {
+    LogonState state;
+    if (SqlEnvironment* p = Environment()) p->GetLogonState(state.bDatabase, state.bHotFile, state.user, state.password);
+    return state;
+}
+
+void SqlEnvironmentLogon::SetLogonState(const LogonState& state) {
+    if (SqlEnvironment* p = Environment())
+        p->SetAttachRequests(state.bDatabase, state.bHotFile, state.user, state.password);
+}
+
 SqlEnvironment* SqlEnvironmentMeta::Environment() const {
     if (m_pEnvironment != nullptr) return m_pEnvironment;
     SqlEnvironmentHandle h = GetSqlEnvironment();

@@ -21,6 +21,9 @@ public:
                         int* pnCode) override;
     BOOL AttachHotFile(BOOL bKeepAttached) override;
     void Detach() override;
+    BOOL IsHotFileAttached() const override;
+    LogonState GetLogonState() const override;
+    void SetLogonState(const LogonState& state) override;
 
 private:
     SqlEnvironment* Environment() const;

@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/dirdlg.h>
@@ -9,6 +10,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <memory>
 #include <utility>
@@ -17,10 +19,16 @@
 #include "NameEntryDialog.h"
 #include "PrefAccessors.h"
 #include "TablesWarningDialogs.h"
+#include "UserClassesDialog.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
+#include "ZelMessageBox.h"
 #include "ZelTextIds.h"
+#include "catalog/model/AtMeta.h"
+#include "data/sql/Definitions.h"
+#include "dialogs/catalog/model/TextPrompt.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "controls/HierListBox.h"
 #include "controls/model/MetaNodeListModels.h"
@@ -70,6 +78,23 @@ public:
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Add(); }, kTablesAddId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Remove(); }, kTablesRemoveId);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Rename(); }, kTablesRenameId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddAs(); }, kTablesAddAsId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            wxBusyCursor wait;
+            m_model.VerifyNodes(Selected(m_pCatalog));
+            RedrawLists();
+        }, kTablesVerifyId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewLevel(); }, kTablesNewLevelId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveLevel(); }, kTablesRemoveLevelId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.UpperCaseNames();
+            Ok();
+        }, kTablesUpperCaseId);
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+            m_model.LowerCaseNames();
+            Ok();
+        }, kTablesLowerCaseId);
+        m_pDatabases->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ChooseDatabase(); });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.ToggleKeyColumns(Selected(m_pCatalog));
             RedrawLists();
@@ -94,6 +119,7 @@ public:
         });
         RebuildSource();
         RefreshLists(true);
+        ShowRestrictedMode();
         CentreOnParent();
     }
 
@@ -112,24 +138,41 @@ private:
         m_pDatabaseSource = new wxRadioButton(pPage, kTablesDatabaseSourceId, Text(IDS_TABLES_SOURCE_DATABASE),
                                               wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
         m_pFolderSource = new wxRadioButton(pPage, kTablesFolderSourceId, Text(IDS_TABLES_SOURCE_FOLDER));
+        // The database definitions the database source may read.
+        auto* pDatabaseRow = new wxBoxSizer(wxHORIZONTAL);
+        m_pDatabaseCaption = new wxStaticText(pPage, kTablesDatabaseCaptionId, Text(IDS_TABLES_DATABASE_CAPTION));
+        m_pDatabases = new wxChoice(pPage, kTablesDatabaseComboId);
+        FillDatabases();
+        pDatabaseRow->Add(m_pDatabaseCaption, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        pDatabaseRow->Add(m_pDatabases, 1);
         auto* pFolderRow = new wxBoxSizer(wxHORIZONTAL);
         m_pSourceFolder = new wxTextCtrl(pPage, kTablesSourceFolderId, "", wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
         m_pBrowseFolder = new wxButton(pPage, kTablesBrowseFolderId, Text(IDS_TABLES_BROWSE_FOLDER));
         pFolderRow->Add(m_pSourceFolder, 1, wxRIGHT, 4);
         pFolderRow->Add(m_pBrowseFolder, 0);
         pSourceSide->Add(m_pDatabaseSource, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        pSourceSide->Add(pDatabaseRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         pSourceSide->Add(m_pFolderSource, 0, wxLEFT | wxRIGHT | wxTOP, 6);
         pSourceSide->Add(pFolderRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
         m_pSource = new HierListBox(pPage, kTablesSourceListId, std::make_unique<MetaListModel>(m_model.GetMetaReader()),
                                     HierListImageStrip(), wxDefaultPosition, wxSize(220, 260));
         m_pCatalog = MakeCatalogList(pPage, kTablesCatalogListId, META_DEST_NAMES, wxSize(220, 260));
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
-        m_pRetrieve = new wxButton(pPage, kTablesRetrieveId, Text(IDS_TABLES_RETRIEVE));
+        m_pRetrieve = new wxButton(pPage, kTablesRetrieveId, Text(IDS_TABLES_RETRIEVE_LIST));
         m_pAdd = new wxButton(pPage, kTablesAddId, Text(IDS_TABLES_ADD));
+        m_pAddAs = new wxButton(pPage, kTablesAddAsId, Text(IDS_TABLES_ADD_AS));
         m_pRemove = new wxButton(pPage, kTablesRemoveId, Text(IDS_TABLES_REMOVE));
         m_pRename = new wxButton(pPage, kTablesRenameId, Text(IDS_TABLES_RENAME));
         m_pKey = new wxButton(pPage, kTablesKeyId, Text(IDS_TABLES_KEY));
-        for (wxButton* p : {m_pRetrieve, m_pAdd, m_pRemove, m_pRename, m_pKey}) pButtons->Add(p, 0, wxEXPAND | wxBOTTOM, 6);
+        m_pVerify = new wxButton(pPage, kTablesVerifyId, Text(IDS_TABLES_VERIFY));
+        // The restricted mode's structural commands (hidden otherwise).
+        m_pNewLevel = new wxButton(pPage, kTablesNewLevelId, Text(IDS_TABLES_NEW_LEVEL));
+        m_pRemoveLevel = new wxButton(pPage, kTablesRemoveLevelId, Text(IDS_TABLES_REMOVE_LEVEL));
+        m_pUpperCase = new wxButton(pPage, kTablesUpperCaseId, Text(IDS_TABLES_UPPER_CASE));
+        m_pLowerCase = new wxButton(pPage, kTablesLowerCaseId, Text(IDS_TABLES_LOWER_CASE));
+        for (wxButton* p : {m_pRetrieve, m_pAdd, m_pAddAs, m_pRemove, m_pRename, m_pKey, m_pVerify, m_pNewLevel,
+                            m_pRemoveLevel, m_pUpperCase, m_pLowerCase})
+            pButtons->Add(p, 0, wxEXPAND | wxBOTTOM, 6);
         m_pJoinMode = new wxChoice(pPage, kTablesJoinModeId);
         for (const auto& mode : kJoinModes) m_pJoinMode->Append(Text(mode.first));
         for (size_t i = 0; i < std::size(kJoinModes); ++i)
@@ -195,13 +238,41 @@ private:
         m_pBook->GetPage(2)->Enable(bOk && m_model.HasSeveralTables());
         m_pBook->GetPage(1)->Enable(bOk && m_model.HasQualificationLevels());
         m_pJoinMode->Enable(m_model.HasNewTables());
-        // A folder's files go below a level of their own: any catalog takes them.
-        m_pAdd->Enable(m_pSource->Model().GetSelCount() > 0 &&
-                       (!m_model.IsDatabaseSource() || m_model.IsSourceCompatible()));
+        // A folder's files (the folder source, or a local-data definition
+        // as the database) go below a level of their own: any catalog takes
+        // them.
+        const bool bAdd = m_pSource->Model().GetSelCount() > 0 &&
+                          (m_model.GetSourceFolder(nullptr) || m_model.IsSourceCompatible());
+        m_pAdd->Enable(bAdd);
+        const std::vector<MetaRecord*> records = m_pSource->ModelAs<MetaListModel>().GetSelectedRecords();
+        m_pAddAs->Enable(bAdd && records.size() == 1 && records.front()->kind == META_KIND_TABLE);
         const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
+        const int nKind = selected.empty() ? META_KIND_COLUMN : selected.front()->GetKind();
         m_pRemove->Enable(!selected.empty());
         m_pRename->Enable(selected.size() == 1);
-        m_pKey->Enable(!selected.empty() && selected.front()->GetKind() == META_KIND_COLUMN);
+        m_pKey->Enable(!selected.empty() && nKind == META_KIND_COLUMN);
+        m_pVerify->Enable(!selected.empty() && nKind != META_KIND_COLUMN && CanVerify(selected));
+        m_pNewLevel->Enable(!selected.empty() && (nKind == META_KIND_SCHEMA || nKind == META_KIND_TABLE));
+        m_pRemoveLevel->Enable(selected.size() == 1 && (nKind == META_KIND_CATALOG || nKind == META_KIND_SCHEMA));
+    }
+    // Without a database connection only local data files can be checked:
+    // folder levels and the tables below them, over the leading run of
+    // entries of one level.
+    static bool CanVerify(const std::vector<MetaTreeNode*>& selected) {
+        ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+        if (pEnv != nullptr && pEnv->IsDatabaseAttached()) return true;
+        const MetaTreeNode* pParent = selected.front()->GetParent();
+        for (const MetaTreeNode* pNode : selected) {
+            if (pNode->GetParent() != pParent) break;
+            const int nKind = pNode->GetKind();
+            if (nKind == META_KIND_COLUMN) break;
+            const bool bFolderLevel = nKind == META_KIND_LOCAL_DATABASE || nKind == META_KIND_LOCAL_FOLDER;
+            const bool bFolderTable = nKind == META_KIND_TABLE && pNode->GetParent() != nullptr &&
+                                      (pNode->GetParent()->GetKind() == META_KIND_LOCAL_DATABASE ||
+                                       pNode->GetParent()->GetKind() == META_KIND_LOCAL_FOLDER);
+            if (!bFolderLevel && !bFolderTable) return false;
+        }
+        return true;
     }
 
     // The source choice shown: the folder row serves the folder source.
@@ -212,8 +283,73 @@ private:
         CString folder;
         m_model.GetSourceFolder(&folder);
         m_pSourceFolder->SetValue(bFolder ? wxString::FromUTF8(folder.GetString()) : wxString());
-        m_pSourceFolder->Enable(bFolder);
+        // The database source names its database, the folder source its
+        // folder.
+        const bool bRestricted = PrefGetRestrictedMode() != 0;
+        m_pDatabaseCaption->Show(!bFolder && !bRestricted);
+        m_pSourceFolder->Show(bFolder && !bRestricted);
+        m_pDatabases->Enable(!bFolder);
         m_pBrowseFolder->Enable(bFolder);
+        ShowRetrieve();
+        if (m_pSourceFolder->GetParent() != nullptr) m_pSourceFolder->GetParent()->Layout();
+    }
+    // Retrieve lists the source: not in restricted mode, nor where the
+    // auto-retrieve preference lists it by itself, nor for a database
+    // source without a database.
+    void ShowRetrieve() {
+        ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+        const BOOL bFolder = m_model.GetSourceFolder(nullptr);
+        const bool bShown = PrefGetRestrictedMode() == 0 && PrefGetEditOption() == 0 &&
+                            (bFolder || (pEnv != nullptr && pEnv->IsDatabaseAttached()));
+        wxString caption = Text(IDS_TABLES_RETRIEVE_LIST);
+        if (!bFolder) caption += Text(IDS_TABLES_RETRIEVE_DATABASE);
+        m_pRetrieve->SetLabel(caption);
+        m_pRetrieve->Show(bShown);
+    }
+    // Every database definition of the computer, then the logged-on user's
+    // databases; the model's database selected (the first when it has none).
+    void FillDatabases() {
+        for (const CString& name : GetDatabaseNames()) m_pDatabases->Append(wxString::FromUTF8(name.GetString()));
+        if (m_model.GetDatabaseName().IsEmpty() && m_pDatabases->GetCount() > 0) {
+            m_pDatabases->SetSelection(0);
+            m_model.SetDatabaseName(m_pDatabases->GetString(0).utf8_string().c_str());
+        } else {
+            SelectModelDatabase();
+        }
+    }
+    void SelectModelDatabase() {
+        m_pDatabases->SetSelection(m_pDatabases->FindString(wxString::FromUTF8(m_model.GetDatabaseName().GetString())));
+    }
+    // Another definition chosen: the source reads it once the model took it;
+    // else the model's database is shown again.
+    void ChooseDatabase() {
+        const CString name = m_pDatabases->GetStringSelection().utf8_string().c_str();
+        std::unique_ptr<ConnectInfo> pDefinition = FindDefinition(name);
+        if (pDefinition && m_model.SelectDatabase(*pDefinition, nullptr)) {
+            RebuildSource();
+            RefreshLists(true);
+        } else {
+            if (!pDefinition) ZelMessageBoxById(IDS_NO_DEFINITION_NAMED, MB_OK | MB_ICONSTOP, name.GetString());
+            SelectModelDatabase();
+        }
+        ShowSource();
+        UpdateControls();
+    }
+    // The restricted mode keeps the catalog's list and its four structural
+    // commands; the source and the editing buttons go.
+    void ShowRestrictedMode() {
+        const bool bRestricted = PrefGetRestrictedMode() != 0;
+        for (wxWindow* p : std::initializer_list<wxWindow*>{
+                 m_pDatabaseCaption, m_pSourceFolder, m_pSource, m_pDatabaseSource, m_pDatabases, m_pFolderSource,
+                 m_pBrowseFolder, m_pAdd, m_pAddAs, m_pRemove, m_pKey, m_pRename, m_pVerify, m_pJoinMode, m_pRetrieve})
+            if (bRestricted) p->Hide();
+        for (wxButton* p : {m_pNewLevel, m_pRemoveLevel, m_pUpperCase, m_pLowerCase}) p->Show(bRestricted);
+        // The case of the names is changed in the catalog's tables, never in
+        // a folder of local data files.
+        const bool bCase = bRestricted && !m_model.GetSourceFolder(nullptr);
+        m_pUpperCase->Enable(bCase);
+        m_pLowerCase->Enable(bCase);
+        m_pBook->GetPage(0)->Layout();
     }
     void ChooseSource(bool bFolder) {
         const BOOL bChanged = bFolder ? m_model.UseFolderSource() : m_model.UseDatabaseSource();
@@ -255,15 +391,76 @@ private:
         RefreshLists(true);
         if (pLeft != nullptr) m_pCatalog->ShowObject(pLeft, true, false);
     }
-    // The name dialog on the one selected node.
+    // One source table under a name of its own.
+    void AddAs() {
+        const std::vector<MetaRecord*> records = m_pSource->ModelAs<MetaListModel>().GetSelectedRecords();
+        if (records.size() != 1) return;
+        catdlg::TextPrompt prompt;
+        prompt.caption = ZelGetString(IDS_JOIN_ALIAS_CAPTION);
+        prompt.prompt = std::string(ZelGetString(IDS_JOIN_ALIAS_PROMPT)) +
+                        MetaDataReader::DisplayNameOf(records.front()).GetString();
+        prompt.nEmptyMessageId = IDS_ADD_TABLE_AS_EMPTY;
+        prompt.nHelpContext = 942;
+        if (!RunTextPrompt(this, m_runner, prompt)) return;
+        if (!m_model.AddTableAs(records.front(), prompt.text.c_str())) {
+            ZelMessageBoxById(IDS_OBJECT_NAME_USED, MB_OK | MB_ICONEXCLAMATION, prompt.text.c_str());
+            return;
+        }
+        RefreshLists(false);
+    }
+    // The name dialog on the one selected node. A database node renamed to
+    // a definition's name takes that definition's database as the source.
     void Rename() {
         const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
         if (selected.size() != 1) return;
         MetaTreeNode& node = *selected.front();
         CString name, alias;
         if (!RunNameEntry(this, m_runner, node, m_model.GetCatalogNodes(), name, alias)) return;
-        m_model.RenameNode(&node, name, node.HasAlias() ? alias.GetString() : nullptr);
+        const int nKind = node.GetKind();
+        const bool bDatabase = nKind == META_KIND_DATABASE ||
+                               (nKind == META_KIND_LOCAL_DATABASE && node.GetName() == m_model.GetDatabaseName());
+        if (nKind == META_KIND_DATABASE || nKind == META_KIND_LOCAL_DATABASE) {
+            std::unique_ptr<ConnectInfo> pDefinition = FindDefinition(name);
+            const bool bLocal = pDefinition && CString(pDefinition->GetCode()) == AtTblParent::GetLocalDataCode();
+            if (pDefinition && bLocal != (nKind == META_KIND_LOCAL_DATABASE)) {
+                ZelMessageBoxById(IDS_DEFINITION_OTHER_TYPE, MB_OK | MB_ICONSTOP, name.GetString());
+                return;
+            }
+            if (pDefinition && bDatabase) {
+                if (m_model.SelectDatabase(*pDefinition, &node)) {
+                    SelectModelDatabase();
+                    RebuildSource();
+                    RefreshLists(true);
+                }
+                return;
+            }
+        }
+        // A database node is made from the definition of its name: one
+        // without a definition is refused.
+        if (m_model.RenameNode(&node, name, node.HasAlias() ? alias.GetString() : nullptr) ==
+            catdlg::TABLES_RENAME_NO_DEFINITION)
+            ZelMessageBoxById(IDS_NO_DEFINITION_NAMED, MB_OK | MB_ICONSTOP, name.GetString());
         RedrawLists();
+    }
+    // Restricted mode: a new level over the selected entries of one parent,
+    // of the first or the second qualification level; saved at once.
+    void NewLevel() {
+        const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
+        if (selected.empty()) return;
+        const bool bFirst = ZelMessageBoxById(IDS_TABLES_ASK_LEVEL_KIND, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        catdlg::TextPrompt prompt;
+        prompt.caption = ZelGetString(IDS_JOIN_ALIAS_CAPTION);
+        prompt.prompt = ZelGetString(bFirst ? IDS_CCR_LEVEL_CATALOG : IDS_CCR_LEVEL_SCHEMA);
+        if (!RunTextPrompt(this, m_runner, prompt)) return;
+        if (!m_model.InsertLevel(selected, prompt.text.c_str(), bFirst ? AT_LEVEL_CATALOG : AT_LEVEL_SCHEMA)) return;
+        RefreshLists(true);
+        Ok();
+    }
+    void RemoveLevel() {
+        const std::vector<MetaTreeNode*> selected = Selected(m_pCatalog);
+        if (selected.size() != 1 || !m_model.RemoveLevel(selected.front())) return;
+        RefreshLists(true);
+        Ok();
     }
     void Qualify(BOOL bMore) {
         for (MetaTreeNode* pNode : Selected(m_pQualification))
@@ -276,10 +473,14 @@ private:
     }
     void Ok() {
         if (!m_model.Apply()) {
-            // The catalog came back from its file: the lists show it.
+            // Not saved: the edits are in the catalog, and the working tree
+            // was rebuilt over them; the dialog stays open for another OK.
             RefreshLists(true);
             return;
         }
+        // The working tree was rebuilt over the saved catalog: the lists
+        // must not draw the nodes they held while the dialog closes.
+        RefreshLists(true);
         if (IsModal()) EndModal(wxID_OK);
         else SetReturnCode(wxID_OK);
     }
@@ -296,6 +497,14 @@ private:
     wxButton* m_pRemove = nullptr;
     wxButton* m_pRename = nullptr;
     wxButton* m_pKey = nullptr;
+    wxButton* m_pAddAs = nullptr;
+    wxButton* m_pVerify = nullptr;
+    wxButton* m_pNewLevel = nullptr;
+    wxButton* m_pRemoveLevel = nullptr;
+    wxButton* m_pUpperCase = nullptr;
+    wxButton* m_pLowerCase = nullptr;
+    wxStaticText* m_pDatabaseCaption = nullptr;
+    wxChoice* m_pDatabases = nullptr;
     wxChoice* m_pJoinMode = nullptr;
     wxRadioButton* m_pDatabaseSource = nullptr;
     wxRadioButton* m_pFolderSource = nullptr;

@@ -2,12 +2,17 @@
 // tables editing model (dialogs/catalog/model/TablesEditModel.h): the
 // edit page with what the database offers (Retrieve lists it through the
 // retrieval conditions), the catalog's tables, Add (or the database's
-// entries dragged into the catalog's list), Remove (after the impact
-// warning), Key and the automatic joins of new tables; the lists show one
+// entries dragged into the catalog's list), Add As (a table under a name of
+// its own), Remove (after the impact warning), Rename, Key, Verify and the
+// automatic joins of new tables; the database-definitions combo (another
+// definition's database becomes the source); in restricted mode only the
+// catalog's list with New Level, Remove Level and the case of the names,
+// each of which saves and closes at once; the lists show one
 // level at a time, the path to it open above it (controls/HierListBox.h); the
 // qualification page (how many levels prefix a table's name); the weight
 // page. OK applies the model and saves the catalog (a failed save keeps
-// the dialog open); Cancel leaves the catalog as it was.
+// the dialog open, the edits in the catalog unsaved); Cancel leaves the
+// catalog as it was (after a failed save, with those edits unsaved).
 #pragma once
 
 #include "CString.h"
@@ -47,12 +52,20 @@ enum CatalogTablesControlId {
     kTablesWeightPageId = 10759,
     kTablesSourceListId = 10761,
     kTablesRetrieveId = 10762,
+    kTablesDatabaseComboId = 10763,
     kTablesAddId = 10764,
+    kTablesAddAsId = 10765,
     kTablesRenameId = 10766,
     kTablesRemoveId = 10767,
     kTablesCatalogListId = 10768,
     kTablesJoinModeId = 10769,
+    kTablesVerifyId = 10770,
+    kTablesDatabaseCaptionId = 10774,
     kTablesKeyId = 10775,
+    kTablesNewLevelId = 10776,
+    kTablesRemoveLevelId = 10777,
+    kTablesUpperCaseId = 10779,
+    kTablesLowerCaseId = 10780,
     kTablesDatabaseSourceId = 10771,
     kTablesFolderSourceId = 10772,
     kTablesBrowseFolderId = 10773,

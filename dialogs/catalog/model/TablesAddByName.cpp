@@ -2,7 +2,6 @@
 
 #include "TablesEditModel.h"
 
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/metareader/ConnectInfo.h"
@@ -149,16 +148,23 @@ BOOL AddTableByName(EditTablesModel& model, const char* lpszDatabase, const char
     AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot(CATFILE_LOAD_IF_MISSING) : nullptr;
     if (pRoot == nullptr) return FALSE;
     AtDBase* pDatabase = pRoot->GetDatabase();
-    // A catalog of local data files only would first have to take the
-    // database on as its source.
-    if (pDatabase == nullptr && pRoot->GetLocalDatabase() != nullptr) ZEL_NOT_BUILT();
     // The catalog's own database only; its name compared without case (a
-    // catalog may name it in any case).
+    // catalog may name it in any case). A catalog of local data files only
+    // takes the requested database on as its source.
     if (pDatabase != nullptr && pDatabase->GetName().CompareNoCase(database) != 0) return FALSE;
     if (pRoot->FindTable(database, first, second, table) != nullptr) return FALSE;
+    const BOOL bTakesDatabase = pDatabase == nullptr && pRoot->GetLocalDatabase() != nullptr;
+    if (bTakesDatabase && !model.SelectDatabase(*pDefinition, nullptr)) {
+        model.ReturnToLocalData();
+        return FALSE;
+    }
 
     BOOL bSynonym = FALSE;
-    if (!FindTableInDatabase(first, second, table, bSynonym)) return FALSE;
+    if (!FindTableInDatabase(first, second, table, bSynonym)) {
+        // The local data files are read as before, without a database.
+        if (bTakesDatabase) model.ReturnToLocalData();
+        return FALSE;
+    }
 
     MetaTree& tree = model.GetTree();
     MetaTreeNode* pNode = nullptr;

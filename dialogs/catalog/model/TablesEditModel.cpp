@@ -14,6 +14,7 @@
 #include "catalog/model/AtTable.h"
 #include "query/QuerySnapshotTable.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace catdlg {
@@ -41,6 +42,15 @@ void ShowAttachFailure(int nCode) {
     else if (nCode == -18) ZelMessageBoxById(IDS_DATABASE_NOT_FOUND, MB_OK | MB_ICONSTOP);
 }
 
+// A password's characters cleared before its text goes.
+void WipeSecret(CString& text) {
+    const int nLength = text.GetLength();
+    if (nLength <= 0) return;
+    char* p = text.GetBuffer(nLength);
+    explicit_bzero(p, static_cast<size_t>(nLength));
+    text.ReleaseBuffer(0);
+}
+
 int LevelKindOfNode(int nKind) {
     switch (nKind) {
         case META_KIND_LOCAL_FOLDER: return AT_LEVEL_LOCAL_FOLDER;
@@ -54,7 +64,7 @@ int LevelKindOfNode(int nKind) {
 
 EditTablesModel::EditTablesModel(CatFile& catalog, ITablesEditUi* pUi) : m_catalog(catalog), m_pUi(pUi) {}
 
-EditTablesModel::~EditTablesModel() = default;
+EditTablesModel::~EditTablesModel() { WipeSecret(m_startPassword); }
 
 AtRoot* EditTablesModel::Root() const { return m_catalog.GetRoot(CATFILE_LOAD_IF_MISSING); }
 
@@ -115,6 +125,13 @@ BOOL EditTablesModel::AttachDatabase(BOOL bAutoRetrieve, const ConnectInfo* pDef
     m_bAutoRetrieveRequest = bAutoRetrieve;
     ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
     m_bWasAttached = pEnv != nullptr && pEnv->IsDatabaseAttached();
+    m_bWasHotFile = pEnv != nullptr && pEnv->IsHotFileAttached();
+    if (m_bWasAttached) {
+        ILogonSqlEnvironment::LogonState state = pEnv->GetLogonState();
+        m_startUser = state.user;
+        m_startPassword = state.password;
+        WipeSecret(state.password);
+    }
     m_bAttached = FALSE;
     AtRoot* pRoot = Root();
     if (pRoot == nullptr) return FALSE;
@@ -163,6 +180,95 @@ BOOL EditTablesModel::TakeAutoRetrieveRequest() {
     const BOOL bRequest = m_bAutoRetrieveRequest && PrefGetEditOption() == 0;
     m_bAutoRetrieveRequest = FALSE;
     return bRequest;
+}
+
+// ---- another database definition ---------------------------------------------------
+
+BOOL EditTablesModel::SelectDatabase(const ConnectInfo& definition, MetaTreeNode* pNode) {
+    const CString name = definition.GetLogical();
+    if (IsLocalDataDefinition(definition)) {
+        // Its files are read by the local engine or the connection in use.
+        m_databaseName = name;
+        m_reader.FreeRecords();
+        if (PrefGetEditOption() != 0) m_reader.ReadLocalFiles(definition.GetPhysical(), FALSE);
+    } else {
+        if (!SwitchDatabase(definition)) return FALSE;
+        m_databaseName = name;
+        m_reader.FreeRecords();
+        m_reader.ReadFeatures();
+        if (PrefGetEditOption() != 0) m_reader.ReadTree(FALSE);
+        if (pNode == nullptr) pNode = m_tree.FirstDatabase();
+    }
+    if (pNode != nullptr) {
+        pNode->Rename(name, nullptr);
+        pNode->SetDefinitionName(name);
+    }
+    return TRUE;
+}
+
+BOOL EditTablesModel::SwitchDatabase(const ConnectInfo& definition) {
+    ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+    AtRoot* pRoot = Root();
+    if (pEnv == nullptr || pRoot == nullptr) return FALSE;
+    AtDBase* pDatabase = pRoot->GetDatabase();
+    if (pDatabase == nullptr) pDatabase = m_pTemporaryDatabase.get();
+    std::unique_ptr<ConnectInfo> pOld;
+    const BOOL bMadeTemporary = pDatabase == nullptr;
+    if (bMadeTemporary) {
+        m_pTemporaryDatabase = std::make_unique<AtDBase>(definition.GetLogical(), definition.GetPhysical(),
+                                                         definition.GetHost(), definition.GetCode(),
+                                                         definition.GetSecurity(), nullptr);
+        pDatabase = m_pTemporaryDatabase.get();
+    } else {
+        if (pDatabase->GetName() == definition.GetLogical() && pEnv->IsDatabaseAttached()) return TRUE;
+        pOld.reset(CreateConnectInfo(*pDatabase));
+        SetDefinition(*pDatabase, definition);
+    }
+    const BOOL bHadDatabase = pEnv->IsDatabaseAttached();
+    const BOOL bHadHotFile = pEnv->IsHotFileAttached();
+    ILogonSqlEnvironment::LogonState state = pEnv->GetLogonState();
+
+    // The database attached at the start takes its logon again; another
+    // one is asked for when its definition wants it.
+    const BOOL bStartDatabase = m_bWasAttached && m_pInitialDefinition &&
+                                definition.GetLogical() == CString(m_pInitialDefinition->GetLogical());
+    CString user = bStartDatabase ? m_startUser : CString();
+    CString password = bStartDatabase ? m_startPassword : CString();
+    BOOL bOk = TRUE;
+    if (!bStartDatabase && (definition.AsksFor(0) || definition.AsksFor(1)))
+        bOk = m_pUi != nullptr && m_pUi->AskDatabaseLogon(definition, user, password);
+    int nCode = 0;
+    if (bOk) bOk = pEnv->AttachDatabase(nullptr, pDatabase, user, password, &nCode);
+    WipeSecret(password);
+    if (bOk) {
+        WipeSecret(state.password);
+        m_reader.FreeRecords();
+        m_reader.ReadFeatures();
+        m_bAttachedHere = TRUE;
+        m_bSwitched = !bStartDatabase;
+        return TRUE;
+    }
+    ShowAttachFailure(nCode);
+    // What was there before comes back.
+    if (bMadeTemporary) m_pTemporaryDatabase.reset();
+    else if (pOld) SetDefinition(*pDatabase, *pOld);
+    pEnv->SetLogonState(state);
+    if (bHadDatabase && !bMadeTemporary) pEnv->AttachDatabase(nullptr, pDatabase, state.user, state.password, nullptr);
+    else if (bHadHotFile || bHadDatabase) pEnv->AttachHotFile(TRUE);
+    WipeSecret(state.password);
+    m_reader.ReadFeatures();
+    return FALSE;
+}
+
+void EditTablesModel::ReturnToLocalData() {
+    AtRoot* pRoot = Root();
+    if (pRoot == nullptr || pRoot->GetDatabase() != nullptr) return;
+    if (ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment()) pEnv->AttachHotFile(TRUE);
+    m_pTemporaryDatabase.reset();
+    m_bSwitched = FALSE;
+    m_reader.FreeRecords();
+    m_reader.ReadFeatures();
+    if (m_pInitialDefinition) m_databaseName = m_pInitialDefinition->GetLogical();
 }
 
 // ---- the source -------------------------------------------------------------------
@@ -318,6 +424,53 @@ void ChangeCaseBelow(MetaTreeNode& node, BOOL bUpper) {
 
 void EditTablesModel::ChangeNameCase(BOOL bUpper) {
     if (MetaTreeNode* pDatabase = m_tree.FirstDatabase()) ChangeCaseBelow(*pDatabase, bUpper);
+}
+
+BOOL EditTablesModel::InsertLevel(const std::vector<MetaTreeNode*>& nodes, const char* lpszName, int nLevelKind) {
+    const CString name = CEditTablesFacade::Trim(lpszName);
+    if (nodes.empty() || nodes.front() == nullptr || name.IsEmpty()) return FALSE;
+    MetaTreeNode* pParentNode = nodes.front()->GetParent();
+    auto* pParent = pParentNode != nullptr ? dynamic_cast<AtParent*>(pParentNode->GetObject()) : nullptr;
+    if (pParent == nullptr) return FALSE;
+    std::vector<AtMeta*> moving;
+    for (MetaTreeNode* pNode : nodes) {
+        if (pNode == nullptr || pNode->GetParent() != pParentNode) break;
+        if (pNode->GetObject() != nullptr) moving.push_back(pNode->GetObject());
+    }
+    if (moving.empty()) return FALSE;
+    CatalogInUse inUse(m_catalog);
+    // Made with its parent, the level is its parent's last child.
+    auto* pLevel = new AtTblParent(name, pParent, nLevelKind);
+    for (AtMeta* pObject : moving) {
+        pParent->RemoveChild(pObject);
+        pLevel->GetChildList().AddTail(pObject);
+        pObject->SetParent(pLevel);
+    }
+    // The working tree follows the objects it wraps.
+    m_tree.RebuildFrom(Root());
+    return TRUE;
+}
+
+BOOL EditTablesModel::RemoveLevel(MetaTreeNode* pLevelNode) {
+    auto* pLevel = pLevelNode != nullptr ? dynamic_cast<AtTblParent*>(pLevelNode->GetObject()) : nullptr;
+    AtParent* pParent = pLevel != nullptr ? pLevel->GetParent() : nullptr;
+    if (pParent == nullptr) return FALSE;
+    std::vector<AtMeta*> moving;
+    for (POSITION pos = pLevel->GetChildList().GetHeadPosition(); pos != nullptr;)
+        moving.push_back(static_cast<AtMeta*>(pLevel->GetChildList().GetNext(pos)));
+    for (AtMeta* pObject : moving) {
+        pLevel->RemoveChild(pObject);
+        pParent->GetChildList().AddTail(pObject);
+        pObject->SetParent(pParent);
+    }
+    // Empty now: what refers to the level itself (the user classes' denied
+    // levels) goes with it.
+    CatalogInUse inUse(m_catalog);
+    CEditTablesFacade facade;
+    facade.DeleteObject(pLevel);
+    // The level's node wrapped what is gone now.
+    m_tree.RebuildFrom(Root());
+    return TRUE;
 }
 
 BOOL EditTablesModel::HasNewTables() const { return MetaTree::HasNewNodes(const_cast<MetaTree&>(m_tree).GetTopNodes()); }
@@ -487,7 +640,10 @@ BOOL EditTablesModel::Apply() {
     CatalogInUse inUse(m_catalog);
     AtRoot* pRoot = Root();
     if (pRoot == nullptr) return FALSE;
-    m_created.clear();
+    // After a failed save the tables written then are in the catalog,
+    // unsaved: they still count as created by this edit.
+    if (!m_bUnsaved) m_created.clear();
+    const size_t nCreatedBefore = m_created.size();
     // The columns of new tables are read while the database is at hand.
     m_tree.FetchAllColumns();
 
@@ -499,9 +655,11 @@ BOOL EditTablesModel::Apply() {
     if (MetaNodeList* pTop = m_tree.GetTopNodes())
         for (auto& pNode : *pTop) ApplyNode(*pNode, pRoot);
 
+    // Joins are proposed for the tables written now; those of an earlier,
+    // unsaved Apply had theirs then.
     CObList created;
-    for (AtTable* pTable : m_created) created.AddTail(pTable);
-    const BOOL bNoJoins = facade.ProposeJoinsForTables(created, m_nJoinMode);
+    for (size_t i = nCreatedBefore; i < m_created.size(); ++i) created.AddTail(m_created[i]);
+    if (facade.ProposeJoinsForTables(created, m_nJoinMode)) m_bNoJoinsToTell = TRUE;
 
     if (AtDBase* pDatabase = pRoot->GetDatabase()) {
         pDatabase->SetRetrConditions(m_reader.GetConditions());
@@ -512,23 +670,42 @@ BOOL EditTablesModel::Apply() {
     }
 
     if (!m_catalog.Save()) {
-        // What was written stays in memory only: the file's contents come
-        // back, and the working tree is rebuilt over them.
-        m_created.clear();
-        m_catalog.LoadContents();
-        m_tree.RebuildFrom(Root());
+        // Reading the file again would replace every part of the catalog,
+        // and with them what the session works with (the folder items and
+        // tables open reports point to, the logged-on class, the joins), so
+        // the edits stay in memory, unsaved: the catalog is marked modified
+        // (the same root, nothing deleted) and the user is told. The working
+        // tree is rebuilt over what was written, so that a second OK saves
+        // it without writing the same objects twice.
+        m_catalog.SetRoot(pRoot);
+        m_tree.RebuildFrom(pRoot);
+        m_bUnsaved = TRUE;
+        ZelMessageBoxById(IDS_TABLES_KEPT_UNSAVED, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
+    m_bUnsaved = FALSE;
     m_pTemporaryDatabase.reset();
-    if (bNoJoins) ZelMessageBoxById(IDS_NO_JOINS_CREATED, MB_OK | MB_ICONEXCLAMATION);
+    if (m_bNoJoinsToTell) ZelMessageBoxById(IDS_NO_JOINS_CREATED, MB_OK | MB_ICONEXCLAMATION);
+    m_bNoJoinsToTell = FALSE;
     m_tree.RebuildFrom(pRoot);
     return TRUE;
 }
 
 void EditTablesModel::Cancel() {
-    // The catalog was never written: only the connection goes back.
-    if (m_bAttachedHere && !m_bWasAttached)
-        if (ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment()) pEnv->Detach();
+    // Only the connection goes back (the catalog was not written, or its
+    // edits stay unsaved after a failed save): the database attached at
+    // the start, else the local engine a catalog of local data files reads
+    // with, else nothing.
+    ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
+    if (pEnv != nullptr && m_bSwitched && m_bWasAttached && m_pInitialDefinition) {
+        SwitchDatabase(*m_pInitialDefinition);
+    } else if (pEnv != nullptr && m_bAttachedHere && !m_bWasAttached) {
+        if (m_bWasHotFile) pEnv->AttachHotFile(TRUE);
+        else pEnv->Detach();
+    }
+    // A database taken on by a catalog without one goes with the edit.
+    if (Root() == nullptr || Root()->GetDatabase() == nullptr) m_pTemporaryDatabase.reset();
+    m_bSwitched = FALSE;
     m_bAttachedHere = FALSE;
 }
 

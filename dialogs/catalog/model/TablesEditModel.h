@@ -4,9 +4,10 @@
 // catalog), lists what the database offers in its reader, copies entries of
 // that list into the working tree, renames, marks and removes them there,
 // and writes the working tree back into the catalog and saves it in Apply.
-// Nothing reaches the catalog before Apply; a failed Apply reloads the
-// catalog from its file, so that a second OK cannot write the same objects
-// twice.
+// Nothing reaches the catalog before Apply; after a failed save what Apply
+// wrote stays in the catalog, unsaved and marked modified (the rest of the
+// session is left as it is), and the working tree stands over it, so that a
+// second OK saves it without writing the same objects twice.
 //
 // Three callers: the Catalog > Tables dialog, the New Catalog dialog (with
 // the dialog, or every table at once: AddAllTablesAndApply), and adding one
@@ -93,6 +94,24 @@ public:
                         const char* lpszPassword = nullptr);
     BOOL IsAttached() const { return m_bAttached; }
 
+    // The source becomes the database of another definition (the database
+    // combo, a database node renamed to a definition's name): a local-data
+    // one lists its folder; any other is attached first (SwitchDatabase).
+    // The selected database name, and the node (else the first database
+    // node) take the definition's name. TRUE when it is the source now.
+    BOOL SelectDatabase(const ConnectInfo& definition, MetaTreeNode* pNode);
+    // The catalog's database (or, for a catalog without one, a temporary
+    // database object that Apply replaces by the one it makes) takes the
+    // definition and is attached with it, the logon asked when the
+    // definition needs one. On failure the user is told, and the database's
+    // definition, the environment's logon and what was attached before come
+    // back. TRUE when the definition's database is attached.
+    BOOL SwitchDatabase(const ConnectInfo& definition);
+    // A catalog of local data files whose database source did not serve:
+    // the temporary database goes, the local engine is attached again and
+    // the catalog's folder is the selected database again.
+    void ReturnToLocalData();
+
     // The source list: TRUE when it was read (FALSE when the user cancelled
     // the retrieval conditions). A folder (the folder source, or a
     // local-data definition as the database) lists its local data files.
@@ -140,6 +159,17 @@ public:
     void UpperCaseNames() { ChangeNameCase(TRUE); }
     void LowerCaseNames() { ChangeNameCase(FALSE); }
 
+    // The restricted mode's structural commands, made on the catalog's
+    // objects at once (the caller applies and saves right after); the
+    // working tree is rebuilt over them, so other edits of it go. A new
+    // qualification level (AT_LEVEL_CATALOG or AT_LEVEL_SCHEMA) under the
+    // parent of the first node takes the nodes of that parent from the first
+    // on, in order; FALSE for a blank name or nodes without objects.
+    BOOL InsertLevel(const std::vector<MetaTreeNode*>& nodes, const char* lpszName, int nLevelKind);
+    // The level's children go to the end of its parent's children, in
+    // order, and the level goes.
+    BOOL RemoveLevel(MetaTreeNode* pLevel);
+
     BOOL HasNewTables() const;
     // The dialog's OK: the working tree holds a live database.
     BOOL HasLiveDatabase() const;
@@ -160,9 +190,12 @@ public:
     }
 
     // Writes the working tree into the catalog and saves it. FALSE when the
-    // save failed: the catalog was then reloaded from its file and the
-    // working tree rebuilt from it.
+    // save failed: the edits are then in the catalog, unsaved (it is marked
+    // modified), the user was told, and the working tree was rebuilt over
+    // them; a later Apply saves them.
     BOOL Apply();
+    // The last Apply wrote the edits but could not save them.
+    BOOL HasUnsavedEdits() const { return m_bUnsaved; }
     // Puts the database connection back as it was before the attach.
     void Cancel();
     // Apply, after AddAllTables; FALSE when either fails.
@@ -195,6 +228,12 @@ private:
     CatFile& m_catalog;
     ITablesEditUi* m_pUi;
     BOOL m_bWasAttached = FALSE;     // a database was attached before the attach
+    BOOL m_bWasHotFile = FALSE;      // the local engine was attached before the attach
+    BOOL m_bSwitched = FALSE;        // SwitchDatabase attached another definition
+    // The logon in use at the attach (the environment's own, kept in memory
+    // while the model lives, so that Cancel can attach it again).
+    CString m_startUser;
+    CString m_startPassword;
     BOOL m_bAttachedHere = FALSE;    // this model made the attachment
     BOOL m_bAttached = FALSE;
     std::unique_ptr<ConnectInfo> m_pInitialDefinition;
@@ -207,6 +246,8 @@ private:
     MetaDataReader m_reader;
     MetaTree m_tree;
     std::vector<AtTable*> m_created;
+    BOOL m_bUnsaved = FALSE;        // the last Apply's save failed
+    BOOL m_bNoJoinsToTell = FALSE;  // no automatic join was made: told once saved
 };
 
 }  // namespace catdlg

@@ -16,6 +16,7 @@
 
 #include "DefnEntryManager.h"
 #include "WxModal.h"
+#include "PrefAccessors.h"
 #include "WxToolkit.h"
 #include "ZelAppContext.h"
 #include "ZelMessageBox.h"
@@ -108,6 +109,7 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheC
         Press(dialog);
     };
     bool bAddEnabledEmpty = true;
+    bool bRetrieveShown = false;
     // Shown on the screen and worked with the X server's own input: one
     // table clicked, another added with Ctrl, and both dragged into the
     // catalog's list from the second.
@@ -117,7 +119,10 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheC
         ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
         ZelWxPump(150);
         bAddEnabledEmpty = dialog.FindWindow(kTablesAddId)->IsEnabled();
-        realinput::ClickOn(*dialog.FindWindow(kTablesRetrieveId));
+        // Retrieve lists the database unless the auto-retrieve preference
+        // (on by default) listed it as the dialog opened.
+        bRetrieveShown = dialog.FindWindow(kTablesRetrieveId)->IsShown();
+        if (bRetrieveShown) realinput::ClickOn(*dialog.FindWindow(kTablesRetrieveId));
         auto* pSource = dynamic_cast<HierListBox*>(dialog.FindWindow(kTablesSourceListId));
         auto* pCatalog = dynamic_cast<HierListBox*>(dialog.FindWindow(kTablesCatalogListId));
         ASSERT_NE(pSource, nullptr);
@@ -145,7 +150,10 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheC
     ASSERT_TRUE(RunNewCatalog(nullptr, runner, catalog, "", folder.Path().c_str(), &bNeedsJoins));
     EXPECT_FALSE(bAddEnabledEmpty);
     EXPECT_EQ(catalogShown, "SAMPLEDB | customers | orders");
-    EXPECT_EQ(runner.names, (std::vector<std::string>{"new-catalog", "catalog-tables", "retrieve-tables"}));
+    std::vector<std::string> asked{"new-catalog", "catalog-tables"};
+    if (bRetrieveShown) asked.push_back("retrieve-tables");
+    EXPECT_EQ(runner.names, asked);
+    EXPECT_EQ(bRetrieveShown, PrefGetEditOption() == 0);
     {
         OpenCatalogScope inUse(&catalog);
         CObList tables;

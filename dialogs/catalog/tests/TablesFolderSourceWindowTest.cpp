@@ -4,7 +4,7 @@
 // data is left out), and a file added with the mouse becomes a table of a
 // level named by the folder; OK saves it, and the items of its new folder
 // give the file's rows when a query runs.
-#include "EngineQueryFixture.h"
+#include "TablesDialogFixture.h"
 
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
@@ -12,105 +12,42 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
-#include "DefnEntryManager.h"
-#include "WxModal.h"
-#include "WxToolkit.h"
-#include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
-#include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "controls/HierListBox.h"
-#include "data/sql/CatalogSqlEnvironments.h"
 #include "dialogs/catalog/CatalogTablesDialog.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "RegionsHotFile.h"
-#include "query/snapshot/SnapshotServices.h"
 
 using namespace sqlq;
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace tablestest;
 
-// The tables dialog is shown and worked by the script; the folder picker is
-// answered with the test's folder.
-class TablesRunner : public IWxModalRunner {
-public:
-    int Run(wxDialog& dialog, const std::string& name) override {
-        names.push_back(name);
-        if (name == "tables-folder") {
-            // The toolkit's picker hands out the folder its accept set.
-            dynamic_cast<wxDirDialog&>(dialog).wxDirDialogBase::SetPath(wxString::FromUTF8(folder));
-            return wxID_OK;
-        }
-        if (name != "catalog-tables" || !script) return wxID_CANCEL;
-        dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
-        ZelWxPump(200);
-        script(dialog);
-        if (dialog.IsShown()) dialog.Hide();
-        return dialog.GetReturnCode() == wxID_OK ? wxID_OK : wxID_CANCEL;
-    }
-    std::string folder;
-    std::function<void(wxDialog&)> script;
-    std::vector<std::string> names;
-};
-
-class TablesFolderSourceTest : public EngineQueryTest {
+class TablesFolderSourceTest : public TablesDialogTest {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-        EngineQueryTest::SetUp();
+        TablesDialogTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        std::string why;
-        ASSERT_TRUE(ZelWxStart(why)) << why;
-        static const bool bInstalled = (InstallSnapshotServices(), true);
-        (void)bInstalled;
-        m_folder = fs::path(m_cache) / "tables-folder";
         fs::create_directories(m_folder / "hot");
-        ASSERT_TRUE(CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "databases.ini").c_str()));
-        m_logonScope = std::make_unique<LogonSqlEnvironmentScope>(&m_logon);
-        m_metaScope = std::make_unique<MetaSqlEnvironmentScope>(&m_meta);
         // The regions as a query read them, kept as a hotfile, beside a file
         // that is none.
+        std::string why;
         ASSERT_TRUE(WriteRegionsHotFile(m_catalog, (m_folder / "hot" / "regions.zmb").string(), why)) << why;
         std::ofstream(m_folder / "hot" / "notes.zmb") << "not a local data file";
-        // The sample catalog copied and opened for writing.
-        m_catalog.Close();
-        const fs::path copy = m_folder / "copy.zmc";
-        fs::copy_file(SampleCatalogPath(), copy, fs::copy_options::overwrite_existing);
-        ASSERT_EQ(m_catalog.Open(copy.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
-        m_catalog.GetCatalogAdmin(CATFILE_LOAD_IF_MISSING)->SetActiveProfile(AtCatalogAdmin::CreatorName(), "");
+        OpenSampleCopy();
     }
-    void TearDown() override {
-        m_metaScope.reset();
-        m_logonScope.reset();
-        if (!m_folder.empty()) CDefnEntryManager::Get().Initialize(TRUE, (m_folder / "unused.ini").c_str());
-        EngineQueryTest::TearDown();
-    }
-
-    fs::path m_folder;
-    SqlEnvironmentLogon m_logon;
-    SqlEnvironmentMeta m_meta;
-    std::unique_ptr<LogonSqlEnvironmentScope> m_logonScope;
-    std::unique_ptr<MetaSqlEnvironmentScope> m_metaScope;
 };
-
-std::vector<std::string> Texts(HierListBox& list) {
-    std::vector<std::string> texts;
-    for (int i = 0; i < list.Model().GetCount(); ++i) texts.push_back(list.Model().GetItemText(i));
-    return texts;
-}
 
 TEST_P(TablesFolderSourceTest, AFolderSourcesFileAddedWithTheMouseBecomesATableWhoseItemsReadItsRows) {
     const std::string hot = (m_folder / "hot").string();

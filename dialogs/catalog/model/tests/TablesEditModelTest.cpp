@@ -16,12 +16,15 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
+#include "catalog/logon/LogonSqlEnvironment.h"
+#include "catalog/metareader/ConnectInfo.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
 #include "RegionsHotFile.h"
+#include "StorageTestHooks.h"
 #include "dialogs/catalog/model/NewCatalogModel.h"
 #include "dialogs/catalog/model/TablesAddByName.h"
 #include "dialogs/catalog/model/TablesEditModel.h"
@@ -141,13 +144,17 @@ protected:
         std::ofstream(hot / "notes.zmb") << "not a local data file";
         return hot;
     }
-    // The regions' rows read through the items of the catalog's last folder.
-    void ExpectRegionsThroughLastFolder() {
+    // The name of the catalog's last folder.
+    CString LastFolderName() {
         AtCatList* pList = m_catalog.GetCatList();
-        ASSERT_FALSE(pList->GetChildren().IsEmpty());
+        if (pList == nullptr || pList->GetChildren().IsEmpty()) return CString();
         auto* pFolder = dynamic_cast<AtFolder*>(static_cast<CObject*>(pList->GetChildren().GetTail()));
-        ASSERT_NE(pFolder, nullptr);
-        const CString folderName = pFolder->GetName();
+        return pFolder != nullptr ? pFolder->GetName() : CString();
+    }
+    // The regions' rows read through the items of the catalog's last folder.
+    void ExpectRegionsThroughLastFolder() { ExpectRegionsThrough(LastFolderName()); }
+    void ExpectRegionsThrough(const CString& folderName) {
+        ASSERT_FALSE(folderName.IsEmpty());
         AtPowerQuery query;
         AtQCol* pCode = AddColumn(query, folderName, "Region Code");
         AddColumn(query, folderName, "Region Name");
@@ -277,6 +284,114 @@ TEST_P(TablesEditTest, ATableIsAddedByNameOnceWithItsExactName) {
     EXPECT_FALSE(add(lower, "extra_notes"));  // there already
 }
 
+// A save that fails after the tables were written: the edits stay in the
+// catalog, unsaved and marked modified, the user is told, and nothing else
+// of the session goes (the same parts, the other tables); the file is as it
+// was. The next OK saves them, the new table once.
+TEST_P(TablesEditTest, AFailedSaveKeepsTheEditsUnsavedAndTheNextOkSavesThem) {
+    std::string error;
+    ASSERT_TRUE(m_db.RunScript("CREATE TABLE extra_notes (note_id INTEGER PRIMARY KEY, note_text VARCHAR(40))", error))
+        << error;
+    OpenSampleCopy();
+    EditTablesModel model(m_catalog, &m_ui);
+    ASSERT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_DIALOG));
+    ASSERT_TRUE(model.RetrieveSource());
+    ASSERT_TRUE(model.AddTables(SourceTables(model, {"extra_notes"})));
+    MetaTreeNode* pDatabase = model.GetTree().FirstDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    MetaTreeNode* pStaff = MetaTree::FindByName(pDatabase->PeekChildren(), "sales_staff", TRUE);
+    ASSERT_NE(pStaff, nullptr);
+    m_warning.answer = TRUE;
+    model.RemoveNodes({pStaff});
+
+    AtRoot* pRoot = m_catalog.GetRoot(CATFILE_LOAD_NEVER);
+    CObject* pFolders = m_catalog.GetPart(CATFILE_PART_CATLIST, CATFILE_LOAD_NEVER);
+    CObject* pAdmin = m_catalog.GetPart(CATFILE_PART_ADMIN, CATFILE_LOAD_NEVER);
+    const std::vector<std::string> before = SavedTables();
+    std::vector<std::string> edited = before;
+    edited.erase(std::find(edited.begin(), edited.end(), "sales_staff"));
+    edited.push_back("extra_notes");
+    std::sort(edited.begin(), edited.end());
+
+    ZelStorageSetCommitHook([](const std::string&) { return STG_E_MEDIUMFULL; });
+    const BOOL bSaved = model.Apply();
+    ZelStorageSetCommitHook(nullptr);
+    EXPECT_FALSE(bSaved);
+    EXPECT_TRUE(model.HasUnsavedEdits());
+    bool bTold = false;
+    for (const auto& box : m_presenter.Boxes())
+        if (box.text == ZelGetString(IDS_TABLES_KEPT_UNSAVED)) bTold = true;
+    EXPECT_TRUE(bTold);
+    EXPECT_EQ(SavedTables(), before);
+    EXPECT_TRUE(m_catalog.IsModified());
+    EXPECT_EQ(m_catalog.GetRoot(CATFILE_LOAD_NEVER), pRoot);
+    EXPECT_EQ(m_catalog.GetPart(CATFILE_PART_CATLIST, CATFILE_LOAD_NEVER), pFolders);
+    EXPECT_EQ(m_catalog.GetPart(CATFILE_PART_ADMIN, CATFILE_LOAD_NEVER), pAdmin);
+    EXPECT_EQ(TableNames(pRoot), edited);
+    // The working tree stands over what was written: nothing new is left.
+    EXPECT_FALSE(model.HasNewTables());
+
+    ASSERT_TRUE(model.Apply());
+    EXPECT_FALSE(model.HasUnsavedEdits());
+    EXPECT_FALSE(m_catalog.IsModified());
+    EXPECT_EQ(SavedTables(), edited);
+    EXPECT_EQ(TableNames(m_catalog.GetRoot(CATFILE_LOAD_NEVER)), edited);
+    // The new table was written once, with one folder of its own.
+    ASSERT_EQ(model.GetCreatedTables().size(), 1u);
+    EXPECT_EQ(model.GetCreatedTables().front()->GetName(), "extra_notes");
+}
+
+// Another definition as the source: the catalog's database takes it and is
+// attached with the logon asked for, the working tree's database takes its
+// name, and Cancel attaches the catalog's own again with the logon it had.
+// One that cannot be attached is refused with everything as it was.
+TEST_P(TablesEditTest, AnotherDefinitionBecomesTheSourceAndCancelPutsTheCatalogsBack) {
+    OpenSampleCopy();
+    AtDBase* pDatabase = m_catalog.GetRoot()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    const CString own = pDatabase->GetName();
+    // The session logged on to the catalog's database, the test's.
+    SetDefinition(*pDatabase, ConnectInfo(own, m_db.connect.c_str(), "LOCAL", m_db.code.c_str(), ""));
+    ILogonSqlEnvironment::LogonState session;
+    session.bDatabase = TRUE;
+    session.user = m_db.user.c_str();
+    session.password = m_db.password.c_str();
+    m_logon.SetLogonState(session);
+    const fs::path gone = m_folder / "gone" / "none.db";
+    const ConnectInfo broken("BROKENDB", m_db.code == "PG" ? "postgresql://nobody@127.0.0.1:1/none" : gone.c_str(),
+                             "LOCAL", m_db.code.c_str(), "");
+
+    EditTablesModel model(m_catalog, &m_ui);
+    ASSERT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_DIALOG));
+    EXPECT_FALSE(model.SelectDatabase(broken, nullptr));
+    EXPECT_EQ(pDatabase->GetName(), own);
+    EXPECT_EQ(model.GetDatabaseName(), own);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+
+    std::unique_ptr<ConnectInfo> pOther(CreateConnectInfoFromDefinition(kDefinition));
+    ASSERT_TRUE(pOther);
+    ASSERT_TRUE(model.SelectDatabase(*pOther, nullptr));
+    EXPECT_EQ(m_ui.asked, std::vector<std::string>{kDefinition});
+    EXPECT_EQ(pDatabase->GetName(), kDefinition);
+    EXPECT_EQ(model.GetDatabaseName(), kDefinition);
+    ASSERT_NE(model.GetTree().FirstDatabase(), nullptr);
+    EXPECT_EQ(model.GetTree().FirstDatabase()->GetName(), kDefinition);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+    // The same definition again needs no new attach.
+    EXPECT_TRUE(model.SelectDatabase(*pOther, nullptr));
+    EXPECT_EQ(m_ui.asked.size(), 1u);
+
+    model.Cancel();
+    EXPECT_EQ(pDatabase->GetName(), own);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+    EXPECT_EQ(m_ui.asked.size(), 1u);  // the session's logon served
+    AtPowerQuery query;
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    query.SetColumnSort(pName, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(SameRows(AllRows(query), m_oracle.Rows("SELECT company_name FROM customers ORDER BY company_name")));
+}
+
 // A local data file added by name through its folder's definition: the
 // catalog gets a local-data database of that name holding the file as a
 // table, and a folder whose items read the file's rows. A name that leaves
@@ -366,6 +481,63 @@ TEST_P(TablesEditTest, ANewCatalogOverAFolderOfLocalDataFilesListsAndQueriesThem
     EXPECT_EQ(pRoot->GetLocalDatabase()->GetName(), "LOCALFILES");
     EXPECT_EQ(TableNames(pRoot), std::vector<std::string>{(hot / "regions.zmb").string()});
     ExpectRegionsThroughLastFolder();
+}
+
+// A catalog made of local data files only takes a database table added by
+// name: the database's definition is attached (its logon asked), the table
+// joins the catalog beside the files, and both give their rows. A table the
+// database lacks is refused first, with nothing saved and the local engine
+// attached again.
+TEST_P(TablesEditTest, ADatabaseTableAddedByNameToACatalogOfLocalDataFilesIsQueriedBesideThem) {
+    const fs::path hot = MakeHotFolder();
+    m_catalog.Close();
+    ASSERT_TRUE(CDefnEntryManager::Get().AddEntry(CDefnEntry("LOCALFILES", hot.c_str(), "", "QS", "")));
+    m_ui.tablesDialog = [](EditTablesModel& model) {
+        EXPECT_TRUE(model.RetrieveSource());
+        std::vector<MetaRecord*> entries;
+        for (auto& pEntry : *model.GetSourceEntries()) entries.push_back(pEntry.get());
+        return model.AddTables(entries) && model.Apply();
+    };
+    NewCatalogRequest request = Request("local.zmc", TRUE);
+    request.databaseName = "LOCALFILES";
+    ASSERT_TRUE(CreateNewCatalog(m_catalog, request, m_ui, nullptr));
+    ASSERT_EQ(m_catalog.GetRoot()->GetDatabase(), nullptr);
+    const CString regionsFolder = LastFolderName();
+    const std::vector<std::string> localOnly = SavedTables();
+    ASSERT_EQ(localOnly, std::vector<std::string>{(hot / "regions.zmb").string()});
+    m_ui.asked.clear();
+
+    const auto add = [this](const char* lpszTable) {
+        EditTablesModel model(m_catalog, &m_ui);
+        EXPECT_TRUE(model.AttachDatabase(FALSE, nullptr, TABLES_TREE_BY_NAME));
+        return AddTableByName(model, "sampledb", nullptr, nullptr, lpszTable);
+    };
+    EXPECT_FALSE(add("no_such_table"));
+    EXPECT_EQ(SavedTables(), localOnly);
+    EXPECT_EQ(m_catalog.GetRoot()->GetDatabase(), nullptr);
+    EXPECT_FALSE(m_logon.IsDatabaseAttached());
+    EXPECT_TRUE(m_logon.IsHotFileAttached());
+
+    ASSERT_TRUE(add("customers"));
+    EXPECT_EQ(m_ui.asked, (std::vector<std::string>{kDefinition, kDefinition}));
+    AtDBase* pDatabase = m_catalog.GetRoot()->GetDatabase();
+    ASSERT_NE(pDatabase, nullptr);
+    EXPECT_EQ(pDatabase->GetName(), kDefinition);
+    ASSERT_NE(m_catalog.GetRoot()->GetLocalDatabase(), nullptr);
+    std::vector<std::string> both{"customers", (hot / "regions.zmb").string()};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(SavedTables(), both);
+    EXPECT_TRUE(m_logon.IsDatabaseAttached());
+
+    AtPowerQuery query;
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    query.SetColumnSort(pName, 1, 1);
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows("SELECT company_name FROM customers ORDER BY company_name");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
+    // The local data file is read beside the database.
+    ExpectRegionsThrough(regionsFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TablesEditTest, ::testing::Values("SQLite", "PostgreSQL"));
