@@ -9,6 +9,7 @@
 #include "EngineQueryFixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -29,6 +30,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
+#include "data/sql/SqlQuery.h"
 #include "query/snapshot/SnapshotServices.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -938,6 +940,33 @@ TEST_P(XtabRun, RowSummariesOfACrosstabWithATotalColumnGiveTheGrandTotalOfEveryC
         }
         EXPECT_EQ(nSums, 1);
     }
+}
+
+TEST_P(XtabRun, ACrosstabReadFromItsLocalSnapshotGivesThePlainGroupedRows) {
+    // Revenue by region and year, its data source switched to the local
+    // snapshot after a first run: the list query under it reads the rows
+    // from its snapshot, and the crosstab pivots them as it pivots rows
+    // from the database (its statement used to fail to generate, error
+    // 117, looking for its pivot's columns in the list query's snapshot).
+    std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
+    ASSERT_NE(pMade, nullptr);
+    pMade->SetDataSourceKind(2, FALSE);
+    pMade->Invalidate(TRUE);
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    AtQuery* pInner = static_cast<AtXtabQuery*>(pMade.get())->GetInnerQuery();
+    ASSERT_NE(pInner, nullptr);
+    EXPECT_TRUE(pInner->UsesSnapshotSource());
+    ASSERT_NE(pInner->GetStatement(), nullptr);
+    // What ran: a select of the snapshot's table (a virtual table over the
+    // file on SQLite, a temporary table loaded from it on PostgreSQL).
+    std::string ran = pInner->GetStatement()->GetSqlText().Str();
+    std::transform(ran.begin(), ran.end(), ran.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(ran.find("qss"), std::string::npos) << ran;
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    ExpectRows(NumberRows(*pMade), YearCellRows(pivot));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabRun, ::testing::Values("SQLite", "PostgreSQL"));
