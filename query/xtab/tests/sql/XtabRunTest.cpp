@@ -115,9 +115,11 @@ protected:
     }
 
     // A crosstab of the revenue by region (rows) and year (columns), summed
-    // up at both edges' levels, over a new list query of the order year and
-    // the region; null when it could not be made.
-    std::unique_ptr<AtQuery> MakeRevenueByRegionAndYear(AtQCol*& pYear, AtQCol*& pRegion, AtQCol*& pRevenue) {
+    // up at both edges' levels (with bRowOverall also over all rows), over a
+    // new list query of the order year and the region; null when it could
+    // not be made.
+    std::unique_ptr<AtQuery> MakeRevenueByRegionAndYear(AtQCol*& pYear, AtQCol*& pRegion, AtQCol*& pRevenue,
+                                                        BOOL bRowOverall = FALSE) {
         AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
         pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
         CObList marked;
@@ -126,7 +128,7 @@ protected:
         CObList rows, columnItems, cells;
         rows.AddTail(pRegion);
         columnItems.AddTail(pYear);
-        cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, bRowOverall, FALSE, nullptr, 0));
         const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
         std::unique_ptr<AtQuery> pMade(made.pQuery);
         if (!made.bMade) {
@@ -850,20 +852,14 @@ TEST_P(XtabRun, RowSummariesOfACrosstabWithATotalColumnGiveTheGrandTotalOfEveryC
     // total.
     AtQCol* pYear = nullptr;
     AtQCol* pRegion = nullptr;
-    AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
-    AtQCol* pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
-    CObList marked;
-    marked.AddTail(pRevenue);
-    pList->MarkColumns(marked);
-    CObList rows, columnItems, cells;
-    rows.AddTail(pRegion);
-    columnItems.AddTail(pYear);
-    cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, TRUE, FALSE, nullptr, 0));
-    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
-    std::unique_ptr<AtQuery> pMade(made.pQuery);
-    ASSERT_TRUE(made.bMade) << ::testing::PrintToString(Codes(*pMade));
+    AtQCol* pRevenue = nullptr;
+    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue, TRUE);
+    ASSERT_NE(pMade, nullptr);
     ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
     auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+    CObList rows, columnItems;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
 
     // The report's sum over the regions of each pivot column of the cell
     // that has none yet.
