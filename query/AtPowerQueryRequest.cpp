@@ -167,7 +167,11 @@ CRqtSpecAbstractSelect* AtPowerQuery::BuildRequestTree(CRqtSpecZelGroupBy* pGrou
         pOpaque->SetSql(m_storedSql, FALSE);
         return pOpaque;
     }
-    if (UsesSnapshotSource()) return BuildSnapshotReadTree(pErrors);
+    // A crosstab's data source is its inner query's: the inner query reads
+    // its snapshot, while the crosstab always reads the pivot it made of
+    // those rows through a select of its own, as over rows from the
+    // database.
+    if (UsesSnapshotSource() && !IsXtabQuery()) return BuildSnapshotReadTree(pErrors);
 
     CRqtSpecZelGroupBy scratchTemplate;
     CRqtSpecZelGroupBy& groupSpec = pGroupTemplate != nullptr ? *pGroupTemplate : scratchTemplate;

@@ -92,6 +92,13 @@ void CRqtXformerGroupByExpr::Transform() {
 }
 
 void CRqtXformerGroupByExpr::ReuseDerivedTable() {
+    // The grouping expressions read what the select reads: the derived
+    // table can compute them only when it is all the select reads. Beside
+    // a table of its own (the crosstab's main table next to its grouped
+    // subtotals) they read columns the derived table cannot see, and the
+    // select is nested instead.
+    CRqtSpecJoin* pFrom = m_pSelect->GetFromList();
+    if (pFrom == nullptr || pFrom->GetChildCount() != 1) return;
     std::vector<CRqtSpecSelect*> derived;
     CollectDerivedSelects(*m_pSelect, derived);
     if (derived.size() != 1) return;

@@ -8,8 +8,6 @@
 #include "AtExpr.h"
 #include "AtExprToken.h"
 #include "AtQCol.h"
-#include "AtQueryBuilder.h"
-#include "ColumnMap.h"
 #include "CrosstabQueryColumns.h"
 #include "DetailSpec.h"
 #include "GdiDefs.h"
@@ -24,33 +22,45 @@
 
 namespace {
 
-// What the crosstab's summaries cover already: for each group level (index
-// n - level, so index 0 is the innermost level) whether some summary sits
-// there, and for each cell column whether its grand total exists.
-struct ExistingSummaries {
+// What the crosstab's summaries cover already, for each column the pivot
+// made of a cell (a heading value's column or one of its total columns):
+// for each group level (index n - level, so index 0 is the innermost
+// level) whether a summary of that column sits there, and whether its grand
+// total exists. Kept per pivot column, so that a total column the pivot
+// made since the last edit gets its summaries beside those of the heading
+// columns before it.
+struct SummaryCoverage {
     std::vector<BYTE> byLevel;
-    std::map<const AtQCol*, bool> grandTotal;
+    bool bGrandTotal = false;
 };
+using ExistingSummaries = std::map<const AtQCol*, SummaryCoverage>;
+
+// Nothing summed yet, but the innermost level, which is one pivot row and
+// never summed.
+SummaryCoverage NoSummaries(size_t nLevels) {
+    SummaryCoverage none;
+    none.byLevel.assign(nLevels, 0);
+    if (nLevels > 0) none.byLevel[0] = 1;
+    return none;
+}
 
 ExistingSummaries ReadExistingSummaries(AtXtabQuery& crosstab, size_t nLevels) {
-    ExistingSummaries existing;
-    existing.byLevel.assign(nLevels, 0);
-    // The innermost level is one pivot row: never summed.
-    if (nLevels > 0) existing.byLevel[0] = 1;
+    std::vector<const AtQCol*> cells;
     CObList& specs = crosstab.GetCellSpecs();
     for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
-        existing.grandTotal[static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn()] = false;
+        cells.push_back(static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn());
+    ExistingSummaries existing;
     for (AtQCol* pSummary : CrosstabSummaryColumns(crosstab)) {
         const long nIndex = static_cast<long>(nLevels) - pSummary->GetLevel();
         std::vector<AtQCol*> values;
         if (pSummary->GetExpression() != nullptr) pSummary->GetExpression()->CollectReferencedValues(values);
         for (const AtQCol* pValue : values) {
-            const auto found = existing.grandTotal.find(pValue->GetAssociatedColumn());
-            if (found == existing.grandTotal.end()) continue;
+            if (std::find(cells.begin(), cells.end(), pValue->GetAssociatedColumn()) == cells.end()) continue;
+            auto [at, bNew] = existing.try_emplace(pValue, NoSummaries(nLevels));
             if (nIndex == static_cast<long>(nLevels))
-                found->second = true;
+                at->second.bGrandTotal = true;
             else if (nIndex >= 0 && nIndex < static_cast<long>(nLevels))
-                existing.byLevel[static_cast<size_t>(nIndex)] = 1;
+                at->second.byLevel[static_cast<size_t>(nIndex)] = 1;
         }
     }
     return existing;
@@ -101,7 +111,7 @@ public:
                 pBand = m_list.FindGroupFrameFor(level, FALSE);
             }
             if (pBand == nullptr) continue;
-            auto* pTotal = new AtTextFr(m_body.GetSize(), ReportQColMediator(pSummary), FALSE);
+            auto* pTotal = new AtTextFr(TotalSize(), ReportQColMediator(pSummary), FALSE);
             if (!pattern.IsEmpty()) pTotal->SetText(pattern);
             pTotal->SetAlignment(DT_RIGHT);
             AtAlign align;
@@ -115,6 +125,22 @@ public:
     }
 
 private:
+    // The body's size. A column the pivot has just made (its total column)
+    // is sized only when it is first drawn, and a total of no size would
+    // never show: it takes the column's width and the height of the list's
+    // other bodies then (it is right-aligned under the column anyway).
+    SIZE TotalSize() const {
+        SIZE size = m_body.GetSize();
+        for (POSITION pos = m_list.GetColumns().GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtDetail*>(m_list.GetColumns().GetNext(pos));
+            const AtRepObj* pBody = pColumn->GetBody();
+            if (pBody == &m_body && size.cx <= 0) size.cx = m_list.GetColumnWidth(*pColumn, nullptr);
+            if (pBody == nullptr || pBody == &m_body) continue;
+            if (size.cy <= 0) size.cy = pBody->GetHeight();
+            if (size.cx <= 0) size.cx = pBody->GetWidth();
+        }
+        return size;
+    }
     // Where the body's column starts in the list: the band starts its
     // total there, beside the totals of the columns before it.
     int BodyOffset() const {
@@ -136,41 +162,7 @@ private:
 
 }  // namespace
 
-bool PivotMakesTotalColumns(AtXtabQuery& crosstab) {
-    // Subtotal columns come from the column items' levels but the last,
-    // as the pivot reads them.
-    const int nOuterColumnLevels = static_cast<int>(crosstab.GetColumnItems().GetCount()) - 1;
-    CObList& specs = crosstab.GetCellSpecs();
-    for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;) {
-        const auto* pSpec = static_cast<const DetailSpec*>(specs.GetNext(pos));
-        if (pSpec->GetColumnOverall()) return true;
-        for (int i = 0; i < std::min(nOuterColumnLevels, static_cast<int>(pSpec->GetLevels().size())); ++i)
-            if (pSpec->GetLevelFlag(i)) return true;
-    }
-    return false;
-}
-
-int TakeOutRowSummaries(AtXtabQuery& crosstab) {
-    std::vector<AtQCol*> cells;
-    CObList& specs = crosstab.GetCellSpecs();
-    for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
-        cells.push_back(static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn());
-    DiscardedQueryColumns& discarded = DiscardedQueryColumns::Instance();
-    int nTaken = 0;
-    for (AtQCol* pSummary : CrosstabSummaryColumns(crosstab)) {
-        if (std::none_of(cells.begin(), cells.end(),
-                         [pSummary](const AtQCol* pCell) { return SummarizesCell(*pSummary, pCell); }))
-            continue;
-        TakeOutOfQuery(crosstab, pSummary);
-        QueueDiscarded(discarded, pSummary);
-        ++nTaken;
-    }
-    if (nTaken > 0) crosstab.Invalidate(TRUE);
-    return nTaken;
-}
-
 int RebuildCrosstabSubtotalCells(AtListFr& list, AtXtabQuery& crosstab) {
-    if (PivotMakesTotalColumns(crosstab)) return 0;  // see the header
     std::vector<AtQCol*> groups;
     crosstab.GetGroupColumnsByLevel(groups);
     const size_t n = groups.size();
@@ -183,17 +175,19 @@ int RebuildCrosstabSubtotalCells(AtListFr& list, AtXtabQuery& crosstab) {
     for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
         specs.push_back(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos)));
     for (DetailSpec* pSpec : specs) {
-        // The group levels the cell is summed at that have no summary yet,
-        // outermost first.
-        std::vector<AtQCol*> levels;
-        for (size_t k = 0; k < n; ++k)
-            if (pSpec->GetLevelFlag(static_cast<int>(k)) && existing.byLevel[n - 1 - k] == 0) levels.push_back(groups[k]);
-        const auto found = existing.grandTotal.find(pSpec->GetColumn());
-        const BOOL bGrandTotal = pSpec->GetRowOverall() && (found == existing.grandTotal.end() || !found->second);
-        if (levels.empty() && !bGrandTotal) continue;
         std::unique_ptr<AtExprToken> pAggregate(pSpec->CreateAggregateToken());
         if (!pAggregate) continue;
         for (auto [pBody, pColumn] : BodiesOfCell(list, crosstab, pSpec->GetColumn())) {
+            const auto found = existing.find(pColumn);
+            const SummaryCoverage covered = found != existing.end() ? found->second : NoSummaries(n);
+            // The group levels the cell is summed at where this column has
+            // no summary yet, outermost first.
+            std::vector<AtQCol*> levels;
+            for (size_t k = 0; k < n; ++k)
+                if (pSpec->GetLevelFlag(static_cast<int>(k)) && covered.byLevel[n - 1 - k] == 0)
+                    levels.push_back(groups[k]);
+            const BOOL bGrandTotal = pSpec->GetRowOverall() && !covered.bGrandTotal;
+            if (levels.empty() && !bGrandTotal) continue;
             SubtotalCellLayout layout(list, *pBody, pColumn);
             crosstab.AddSummaryColumnsAtLevels(layout, pColumn, pAggregate.get(), levels, bGrandTotal);
         }

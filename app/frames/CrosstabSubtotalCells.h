@@ -10,27 +10,16 @@
 // The group of the innermost row level is a single row of the pivot: it
 // gets no summary.
 //
-// A pivot that makes total columns across the column edge reads them from
-// a second table joined row by row; its statement cannot yet carry a
-// summary across the crosstab's rows as well (the running total's break
-// key lands in the joined table's select). Such a crosstab gets no row
-// summaries: those it has are taken out before it runs, so that the report
-// keeps running, and the cells' row-summary flags stay for the next edit.
+// The pivot's own total columns (a whole-edge total or the subtotals of an
+// outer column item) are columns the pivot made of the cell: they get their
+// summaries as its other columns do, so that with both summaries on the
+// list's footer also holds the grand total of the total column.
 //
 // Windowless; user-interface thread only.
 #pragma once
 
 class AtListFr;
 class AtXtabQuery;
-
-// The crosstab's cells make total columns across the column edge: a
-// whole-edge total or the subtotals of an outer column item.
-bool PivotMakesTotalColumns(AtXtabQuery& crosstab);
-
-// The crosstab's summaries of its cells taken out of it, each listed for
-// the dialog driver to delete; their objects are the caller's to remove.
-// Answers how many.
-int TakeOutRowSummaries(AtXtabQuery& crosstab);
 
 // The crosstab's pivot has run (its cell columns exist) and the list shows
 // them. Answers the number of summary columns added.

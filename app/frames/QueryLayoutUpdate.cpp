@@ -119,11 +119,7 @@ void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObLi
     // get frames (in the frame the crosstab's query belongs to). The
     // follow-up deletes the crosstab's retired columns, so it must start
     // from the columns the layout shows as well.
-    // Summaries across the rows of a pivot with total columns would stop
-    // its run: they go before it runs (CrosstabSubtotalCells.h).
     auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
-    const bool bTotalColumns = pCrosstab != nullptr && PivotMakesTotalColumns(*pCrosstab);
-    if (bTotalColumns) TakeOutRowSummaries(*pCrosstab);
     CObList before;
     WithShownRetiredColumns(target.report, query, remembered, before);
     bound.ReplaceQueryColumns(before);
@@ -131,7 +127,7 @@ void UpdateCrosstabReport(QueryLayoutTarget& target, AtQuery& query, const CObLi
     // The rows' summaries follow the cells' row summaries: only a list
     // shows them, and only an edit that may lay out (not a drop's).
     auto* pList = dynamic_cast<AtListFr*>(bound.GetDataFrame());
-    if (bLayout && pCrosstab != nullptr && !bTotalColumns && pList != nullptr && pList->HasColumns() &&
+    if (bLayout && pCrosstab != nullptr && pList != nullptr && pList->HasColumns() &&
         !pCrosstab->GetCellSpecs().IsEmpty()) {
         // The summaries read the columns the pivot makes, so the crosstab
         // runs first (the layout following its new columns); a run that

@@ -163,6 +163,22 @@ const std::vector<NestingCase>& NestingCases() {
          "D1\n",
          "SELECT o.order_id, (SELECT COUNT(p.order_id) FROM orders p WHERE EXTRACT(YEAR FROM p.order_date) ="
          " EXTRACT(YEAR FROM o.order_date)) FROM orders o"},
+        {"the same over a derived table beside a table of the select's own: nested, since the year reads "
+         "that table",
+         [] {
+             CRqtSpecSelect* pInner = Customers({Col(kRegion)});
+             auto* pDerived = new CRqtSpecDerivedTable;
+             pDerived->Init(pInner);
+             CRqtSpecSelect* pOuter = Select(pDerived, {Col("c1"), Agg<CExprAggrCount>(Col("T2.\"order_id\""),
+                                                                                   ListOf({YearOf("T2.\"order_date\"")}))});
+             pOuter->GetFromList()->AddChild(Plain(Table("\"orders\"", "T2")));
+             return pOuter;
+         },
+         GroupByExpressions,
+         "SELECT c2 AS c2,\n       XCOUNT(c5 for c4) AS c3\nFROM \n(SELECT c1 AS c2,\n       extract(YEAR FROM "
+         "T2.\"order_date\") AS c4,\n       T2.\"order_id\" AS c5\nFROM \n(SELECT T1.\"region_code\" AS c1\nFROM "
+         "\"customers\" T1\n) D1,\n     \"orders\" T2\n) D2\n",
+         nullptr},
     };
     return cases;
 }

@@ -192,12 +192,15 @@ Rows QueryRows(AtQuery& query, bool bSummaries = true) {
     return rows;
 }
 
-std::vector<std::string> ColumnNames(AtQuery& query) {
+std::vector<std::string> ColumnNames(AtQuery& query, bool bSummaries = true) {
     CObList columns;
     query.GetReportColumns(columns);
     std::vector<std::string> names;
-    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
-        names.emplace_back(static_cast<const AtQCol*>(columns.GetNext(pos))->GetName().GetString());
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
+        if (!bSummaries && pColumn->IsAggregate() && pColumn->IsSummary()) continue;
+        names.emplace_back(pColumn->GetName().GetString());
+    }
     return names;
 }
 
@@ -1417,7 +1420,7 @@ TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHe
 
 // A crosstab report edited after it was made, twice: the summaries of
 // both edges switched on (a total of each row across the columns among
-// them), then the product line moved from the columns to the rows and the
+// them, and the grand total of every column), then the product line moved from the columns to the rows and the
 // region from the rows to the columns. After each edit the crosstab's
 // cells are those of a pivot written in plain SQL, and the report shows
 // every column of the edited crosstab and draws (none of its objects reads
@@ -1453,9 +1456,12 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotO
     ASSERT_EQ(cells.GetCount(), 1u);
     EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetRowOverall());
     EXPECT_TRUE(static_cast<DetailSpec*>(cells.GetHead())->GetColumnOverall());
-    // The regions by product line, each region's total last.
-    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, true))));
-    EXPECT_EQ(ColumnNames(*pQuery), PivotColumnNames("Region Name", kLineNames, true));
+    // The regions by product line, each region's total last; each of
+    // these columns has its grand total beside it.
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery, false),
+                         Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, true))));
+    EXPECT_EQ(ColumnNames(*pQuery, false), PivotColumnNames("Region Name", kLineNames, true));
+    EXPECT_EQ(ColumnNames(*pQuery).size(), 1 + 2 * (kLineNames.size() + 1));
     EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
 
     // A second edit of the crosstab the first edit rebuilt: the edges
@@ -1493,8 +1499,10 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotO
     EXPECT_EQ(names(crosstab.GetRowItems()), std::vector<std::string>{"Line Name"});
     EXPECT_EQ(names(crosstab.GetColumnItems()), std::vector<std::string>{"Region Name"});
     // The product lines by region, each line's total last.
-    EXPECT_TRUE(SameRows(QueryRows(*pQuery), Plain(QuantityPivotSql("pl.line_name", "r.region_name", kRegionNames, true))));
-    EXPECT_EQ(ColumnNames(*pQuery), PivotColumnNames("Line Name", kRegionNames, true));
+    EXPECT_TRUE(SameRows(QueryRows(*pQuery, false),
+                         Plain(QuantityPivotSql("pl.line_name", "r.region_name", kRegionNames, true))));
+    EXPECT_EQ(ColumnNames(*pQuery, false), PivotColumnNames("Line Name", kRegionNames, true));
+    EXPECT_EQ(ColumnNames(*pQuery).size(), 1 + 2 * (kRegionNames.size() + 1));
     EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
     window.View().Refresh();
     window.View().Update();
@@ -1535,10 +1543,10 @@ std::map<std::string, std::string> GrandTotalsShown(ChildFrame& window, AtQuery&
 // Each summary box of the crosstab page on the report that exists, one
 // click an edit: Row summaries give the list a grand-total row (each
 // product line's quantity over every region), Column summaries each
-// region's total column. With both, the pivot's total columns stand and
-// the grand-total row waits (a pivot with total columns cannot sum its
-// rows yet); switching the column summaries off brings it back. Each time
-// the pivot's cells and the published totals are those of plain SQL.
+// region's total column. With both, the grand-total row also holds the
+// total column's sum, the quantity over all lines and regions; switching
+// the column summaries off takes that one out again. Each time the pivot's
+// cells and the published totals are those of plain SQL.
 TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndColumnSummariesATotalColumn) {
     CatFile& catalog = P().app->Session().Catalog();
     const std::string path = (P().folder / "crosstab-summaries.zmr").string();
@@ -1553,14 +1561,21 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
     std::string sql = "SELECT 'all'";
     for (const std::string& line : kLineNames)
         sql += ", SUM(CASE WHEN pl.line_name = '" + line + "' THEN ol.quantity END)";
-    const Rows plain = Plain(sql + kOrderLineJoins);
+    const Rows plain = Plain(sql + ", SUM(ol.quantity)" + kOrderLineJoins);
     ASSERT_EQ(plain.size(), 1u);
+    // The grand totals of the line columns, and with the column summaries
+    // that of the total column too.
     std::map<std::string, std::string> totals;
     std::vector<std::string> published;
     for (size_t i = 0; i < kLineNames.size(); ++i) {
         totals[kLineNames[i]] = plain[0][i + 1];
         published.push_back(plain[0][i + 1]);
     }
+    std::map<std::string, std::string> totalsWithTotalColumn = totals;
+    const std::string totalColumn = PivotColumnNames("Region Name", kLineNames, true).back();
+    totalsWithTotalColumn[totalColumn] = plain[0].back();
+    std::vector<std::string> publishedWithTotalColumn = published;
+    publishedWithTotalColumn.push_back(plain[0].back());
 
     namespace PC = XtabPageControl;
     struct Step {
@@ -1568,7 +1583,7 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
         bool bRows, bColumns;  // the boxes' states after the click
         bool bGrandTotals;     // the list shows the grand-total row
     } const steps[] = {{PC::RowSummaries, true, false, true},
-                       {PC::ColumnSummaries, true, true, false},
+                       {PC::ColumnSummaries, true, true, true},
                        {PC::ColumnSummaries, true, false, true},
                        {PC::RowSummaries, false, false, false}};
     int nStep = 0;
@@ -1596,10 +1611,13 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
                              Plain(QuantityPivotSql("r.region_name", "pl.line_name", kLineNames, step.bColumns))));
         EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
         const std::map<std::string, std::string> none;
-        EXPECT_EQ(GrandTotalsShown(window, *pQuery), step.bGrandTotals ? totals : none);
+        EXPECT_EQ(GrandTotalsShown(window, *pQuery),
+                  !step.bGrandTotals ? none : step.bColumns ? totalsWithTotalColumn : totals);
 
         // Published, the list's footer follows its rows: the line totals
-        // in column order, after the heading and the four regions.
+        // in column order, after the heading and the four regions. (They
+        // share one table row, each in a small table in its column's cell,
+        // which the reader counts as a row of its own.)
         auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
         ASSERT_NE(pReport, nullptr);
         const fs::path html = P().folder / ("crosstab-summaries-" + std::to_string(nStep));
@@ -1612,6 +1630,9 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
         std::vector<std::string> after;
         for (size_t r = 1 + kRegionNames.size(); r < shown.size(); ++r)
             after.insert(after.end(), shown[r].begin(), shown[r].end());
-        EXPECT_EQ(after, step.bGrandTotals ? published : std::vector<std::string>{}) << ::testing::PrintToString(shown);
+        EXPECT_EQ(after, !step.bGrandTotals ? std::vector<std::string>{}
+                         : step.bColumns    ? publishedWithTotalColumn
+                                            : published)
+            << ::testing::PrintToString(shown);
     }
 }

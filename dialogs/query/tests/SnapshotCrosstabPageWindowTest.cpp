@@ -116,9 +116,8 @@ TEST_P(SnapshotCrosstabPageWindow, ARowItemDraggedBeforeAnotherRegroupsTheCrosst
     ASSERT_NE(applied, QueryEditModel::Applied::Nothing);
     AtQuery* pRun = applied == QueryEditModel::Applied::IntoWorkingCopy ? model.GetWorkingCopy() : pCrosstab;
     ASSERT_NE(pRun, nullptr);
-    // The rows as the edited crosstab gives them from the database (a
-    // crosstab that reads its local snapshot does not run here yet).
-    pRun->SetDataSourceKind(0, FALSE);
+    // The rows as the edited crosstab gives them from its snapshot.
+    EXPECT_EQ(pRun->GetDataSourceKind(), 2);
     pRun->Invalidate(TRUE);
     ASSERT_TRUE(pRun->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pRun));
     EXPECT_TRUE(SameRows(AllRows(*pRun), m_oracle.Rows("SELECT city, region_code, SUM(credit_limit) FROM customers "

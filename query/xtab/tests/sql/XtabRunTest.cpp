@@ -9,6 +9,7 @@
 #include "EngineQueryFixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "AtExprAggregateTokens.h"
+#include "AtExprToken.h"
 #include "AtQRef.h"
 #include "BrnTypes.h"
 #include "DetailSpec.h"
@@ -27,6 +30,7 @@
 #include "catalog/services/CatalogServices.h"
 #include "QueryPlainValueFormat.h"
 #include "data/errors/QueryExeError.h"
+#include "data/sql/SqlQuery.h"
 #include "query/snapshot/SnapshotServices.h"
 #include "query/xtab/AtXtabQuery.h"
 
@@ -111,9 +115,11 @@ protected:
     }
 
     // A crosstab of the revenue by region (rows) and year (columns), summed
-    // up at both edges' levels, over a new list query of the order year and
-    // the region; null when it could not be made.
-    std::unique_ptr<AtQuery> MakeRevenueByRegionAndYear(AtQCol*& pYear, AtQCol*& pRegion, AtQCol*& pRevenue) {
+    // up at both edges' levels (with bRowOverall also over all rows), over a
+    // new list query of the order year and the region; null when it could
+    // not be made.
+    std::unique_ptr<AtQuery> MakeRevenueByRegionAndYear(AtQCol*& pYear, AtQCol*& pRegion, AtQCol*& pRevenue,
+                                                        BOOL bRowOverall = FALSE) {
         AtPowerQuery* pList = NewYearRegionList(pYear, pRegion);
         pRevenue = AddRevenue(*pList, "Revenue", pYear, pRegion);
         CObList marked;
@@ -122,7 +128,7 @@ protected:
         CObList rows, columnItems, cells;
         rows.AddTail(pRegion);
         columnItems.AddTail(pYear);
-        cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+        cells.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, bRowOverall, FALSE, nullptr, 0));
         const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
         std::unique_ptr<AtQuery> pMade(made.pQuery);
         if (!made.bMade) {
@@ -819,6 +825,139 @@ TEST_P(XtabRun, ACrosstabWithRowItemsOnlyDerivesItsColumnItemsAndCellsAtTheRun) 
     EXPECT_EQ(pCell->GetAggregateKind(), XtabAggregate::None);
     EXPECT_FALSE(pCell->GetColumnOverall());
 
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    ExpectRows(NumberRows(*pMade), YearCellRows(pivot));
+}
+
+// The report's summaries of a crosstab's cells, as the report adds them:
+// a summary of one pivot column with no levels to sum at but the report's.
+class ReportTotalsOnly : public IQuerySummaryLayout {
+public:
+    CString GetFirstFormatPattern() override { return CString(); }
+    BOOL IsInListFrame() override { return TRUE; }
+    void AddSummaryFrames(const CObList& columns, const std::vector<AtQCol*>&, const CString&) override {
+        ForEachCell(columns, [](AtQCol* c) { c->SetReportLevelSummary(TRUE, TRUE); });
+    }
+    void AddColumnFrames(const CObList&, const CString&) override {}
+};
+
+TEST_P(XtabRun, RowSummariesOfACrosstabWithATotalColumnGiveTheGrandTotalOfEveryColumn) {
+    // Revenue by region (rows) and year (columns) with the report's sum of
+    // each year's column over the regions (the row summaries); then each
+    // region's total across the years switched on (the column summaries)
+    // and summed over the regions too: the total column's sum is the grand
+    // total.
+    AtQCol* pYear = nullptr;
+    AtQCol* pRegion = nullptr;
+    AtQCol* pRevenue = nullptr;
+    std::unique_ptr<AtQuery> pMade = MakeRevenueByRegionAndYear(pYear, pRegion, pRevenue, TRUE);
+    ASSERT_NE(pMade, nullptr);
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+    CObList rows, columnItems;
+    rows.AddTail(pRegion);
+    columnItems.AddTail(pYear);
+
+    // The report's sum over the regions of each pivot column of the cell
+    // that has none yet.
+    ReportTotalsOnly layout;
+    std::unique_ptr<AtExprToken> pSum(new AtExprAggrSum);
+    const auto addGrandTotals = [&] {
+        std::vector<AtQCol*> pivotColumns;
+        ForEachCell(pCrosstab->GetColumnList(), [&](AtQCol* c) {
+            if (c->GetAssociatedColumn() == pRevenue && !c->IsAggregate()) pivotColumns.push_back(c);
+        });
+        for (AtQCol* pColumn : pivotColumns) {
+            bool bSummed = false;
+            ForEachCell(pCrosstab->GetColumnList(),
+                        [&](AtQCol* c) { bSummed = bSummed || (c->IsAggregate() && c->RefersToColumn(pColumn)); });
+            if (!bSummed) pCrosstab->AddSummaryColumnsAtLevels(layout, pColumn, pSum.get(), {}, TRUE);
+        }
+        pCrosstab->Invalidate(FALSE);
+    };
+    addGrandTotals();
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+
+    CObList withTotals;
+    withTotals.AddTail(new DetailSpec(pRevenue, {1, 1}, 0, XtabAggregate::Sum, TRUE, TRUE, nullptr, 0));
+    AtXtabQuery::UpdateCrosstab(pCrosstab, rows, columnItems, withTotals, TRUE);
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    addGrandTotals();
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+
+    // The pivot is the plain one, the total column last; on the last row
+    // (where the report's footer reads them) each pivot column's sum over
+    // the regions is the plain total, the total column's the grand total.
+    const Pivot pivot = PivotOf(m_oracle.Rows(
+        "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
+        std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
+    ASSERT_FALSE(pivot.amounts.empty());
+    std::vector<Row> want = YearCellRows(pivot);
+    for (Row& row : want) {
+        double total = 0;
+        for (double value : row.values)
+            if (!std::isnan(value)) total += value;
+        row.values.push_back(total);
+    }
+    std::vector<double> grandTotals(pivot.years.size() + 1, 0);
+    for (const Row& row : want)
+        for (size_t c = 0; c < row.values.size(); ++c)
+            if (!std::isnan(row.values[c])) grandTotals[c] += row.values[c];
+
+    CObList shown;
+    pMade->GetReportColumns(shown);
+    std::vector<AtQCol*> columns;
+    ForEachCell(shown, [&](AtQCol* c) { columns.push_back(c); });
+    const std::vector<Row> got = NumberRows(*pMade);
+    ASSERT_EQ(got.size(), want.size());
+    std::vector<Row> pivotRows;
+    std::vector<AtQCol*> pivotColumns;
+    for (size_t c = 1; c < columns.size(); ++c)
+        if (!columns[c]->IsAggregate()) pivotColumns.push_back(columns[c]);
+    for (const Row& row : got) {
+        Row cells{row.region, {}};
+        for (size_t c = 1; c < columns.size(); ++c)
+            if (!columns[c]->IsAggregate()) cells.values.push_back(row.values[c - 1]);
+        pivotRows.push_back(cells);
+    }
+    ExpectRows(pivotRows, want);
+    ASSERT_EQ(pivotColumns.size(), grandTotals.size());
+    for (size_t p = 0; p < pivotColumns.size(); ++p) {
+        SCOPED_TRACE(pivotColumns[p]->GetName().Str());
+        int nSums = 0;
+        for (size_t c = 1; c < columns.size(); ++c) {
+            if (!columns[c]->IsAggregate() || !columns[c]->RefersToColumn(pivotColumns[p])) continue;
+            ++nSums;
+            EXPECT_TRUE(Near(got.back().values[c - 1], grandTotals[p]))
+                << got.back().values[c - 1] << " where " << grandTotals[p] << " expected";
+        }
+        EXPECT_EQ(nSums, 1);
+    }
+}
+
+TEST_P(XtabRun, ACrosstabReadFromItsLocalSnapshotGivesThePlainGroupedRows) {
+    // Revenue by region and year, its data source switched to the local
+    // snapshot after a first run: the list query under it reads the rows
+    // from its snapshot, and the crosstab pivots them as it pivots rows
+    // from the database (its statement used to fail to generate, error
+    // 117, looking for its pivot's columns in the list query's snapshot).
+    std::unique_ptr<AtQuery> pMade = RunRevenueByRegionAndYear();
+    ASSERT_NE(pMade, nullptr);
+    pMade->SetDataSourceKind(2, FALSE);
+    pMade->Invalidate(TRUE);
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    AtQuery* pInner = static_cast<AtXtabQuery*>(pMade.get())->GetInnerQuery();
+    ASSERT_NE(pInner, nullptr);
+    EXPECT_TRUE(pInner->UsesSnapshotSource());
+    ASSERT_NE(pInner->GetStatement(), nullptr);
+    // What ran: a select of the snapshot's table (a virtual table over the
+    // file on SQLite, a temporary table loaded from it on PostgreSQL).
+    std::string ran = pInner->GetStatement()->GetSqlText().Str();
+    std::transform(ran.begin(), ran.end(), ran.begin(), [](unsigned char c) { return std::tolower(c); });
+    EXPECT_NE(ran.find("qss"), std::string::npos) << ran;
     const Pivot pivot = PivotOf(m_oracle.Rows(
         "SELECT c.region_code, CAST(EXTRACT(YEAR FROM o.order_date) AS INTEGER) AS y, SUM(ol.quantity * p.unit_price) " +
         std::string(kRevenueFrom) + "GROUP BY c.region_code, y"));
