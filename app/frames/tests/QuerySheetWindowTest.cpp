@@ -330,9 +330,11 @@ void MakeCalculation(QuerySheetProgram& program, const std::vector<wxString>& en
 }
 
 // The first row of the list whose text starts with the text; -1 when none.
-int RowStartingWith(wxListBox& list, const wxString& text) {
-    for (unsigned n = 0; n < list.GetCount(); ++n)
-        if (list.GetString(n).StartsWith(text)) return static_cast<int>(n);
+// The first row of a flat tree (the Sort page's) whose label starts with the text.
+int RowStartingWith(const wxTreeCtrl& tree, const wxString& text) {
+    const std::vector<wxString> labels = realinput::TreeRowLabels(tree);
+    for (size_t n = 0; n < labels.size(); ++n)
+        if (labels[n].StartsWith(text)) return static_cast<int>(n);
     return -1;
 }
 
@@ -638,9 +640,9 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         // The sheet shows the page it showed last.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
@@ -661,11 +663,11 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
         realinput::Type("30");
         // The sort: the region, then the sum largest first.
         ShowPage(sheet, IDS_QUERY_PAGE_SORT);
-        auto& sorts = Find<wxListBox>(sheet, kSortListId);
-        EXPECT_TRUE(realinput::ClickRow(sorts, RowStartingWith(sorts, "Total Quantity")));
+        auto& sorts = Find<wxTreeCtrl>(sheet, kSortListId);
+        EXPECT_TRUE(realinput::ClickTreeRow(sorts, RowStartingWith(sorts, "Total Quantity")));
         realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
         realinput::Click(Find<wxWindow>(sheet, kSortUpId));
-        EXPECT_EQ(sorts.GetString(1).BeforeFirst('\t'), "Total Quantity");
+        EXPECT_EQ(realinput::TreeRowLabels(sorts).at(1).BeforeFirst('\t'), "Total Quantity");
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
     AtQuery* pQuery = window.Document().GetQuery();
@@ -764,9 +766,9 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
     };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Line Name", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         ASSERT_EQ(columns.GetCount(), 1u);
@@ -776,10 +778,10 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
         EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
         realinput::Click(summary);
         ASSERT_EQ(columns.GetCount(), 2u);
-        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 1));
         realinput::Click(Find<wxWindow>(sheet, kDataEditId));
-        EXPECT_EQ(columns.GetString(1), "Quantity Summed");
-        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        EXPECT_EQ(realinput::TreeRowLabels(columns).at(1), "Quantity Summed");
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 1));
         realinput::Click(Find<wxWindow>(sheet, kDataMarkId));
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
         EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
@@ -821,9 +823,9 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
     };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
@@ -836,7 +838,7 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
         EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
         EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        EXPECT_TRUE(realinput::ClickRow(columns, 2));
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 2));
         realinput::Click(Find<wxWindow>(sheet, kDataEditId));
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
@@ -867,10 +869,11 @@ TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTh
     }();
     auto removeUnitPrice = [](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
-        EXPECT_TRUE(realinput::ClickRowText(columns, "Unit Price"));
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
+        EXPECT_TRUE(realinput::ClickTreeRowText(columns, "Unit Price"));
         realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
-        EXPECT_EQ(columns.FindString("Unit Price"), wxNOT_FOUND);
+        const std::vector<wxString> labels = realinput::TreeRowLabels(columns);
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), "Unit Price"), 0);
     };
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_NO); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
@@ -1109,18 +1112,22 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
         // Data (the sheet shows the page it showed last): a column out, a
         // calculation in.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
-        if (realinput::ClickRowText(columns, "Unit Price")) {
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
+        if (realinput::ClickTreeRowText(columns, "Unit Price")) {
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
             realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
-            if (columns.FindString("Unit Price") < 0 && columns.FindString("Orders Counted") >= 0) edited.push_back("Data");
+            const std::vector<wxString> labels = realinput::TreeRowLabels(columns);
+            if (std::count(labels.begin(), labels.end(), "Unit Price") == 0 &&
+                std::count(labels.begin(), labels.end(), "Orders Counted") == 1)
+                edited.push_back("Data");
         }
         // Sort: the quantity largest first.
         ShowPage(sheet, IDS_QUERY_PAGE_SORT);
-        auto& sorts = Find<wxListBox>(sheet, kSortListId);
-        if (realinput::ClickRow(sorts, RowStartingWith(sorts, "Quantity"))) {
+        auto& sorts = Find<wxTreeCtrl>(sheet, kSortListId);
+        if (realinput::ClickTreeRow(sorts, RowStartingWith(sorts, "Quantity"))) {
             realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
-            if (sorts.GetString(RowStartingWith(sorts, "Quantity")).AfterFirst('\t') == Text(IDS_QUERY_SORT_DESCENDING))
+            if (realinput::TreeRowLabels(sorts).at(static_cast<size_t>(RowStartingWith(sorts, "Quantity"))).AfterFirst('\t') ==
+                Text(IDS_QUERY_SORT_DESCENDING))
                 edited.push_back("Sort");
         }
         // Group: the region grouped.
@@ -1375,17 +1382,17 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotO
     // trade places.
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
-        auto& rows = Find<wxListBox>(sheet, PC::Rows);
-        auto& columns = Find<wxListBox>(sheet, PC::Columns);
+        auto& rows = Find<wxTreeCtrl>(sheet, PC::Rows);
+        auto& columns = Find<wxTreeCtrl>(sheet, PC::Columns);
         auto& tree = Find<CatalogItemTree>(sheet, PC::CatalogTree);
         // The sheet shows the summaries the crosstab has.
         EXPECT_EQ(Find<wxCheckBox>(sheet, PC::RowSummaries).Get3StateValue(), wxCHK_CHECKED);
         EXPECT_EQ(Find<wxCheckBox>(sheet, PC::ColumnSummaries).Get3StateValue(), wxCHK_CHECKED);
-        EXPECT_TRUE(realinput::ClickRowText(columns, "Line Name"));
+        EXPECT_TRUE(realinput::ClickTreeRowText(columns, "Line Name"));
         realinput::Click(Find<wxWindow>(sheet, PC::Remove));
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Product Lines", "Line Name")));
         realinput::Click(Find<wxWindow>(sheet, PC::AddToRows));
-        EXPECT_TRUE(realinput::ClickRowText(rows, "Region Name"));
+        EXPECT_TRUE(realinput::ClickTreeRowText(rows, "Region Name"));
         realinput::Click(Find<wxWindow>(sheet, PC::Remove));
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Regions", "Region Name")));
         realinput::Click(Find<wxWindow>(sheet, PC::AddToColumns));
