@@ -176,6 +176,53 @@ TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsTy
     EXPECT_TRUE(bound.empty());
 }
 
+// Drops on the Data page's columns: onto a placeholder an item binds when
+// that placeholder (or one after it) takes it and goes last when none does;
+// a column dragged onto a placeholder that takes it leaves the list for
+// it; a drag that holds a placeholder moves nothing; a copy comes last,
+// marked, under a name of its own.
+TEST_P(QueryEditModelTest, DropsBindIntoThePlaceholderTheyFallOnAndCopiesGetNamesOfTheirOwn) {
+    QueryEditModel model(m_query);
+    ListMetaQuery& metaQuery = model.GetMetaQuery();
+    const Column text(CString("NAME"), CString("Which name?"), 3, TRUE, TRUE, FALSE);
+    const Column number(CString("LIMIT"), CString("Which limit?"), 2, TRUE, TRUE, FALSE);
+    metaQuery.InsertColumn(text, -1);
+    metaQuery.InsertColumn(number, -1);
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (const auto& entry : model.Columns()) list.push_back(entry.name);
+        return list;
+    };
+    const auto bound = [](const Column& placeholder) {
+        std::vector<Column> columns;
+        placeholder.GetBoundColumns(columns);
+        return columns.size();
+    };
+    using Names = std::vector<std::string>;
+    // A text item dropped on the number placeholder: none from there on takes it.
+    ASSERT_EQ(model.DropCatalogItems({Item("Customers", "City")}, number.GetId()).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Company Name", "Credit Limit", "NAME", "LIMIT", "City"}));
+    EXPECT_EQ(bound(number), 0u);
+    // A text item dropped on the company name goes before it.
+    ASSERT_EQ(model.DropCatalogItems({Item("Regions", "Region Name")}, IdOf(model, "Company Name")).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "Credit Limit", "NAME", "LIMIT", "City"}));
+    EXPECT_TRUE(model.IsMarked(IdOf(model, "Region Name")));
+    // The credit limit dragged onto the number placeholder.
+    EXPECT_EQ(model.DropColumns({IdOf(model, "Credit Limit")}, number.GetId(), false).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "NAME", "LIMIT", "City"}));
+    EXPECT_EQ(bound(number), 1u);
+    // A drag that holds a placeholder.
+    EXPECT_TRUE(model.DropColumns({IdOf(model, "City"), text.GetId()}, IdOf(model, "Company Name"), false).empty());
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "NAME", "LIMIT", "City"}));
+    // A plain move, then a copy of two columns below the list (the
+    // placeholder among them is not copied).
+    model.DropColumns({IdOf(model, "City")}, IdOf(model, "Region Name"), false);
+    const std::vector<LONG> copies = model.DropColumns({IdOf(model, "Company Name"), text.GetId()}, -1, true);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(names(), (Names{"City", "Region Name", "Company Name", "NAME", "LIMIT", "Copy of Company Name"}));
+    EXPECT_TRUE(model.IsMarked(copies.front()));
+}
+
 TEST_P(QueryEditModelTest, TheColumnListsListTheQuerysColumnsOrItsNumbers) {
     std::vector<std::string> names;
     for (AtQCol* pColumn : querydlg::QueryListColumns(m_query, true, false))
