@@ -95,6 +95,9 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "app/frames/SelectionMenu.h"
+#include "dialogs/report/SmallReportDialogs.h"
+#include "view/commands/DataDefinitionCommand.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InRepFr.h"
@@ -1534,4 +1537,150 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
             after.insert(after.end(), shown[r].begin(), shown[r].end());
         EXPECT_EQ(after, step.bGrandTotals ? published : std::vector<std::string>{}) << ::testing::PrintToString(shown);
     }
+}
+
+namespace {
+
+// A list template of two placeholders, a product line (text) and an amount
+// (number), each a field of the list, written as a template file over the
+// program's catalog. On a failure sets why.
+bool WritePlaceholderTemplate(CatFile& catalog, const std::string& path, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr) {
+        why = "the new report has no list query";
+        return false;
+    }
+    CObList cells;
+    for (const auto& [nType, lpszName] : {std::pair<int, const char*>{3, "Line"}, {2, "Amount"}}) {
+        auto* pColumn = new AtQCol(nType, lpszName, lpszName);
+        pQuery->AddColumn(pColumn, -1, FALSE, FALSE);
+        cells.AddTail(new AtTextFr(SIZE{500, 50}, ReportQColMediator(pColumn), FALSE));
+    }
+    if (!pList->InsertObjects(cells, TRUE)) {
+        why = "the template's list did not take its placeholders";
+        return false;
+    }
+    AtListFr* pShown = pList.release();
+    pReport->GetBodyFrame()->AddChild(pShown, SIZE{0, 0});
+    pReport->SetDataFrame(pShown);
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = catalog.GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wTemplate = 1;
+    if (WriteReportFile(path.c_str(), header, contents) == REPORT_FILE_OK) return true;
+    why = "the template was not written";
+    return false;
+}
+
+// The window's point that shows a field of the column, found by the page's
+// own hit test; (-1, -1) when no point shows one.
+wxPoint ColumnFieldPoint(ChildFrame& window, const AtQCol* pColumn) {
+    ReportView* pCore = window.View().Core();
+    InRepFr* pPage = pCore != nullptr ? pCore->GetCurrentPageInstance() : nullptr;
+    if (pPage == nullptr) return wxPoint(-1, -1);
+    const wxSize size = window.View().GetClientSize();
+    CDC& dc = pCore->GetViewDC();
+    wxPoint found(-1, -1);
+    for (int y = 2; y < size.GetHeight() && found.x < 0; y += 3)
+        for (int x = 2; x < size.GetWidth() && found.x < 0; x += 4) {
+            POINT point{x, y};
+            dc.DPtoLP(&point, 1);
+            InRepObj* pHit = pPage->HitTest(point);
+            auto* pField = pHit != nullptr ? dynamic_cast<AtTextFr*>(pHit->GetLayoutObject()) : nullptr;
+            if (pField == nullptr) continue;
+            QMedList columns;
+            pField->CollectColumnMediators(columns, FALSE, 0);
+            if (columns.GetCount() == 1 && columns.MediatorAt(columns.GetHeadPosition())->GetQCol() == pColumn)
+                found = wxPoint(x + 4, y + 3);
+        }
+    pCore->ReleaseViewDC();
+    return found;
+}
+
+}  // namespace
+
+// A placeholder of an open template: its field clicked, then Selection >
+// Data Definition at the keyboard opens the placeholder dialog on it. A
+// name another column has (in any letters) is refused with a message and
+// the dialog comes again; the name and prompt typed then are the
+// placeholder's, in one undo step that Edit > Undo takes back.
+TEST_F(QuerySheetWindowTest, APlaceholderOfAnOpenTemplateIsEditedInThePlaceholderDialogFromDataDefinition) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "placeholders.zmt").string();
+    std::string why;
+    ASSERT_TRUE(WritePlaceholderTemplate(catalog, path, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    window.Maximize();
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000))
+        << ::testing::PrintToString(P().runner.asked);
+    realinput::Pump([] { return false; }, 300);
+    // The placeholder of that database name in the window's query.
+    const auto placeholder = [&](const char* lpszName) -> AtQCol* {
+        AtQuery* pQuery = window.Document().GetQuery();
+        if (pQuery == nullptr) return nullptr;
+        CObList& columns = pQuery->GetColumnList();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+            if (pColumn->IsDescribedColumn() && pColumn->GetDatabaseName() == lpszName) return pColumn;
+        }
+        return nullptr;
+    };
+    AtQCol* pLine = placeholder("Line");
+    ASSERT_NE(pLine, nullptr);
+    const wxPoint field = ColumnFieldPoint(window, pLine);
+    ASSERT_GE(field.x, 0) << "no point of the window shows the placeholder's field";
+    realinput::ClickAt(window.View(), field);
+    ASSERT_TRUE(realinput::Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == 1;
+    }, 5000)) << "the click selected no field";
+
+    std::vector<std::string> shownNames;
+    int nRound = 0;
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    P().runner.handlers["template-placeholder"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& name = Find<wxTextCtrl>(dialog, ID_PLACEHOLDER_NAME);
+            shownNames.push_back(name.GetValue().utf8_string());
+            realinput::Click(name);
+            realinput::Key('a', wxMOD_CONTROL);
+            // First the other placeholder's name in other letters (refused),
+            // then a name of its own and a prompt.
+            const bool bFirst = nRound++ == 0;
+            realinput::Type(bFirst ? "amount" : "Product Line");
+            if (!bFirst) {
+                realinput::Click(Find<wxWindow>(dialog, ID_PLACEHOLDER_PROMPT));
+                realinput::Key('a', wxMOD_CONTROL);
+                realinput::Type("Which line?");
+            }
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 's', SelectionMenuId(kCommandDataDefinition)));
+    ASSERT_TRUE(realinput::Pump([&] { return nRound >= 2 && window.View().UndoStack().CanUndo(); }, 10000))
+        << ::testing::PrintToString(P().runner.asked);
+    // The dialog comes again with the refused name, for the user to mend.
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"Line", "amount"}));
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+    pLine = placeholder("Product Line");
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(std::string(pLine->GetAlias().GetString()), "Which line?");
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    // Edit > Undo at the keyboard puts the placeholder back.
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(realinput::Pump([&] { return placeholder("Line") != nullptr; }, 10000));
+    EXPECT_EQ(std::string(placeholder("Line")->GetAlias().GetString()), "Line");
+    EXPECT_EQ(placeholder("Product Line"), nullptr);
 }
