@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -367,9 +366,18 @@ public:
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
         pLeft->Add(new wxStaticText(this, TC::Hint, Text(IDS_XTAB_TEMPLATE_HINT)), 0, wxALL, 8);
-        m_pTemplates = new wxListBox(this, TC::Templates, wxDefaultPosition, wxSize(180, 80));
-        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_PLACEHOLDER));
-        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_CALCULATION));
+        // The item templates: chosen for the add buttons, or dragged onto an
+        // edge (appended there whatever item they fall on).
+        m_pTemplates = new CZelTreeCtrl<const ItemTemplate>(this, TC::Templates, wxDefaultPosition, wxSize(180, 80));
+        m_pTemplates->SetDragDropOptions(true, false, false, false, false);
+        const std::array<UINT, 2> kTemplateTexts = {IDS_XTAB_TEMPLATE_PLACEHOLDER, IDS_XTAB_TEMPLATE_CALCULATION};
+        for (size_t n = 0; n < kTemplates.size(); ++n) {
+            TreeInsertSpec insert;
+            insert.object = const_cast<ItemTemplate*>(&kTemplates[n]);
+            insert.text = ZelGetString(kTemplateTexts[n]);
+            insert.draggable = true;
+            m_pTemplates->InsertItem(insert);
+        }
         pLeft->Add(m_pTemplates, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(pLeft, 1, wxEXPAND);
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
@@ -415,8 +423,14 @@ private:
     void ColumnsChanged(ColumnChange, const Column&) override { Refill(); }
     void OnEdgeSelected(size_t n) override {
         m_nActive = static_cast<int>(n);
-        m_pTemplates->SetSelection(wxNOT_FOUND);
+        m_pTemplates->Book().ClearSelection();
         UpdateButtons();
+    }
+    // The chosen item template, or null.
+    const ItemTemplate* ChosenTemplate() const {
+        std::vector<const ItemTemplate*> chosen;
+        m_pTemplates->GetSelectedObjects(chosen);
+        return chosen.empty() ? nullptr : chosen.front();
     }
     void OnEdgeDrop(CrosstabList source, const std::vector<LONG>& ids, CrosstabList target, LONG nTargetId,
                     bool bCopy) override {
@@ -436,15 +450,27 @@ private:
     void Wire() {
         for (size_t n = 0; n < m_adds.size(); ++n)
             m_adds[n]->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) {
-                const int nTemplate = m_pTemplates->GetSelection();
-                if (nTemplate == wxNOT_FOUND) return;
-                m_model.AddFromTemplate(static_cast<ItemTemplate>(nTemplate), static_cast<CrosstabList>(n));
+                const ItemTemplate* pTemplate = ChosenTemplate();
+                if (pTemplate == nullptr) return;
+                m_model.AddFromTemplate(*pTemplate, static_cast<CrosstabList>(n));
                 Refill();
             });
-        m_pTemplates->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        m_pTemplates->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             m_nActive = -1;
             ClearEdgeSelections();
-            UpdateButtons();
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTemplates->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            const int nTarget = event.GetTree() == m_pTemplates ? EdgeOf(m_pTemplates->GetTargetWindow()) : -1;
+            const ItemTemplate* pTemplate = m_pTemplates->GetObject(event.GetItem());
+            if (nTarget < 0 || pTemplate == nullptr) return;
+            const ItemTemplate dropped = *pTemplate;
+            // The editor the template opens runs once the drag has ended.
+            CallAfter([this, dropped, nTarget] {
+                m_model.AddFromTemplate(dropped, static_cast<CrosstabList>(nTarget));
+                Refill();
+            });
         });
         m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (m_nActive < 0) return;
@@ -469,7 +495,7 @@ private:
     }
 
     void UpdateButtons() {
-        const bool bTemplate = m_pTemplates->GetSelection() != wxNOT_FOUND;
+        const bool bTemplate = ChosenTemplate() != nullptr;
         for (wxButton* pButton : m_adds) pButton->Enable(bTemplate);
         const std::vector<LONG> ids = ActiveSelection();
         m_pRemove->Enable(!ids.empty());
@@ -480,7 +506,8 @@ private:
     CrosstabTemplatePageModel m_model;
     std::function<void(bool)> m_enableOk;
     std::function<void()> m_convert;
-    wxListBox* m_pTemplates = nullptr;
+    static constexpr std::array<ItemTemplate, 2> kTemplates = {ItemTemplate::Placeholder, ItemTemplate::Calculation};
+    CZelTreeCtrl<const ItemTemplate>* m_pTemplates = nullptr;
     std::array<wxButton*, 3> m_adds{};
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;

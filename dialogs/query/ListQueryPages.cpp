@@ -22,6 +22,7 @@
 #include "AtColumnRef.h"
 #include "catalog/model/AtFolder.h"
 #include "ColumnKinds.h"
+#include "ColumnVisitors.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQRef.h"
@@ -253,7 +254,7 @@ private:
 
     void ToggleMarks() {
         const std::vector<LONG> selected = SelectedIds();
-        if (selected.empty()) return;
+        if (selected.empty() || AnyFixed(selected)) return;
         m_model.ToggleMarks(selected);
         Refill();
     }
@@ -444,13 +445,23 @@ private:
         if (m_setup.enableOk) m_setup.enableOk(true);
     }
 
+    // A placeholder of a template-based query is fixed: it is neither
+    // edited, marked nor removed here.
+    bool AnyFixed(const std::vector<LONG>& ids) const {
+        return std::any_of(ids.begin(), ids.end(), [this](LONG nId) {
+            const ColumnInfoVisitor info(m_model.GetMetaQuery().GetColumn(nId));
+            return info.IsPlaceHolder() || info.IsCalculation();
+        });
+    }
+
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
+        const bool bFixed = AnyFixed(selected);
         m_pAdd->Enable(AddableSelection());
         m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
-        m_pEdit->Enable(selected.size() == 1);
-        m_pMark->Enable(!selected.empty());
-        m_pRemove->Enable(!selected.empty());
+        m_pEdit->Enable(selected.size() == 1 && !bFixed);
+        m_pMark->Enable(!selected.empty() && !bFixed);
+        m_pRemove->Enable(!selected.empty() && !bFixed);
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
     }

@@ -23,6 +23,8 @@
 #include "DetailSpec.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/CrosstabDialogs.h"
@@ -172,12 +174,11 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
     runner.handlers["query-dialog"] = [](wxDialog& dialog) {
         namespace TC = XtabTemplateControl;
         EXPECT_EQ(Control<wxNotebook>(dialog, TC::Sheet).GetPageCount(), 2u);
-        auto& templates = Control<wxListBox>(dialog, TC::Templates);
+        auto& templates = Control<ZelTreeWindow>(dialog, TC::Templates);
         EXPECT_EQ(templates.GetCount(), 2u);
         EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
         // A calculation template whose editor is cancelled adds nothing.
-        templates.SetSelection(1);
-        Send(dialog, TC::Templates, wxEVT_LISTBOX, 1);
+        querydlgtest::ChooseTreeRow(templates, 1);
         Press(dialog, TC::AddToColumns);
         EXPECT_EQ(Control<ZelTreeWindow>(dialog, TC::Columns).GetCount(), 0u);
         // The row placeholder removed: the calculation on it goes too, and
@@ -198,7 +199,8 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
 // new placeholder through the placeholder template (OK refused while the
 // name is blank, the name stored trimmed, "several columns" ticked), then
 // the row placeholder a calculation uses edited: its type locked, its new
-// name under the same id, the calculation bound to the new placeholder.
+// name under the same id, the calculation bound to the new placeholder;
+// last the placeholder template dragged onto the columns makes one there.
 TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlaceholderDialog) {
     const Column where(CString("Where"), CString("Pick"), 3, TRUE, TRUE, FALSE);
     mq.AddRowItem(where, -1);
@@ -225,8 +227,8 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
         realinput::Click(*dialog.FindWindow(wxID_OK));
     };
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        auto& templates = Control<wxListBox>(sheet, TC::Templates);
-        EXPECT_TRUE(realinput::ClickRow(templates, 0));
+        auto& templates = Control<ZelTreeWindow>(sheet, TC::Templates);
+        EXPECT_TRUE(realinput::ClickTreeRow(templates, 0));
         realinput::Click(*sheet.FindWindow(TC::AddToRows));
         // The row placeholder the calculation uses.
         shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
@@ -238,6 +240,16 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
         auto& rows = Control<ZelTreeWindow>(sheet, TC::Rows);
         EXPECT_TRUE(realinput::ClickTreeRow(rows, 0));
         realinput::Click(*sheet.FindWindow(TC::Edit));
+        // The placeholder template dragged onto the columns: a new one there.
+        shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
+            typeName(dialog, "Period");
+            realinput::Click(*dialog.FindWindow(wxID_OK));
+        };
+        realinput::Pump([] { return false; }, 700);
+        auto& columns = Control<ZelTreeWindow>(sheet, TC::Columns);
+        EXPECT_TRUE(realinput::DragTreeItem(templates, querydlgtest::ItemLabelled(templates, ZelGetString(IDS_XTAB_TEMPLATE_PLACEHOLDER)),
+                                            columns, wxTreeItemId()));
+        realinput::Pump([&] { return columns.GetCount() == 1; }, 3000);
         realinput::Click(*sheet.FindWindow(wxID_OK));
     };
     EXPECT_TRUE(RunCrosstabSheet(nullptr, shown, mq, true));
@@ -257,6 +269,9 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
     CollectColumnReferences(mq.GetColumn(twice.GetId()).GetExpression(), references);
     ASSERT_FALSE(references.empty());
     EXPECT_EQ(references.front().GetBody(), place.GetBody());
+    const std::vector<LONG>& columnIds = mq.GetColumnItemIds();
+    ASSERT_EQ(columnIds.size(), 1u);
+    EXPECT_EQ(std::string(mq.GetColumn(columnIds[0]).GetName().GetString()), "Period");
 }
 
 // ---------------------------------------------------------------- the sheet
