@@ -33,6 +33,12 @@ protected:
         ADD_FAILURE() << "no column " << lpszName;
         return -1;
     }
+    // A single-valued placeholder of the type, last among the columns.
+    static Column AddPlaceholder(QueryEditModel& model, const char* lpszName, int nType) {
+        const Column placeholder(CString(lpszName), CString("Which?"), nType, TRUE, TRUE, FALSE);
+        model.GetMetaQuery().InsertColumn(placeholder, -1);
+        return placeholder;
+    }
     // The rows of the query the edit ended in.
     EngineRows Run() {
         AtQuery& query = m_pCopy ? *m_pCopy : static_cast<AtQuery&>(m_query);
@@ -159,11 +165,8 @@ TEST_P(QueryEditModelTest, CatalogItemsAddedToAnEmptyQueryGiveTheRowsOfThePlainS
 
 TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsType) {
     QueryEditModel model(m_query);
-    ListMetaQuery& metaQuery = model.GetMetaQuery();
-    const Column text(CString("NAME"), CString("Which name?"), 3, TRUE, TRUE, FALSE);
-    const Column number(CString("LIMIT"), CString("Which limit?"), 2, TRUE, TRUE, FALSE);
-    metaQuery.InsertColumn(text, -1);
-    metaQuery.InsertColumn(number, -1);
+    const Column text = AddPlaceholder(model, "NAME", 3);
+    const Column number = AddPlaceholder(model, "LIMIT", 2);
     const size_t nBefore = model.Columns().size();
     // A number skips the text placeholder and binds into the number one.
     ASSERT_EQ(model.AddCatalogItems({Item("Customers", "Credit Limit")}).size(), 1u);
@@ -183,11 +186,8 @@ TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsTy
 // marked, under a name of its own.
 TEST_P(QueryEditModelTest, DropsBindIntoThePlaceholderTheyFallOnAndCopiesGetNamesOfTheirOwn) {
     QueryEditModel model(m_query);
-    ListMetaQuery& metaQuery = model.GetMetaQuery();
-    const Column text(CString("NAME"), CString("Which name?"), 3, TRUE, TRUE, FALSE);
-    const Column number(CString("LIMIT"), CString("Which limit?"), 2, TRUE, TRUE, FALSE);
-    metaQuery.InsertColumn(text, -1);
-    metaQuery.InsertColumn(number, -1);
+    const Column text = AddPlaceholder(model, "NAME", 3);
+    const Column number = AddPlaceholder(model, "LIMIT", 2);
     const auto names = [&] {
         std::vector<std::string> list;
         for (const auto& entry : model.Columns()) list.push_back(entry.name);
