@@ -3,18 +3,19 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "AtExpr.h"
 #include "CrosstabMetaQuery.h"
 #include "NotBuilt.h"
+#include "controls/ZelTreeCtrl.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -41,8 +42,10 @@ wxCheckBoxState BoxState(int nCheck) {
 int CheckOf(wxCheckBoxState state) { return state == wxCHK_CHECKED ? 1 : state == wxCHK_UNDETERMINED ? 2 : 0; }
 
 // A page of the crosstab sheet, shown and left as a property page, with
-// the three lists of the crosstab (rows, columns, cells) and the row and
-// column summary boxes that both crosstab pages show.
+// the three trees of the crosstab (rows, columns, cells; bound columns
+// under their placeholders) and the row and column summary boxes that both
+// crosstab pages show. A drag inside a tree or from one to another goes to
+// the page's model; Ctrl held at the drop copies.
 class CrosstabSheetPage : public QuerySheetPage {
 public:
     CrosstabSheetPage(wxWindow* pParent, CrosstabMetaQuery& metaQuery)
@@ -62,14 +65,17 @@ protected:
         auto* pColumn = new wxBoxSizer(wxVERTICAL);
         for (size_t n = 0; n < m_lists.size(); ++n) {
             pColumn->Add(new wxStaticText(this, wxID_ANY, Text(kTitles[n])), 0, wxLEFT | wxTOP, 4);
-            m_lists[n] = new wxListBox(this, listIds[n], wxDefaultPosition, wxSize(200, 80), 0, nullptr, wxLB_EXTENDED);
+            m_lists[n] = new CZelTreeCtrl<CrosstabTreeEntry>(this, listIds[n], wxDefaultPosition, wxSize(200, 80));
+            m_lists[n]->SetDragDropOptions(true, true, false, true, false);
             pColumn->Add(m_lists[n], 1, wxEXPAND | wxALL, 4);
-            m_lists[n]->Bind(wxEVT_LISTBOX, [this, n](wxCommandEvent&) {
-                // One list's selection at a time.
+            m_lists[n]->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this, n](ZelTreeEvent& event) {
+                // One tree's selection at a time.
                 for (size_t other = 0; other < m_lists.size(); ++other)
-                    if (other != n) m_lists[other]->SetSelection(wxNOT_FOUND);
-                OnEdgeSelected(n);
+                    if (other != n) m_lists[other]->Book().ClearSelection();
+                CallAfter([this, n] { OnEdgeSelected(n); });
+                event.Skip();
             });
+            m_lists[n]->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) { EdgeDropped(event); });
         }
         for (size_t n = 0; n < m_boxes.size(); ++n) {
             m_boxes[n] = new wxCheckBox(this, boxIds[n], Text(kBoxes[n]), wxDefaultPosition, wxDefaultSize,
@@ -83,38 +89,86 @@ protected:
         }
         pSizer->Add(pColumn, 1, wxEXPAND | wxALL, 4);
     }
-    // The lists and boxes from the meta-query; bound columns indented
-    // under their placeholders.
+    // The trees and boxes from the meta-query; bound columns under their
+    // placeholders.
     void ShowEdges() {
         for (size_t n = 0; n < m_lists.size(); ++n) {
+            m_lists[n]->BeginRefill();
             m_entries[n] = CrosstabTreeEntries(m_metaQuery, static_cast<CrosstabList>(n));
-            m_lists[n]->Clear();
-            for (const CrosstabTreeEntry& entry : m_entries[n])
-                m_lists[n]->Append((entry.nParentId != -1 ? wxString("    ") : wxString()) +
-                                   wxString::FromUTF8(entry.text.c_str()));
+            for (CrosstabTreeEntry& entry : m_entries[n]) {
+                TreeInsertSpec insert;
+                insert.object = &entry;
+                insert.parentObject = EntryOf(n, entry.nParentId);
+                insert.text = entry.text;
+                insert.expandState = kTreeExpanded;
+                insert.draggable = true;
+                m_lists[n]->InsertItem(insert);
+            }
+            m_lists[n]->EndRefill();
+            m_lists[n]->ExpandAll();
         }
         m_boxes[0]->Set3StateValue(BoxState(EdgeSummaryCheck(m_metaQuery, CrosstabList::Rows)));
         m_boxes[1]->Set3StateValue(BoxState(EdgeSummaryCheck(m_metaQuery, CrosstabList::Columns)));
     }
     void ClearEdgeSelections() {
-        for (wxListBox* pList : m_lists) pList->SetSelection(wxNOT_FOUND);
+        for (CZelTreeCtrl<CrosstabTreeEntry>* pList : m_lists) pList->Book().ClearSelection();
     }
-    // The ids of the list's selected entries.
+    // The ids of the tree's selected entries, in display order.
     std::vector<LONG> SelectedIds(size_t n) const {
-        wxArrayInt selections;
-        m_lists[n]->GetSelections(selections);
+        std::vector<CrosstabTreeEntry*> entries;
+        m_lists[n]->GetSelectedObjects(entries);
         std::vector<LONG> ids;
-        for (int nItem : selections)
-            if (static_cast<size_t>(nItem) < m_entries[n].size()) ids.push_back(m_entries[n][static_cast<size_t>(nItem)].nId);
+        for (const CrosstabTreeEntry* pEntry : entries) ids.push_back(pEntry->nId);
         return ids;
     }
-    // A list's selection changed (the others' are cleared).
+    // The edge tree (0 rows, 1 columns, 2 cells) the window is, or -1.
+    int EdgeOf(const wxWindow* pWindow) const {
+        for (size_t n = 0; n < m_lists.size(); ++n)
+            if (pWindow == m_lists[n]) return static_cast<int>(n);
+        return -1;
+    }
+    // The id of the entry under the pointer at a drop on the edge tree
+    // (-1: none).
+    LONG DropTargetId(size_t n) const {
+        const TreeItem target = m_lists[n]->GetDropTargetItem();
+        const CrosstabTreeEntry* pEntry = target != kNoTreeItem ? m_lists[n]->GetObject(target) : nullptr;
+        return pEntry != nullptr ? pEntry->nId : ColumnIds::Null;
+    }
+    // A tree's selection changed (the others' are cleared).
     virtual void OnEdgeSelected(size_t n) = 0;
+    // A drag from one edge tree dropped on an edge tree: the dragged ids
+    // (the selection, or the dragged entry alone when it is not selected),
+    // the target's entry id (-1: none), Ctrl held at the drop.
+    virtual void OnEdgeDrop(CrosstabList source, const std::vector<LONG>& ids, CrosstabList target, LONG nTargetId,
+                            bool bCopy) = 0;
 
     CrosstabMetaQuery& m_metaQuery;
 
 private:
-    std::array<wxListBox*, 3> m_lists{};
+    CrosstabTreeEntry* EntryOf(size_t n, LONG nId) {
+        if (nId == -1) return nullptr;
+        for (CrosstabTreeEntry& entry : m_entries[n])
+            if (entry.nId == nId) return &entry;
+        return nullptr;
+    }
+
+    void EdgeDropped(ZelTreeEvent& event) {
+        ZelTreeWindow* pSource = event.GetTree();
+        const int nSource = EdgeOf(pSource);
+        const int nTarget = pSource != nullptr ? EdgeOf(pSource->GetTargetWindow()) : -1;
+        if (nSource < 0 || nTarget < 0) return;
+        CZelTreeCtrl<CrosstabTreeEntry>& source = *m_lists[static_cast<size_t>(nSource)];
+        const bool bCopy = source.GetCopyMode();
+        source.SetCopyMode(false);
+        const CrosstabTreeEntry* pDragged = source.GetObject(event.GetItem());
+        if (pDragged == nullptr) return;
+        std::vector<LONG> ids = SelectedIds(static_cast<size_t>(nSource));
+        if (std::find(ids.begin(), ids.end(), pDragged->nId) == ids.end()) ids = {pDragged->nId};
+        const LONG nTargetId = DropTargetId(static_cast<size_t>(nTarget));
+        OnEdgeDrop(static_cast<CrosstabList>(nSource), ids, static_cast<CrosstabList>(nTarget), nTargetId, bCopy);
+    }
+
+    std::array<CZelTreeCtrl<CrosstabTreeEntry>*, 3> m_lists{};
     std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
     std::array<wxCheckBox*, 2> m_boxes{};
 };
@@ -200,6 +254,11 @@ private:
 
     static CrosstabList ListAt(size_t n) { return static_cast<CrosstabList>(n); }
     void OnEdgeSelected(size_t) override { UpdateButtons(); }
+    void OnEdgeDrop(CrosstabList source, const std::vector<LONG>& ids, CrosstabList target, LONG nTargetId,
+                    bool bCopy) override {
+        m_model.Drop(source, ids, target, nTargetId, bCopy);
+        CallAfter([this] { Refill(); });
+    }
 
     void Wire() {
         for (size_t n = 0; n < m_buttons.size(); ++n)
@@ -210,6 +269,18 @@ private:
         m_pCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             ClearEdgeSelections();
             UpdateButtons();
+            event.Skip();
+        });
+        // Catalog items dropped on an edge: bound into the placeholder they
+        // fell on, else added to that edge.
+        m_pCatalog->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            const int nTarget = event.GetTree() == m_pCatalog ? EdgeOf(m_pCatalog->GetTargetWindow()) : -1;
+            if (nTarget >= 0) {
+                m_model.AddCatalogItems(ListAt(static_cast<size_t>(nTarget)), m_pCatalog->SelectedNodes(), true,
+                                        DropTargetId(static_cast<size_t>(nTarget)));
+                m_pCatalog->Book().ClearSelection();
+                CallAfter([this] { Refill(); });
+            }
             event.Skip();
         });
         m_pNew->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -295,9 +366,18 @@ public:
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
         pLeft->Add(new wxStaticText(this, TC::Hint, Text(IDS_XTAB_TEMPLATE_HINT)), 0, wxALL, 8);
-        m_pTemplates = new wxListBox(this, TC::Templates, wxDefaultPosition, wxSize(180, 80));
-        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_PLACEHOLDER));
-        m_pTemplates->Append(Text(IDS_XTAB_TEMPLATE_CALCULATION));
+        // The item templates: chosen for the add buttons, or dragged onto an
+        // edge (appended there whatever item they fall on).
+        m_pTemplates = new CZelTreeCtrl<const ItemTemplate>(this, TC::Templates, wxDefaultPosition, wxSize(180, 80));
+        m_pTemplates->SetDragDropOptions(true, false, false, false, false);
+        const std::array<UINT, 2> kTemplateTexts = {IDS_XTAB_TEMPLATE_PLACEHOLDER, IDS_XTAB_TEMPLATE_CALCULATION};
+        for (size_t n = 0; n < kTemplates.size(); ++n) {
+            TreeInsertSpec insert;
+            insert.object = const_cast<ItemTemplate*>(&kTemplates[n]);
+            insert.text = ZelGetString(kTemplateTexts[n]);
+            insert.draggable = true;
+            m_pTemplates->InsertItem(insert);
+        }
         pLeft->Add(m_pTemplates, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(pLeft, 1, wxEXPAND);
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
@@ -343,8 +423,20 @@ private:
     void ColumnsChanged(ColumnChange, const Column&) override { Refill(); }
     void OnEdgeSelected(size_t n) override {
         m_nActive = static_cast<int>(n);
-        m_pTemplates->SetSelection(wxNOT_FOUND);
+        m_pTemplates->Book().ClearSelection();
         UpdateButtons();
+    }
+    // The chosen item template, or null.
+    const ItemTemplate* ChosenTemplate() const {
+        std::vector<const ItemTemplate*> chosen;
+        m_pTemplates->GetSelectedObjects(chosen);
+        return chosen.empty() ? nullptr : chosen.front();
+    }
+    void OnEdgeDrop(CrosstabList source, const std::vector<LONG>& ids, CrosstabList target, LONG nTargetId,
+                    bool bCopy) override {
+        m_model.Drop(source, ids, target, nTargetId, bCopy);
+        m_nActive = -1;
+        CallAfter([this] { Refill(); });
     }
 
     ColumnList EdgeColumns() const {
@@ -358,15 +450,27 @@ private:
     void Wire() {
         for (size_t n = 0; n < m_adds.size(); ++n)
             m_adds[n]->Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) {
-                const int nTemplate = m_pTemplates->GetSelection();
-                if (nTemplate == wxNOT_FOUND) return;
-                m_model.AddFromTemplate(static_cast<ItemTemplate>(nTemplate), static_cast<CrosstabList>(n));
+                const ItemTemplate* pTemplate = ChosenTemplate();
+                if (pTemplate == nullptr) return;
+                m_model.AddFromTemplate(*pTemplate, static_cast<CrosstabList>(n));
                 Refill();
             });
-        m_pTemplates->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        m_pTemplates->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             m_nActive = -1;
             ClearEdgeSelections();
-            UpdateButtons();
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pTemplates->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            const int nTarget = event.GetTree() == m_pTemplates ? EdgeOf(m_pTemplates->GetTargetWindow()) : -1;
+            const ItemTemplate* pTemplate = m_pTemplates->GetObject(event.GetItem());
+            if (nTarget < 0 || pTemplate == nullptr) return;
+            const ItemTemplate dropped = *pTemplate;
+            // The editor the template opens runs once the drag has ended.
+            CallAfter([this, dropped, nTarget] {
+                m_model.AddFromTemplate(dropped, static_cast<CrosstabList>(nTarget));
+                Refill();
+            });
         });
         m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (m_nActive < 0) return;
@@ -391,7 +495,7 @@ private:
     }
 
     void UpdateButtons() {
-        const bool bTemplate = m_pTemplates->GetSelection() != wxNOT_FOUND;
+        const bool bTemplate = ChosenTemplate() != nullptr;
         for (wxButton* pButton : m_adds) pButton->Enable(bTemplate);
         const std::vector<LONG> ids = ActiveSelection();
         m_pRemove->Enable(!ids.empty());
@@ -402,7 +506,8 @@ private:
     CrosstabTemplatePageModel m_model;
     std::function<void(bool)> m_enableOk;
     std::function<void()> m_convert;
-    wxListBox* m_pTemplates = nullptr;
+    static constexpr std::array<ItemTemplate, 2> kTemplates = {ItemTemplate::Placeholder, ItemTemplate::Calculation};
+    CZelTreeCtrl<const ItemTemplate>* m_pTemplates = nullptr;
     std::array<wxButton*, 3> m_adds{};
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;

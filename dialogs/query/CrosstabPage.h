@@ -5,7 +5,8 @@
 // totals), then the Crosstab page (over CrosstabPageModel): the catalog's items, the rows, columns and cells
 // of the crosstab, the add, calculation, definition, advanced, remove,
 // summarization and convert buttons and the two summary boxes. Columns
-// reach the lists by the buttons.
+// reach the lists by the buttons and by drags (from the catalog, within a
+// list and between lists; Ctrl held at the drop copies).
 #pragma once
 
 #include <functional>

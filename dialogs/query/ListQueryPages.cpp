@@ -5,7 +5,6 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dirdlg.h>
-#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -23,6 +22,7 @@
 #include "AtColumnRef.h"
 #include "catalog/model/AtFolder.h"
 #include "ColumnKinds.h"
+#include "ColumnVisitors.h"
 #include "AtExpr.h"
 #include "AtPowerQuery.h"
 #include "AtQRef.h"
@@ -41,6 +41,7 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "catalog/report/AnnotationServer.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
@@ -48,6 +49,7 @@
 #include "dialogs/query/model/GroupPageModel.h"
 #include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/model/QueryEditModel.h"
+#include "dialogs/query/model/SortPageDrag.h"
 #include "controls/ZelTreeCtrl.h"
 #include "GroupingItem.h"
 
@@ -108,22 +110,6 @@ wxButton* AddButton(wxWindow* pParent, wxSizer* pSizer, int nId, UINT nText) {
     return pButton;
 }
 
-// The ids of a list's selected rows (row n shows ids[n]).
-std::vector<LONG> SelectedRowIds(const wxListBox& list, const std::vector<LONG>& ids) {
-    wxArrayInt selections;
-    list.GetSelections(selections);
-    std::vector<LONG> chosen;
-    for (int n : selections)
-        if (static_cast<size_t>(n) < ids.size()) chosen.push_back(ids[static_cast<size_t>(n)]);
-    return chosen;
-}
-
-// Selects again the rows that show the chosen ids.
-void SelectRowIds(wxListBox& list, const std::vector<LONG>& ids, const std::vector<LONG>& chosen) {
-    for (size_t n = 0; n < ids.size(); ++n)
-        if (std::find(chosen.begin(), chosen.end(), ids[n]) != chosen.end()) list.SetSelection(static_cast<int>(n));
-}
-
 // ------------------------------------------------------------------ Data
 
 class DataPage : public QuerySheetPage {
@@ -168,7 +154,11 @@ public:
         m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
         m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
         pSizer->Add(pButtons, 0, wxALL, 8);
-        m_pList = new wxListBox(this, kDataListId, wxDefaultPosition, wxSize(220, 240), 0, nullptr, wxLB_EXTENDED);
+        // The columns: a drag reorders them, with Ctrl held it copies them,
+        // and items of the item tree dropped here become columns where they
+        // fall. Marked columns show in bold.
+        m_pList = new CZelTreeCtrl<ColumnImpl>(this, kDataListId, wxDefaultPosition, wxSize(220, 240));
+        m_pList->SetDragDropOptions(true, true, false, true, false);
         pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
         SetSizer(pSizer);
         Wire();
@@ -200,7 +190,7 @@ private:
         });
         m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelectedItems(); });
         m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
-            m_pList->SetSelection(wxNOT_FOUND);
+            m_pList->Book().ClearSelection();
             UpdateButtons();
             event.Skip();
         });
@@ -210,32 +200,98 @@ private:
             event.Skip();
         });
         m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
-            // The columns' list is no tree: a drop there arrives as a drop
-            // outside every tree, told apart by the point it ended on.
-            if (wxFindWindowAtPoint(wxGetMousePosition()) == m_pList) AddSelectedItems();
+            // Items dropped on the columns become columns where they fell.
+            if (event.GetTree() == m_pItemTree && event.GetTree()->GetTargetWindow() == m_pList) {
+                m_model.DropCatalogItems(m_pItemTree->SelectedNodes(), DropTargetId());
+                m_pItemTree->Book().ClearSelection();
+                CallAfter([this] { Refill(); });
+            }
             event.Skip();
         });
-        m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) { ColumnsDropped(event); });
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             m_pItemTree->Book().ClearSelection();
-            UpdateButtons();
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
         });
-        m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            for (LONG nId : SelectedIds()) m_model.RemoveColumn(nId);
-            Refill();
+        m_pList->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
         });
+        // A double click marks or unmarks the columns.
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent&) { ToggleMarks(); });
+        // The Delete key removes what the Remove button would.
+        m_pList->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() != WXK_DELETE) {
+                event.Skip();
+                return;
+            }
+            if (m_pRemove->IsEnabled()) RemoveSelected();
+        });
+        // F2 asks the annotation service about the item chosen in the item
+        // tree, else about the first chosen column; the key then goes on.
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() == WXK_F2) RequestAnnotationOfSelection();
+            event.Skip();
+        });
+        m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveSelected(); });
         m_pCalculation->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewCalculation(); });
         m_pSummary->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewSummary(); });
         m_pEdit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditDefinition(); });
-        m_pMark->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_model.ToggleMarks(SelectedIds());
-            Refill();
-        });
+        m_pMark->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ToggleMarks(); });
         m_pUp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(-1); });
         m_pDown->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { MoveSelected(1); });
         m_pConvert->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             m_model.GetMetaQuery().SetModified(TRUE);
             if (m_setup.convertToCrosstab) m_setup.convertToCrosstab();
         });
+    }
+
+    void RemoveSelected() {
+        for (LONG nId : SelectedIds()) m_model.RemoveColumn(nId);
+        Refill();
+    }
+
+    void ToggleMarks() {
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.empty() || AnyFixed(selected)) return;
+        m_model.ToggleMarks(selected);
+        Refill();
+    }
+
+    // The column under the pointer at a drop on the columns (-1: none).
+    LONG DropTargetId() const {
+        const TreeItem target = m_pList->GetDropTargetItem();
+        ColumnImpl* pBody = target != kNoTreeItem ? m_pList->GetObject(target) : nullptr;
+        return pBody != nullptr ? Column(pBody).GetId() : ColumnIds::Null;
+    }
+
+    // A drag from the columns onto them: the selection (or the dragged
+    // column alone when it is not selected) moves, or with Ctrl held at
+    // the drop is copied, to where it fell.
+    void ColumnsDropped(ZelTreeEvent& event) {
+        if (event.GetTree() != m_pList || !m_pList->CanDrop()) return;
+        const bool bCopy = m_pList->GetCopyMode();
+        m_pList->SetCopyMode(false);
+        ColumnImpl* pDragged = m_pList->GetObject(event.GetItem());
+        if (pDragged == nullptr) return;
+        const LONG nDragged = Column(pDragged).GetId();
+        std::vector<LONG> dragged = SelectedIds();
+        if (std::find(dragged.begin(), dragged.end(), nDragged) == dragged.end()) dragged = {nDragged};
+        m_model.DropColumns(dragged, DropTargetId(), bCopy);
+        CallAfter([this] { Refill(); });
+    }
+
+    void RequestAnnotationOfSelection() {
+        const std::vector<AtNode*> items = m_pItemTree->SelectedNodes();
+        if (!items.empty()) {
+            RequestAnnotation(items.front());
+            return;
+        }
+        const std::vector<LONG> selected = SelectedIds();
+        if (selected.empty()) return;
+        const Column column = m_model.GetMetaQuery().GetColumn(selected.front());
+        RequestColumnAnnotation(column.GetExpression(), column.GetName());
     }
 
     bool AddableSelection() const {
@@ -322,7 +378,7 @@ private:
         // grouping model sees the new expression.
         if (m_model.EditColumnDefinition(nId, pExpression.release())) dialog.Levels().Apply();
         Refill();
-        SelectRowIds(*m_pList, RowIds(), selected);
+        SelectIds(selected);
         UpdateButtons();
     }
 
@@ -349,21 +405,39 @@ private:
             }
         }
         Refill();
-        SelectRowIds(*m_pList, RowIds(), selected);
+        SelectIds(selected);
         UpdateButtons();
     }
 
-    std::vector<LONG> RowIds() const {
+    // The selected columns' ids, in display order.
+    std::vector<LONG> SelectedIds() const {
+        std::vector<ColumnImpl*> bodies;
+        m_pList->GetSelectedObjects(bodies);
         std::vector<LONG> ids;
-        for (const ColumnEntry& entry : m_columns) ids.push_back(entry.nId);
+        for (ColumnImpl* pBody : bodies) ids.push_back(Column(pBody).GetId());
         return ids;
     }
-    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
+    void SelectIds(const std::vector<LONG>& ids) {
+        TreeItemBook& book = m_pList->Book();
+        for (LONG nId : ids) {
+            const TreeItem item = book.FindItem(m_model.GetMetaQuery().GetColumn(nId).GetBody());
+            if (item != kNoTreeItem) book.SetSelected(item, true);
+        }
+    }
 
     void Refill() {
         m_columns = m_model.Columns();
-        m_pList->Clear();
-        for (const ColumnEntry& entry : m_columns) m_pList->Append(wxString::FromUTF8(entry.name.c_str()));
+        m_pList->BeginRefill();
+        for (const ColumnEntry& entry : m_columns) {
+            TreeInsertSpec insert;
+            insert.object = m_model.GetMetaQuery().GetColumn(entry.nId).GetBody();
+            insert.text = entry.name;
+            insert.draggable = true;
+            // A marked column gets a frame in the report when the edit is written.
+            insert.bold = m_model.IsMarked(entry.nId);
+            m_pList->InsertItem(insert);
+        }
+        m_pList->EndRefill();
         UpdateButtons();
         // The list may become a crosstab when it has two columns and the
         // report shows it as a list.
@@ -371,13 +445,23 @@ private:
         if (m_setup.enableOk) m_setup.enableOk(true);
     }
 
+    // A placeholder of a template-based query is fixed: it is neither
+    // edited, marked nor removed here.
+    bool AnyFixed(const std::vector<LONG>& ids) const {
+        return std::any_of(ids.begin(), ids.end(), [this](LONG nId) {
+            const ColumnInfoVisitor info(m_model.GetMetaQuery().GetColumn(nId));
+            return info.IsPlaceHolder() || info.IsCalculation();
+        });
+    }
+
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
+        const bool bFixed = AnyFixed(selected);
         m_pAdd->Enable(AddableSelection());
         m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
-        m_pEdit->Enable(selected.size() == 1);
-        m_pMark->Enable(!selected.empty());
-        m_pRemove->Enable(!selected.empty());
+        m_pEdit->Enable(selected.size() == 1 && !bFixed);
+        m_pMark->Enable(!selected.empty() && !bFixed);
+        m_pRemove->Enable(!selected.empty() && !bFixed);
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
     }
@@ -390,7 +474,7 @@ private:
     wxChoice* m_pSource = nullptr;
     wxButton* m_pFolder = nullptr;
     wxStaticText* m_pFolderPath = nullptr;
-    wxListBox* m_pList = nullptr;
+    CZelTreeCtrl<ColumnImpl>* m_pList = nullptr;
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pCalculation = nullptr;
@@ -404,11 +488,17 @@ private:
 
 // ------------------------------------------------------------------ Sort
 
+// The columns in sort order with their directions. In a list query a drag
+// puts the sorted columns in another order, within the limits the grouping
+// sets (a crosstab's order is its edges'); Up and Down do the same a
+// place at a time.
 class SortPage : public QuerySheetPage {
 public:
     SortPage(wxWindow* pParent, StructuredMetaQuery& metaQuery) : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        m_pList = new wxListBox(this, kSortListId, wxDefaultPosition, wxSize(300, 220), 0, nullptr, wxLB_EXTENDED);
+        m_pList = new CZelTreeCtrl<ColumnImpl>(this, kSortListId, wxDefaultPosition, wxSize(300, 220));
+        const bool bList = dynamic_cast<ListMetaQuery*>(&metaQuery) != nullptr;
+        m_pList->SetDragDropOptions(bList, bList, false, bList, false);
         pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         m_pAscending = AddButton(this, pButtons, kSortAscendingId, IDS_QUERY_SORT_ASCENDING);
@@ -418,8 +508,30 @@ public:
         m_pDown = AddButton(this, pButtons, kSortDownId, IDS_QUERY_DATA_DOWN);
         pSizer->Add(pButtons, 0, wxALL, 8);
         SetSizer(pSizer);
-        m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
-        m_pList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { SetDirection(1); });
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
+            CallAfter([this] { UpdateButtons(); });
+            event.Skip();
+        });
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_DBLCLICKED, [this](ZelTreeEvent&) { SetDirection(1); });
+        // While a drag runs the pointer tells whether the dragged column may
+        // go before the column under it.
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_CAN_DRAG, [this](ZelTreeEvent& event) {
+            const TreeItem under = m_pList->HitItem(event.GetPoint());
+            const LONG nTarget = IdAt(under);
+            event.SetAnswer(nTarget != ColumnIds::Null && CanMoveSortEntryBefore(m_metaQuery, IdAt(event.GetItem()), nTarget)
+                                ? 0
+                                : 1);
+        });
+        m_pList->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
+            if (event.GetTree() != m_pList || !m_pList->CanDrop()) return;
+            const LONG nTarget = IdAt(m_pList->GetDropTargetItem());
+            if (nTarget == ColumnIds::Null) return;
+            std::vector<LONG> dragged = SelectedIds();
+            const LONG nDragged = IdAt(event.GetItem());
+            if (std::find(dragged.begin(), dragged.end(), nDragged) == dragged.end()) dragged = {nDragged};
+            DropSortEntries(m_metaQuery, dragged, nTarget);
+            CallAfter([this, dragged] { Refill(dragged); });
+        });
         m_pAscending->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(1); });
         m_pDescending->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(2); });
         m_pNone->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDirection(0); });
@@ -431,6 +543,11 @@ public:
 
 private:
     MetaQuerySortList& Sorts() { return m_metaQuery.GetSortList(); }
+
+    LONG IdAt(TreeItem item) const {
+        ColumnImpl* pBody = item != kNoTreeItem ? m_pList->GetObject(item) : nullptr;
+        return pBody != nullptr ? Column(pBody).GetId() : ColumnIds::Null;
+    }
 
     // An unsorted column that gets a direction goes behind the sorted ones;
     // a sorted one only changes its direction; no sort sends a column that
@@ -485,23 +602,35 @@ private:
         return entries;
     }
 
+    // Each row shows the column's name and its direction, a tab apart.
     void Refill(const std::vector<LONG>& selected) {
-        m_entries = VisibleEntries();
-        m_pList->Clear();
         static const UINT kDirections[3] = {IDS_QUERY_SORT_NONE, IDS_QUERY_SORT_ASCENDING, IDS_QUERY_SORT_DESCENDING};
-        for (const auto& [nId, nDirection] : m_entries)
-            m_pList->Append(Utf8(m_metaQuery.GetColumn(nId).GetName()) + "\t" +
-                            Text(kDirections[nDirection >= 0 && nDirection <= 2 ? nDirection : 0]));
-        SelectRowIds(*m_pList, RowIds(), selected);
+        m_pList->BeginRefill();
+        for (const auto& [nId, nDirection] : VisibleEntries()) {
+            const Column column = m_metaQuery.GetColumn(nId);
+            TreeInsertSpec insert;
+            insert.object = column.GetBody();
+            insert.text = std::string(column.GetName().GetString()) + "\t" +
+                          ZelGetString(kDirections[nDirection >= 0 && nDirection <= 2 ? nDirection : 0]);
+            insert.draggable = true;
+            m_pList->InsertItem(insert);
+        }
+        m_pList->EndRefill();
+        TreeItemBook& book = m_pList->Book();
+        for (LONG nId : selected) {
+            const TreeItem item = book.FindItem(m_metaQuery.GetColumn(nId).GetBody());
+            if (item != kNoTreeItem) book.SetSelected(item, true);
+        }
         UpdateButtons();
     }
 
-    std::vector<LONG> RowIds() const {
+    std::vector<LONG> SelectedIds() const {
+        std::vector<ColumnImpl*> bodies;
+        m_pList->GetSelectedObjects(bodies);
         std::vector<LONG> ids;
-        for (const MetaQuerySortList::Entry& entry : m_entries) ids.push_back(entry.first);
+        for (ColumnImpl* pBody : bodies) ids.push_back(Column(pBody).GetId());
         return ids;
     }
-    std::vector<LONG> SelectedIds() const { return SelectedRowIds(*m_pList, RowIds()); }
 
     void UpdateButtons() {
         const bool bAny = !SelectedIds().empty();
@@ -509,8 +638,7 @@ private:
     }
 
     StructuredMetaQuery& m_metaQuery;
-    std::vector<MetaQuerySortList::Entry> m_entries;
-    wxListBox* m_pList = nullptr;
+    CZelTreeCtrl<ColumnImpl>* m_pList = nullptr;
     wxButton* m_pAscending = nullptr;
     wxButton* m_pDescending = nullptr;
     wxButton* m_pNone = nullptr;

@@ -54,6 +54,7 @@
 #include "SampleReport.h"
 #include "ZelMessageBox.h"
 #include "controls/TransparentBitmaps.h"
+#include "controls/ZelTreeCtrl.h"
 #include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelService.h"
@@ -1264,9 +1265,9 @@ void ExpectQueryCommandEdits(DesktopProgram& program, ChildFrame& window) {
     // The last column taken out on the Data page, then Cancel or OK.
     auto removeLast = [](int nAnswer) {
         return [nAnswer](wxDialog& dialog) {
-            auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(querydlg::kDataListId));
-            if (pList == nullptr || pList->GetCount() == 0) return static_cast<int>(wxID_CANCEL);
-            pList->SetSelection(static_cast<int>(pList->GetCount()) - 1);
+            auto* pList = dynamic_cast<ZelTreeWindow*>(dialog.FindWindow(querydlg::kDataListId));
+            if (pList == nullptr || pList->Book().VisibleItems().empty()) return static_cast<int>(wxID_CANCEL);
+            pList->Book().SelectItem(pList->Book().VisibleItems().back());
             wxCommandEvent click(wxEVT_BUTTON, querydlg::kDataRemoveId);
             dialog.FindWindow(querydlg::kDataRemoveId)->GetEventHandler()->ProcessEvent(click);
             return nAnswer;

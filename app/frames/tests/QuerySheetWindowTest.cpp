@@ -96,6 +96,9 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "app/frames/SelectionMenu.h"
+#include "dialogs/report/SmallReportDialogs.h"
+#include "view/commands/DataDefinitionCommand.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtXTitle.h"
 #include "output/instances/InRepFr.h"
@@ -335,9 +338,11 @@ void MakeCalculation(QuerySheetProgram& program, const std::vector<wxString>& en
 }
 
 // The first row of the list whose text starts with the text; -1 when none.
-int RowStartingWith(wxListBox& list, const wxString& text) {
-    for (unsigned n = 0; n < list.GetCount(); ++n)
-        if (list.GetString(n).StartsWith(text)) return static_cast<int>(n);
+// The first row of a flat tree (the Sort page's) whose label starts with the text.
+int RowStartingWith(const wxTreeCtrl& tree, const wxString& text) {
+    const std::vector<wxString> labels = realinput::TreeRowLabels(tree);
+    for (size_t n = 0; n < labels.size(); ++n)
+        if (labels[n].StartsWith(text)) return static_cast<int>(n);
     return -1;
 }
 
@@ -643,9 +648,9 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         // The sheet shows the page it showed last.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
@@ -666,11 +671,11 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
         realinput::Type("30");
         // The sort: the region, then the sum largest first.
         ShowPage(sheet, IDS_QUERY_PAGE_SORT);
-        auto& sorts = Find<wxListBox>(sheet, kSortListId);
-        EXPECT_TRUE(realinput::ClickRow(sorts, RowStartingWith(sorts, "Total Quantity")));
+        auto& sorts = Find<wxTreeCtrl>(sheet, kSortListId);
+        EXPECT_TRUE(realinput::ClickTreeRow(sorts, RowStartingWith(sorts, "Total Quantity")));
         realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
         realinput::Click(Find<wxWindow>(sheet, kSortUpId));
-        EXPECT_EQ(sorts.GetString(1).BeforeFirst('\t'), "Total Quantity");
+        EXPECT_EQ(realinput::TreeRowLabels(sorts).at(1).BeforeFirst('\t'), "Total Quantity");
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
     AtQuery* pQuery = window.Document().GetQuery();
@@ -769,9 +774,9 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
     };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Line Name", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         ASSERT_EQ(columns.GetCount(), 1u);
@@ -781,10 +786,10 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
         EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
         realinput::Click(summary);
         ASSERT_EQ(columns.GetCount(), 2u);
-        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 1));
         realinput::Click(Find<wxWindow>(sheet, kDataEditId));
-        EXPECT_EQ(columns.GetString(1), "Quantity Summed");
-        EXPECT_TRUE(realinput::ClickRow(columns, 1));
+        EXPECT_EQ(realinput::TreeRowLabels(columns).at(1), "Quantity Summed");
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 1));
         realinput::Click(Find<wxWindow>(sheet, kDataMarkId));
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
         EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
@@ -826,9 +831,9 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
     };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
         for (const char* lpszColumn : {"Order Id", "Order Date", "Quantity", "Unit Price"}) {
-            EXPECT_TRUE(realinput::ClickRowText(columns, lpszColumn)) << lpszColumn;
+            EXPECT_TRUE(realinput::ClickTreeRowText(columns, lpszColumn)) << lpszColumn;
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
         }
         auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
@@ -841,7 +846,7 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
         EXPECT_TRUE(GroupByButton(sheet, "Region Name"));
         EXPECT_TRUE(GroupByButton(sheet, "Line Name"));
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        EXPECT_TRUE(realinput::ClickRow(columns, 2));
+        EXPECT_TRUE(realinput::ClickTreeRow(columns, 2));
         realinput::Click(Find<wxWindow>(sheet, kDataEditId));
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
@@ -872,10 +877,11 @@ TEST_F(QuerySheetWindowTest, AnEditThatTakesOutAShownColumnAsksFirstAndNoKeepsTh
     }();
     auto removeUnitPrice = [](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
-        EXPECT_TRUE(realinput::ClickRowText(columns, "Unit Price"));
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
+        EXPECT_TRUE(realinput::ClickTreeRowText(columns, "Unit Price"));
         realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
-        EXPECT_EQ(columns.FindString("Unit Price"), wxNOT_FOUND);
+        const std::vector<wxString> labels = realinput::TreeRowLabels(columns);
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), "Unit Price"), 0);
     };
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_NO); };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
@@ -1114,18 +1120,22 @@ TEST_F(QuerySheetWindowTest, CancelAfterEditsOnEveryPageLeavesTheStoredReportAsI
         // Data (the sheet shows the page it showed last): a column out, a
         // calculation in.
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
-        auto& columns = Find<wxListBox>(sheet, kDataListId);
-        if (realinput::ClickRowText(columns, "Unit Price")) {
+        auto& columns = Find<wxTreeCtrl>(sheet, kDataListId);
+        if (realinput::ClickTreeRowText(columns, "Unit Price")) {
             realinput::Click(Find<wxWindow>(sheet, kDataRemoveId));
             realinput::Click(Find<wxWindow>(sheet, kDataCalculationId));
-            if (columns.FindString("Unit Price") < 0 && columns.FindString("Orders Counted") >= 0) edited.push_back("Data");
+            const std::vector<wxString> labels = realinput::TreeRowLabels(columns);
+            if (std::count(labels.begin(), labels.end(), "Unit Price") == 0 &&
+                std::count(labels.begin(), labels.end(), "Orders Counted") == 1)
+                edited.push_back("Data");
         }
         // Sort: the quantity largest first.
         ShowPage(sheet, IDS_QUERY_PAGE_SORT);
-        auto& sorts = Find<wxListBox>(sheet, kSortListId);
-        if (realinput::ClickRow(sorts, RowStartingWith(sorts, "Quantity"))) {
+        auto& sorts = Find<wxTreeCtrl>(sheet, kSortListId);
+        if (realinput::ClickTreeRow(sorts, RowStartingWith(sorts, "Quantity"))) {
             realinput::Click(Find<wxWindow>(sheet, kSortDescendingId));
-            if (sorts.GetString(RowStartingWith(sorts, "Quantity")).AfterFirst('\t') == Text(IDS_QUERY_SORT_DESCENDING))
+            if (realinput::TreeRowLabels(sorts).at(static_cast<size_t>(RowStartingWith(sorts, "Quantity"))).AfterFirst('\t') ==
+                Text(IDS_QUERY_SORT_DESCENDING))
                 edited.push_back("Sort");
         }
         // Group: the region grouped.
@@ -1468,17 +1478,17 @@ TEST_F(QuerySheetWindowTest, ACrosstabEditedAfterItsReportExistsIsThePlainPivotO
     // trade places.
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_XTAB_PAGE_TITLE);
-        auto& rows = Find<wxListBox>(sheet, PC::Rows);
-        auto& columns = Find<wxListBox>(sheet, PC::Columns);
+        auto& rows = Find<wxTreeCtrl>(sheet, PC::Rows);
+        auto& columns = Find<wxTreeCtrl>(sheet, PC::Columns);
         auto& tree = Find<CatalogItemTree>(sheet, PC::CatalogTree);
         // The sheet shows the summaries the crosstab has.
         EXPECT_EQ(Find<wxCheckBox>(sheet, PC::RowSummaries).Get3StateValue(), wxCHK_CHECKED);
         EXPECT_EQ(Find<wxCheckBox>(sheet, PC::ColumnSummaries).Get3StateValue(), wxCHK_CHECKED);
-        EXPECT_TRUE(realinput::ClickRowText(columns, "Line Name"));
+        EXPECT_TRUE(realinput::ClickTreeRowText(columns, "Line Name"));
         realinput::Click(Find<wxWindow>(sheet, PC::Remove));
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Product Lines", "Line Name")));
         realinput::Click(Find<wxWindow>(sheet, PC::AddToRows));
-        EXPECT_TRUE(realinput::ClickRowText(rows, "Region Name"));
+        EXPECT_TRUE(realinput::ClickTreeRowText(rows, "Region Name"));
         realinput::Click(Find<wxWindow>(sheet, PC::Remove));
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Regions", "Region Name")));
         realinput::Click(Find<wxWindow>(sheet, PC::AddToColumns));
@@ -1635,4 +1645,150 @@ TEST_F(QuerySheetWindowTest, RowSummariesGiveTheCrosstabReportAGrandTotalRowAndC
                                             : published)
             << ::testing::PrintToString(shown);
     }
+}
+
+namespace {
+
+// A list template of two placeholders, a product line (text) and an amount
+// (number), each a field of the list, written as a template file over the
+// program's catalog. On a failure sets why.
+bool WritePlaceholderTemplate(CatFile& catalog, const std::string& path, std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    pReport->SetPageSize(SIZE{2159, 2794});
+    const int nWidth = pReport->GetSize().cx;
+    const int nBodyHeight = pReport->GetSize().cy - 150;
+    pReport->GetBodyFrame()->SetSize(SIZE{nWidth, nBodyHeight});
+    auto pList = std::make_unique<AtListFr>(SIZE{nWidth, nBodyHeight});
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr) {
+        why = "the new report has no list query";
+        return false;
+    }
+    CObList cells;
+    for (const auto& [nType, lpszName] : {std::pair<int, const char*>{3, "Line"}, {2, "Amount"}}) {
+        auto* pColumn = new AtQCol(nType, lpszName, lpszName);
+        pQuery->AddColumn(pColumn, -1, FALSE, FALSE);
+        cells.AddTail(new AtTextFr(SIZE{500, 50}, ReportQColMediator(pColumn), FALSE));
+    }
+    if (!pList->InsertObjects(cells, TRUE)) {
+        why = "the template's list did not take its placeholders";
+        return false;
+    }
+    AtListFr* pShown = pList.release();
+    pReport->GetBodyFrame()->AddChild(pShown, SIZE{0, 0});
+    pReport->SetDataFrame(pShown);
+    ReportFileHeader header;
+    header.SetVersionText("Zelvorant test");
+    header.strLinkTarget = catalog.GetPathName();
+    header.dwCatalogStamp = 1700000000;
+    header.wTemplate = 1;
+    if (WriteReportFile(path.c_str(), header, contents) == REPORT_FILE_OK) return true;
+    why = "the template was not written";
+    return false;
+}
+
+// The window's point that shows a field of the column, found by the page's
+// own hit test; (-1, -1) when no point shows one.
+wxPoint ColumnFieldPoint(ChildFrame& window, const AtQCol* pColumn) {
+    ReportView* pCore = window.View().Core();
+    InRepFr* pPage = pCore != nullptr ? pCore->GetCurrentPageInstance() : nullptr;
+    if (pPage == nullptr) return wxPoint(-1, -1);
+    const wxSize size = window.View().GetClientSize();
+    CDC& dc = pCore->GetViewDC();
+    wxPoint found(-1, -1);
+    for (int y = 2; y < size.GetHeight() && found.x < 0; y += 3)
+        for (int x = 2; x < size.GetWidth() && found.x < 0; x += 4) {
+            POINT point{x, y};
+            dc.DPtoLP(&point, 1);
+            InRepObj* pHit = pPage->HitTest(point);
+            auto* pField = pHit != nullptr ? dynamic_cast<AtTextFr*>(pHit->GetLayoutObject()) : nullptr;
+            if (pField == nullptr) continue;
+            QMedList columns;
+            pField->CollectColumnMediators(columns, FALSE, 0);
+            if (columns.GetCount() == 1 && columns.MediatorAt(columns.GetHeadPosition())->GetQCol() == pColumn)
+                found = wxPoint(x + 4, y + 3);
+        }
+    pCore->ReleaseViewDC();
+    return found;
+}
+
+}  // namespace
+
+// A placeholder of an open template: its field clicked, then Selection >
+// Data Definition at the keyboard opens the placeholder dialog on it. A
+// name another column has (in any letters) is refused with a message and
+// the dialog comes again; the name and prompt typed then are the
+// placeholder's, in one undo step that Edit > Undo takes back.
+TEST_F(QuerySheetWindowTest, APlaceholderOfAnOpenTemplateIsEditedInThePlaceholderDialogFromDataDefinition) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "placeholders.zmt").string();
+    std::string why;
+    ASSERT_TRUE(WritePlaceholderTemplate(catalog, path, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    window.Maximize();
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && window.View().IsShownOnScreen(); }, 20000))
+        << ::testing::PrintToString(P().runner.asked);
+    realinput::Pump([] { return false; }, 300);
+    // The placeholder of that database name in the window's query.
+    const auto placeholder = [&](const char* lpszName) -> AtQCol* {
+        AtQuery* pQuery = window.Document().GetQuery();
+        if (pQuery == nullptr) return nullptr;
+        CObList& columns = pQuery->GetColumnList();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+            auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+            if (pColumn->IsDescribedColumn() && pColumn->GetDatabaseName() == lpszName) return pColumn;
+        }
+        return nullptr;
+    };
+    AtQCol* pLine = placeholder("Line");
+    ASSERT_NE(pLine, nullptr);
+    const wxPoint field = ColumnFieldPoint(window, pLine);
+    ASSERT_GE(field.x, 0) << "no point of the window shows the placeholder's field";
+    realinput::ClickAt(window.View(), field);
+    ASSERT_TRUE(realinput::Pump([&] {
+        std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+        return target && target->SelectedObjects().size() == 1;
+    }, 5000)) << "the click selected no field";
+
+    std::vector<std::string> shownNames;
+    int nRound = 0;
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    P().runner.handlers["template-placeholder"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& name = Find<wxTextCtrl>(dialog, ID_PLACEHOLDER_NAME);
+            shownNames.push_back(name.GetValue().utf8_string());
+            realinput::Click(name);
+            realinput::Key('a', wxMOD_CONTROL);
+            // First the other placeholder's name in other letters (refused),
+            // then a name of its own and a prompt.
+            const bool bFirst = nRound++ == 0;
+            realinput::Type(bFirst ? "amount" : "Product Line");
+            if (!bFirst) {
+                realinput::Click(Find<wxWindow>(dialog, ID_PLACEHOLDER_PROMPT));
+                realinput::Key('a', wxMOD_CONTROL);
+                realinput::Type("Which line?");
+            }
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 's', SelectionMenuId(kCommandDataDefinition)));
+    ASSERT_TRUE(realinput::Pump([&] { return nRound >= 2 && window.View().UndoStack().CanUndo(); }, 10000))
+        << ::testing::PrintToString(P().runner.asked);
+    // The dialog comes again with the refused name, for the user to mend.
+    EXPECT_EQ(shownNames, (std::vector<std::string>{"Line", "amount"}));
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "message"), 1);
+    pLine = placeholder("Product Line");
+    ASSERT_NE(pLine, nullptr);
+    EXPECT_EQ(std::string(pLine->GetAlias().GetString()), "Which line?");
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    // Edit > Undo at the keyboard puts the placeholder back.
+    ASSERT_TRUE(ChooseMenuItemByKeys(frames, 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(realinput::Pump([&] { return placeholder("Line") != nullptr; }, 10000));
+    EXPECT_EQ(std::string(placeholder("Line")->GetAlias().GetString()), "Line");
+    EXPECT_EQ(placeholder("Product Line"), nullptr);
 }

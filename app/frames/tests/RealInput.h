@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "WxToolkit.h"
 
@@ -128,11 +129,41 @@ inline bool ClickTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool bDoub
     return true;
 }
 
+// The top-level items of a tree with a hidden root (the rows of a flat
+// list shown as a tree), top to bottom, and their labels.
+inline std::vector<wxTreeItemId> TreeRows(const wxTreeCtrl& tree) {
+    std::vector<wxTreeItemId> rows;
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk()) return rows;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk(); item = tree.GetNextChild(root, cookie))
+        rows.push_back(item);
+    return rows;
+}
+inline std::vector<wxString> TreeRowLabels(const wxTreeCtrl& tree) {
+    std::vector<wxString> labels;
+    for (const wxTreeItemId& item : TreeRows(tree)) labels.push_back(tree.GetItemText(item));
+    return labels;
+}
+// A click on the nth top-level item, or on the first that shows the text.
+inline bool ClickTreeRow(wxTreeCtrl& tree, int nRow, bool bDouble = false) {
+    const std::vector<wxTreeItemId> rows = TreeRows(tree);
+    if (nRow < 0 || static_cast<size_t>(nRow) >= rows.size()) return false;
+    return ClickTreeItem(tree, rows[static_cast<size_t>(nRow)], bDouble);
+}
+inline bool ClickTreeRowText(wxTreeCtrl& tree, const wxString& text, bool bDouble = false) {
+    for (const wxTreeItemId& item : TreeRows(tree))
+        if (tree.GetItemText(item) == text) return ClickTreeItem(tree, item, bDouble);
+    return false;
+}
+
 // A drag with the mouse from an item of one tree onto an item of another
 // (or the same) tree, in small steps as a hand moves; without a target item
 // the drag ends in the empty room near the bottom of the tree. False when an
-// item is out of sight.
-inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target) {
+// item is out of sight. With bCtrl, Ctrl is held when the button goes up
+// (a copy).
+inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target,
+                         bool bCtrl = false) {
     wxRect a, b;
     if (!from.GetBoundingRect(source, a, true)) return false;
     if (target.IsOk()) {
@@ -153,8 +184,16 @@ inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtr
         Pump([] { return false; }, 60);
     }
     Pump([] { return false; }, 200);
+    if (bCtrl) {
+        user.KeyDown(WXK_CONTROL);
+        Pump([] { return false; }, 100);
+    }
     user.MouseUp();
     Pump([] { return false; }, 300);
+    if (bCtrl) {
+        user.KeyUp(WXK_CONTROL);
+        Pump([] { return false; }, 100);
+    }
     return true;
 }
 

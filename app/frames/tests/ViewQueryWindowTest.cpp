@@ -239,9 +239,9 @@ TEST_F(ViewQueryWindowTest, CancelAfterEditsLeavesTheReportAsItsFileHoldsIt) {
         return realinput::RunShown(dialog, [&] {
             // The first column out on the Data page, its last sorted on the
             // Sort page, then Cancel.
-            auto& columns = Find<wxListBox>(dialog, querydlg::kDataListId);
+            auto& columns = Find<wxTreeCtrl>(dialog, querydlg::kDataListId);
             nRows = static_cast<int>(columns.GetCount());
-            EXPECT_TRUE(realinput::ClickRow(columns, 0));
+            EXPECT_TRUE(realinput::ClickTreeRow(columns, 0));
             realinput::Click(Find<wxWindow>(dialog, querydlg::kDataRemoveId));
             EXPECT_EQ(static_cast<int>(columns.GetCount()), nRows - 1);
             realinput::Click(Find<wxWindow>(dialog, wxID_CANCEL));
@@ -260,8 +260,8 @@ TEST_F(ViewQueryWindowTest, OkAfterAColumnWasRemovedRunsTheReportOverTheRestOfIt
     const INT_PTR nColumns = window.Document().GetQuery()->GetColumnList().GetCount();
     P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
         return realinput::RunShown(dialog, [&] {
-            auto& columns = Find<wxListBox>(dialog, querydlg::kDataListId);
-            EXPECT_TRUE(realinput::ClickRow(columns, static_cast<int>(columns.GetCount()) - 1));
+            auto& columns = Find<wxTreeCtrl>(dialog, querydlg::kDataListId);
+            EXPECT_TRUE(realinput::ClickTreeRow(columns, static_cast<int>(columns.GetCount()) - 1));
             realinput::Click(Find<wxWindow>(dialog, querydlg::kDataRemoveId));
             realinput::Click(Find<wxWindow>(dialog, wxID_OK));
         });

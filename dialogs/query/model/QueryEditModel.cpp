@@ -1,6 +1,7 @@
 #include "QueryEditModel.h"
 #include "PageColumnEdits.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "Column.h"
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
+#include "ColumnVisitors.h"
 #include "ExprTokenIds.h"
 #include "GroupingModel.h"
 #include "ListMetaQuery.h"
@@ -169,38 +171,105 @@ Column FindBindablePlaceholder(const ListMetaQuery& metaQuery, const Column& col
 
 }  // namespace
 
-std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& items) {
+namespace {
+
+// The columns the catalog items give, in order; items that can become no
+// column are left out. A catalog column stands for a column of a local
+// data file, which the query reads through the file's own table among its
+// local tables.
+std::vector<Column> ColumnsForItems(ListMetaQuery& metaQuery, const std::vector<AtNode*>& items) {
     std::vector<Column> columns;
     for (AtNode* pItem : items) {
-        if (pItem == nullptr || !CanAddItem(*pItem)) continue;
-        // A catalog column stands for a column of a local data file, which
-        // the query reads through the file's own table among its local
-        // tables.
+        if (pItem == nullptr || !QueryEditModel::CanAddItem(*pItem)) continue;
         if (auto* pFileColumn = dynamic_cast<AtDbCol*>(pItem)) {
-            AtQuery* pQuery = m_pMetaQuery->GetQuery();
+            AtQuery* pQuery = metaQuery.GetQuery();
             const Column column = MakeColumnForValue(pFileColumn, pQuery != nullptr ? pQuery->GetItemRoot() : nullptr);
             if (!column.IsNull()) columns.push_back(column);
             continue;
         }
         columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
     }
+    return columns;
+}
+
+bool IsPlaceholder(const Column& column) {
+    if (column.IsNull()) return false;
+    const ColumnInfoVisitor info(column);
+    return info.IsPlaceHolder() || info.IsCalculation();
+}
+
+}  // namespace
+
+std::vector<LONG> QueryEditModel::PlaceColumns(const std::vector<Column>& columns, const Column& target) {
     std::vector<LONG> ids;
     if (columns.empty()) return ids;
     m_pMetaQuery->SetModified(TRUE);
-    const Column target = FindBindablePlaceholder(*m_pMetaQuery, columns.front(), ColumnIds::Null);
+    const bool bOntoPlaceholder = IsPlaceholder(target);
     for (const Column& column : columns) {
-        const Column placeholder =
-            target.IsNull() ? target : FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId());
-        if (placeholder.IsNull()) {
-            // Appended, it joins the marked columns: the report lays out
-            // the marked columns of an edit.
-            m_pMetaQuery->InsertColumn(column, -1);
+        const Column place =
+            bOntoPlaceholder ? FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId()) : target;
+        if (!place.IsNull() && place.CanBind(column)) {
+            m_pMetaQuery->ReplaceColumn(column, place);
+        } else {
+            // Placed in the list, it joins the marked columns: the report
+            // lays out the marked columns of an edit.
+            m_pMetaQuery->InsertColumn(column, bOntoPlaceholder || place.IsNull() ? ColumnIds::Null : place.GetId());
             m_pMetaQuery->MarkColumn(column.GetId());
-        } else
-            m_pMetaQuery->ReplaceColumn(column, placeholder);
+        }
         ids.push_back(column.GetId());
     }
     return ids;
+}
+
+std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& items) {
+    const std::vector<Column> columns = ColumnsForItems(*m_pMetaQuery, items);
+    if (columns.empty()) return {};
+    // The first placeholder (from the query's start) that takes the first
+    // item is the target; without one the columns are appended.
+    return PlaceColumns(columns, FindBindablePlaceholder(*m_pMetaQuery, columns.front(), ColumnIds::Null));
+}
+
+std::vector<LONG> QueryEditModel::DropCatalogItems(const std::vector<AtNode*>& items, LONG nTargetId) {
+    const Column target = m_pMetaQuery->HasColumn(nTargetId) ? m_pMetaQuery->GetColumn(nTargetId) : Column(ColumnIds::Null);
+    return PlaceColumns(ColumnsForItems(*m_pMetaQuery, items), target);
+}
+
+std::vector<LONG> QueryEditModel::DropColumns(const std::vector<LONG>& ids, LONG nTargetId, bool bCopy) {
+    const bool bTarget = m_pMetaQuery->HasColumn(nTargetId);
+    const Column target = bTarget ? m_pMetaQuery->GetColumn(nTargetId) : Column(ColumnIds::Null);
+    std::vector<LONG> order;
+    m_pMetaQuery->GetColumnIds(order);
+    std::vector<Column> dragged;
+    for (LONG nId : ids)
+        if (m_pMetaQuery->HasColumn(nId)) dragged.push_back(m_pMetaQuery->GetColumn(nId));
+    if (dragged.empty()) return {};
+    m_pMetaQuery->SetModified(TRUE);
+    if (bCopy) {
+        std::vector<Column> copies;
+        for (const Column& column : dragged) {
+            if (IsPlaceholder(column)) continue;
+            copies.push_back(DuplicateCalculation(column, order, m_pMetaQuery->GetColumnTable()));
+        }
+        return PlaceColumns(copies, target);
+    }
+    if (std::any_of(dragged.begin(), dragged.end(), IsPlaceholder)) return {};
+    std::vector<LONG> placed;
+    for (const Column& column : dragged) {
+        if (column.GetId() == nTargetId) continue;
+        if (IsPlaceholder(target)) {
+            // Into the placeholder (or the next one that takes it): a copy
+            // binds there and the column leaves the list.
+            const Column place = FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId());
+            if (place.IsNull()) continue;
+            const Column copy = MakeColumnForExpression(column.GetExpression());
+            m_pMetaQuery->ReplaceColumn(copy, place);
+            m_pMetaQuery->DeleteColumn(column.GetId());
+            placed.push_back(copy.GetId());
+        } else {
+            m_pMetaQuery->MoveColumn(column.GetId(), bTarget ? nTargetId : ColumnIds::Null);
+        }
+    }
+    return placed;
 }
 
 bool QueryEditModel::RemoveColumn(LONG nId) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Column.h"
 #include "wintypes.h"
 
 class AtExpr;
@@ -71,6 +72,20 @@ public:
     // the rest go last. The ids of the new columns (none for an empty
     // selection or one without such items).
     std::vector<LONG> AddCatalogItems(const std::vector<AtNode*>& items);
+    // A drop of the item tree's selection onto the column list, on the
+    // column of the target id (-1: below the columns). Onto a placeholder
+    // each item binds into the first placeholder from the target on that
+    // takes it (the rest go last); onto any other column the items go
+    // before it. The ids of the new columns.
+    std::vector<LONG> DropCatalogItems(const std::vector<AtNode*>& items, LONG nTargetId);
+    // A drag inside the column list: the dragged ids in display order onto
+    // the column of the target id (-1: below the columns). With bCopy (Ctrl
+    // held at the drop) copies named "Copy of ..." are placed as dropped
+    // items are (placeholders are not copied). Otherwise the columns move
+    // before the target, or onto a placeholder that takes one: the
+    // placeholder binds a copy of it and the column leaves the list; a drag
+    // that holds a placeholder moves nothing. The ids of new columns.
+    std::vector<LONG> DropColumns(const std::vector<LONG>& ids, LONG nTargetId, bool bCopy);
     // False when no column has the id.
     bool RemoveColumn(LONG nId);
 
@@ -124,6 +139,9 @@ public:
     void SetFilter(int nKind, AtExpr* pFilter);
 
 private:
+    // The columns placed with the target as the drops place them.
+    std::vector<LONG> PlaceColumns(const std::vector<Column>& columns, const Column& target);
+
     AtPowerQuery* m_pQuery;
     std::unique_ptr<ListMetaQuery> m_pOwned;
     ListMetaQuery* m_pMetaQuery;

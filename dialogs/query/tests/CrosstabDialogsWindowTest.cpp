@@ -23,6 +23,8 @@
 #include "DetailSpec.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/CrosstabDialogs.h"
@@ -172,22 +174,20 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
     runner.handlers["query-dialog"] = [](wxDialog& dialog) {
         namespace TC = XtabTemplateControl;
         EXPECT_EQ(Control<wxNotebook>(dialog, TC::Sheet).GetPageCount(), 2u);
-        auto& templates = Control<wxListBox>(dialog, TC::Templates);
+        auto& templates = Control<ZelTreeWindow>(dialog, TC::Templates);
         EXPECT_EQ(templates.GetCount(), 2u);
         EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
         // A calculation template whose editor is cancelled adds nothing.
-        templates.SetSelection(1);
-        Send(dialog, TC::Templates, wxEVT_LISTBOX, 1);
+        querydlgtest::ChooseTreeRow(templates, 1);
         Press(dialog, TC::AddToColumns);
-        EXPECT_EQ(Control<wxListBox>(dialog, TC::Columns).GetCount(), 0u);
+        EXPECT_EQ(Control<ZelTreeWindow>(dialog, TC::Columns).GetCount(), 0u);
         // The row placeholder removed: the calculation on it goes too, and
         // without a row OK is refused.
-        auto& rows = Control<wxListBox>(dialog, TC::Rows);
-        rows.SetSelection(0);
-        Send(dialog, TC::Rows, wxEVT_LISTBOX, 0);
+        auto& rows = Control<ZelTreeWindow>(dialog, TC::Rows);
+        querydlgtest::ChooseTreeRow(rows, 0);
         Press(dialog, TC::Remove);
         EXPECT_EQ(rows.GetCount(), 0u);
-        EXPECT_EQ(Control<wxListBox>(dialog, TC::Cells).GetCount(), 1u);
+        EXPECT_EQ(Control<ZelTreeWindow>(dialog, TC::Cells).GetCount(), 1u);
         EXPECT_FALSE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
         return static_cast<int>(wxID_CANCEL);
     };
@@ -199,7 +199,8 @@ TEST_F(CrosstabDialogsWindow, ATemplateSheetShowsItsTemplatePageFirstAndRemovesD
 // new placeholder through the placeholder template (OK refused while the
 // name is blank, the name stored trimmed, "several columns" ticked), then
 // the row placeholder a calculation uses edited: its type locked, its new
-// name under the same id, the calculation bound to the new placeholder.
+// name under the same id, the calculation bound to the new placeholder;
+// last the placeholder template dragged onto the columns makes one there.
 TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlaceholderDialog) {
     const Column where(CString("Where"), CString("Pick"), 3, TRUE, TRUE, FALSE);
     mq.AddRowItem(where, -1);
@@ -226,8 +227,8 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
         realinput::Click(*dialog.FindWindow(wxID_OK));
     };
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        auto& templates = Control<wxListBox>(sheet, TC::Templates);
-        EXPECT_TRUE(realinput::ClickRow(templates, 0));
+        auto& templates = Control<ZelTreeWindow>(sheet, TC::Templates);
+        EXPECT_TRUE(realinput::ClickTreeRow(templates, 0));
         realinput::Click(*sheet.FindWindow(TC::AddToRows));
         // The row placeholder the calculation uses.
         shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
@@ -236,9 +237,19 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
             typeName(dialog, "Place");
             realinput::Click(*dialog.FindWindow(wxID_OK));
         };
-        auto& rows = Control<wxListBox>(sheet, TC::Rows);
-        EXPECT_TRUE(realinput::ClickRow(rows, 0));
+        auto& rows = Control<ZelTreeWindow>(sheet, TC::Rows);
+        EXPECT_TRUE(realinput::ClickTreeRow(rows, 0));
         realinput::Click(*sheet.FindWindow(TC::Edit));
+        // The placeholder template dragged onto the columns: a new one there.
+        shown.scripts["placeholder-column"] = [&](wxDialog& dialog) {
+            typeName(dialog, "Period");
+            realinput::Click(*dialog.FindWindow(wxID_OK));
+        };
+        realinput::Pump([] { return false; }, 700);
+        auto& columns = Control<ZelTreeWindow>(sheet, TC::Columns);
+        EXPECT_TRUE(realinput::DragTreeItem(templates, querydlgtest::ItemLabelled(templates, ZelGetString(IDS_XTAB_TEMPLATE_PLACEHOLDER)),
+                                            columns, wxTreeItemId()));
+        realinput::Pump([&] { return columns.GetCount() == 1; }, 3000);
         realinput::Click(*sheet.FindWindow(wxID_OK));
     };
     EXPECT_TRUE(RunCrosstabSheet(nullptr, shown, mq, true));
@@ -258,6 +269,9 @@ TEST_F(CrosstabDialogsWindow, TheTemplatePageMakesAndEditsPlaceholdersInThePlace
     CollectColumnReferences(mq.GetColumn(twice.GetId()).GetExpression(), references);
     ASSERT_FALSE(references.empty());
     EXPECT_EQ(references.front().GetBody(), place.GetBody());
+    const std::vector<LONG>& columnIds = mq.GetColumnItemIds();
+    ASSERT_EQ(columnIds.size(), 1u);
+    EXPECT_EQ(std::string(mq.GetColumn(columnIds[0]).GetName().GetString()), "Period");
 }
 
 // ---------------------------------------------------------------- the sheet
@@ -289,11 +303,11 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPageAddsACatalogItemToTheColumnsAndTheQue
     auto& crosstab = static_cast<AtXtabQuery&>(*pCrosstab);
     ASSERT_EQ(crosstab.GetColumnItems().GetCount(), 0);
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
-        auto& rows = Control<wxListBox>(dialog, XtabPageControl::Rows);
-        auto& columns = Control<wxListBox>(dialog, XtabPageControl::Columns);
+        auto& rows = Control<ZelTreeWindow>(dialog, XtabPageControl::Rows);
+        auto& columns = Control<ZelTreeWindow>(dialog, XtabPageControl::Columns);
         EXPECT_EQ(rows.GetCount(), 1u);
         EXPECT_EQ(columns.GetCount(), 0u);
-        EXPECT_EQ(Control<wxListBox>(dialog, XtabPageControl::Cells).GetCount(), 1u);
+        EXPECT_EQ(Control<ZelTreeWindow>(dialog, XtabPageControl::Cells).GetCount(), 1u);
         // Rows and a cell: complete without columns.
         EXPECT_TRUE(Control<wxButton>(dialog, wxID_OK).IsEnabled());
         auto& tree = Control<CatalogItemTree>(dialog, XtabPageControl::CatalogTree);
@@ -301,9 +315,7 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPageAddsACatalogItemToTheColumnsAndTheQue
         Press(dialog, XtabPageControl::AddToColumns);
         EXPECT_EQ(columns.GetCount(), 1u);
         // One selected cell may be summarized.
-        auto& cells = Control<wxListBox>(dialog, XtabPageControl::Cells);
-        cells.SetSelection(0);
-        Send(dialog, XtabPageControl::Cells, wxEVT_LISTBOX, 0);
+        querydlgtest::ChooseTreeRow(Control<ZelTreeWindow>(dialog, XtabPageControl::Cells), 0);
         EXPECT_TRUE(Control<wxButton>(dialog, XtabPageControl::Summarization).IsEnabled());
         return static_cast<int>(wxID_OK);
     };
@@ -318,6 +330,46 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPageAddsACatalogItemToTheColumnsAndTheQue
     m_runner.handlers["query-dialog"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
     EXPECT_EQ(EditCrosstabQuery(nullptr, m_runner, crosstab, {}), QueryEditModel::Applied::Nothing);
     EXPECT_EQ(crosstab.GetColumnItems().GetCount(), 1);
+}
+
+// Drags on the Crosstab page by real input: a catalog item dropped on the
+// rows joins them, a row dragged onto the columns moves there, and the
+// crosstab after OK has the edges the drags made and runs.
+TEST_P(CrosstabSheetWindow, TheCrosstabPageTakesDragsFromTheCatalogAndBetweenItsEdges) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    auto& crosstab = static_cast<AtXtabQuery&>(*pCrosstab);
+    using Names = std::vector<std::string>;
+    Names rowsAfterDrop, rowsAfterMove, columnsAfterMove;
+    bool bOkAfterMove = false;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& catalog = Control<CatalogItemTree>(sheet, XtabPageControl::CatalogTree);
+        auto& rows = Control<ZelTreeWindow>(sheet, XtabPageControl::Rows);
+        auto& columns = Control<ZelTreeWindow>(sheet, XtabPageControl::Columns);
+        const TreeItem city = CatalogItem(catalog, "Customers", "City");
+        EXPECT_TRUE(realinput::DragTreeItem(catalog, catalog.WxItem(city), rows, wxTreeItemId()));
+        rowsAfterDrop = querydlgtest::TreeLabels(rows);
+        realinput::Pump([] { return false; }, 700);
+        EXPECT_TRUE(realinput::DragTreeItem(rows, querydlgtest::ItemLabelled(rows, "City"), columns, wxTreeItemId()));
+        rowsAfterMove = querydlgtest::TreeLabels(rows);
+        columnsAfterMove = querydlgtest::TreeLabels(columns);
+        bOkAfterMove = sheet.FindWindow(wxID_OK)->IsEnabled();
+        realinput::Click(*sheet.FindWindow(wxID_OK));
+    };
+    const QueryEditModel::Applied applied =
+        EditCrosstabQuery(nullptr, shown, crosstab, {}, m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+    EXPECT_EQ(rowsAfterDrop, (Names{"Region Code", "City"}));
+    EXPECT_EQ(rowsAfterMove, (Names{"Region Code"}));
+    EXPECT_EQ(columnsAfterMove, (Names{"City"}));
+    EXPECT_TRUE(bOkAfterMove);
+    ASSERT_EQ(applied, QueryEditModel::Applied::IntoQuery);
+    ASSERT_EQ(crosstab.GetRowItems().GetCount(), 1);
+    EXPECT_STREQ(static_cast<AtQCol*>(crosstab.GetRowItems().GetHead())->GetName(), "Region Code");
+    ASSERT_EQ(crosstab.GetColumnItems().GetCount(), 1);
+    EXPECT_STREQ(static_cast<AtQCol*>(crosstab.GetColumnItems().GetHead())->GetName(), "City");
+    EXPECT_TRUE(crosstab.Execute(FALSE, TRUE));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CrosstabSheetWindow, ::testing::Values("SQLite", "PostgreSQL"));

@@ -111,7 +111,7 @@ TEST_P(DataPageFolderViewTest, TheFolderViewListsTheHotfilesAndItsColumnsReadThe
                 ASSERT_NE(column, kNoTreeItem) << lpszColumn << " " << ::testing::PrintToString(Texts(tree));
                 ASSERT_TRUE(realinput::ClickTreeItem(tree, tree.WxItem(column), true));
             }
-            EXPECT_EQ(Control<wxListBox>(dialog, kDataListId).GetCount(), 2u);
+            EXPECT_EQ(Control<ZelTreeWindow>(dialog, kDataListId).GetCount(), 2u);
             realinput::Click(*dialog.FindWindow(wxID_OK));
         });
     };

@@ -39,31 +39,21 @@ using querydlgtest::Control;
 using querydlgtest::CatalogItem;
 using querydlgtest::Press;
 
-int IndexOf(const wxItemContainer& items, const char* lpszName) { return items.FindString(lpszName); }
 
-class QueryDialogWindowTest : public querydlgtest::QueryWindowTest {
-protected:
-    void SetUp() override {
-        QueryWindowTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        AddColumn(m_query, "Customers", "Company Name");
-        AddColumn(m_query, "Customers", "Credit Limit");
-        AddColumn(m_query, "Customers", "City");
-    }
-};
+class QueryDialogWindowTest : public querydlgtest::CustomersQueryWindowTest {};
 
 TEST_P(QueryDialogWindowTest, ThePagesEditTheQueryAndOkGivesTheRowsOfThePlainStatement) {
     std::string sql;
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
         // Data page: the city out.
-        auto& data = Control<wxListBox>(dialog, kDataListId);
-        data.SetSelection(IndexOf(data, "City"));
+        auto& data = Control<ZelTreeWindow>(dialog, kDataListId);
+        data.Book().SelectItem(data.BookItem(querydlgtest::ItemLabelled(data, "City")));
         Press(dialog, kDataRemoveId);
         EXPECT_EQ(data.GetCount(), 2u);
         // Sort page: the name descending.
         SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Sort));
-        auto& sorts = Control<wxListBox>(dialog, kSortListId);
-        sorts.SetSelection(0);
+        auto& sorts = Control<ZelTreeWindow>(dialog, kSortListId);
+        sorts.Book().SelectItem(sorts.Book().GetRoot());
         Press(dialog, kSortDescendingId);
         // Profile page: the SQL of the edit.
         SelectSheetPage(dialog, static_cast<size_t>(QueryPage::Profile));
@@ -93,7 +83,7 @@ TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
         auto& tree = Control<CatalogItemTree>(dialog, kDataItemTreeId);
         auto& add = Control<wxButton>(dialog, kDataAddId);
-        auto& data = Control<wxListBox>(dialog, kDataListId);
+        auto& data = Control<ZelTreeWindow>(dialog, kDataListId);
         EXPECT_EQ(tree.Book().VisibleItems().size(), 7u);
         EXPECT_FALSE(add.IsEnabled());
         // Two items chosen with Ctrl, then Add: they come in the tree's
@@ -102,7 +92,7 @@ TEST_P(QueryDialogWindowTest, TheDataPageAddsCatalogItemsToAnEmptyQuery) {
         tree.Book().ApplyClick(CatalogItem(tree, "Customers", "Company Name"), false, true);
         Press(dialog, kDataAddId);
         EXPECT_EQ(data.GetCount(), 2u);
-        EXPECT_EQ(data.GetString(0), "Company Name");
+        EXPECT_EQ(querydlgtest::TreeLabels(data).at(0), "Company Name");
         EXPECT_EQ(tree.GetSelectedCount(), 0);
         // Add with nothing chosen adds nothing.
         Press(dialog, kDataAddId);
@@ -154,8 +144,8 @@ TEST_P(QueryDialogWindowTest, TheColumnListBoxesGiveTheChosenColumns) {
 
 TEST_P(QueryDialogWindowTest, CancelLeavesTheQueryAsItWas) {
     m_runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
-        auto& data = Control<wxListBox>(dialog, kDataListId);
-        data.SetSelection(0);
+        auto& data = Control<ZelTreeWindow>(dialog, kDataListId);
+        data.Book().SelectItem(data.Book().GetRoot());
         Press(dialog, kDataRemoveId);
         return static_cast<int>(wxID_CANCEL);
     };

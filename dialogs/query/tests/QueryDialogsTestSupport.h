@@ -71,6 +71,21 @@ inline wxTreeItemId ItemLabelled(ZelTreeWindow& tree, const std::string& text, i
     return wxTreeItemId();
 }
 
+// The tree's nth shown item chosen as a click chooses it, without the
+// mouse (for a dialog a test answers without showing it).
+inline void ChooseTreeRow(ZelTreeWindow& tree, size_t n) {
+    const std::vector<TreeItem> items = tree.Book().VisibleItems();
+    if (n >= items.size()) {
+        ADD_FAILURE() << "no row " << n;
+        return;
+    }
+    tree.Book().ApplyClick(items[n], false, false);
+    ZelTreeEvent click(ZEL_EVT_TREE_ITEM_CLICKED, &tree, items[n]);
+    click.SetEventObject(&tree);
+    tree.ProcessWindowEvent(click);
+    ZelWxPumpUntil([] { return false; }, 50);
+}
+
 // The labels of the tree's shown items, top to bottom.
 inline std::vector<std::string> TreeLabels(ZelTreeWindow& tree) {
     std::vector<std::string> labels;
@@ -93,6 +108,19 @@ protected:
     MetaQuerySessionScope m_session;
     AtPowerQuery m_query;
     AnsweringRunner m_runner;
+};
+
+// The same with the customers' company name, credit limit and city as the
+// query's columns.
+class CustomersQueryWindowTest : public QueryWindowTest {
+protected:
+    void SetUp() override {
+        QueryWindowTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        AddColumn(m_query, "Customers", "Company Name");
+        AddColumn(m_query, "Customers", "Credit Limit");
+        AddColumn(m_query, "Customers", "City");
+    }
 };
 
 }  // namespace querydlgtest

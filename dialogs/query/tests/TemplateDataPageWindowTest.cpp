@@ -6,7 +6,6 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <memory>
 #include <string>
@@ -35,30 +34,6 @@ namespace {
 
 AtExprToken* HandleToken(const Column& column) {
     return CreateExprTokenFromValue(TokId::AtValue, ExprTokenValue(ExprTokenValue::ColumnHandle, column.GetBody()));
-}
-
-// A drag from the item to the empty room below the items, Ctrl held when
-// the button goes up: a copy.
-void CopyDrag(wxTreeCtrl& tree, const wxTreeItemId& source) {
-    wxRect a;
-    ASSERT_TRUE(tree.GetBoundingRect(source, a, true));
-    const wxPoint start = tree.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
-    const wxPoint end = tree.ClientToScreen(wxPoint(20, tree.GetClientSize().GetHeight() - 20));
-    wxUIActionSimulator user;
-    user.MouseMove(start);
-    realinput::Pump([] { return false; }, 100);
-    user.MouseDown();
-    realinput::Pump([] { return false; }, 150);
-    for (int n = 1; n <= 12; ++n) {
-        user.MouseMove(start + (end - start) * n / 12);
-        realinput::Pump([] { return false; }, 60);
-    }
-    user.KeyDown(WXK_CONTROL);
-    realinput::Pump([] { return false; }, 100);
-    user.MouseUp();
-    realinput::Pump([] { return false; }, 300);
-    user.KeyUp(WXK_CONTROL);
-    realinput::Pump([] { return false; }, 100);
 }
 
 class TemplateDataPageWindow : public querydlgtest::QueryWindowTest {};
@@ -100,7 +75,7 @@ TEST_P(TemplateDataPageWindow, PlaceholdersAreMadeKeptCopiedMovedAndRenamedByRea
         // before the first region (a drag of an unselected item takes it
         // alone; a press soon after a click would be a double click).
         realinput::Pump([] { return false; }, 700);
-        CopyDrag(tree, ItemLabelled(tree, "Region"));
+        EXPECT_TRUE(realinput::DragTreeItem(tree, ItemLabelled(tree, "Region"), tree, wxTreeItemId(), true));
         afterCopy = TreeLabels(tree);
         realinput::Pump([] { return false; }, 700);
         EXPECT_TRUE(realinput::DragTreeItem(tree, ItemLabelled(tree, "City"), tree, ItemLabelled(tree, "Region")));

@@ -33,6 +33,12 @@ protected:
         ADD_FAILURE() << "no column " << lpszName;
         return -1;
     }
+    // A single-valued placeholder of the type, last among the columns.
+    static Column AddPlaceholder(QueryEditModel& model, const char* lpszName, int nType) {
+        const Column placeholder(CString(lpszName), CString("Which?"), nType, TRUE, TRUE, FALSE);
+        model.GetMetaQuery().InsertColumn(placeholder, -1);
+        return placeholder;
+    }
     // The rows of the query the edit ended in.
     EngineRows Run() {
         AtQuery& query = m_pCopy ? *m_pCopy : static_cast<AtQuery&>(m_query);
@@ -159,11 +165,8 @@ TEST_P(QueryEditModelTest, CatalogItemsAddedToAnEmptyQueryGiveTheRowsOfThePlainS
 
 TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsType) {
     QueryEditModel model(m_query);
-    ListMetaQuery& metaQuery = model.GetMetaQuery();
-    const Column text(CString("NAME"), CString("Which name?"), 3, TRUE, TRUE, FALSE);
-    const Column number(CString("LIMIT"), CString("Which limit?"), 2, TRUE, TRUE, FALSE);
-    metaQuery.InsertColumn(text, -1);
-    metaQuery.InsertColumn(number, -1);
+    const Column text = AddPlaceholder(model, "NAME", 3);
+    const Column number = AddPlaceholder(model, "LIMIT", 2);
     const size_t nBefore = model.Columns().size();
     // A number skips the text placeholder and binds into the number one.
     ASSERT_EQ(model.AddCatalogItems({Item("Customers", "Credit Limit")}).size(), 1u);
@@ -174,6 +177,50 @@ TEST_P(QueryEditModelTest, AnAddedItemBindsIntoTheFirstPlaceholderThatTakesItsTy
     bound.clear();
     text.GetBoundColumns(bound);
     EXPECT_TRUE(bound.empty());
+}
+
+// Drops on the Data page's columns: onto a placeholder an item binds when
+// that placeholder (or one after it) takes it and goes last when none does;
+// a column dragged onto a placeholder that takes it leaves the list for
+// it; a drag that holds a placeholder moves nothing; a copy comes last,
+// marked, under a name of its own.
+TEST_P(QueryEditModelTest, DropsBindIntoThePlaceholderTheyFallOnAndCopiesGetNamesOfTheirOwn) {
+    QueryEditModel model(m_query);
+    const Column text = AddPlaceholder(model, "NAME", 3);
+    const Column number = AddPlaceholder(model, "LIMIT", 2);
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (const auto& entry : model.Columns()) list.push_back(entry.name);
+        return list;
+    };
+    const auto bound = [](const Column& placeholder) {
+        std::vector<Column> columns;
+        placeholder.GetBoundColumns(columns);
+        return columns.size();
+    };
+    using Names = std::vector<std::string>;
+    // A text item dropped on the number placeholder: none from there on takes it.
+    ASSERT_EQ(model.DropCatalogItems({Item("Customers", "City")}, number.GetId()).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Company Name", "Credit Limit", "NAME", "LIMIT", "City"}));
+    EXPECT_EQ(bound(number), 0u);
+    // A text item dropped on the company name goes before it.
+    ASSERT_EQ(model.DropCatalogItems({Item("Regions", "Region Name")}, IdOf(model, "Company Name")).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "Credit Limit", "NAME", "LIMIT", "City"}));
+    EXPECT_TRUE(model.IsMarked(IdOf(model, "Region Name")));
+    // The credit limit dragged onto the number placeholder.
+    EXPECT_EQ(model.DropColumns({IdOf(model, "Credit Limit")}, number.GetId(), false).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "NAME", "LIMIT", "City"}));
+    EXPECT_EQ(bound(number), 1u);
+    // A drag that holds a placeholder.
+    EXPECT_TRUE(model.DropColumns({IdOf(model, "City"), text.GetId()}, IdOf(model, "Company Name"), false).empty());
+    EXPECT_EQ(names(), (Names{"Region Name", "Company Name", "NAME", "LIMIT", "City"}));
+    // A plain move, then a copy of two columns below the list (the
+    // placeholder among them is not copied).
+    model.DropColumns({IdOf(model, "City")}, IdOf(model, "Region Name"), false);
+    const std::vector<LONG> copies = model.DropColumns({IdOf(model, "Company Name"), text.GetId()}, -1, true);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(names(), (Names{"City", "Region Name", "Company Name", "NAME", "LIMIT", "Copy of Company Name"}));
+    EXPECT_TRUE(model.IsMarked(copies.front()));
 }
 
 TEST_P(QueryEditModelTest, TheColumnListsListTheQuerysColumnsOrItsNumbers) {
