@@ -8,6 +8,7 @@
 #include "AutoExpression.h"
 #include "AutoFolders.h"
 #include "AutoLevels.h"
+#include "AutoLocalTables.h"
 #include "AutoPointers.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
@@ -231,9 +232,12 @@ void AutoDatabase::GetDefinition(DispatchCall& call) {
 
 // Each collection exists only in the shapes that have its items: a
 // database whose tables lie under levels lists its levels, not its tables.
+// A local-data database always has its tables.
 void AutoDatabase::GetTables(DispatchCall& call) {
-    // The tables of a local-data database are not built yet.
-    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) ZEL_NOT_BUILT();
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) {
+        call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"));
+        return;
+    }
     RequireRecognisableShape(*m_pModel);
     const int nShape = m_pModel->GetShape();
     call.result = nShape == 1 || nShape == 2 ? AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"))
@@ -291,6 +295,7 @@ void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc&
         RegisterLazyPointer<AutoDatabaseSchemaLevels>(record, "SchemaLevels", pDatabase);
     } else if (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)) {
         RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+        RegisterLazyPointer<AutoLocalDatabaseTables>(record, "Tables", pDatabase);
     }
 }
 

@@ -160,11 +160,6 @@ CBaseAutoObject* CMetaLevelMech::GetCurrent() {
 
 void CMetaLevelMech::Reset() { m_nCursor = 0; }
 
-namespace {
-
-// The identifier a client gives a new table: none when omitted; else a
-// text of a table number and a serial that no object of the catalog's
-// tree has yet.
 std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent& parent) {
     if (VariantIsMissing(identifier)) return std::nullopt;
     CString text;
@@ -178,7 +173,11 @@ std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent
     return id;
 }
 
-}  // namespace
+void TakeTableIdentifier(AtTable& table, const std::optional<MetaListID>& id) {
+    if (!id) return;
+    table.SetID(*id);
+    if (AtRoot* pRoot = table.GetRoot()) pRoot->NoteTableNumber(*id);
+}
 
 CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT& identifier) {
     CheckCatalogEditable();
@@ -194,10 +193,7 @@ CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT& identif
         AtDbTable* pTable = nullptr;
         const int nCode = facade.CreateTable(pParent, text, pTable);
         if (nCode != EDIT_TABLES_DONE || pTable == nullptr) RaiseTableEditError(nCode);
-        if (id) {
-            pTable->SetID(*id);
-            if (AtRoot* pRoot = pParent->GetRoot()) pRoot->NoteTableNumber(*id);
-        }
+        TakeTableIdentifier(*pTable, id);
         // Whatever the shape, the table goes directly under the collection's
         // owner.
         return GetTableAutoObject(pTable);
