@@ -51,7 +51,7 @@ CBaseAutoObject* CHotfileMech::Add(const VARIANT& name, const VARIANT& identifie
     if (path.IsEmpty()) ThrowAutomationError(IDS_AUTO_LOCAL_TABLE_OUTSIDE_FOLDER);
     for (POSITION pos = m_pList->GetHeadPosition(); pos != nullptr;) {
         const auto* pChild = static_cast<const AtMeta*>(m_pList->GetNext(pos));
-        if (pChild->GetName() == text || pChild->GetName() == path) ThrowAutomationError(IDS_AUTO_META_NAME_INVALID);
+        if (pChild->GetName() == text || pChild->GetName() == path) ThrowAutomationError(IDS_AUTO_META_NAME_IN_USE);
     }
     const std::optional<MetaListID> id = NewTableIdentifier(identifier, *m_pDatabase);
     IMetaLocalData& localData = GetMetaLocalData();

@@ -123,7 +123,7 @@ TEST_F(AutoLocalTablesTest, TheFilesOfTheFolderComeInAsTablesAndReadTheirRows) {
     EXPECT_EQ(AutoErrorOf(pTables, "Item", DISPATCH_METHOD, {VARIANT::Bstr("Regions.zmb")}), IDS_AUTO_BAD_INDEX);
     EXPECT_EQ(AutoErrorOf(pTables, "Item", DISPATCH_METHOD, {VARIANT::I4(2)}), IDS_AUTO_BAD_INDEX);
     for (const char* lpszAgain : {"regions.zmb", path.c_str()})
-        EXPECT_EQ(AutoErrorOf(pTables, "Add", DISPATCH_METHOD, {VARIANT::Bstr(lpszAgain)}), IDS_AUTO_META_NAME_INVALID);
+        EXPECT_EQ(AutoErrorOf(pTables, "Add", DISPATCH_METHOD, {VARIANT::Bstr(lpszAgain)}), IDS_AUTO_META_NAME_IN_USE);
     EXPECT_EQ(pRoot->GetNextTableNumber(), dwNext + 41);
     VARIANT columns = DispatchGet(regions.GetDispatch(), "Columns");
     EXPECT_EQ(DispatchGet(columns.GetDispatch(), "Count").GetI4(), 2);
