@@ -173,3 +173,39 @@ TEST_F(AutoTablesTest, ColumnsComeInAndChangeThroughTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two tables named by their identifier texts are linked as their objects
+// would be.
+TEST_F(AutoTablesTest, ATableLinkComesByTheTablesIdentifiers) {
+    VARIANT database = DispatchCallMethod(DispatchGet(m_catalog.GetDispatch(), "Databases").GetDispatch(), "Item",
+                                          {VARIANT::I4(1)});
+    VARIANT returns =
+        DispatchCallMethod(DispatchGet(database.GetDispatch(), "Tables").GetDispatch(), "Add", {VARIANT::Bstr("returns")});
+    ASSERT_NE(returns.GetDispatch(), nullptr);
+    const CString returnsId = DispatchGet(returns.GetDispatch(), "UniqueID").GetBstr();
+    const CString regionsId = DispatchGet(Table("regions").GetDispatch(), "UniqueID").GetBstr();
+    const CString columnId = DispatchGet(FirstColumn(Table("regions")).GetDispatch(), "UniqueID").GetBstr();
+    VARIANT links = DispatchGet(m_catalog.GetDispatch(), "TableLinks");
+    IDispatch* pLinks = links.GetDispatch();
+    const struct {
+        CString left, right;
+        WORD error;
+    } refused[] = {
+        {regionsId, regionsId, IDS_AUTO_LINK_SAME_TABLE_ID},
+        {regionsId, "00000FFF,00000000", AUTO_ERROR_ARGUMENT},
+        {regionsId, columnId, AUTO_ERROR_ARGUMENT},
+        {regionsId, "12,34", IDS_AUTO_ID_LENGTH},
+        {"0000000G,00000000", returnsId, IDS_AUTO_ID_DIGITS},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(AutoErrorOf(pLinks, "Add", DISPATCH_METHOD, {VARIANT::Bstr(r.left), VARIANT::Bstr(r.right)}), r.error)
+            << r.left.GetString() << " " << r.right.GetString();
+    VARIANT link = DispatchCallMethod(pLinks, "Add", {VARIANT::Bstr(regionsId), VARIANT::Bstr(returnsId)});
+    ASSERT_NE(link.GetDispatch(), nullptr);
+    EXPECT_EQ(DispatchGet(link.GetDispatch(), "LeftTable").GetDispatch(), Table("regions").GetDispatch());
+    EXPECT_EQ(DispatchGet(link.GetDispatch(), "RightTable").GetDispatch(), returns.GetDispatch());
+}
+
+}  // namespace
