@@ -15,7 +15,6 @@
 #include "AutoTables.h"
 #include "AutoUserClasses.h"
 #include "AutoUserFilters.h"
-#include "NotBuilt.h"
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
 #include "catalog/joins/JoinHooks.h"
@@ -186,8 +185,6 @@ void AutoCatalog::PutNameSpace(DispatchCall& call) {
 void AutoCatalog::GetIdsMap(DispatchCall& call) { call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "IdsMap")); }
 
 void AutoCatalog::GetConnectionString(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetConnectionString()); }
-
-void AutoCatalog::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 // ---- the identifier map ----------------------------------------------------------------------
 
@@ -436,8 +433,6 @@ void AutoDatabase::InsertQualificationLevel(DispatchCall& call) {
 }
 
 void AutoDatabase::RemoveQualificationLevel(DispatchCall&) { ::RemoveQualificationLevel(*m_pModel); }
-
-void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
 
 // ---- getters and registrations -------------------------------------------------------------
 

@@ -42,7 +42,6 @@ private:
     void PutNameSpace(DispatchCall& call);
     void GetIdsMap(DispatchCall& call);
     void GetConnectionString(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
 };
 
 // The catalog's identifier map, read by position and extended by clients.
@@ -105,7 +104,6 @@ private:
     // A new snapshot of the definition of the database's name at every
     // read, so that a database renamed by a definition shows it.
     void GetDefinition(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
 };
 
 using AutoDatabases = AutoCollection<CatFile, CDatabasesOwnerMech, CHotfileAddOwnerCollection>;

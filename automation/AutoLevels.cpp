@@ -9,7 +9,6 @@
 #include "AutoPointers.h"
 #include "AutoTables.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/logon/CatalogArgumentChecks.h"

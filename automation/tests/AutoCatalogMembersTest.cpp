@@ -4,6 +4,7 @@
 #include "AutoClientFixture.h"
 
 #include <string>
+#include <vector>
 
 #include "AutoErrors.h"
 #include "ZelTextIds.h"
@@ -117,6 +118,45 @@ TEST_F(AutoCatalogMembersTest, ClosingTheCatalogDisconnectsItsObjects) {
     ASSERT_EQ(reopened.Open(m_catalogPath.c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_STREQ(reopened.GetDescription(1), "Closed by its client");
     reopened.Close();
+}
+
+}  // namespace
+
+namespace {
+
+// Every member of the catalog's objects answers its fixed dispatch id.
+TEST_F(AutoCatalogMembersTest, TheCatalogsObjectsAnswerTheirDispatchIds) {
+    struct Member {
+        const char* name;
+        DISPID id;
+    };
+    VARIANT regions = Table("regions");
+    VARIANT column = FirstColumn(regions);
+    VARIANT map = DispatchGet(Catalog(), "IdsMap");
+    const struct {
+        IDispatch* object;
+        std::vector<Member> members;
+    } objects[] = {
+        {Catalog(),
+         {{"Description", 1}, {"Filename", 2}, {"IsDistributed", 3}, {"MasterCatalogFilename", 4}, {"Databases", 5},
+          {"Folders", 6}, {"TableLinks", 7}, {"ActiveUserClass", 8}, {"CreatorUserClass", 9}, {"Close", 10},
+          {"DistributedUpdate", 11}, {"Save", 12}, {"IsLocked", 13}, {"UniqueId", 15}, {"NameSpace", 16},
+          {"IdsMap", 17}, {"ConnectionString", 18}}},
+        {map.GetDispatch(), {{"Size", 1}, {"Parent", 2}, {"KeyAt", 3}, {"ValueAt", 4}, {"Insert", 5}}},
+        {regions.GetDispatch(),
+         {{"Name", 1}, {"Columns", 2}, {"MasterTable", 3}, {"Parent", 4}, {"CreateAlias", 5}, {"Delete", 6}, {"ID", 7},
+          {"UniqueID", 8}, {"MasterName", 9}, {"IsSynonym", 10}, {"Weight", 11}, {"QualificationLevel", 12}}},
+        {column.GetDispatch(),
+         {{"Name", 1}, {"Type", 2}, {"IsKey", 3}, {"Parent", 4}, {"Delete", 5}, {"ID", 6}, {"UniqueID", 7}}},
+    };
+    for (const auto& object : objects) {
+        ASSERT_NE(object.object, nullptr);
+        for (const Member& member : object.members) {
+            DISPID id = 0;
+            EXPECT_EQ(object.object->GetIDsOfNames(member.name, &id), S_OK) << member.name;
+            EXPECT_EQ(id, member.id) << member.name;
+        }
+    }
 }
 
 }  // namespace
