@@ -116,6 +116,7 @@ TEST_F(AutoLocalTablesTest, TheFilesOfTheFolderComeInAsTablesAndReadTheirRows) {
     ASSERT_NE(regions.GetDispatch(), nullptr);
     const std::string path = (m_hot / "regions.zmb").string();
     EXPECT_EQ(DispatchGet(regions.GetDispatch(), "Name").GetBstr(), path.c_str());
+    EXPECT_EQ(DispatchGet(regions.GetDispatch(), "Parent").GetDispatch(), local.GetDispatch());
     EXPECT_EQ(DispatchGet(pTables, "Count").GetI4(), 1);
     for (const char* lpszName : {"regions.zmb", path.c_str()})
         EXPECT_EQ(DispatchCallMethod(pTables, "Item", {VARIANT::Bstr(lpszName)}).GetDispatch(), regions.GetDispatch());
