@@ -1,5 +1,7 @@
 #include "SecuritySession.h"
 
+#include "StringUtils.h"
+
 #include <string>
 
 #include "CatalogSessionUi.h"
@@ -41,6 +43,23 @@ bool SecuritySession::IsLoggedOn() const {
     if (!m_bInitialised) return false;
     ZelAuthHandleInfo info;
     return AS_GetAuthHandleInfo(m_hSecurity, &info) == 0 && info.state == ZEL_AUTH_LOGGED_ON;
+}
+
+bool SecuritySession::IsKnownNamespace(const CString& text) {
+    if (text.IsEmpty()) return true;
+    if (IsWhiteSpace(static_cast<unsigned char>(text[0])) ||
+        IsWhiteSpace(static_cast<unsigned char>(text[text.GetLength() - 1])))
+        return false;
+    if (Init() != 0) return false;
+    int nCount = 0;
+    const int nCounted = AS_GetNamespaceCount(m_hSecurity, &nCount);
+    if (nCounted != 0 && nCounted != -2) return false;
+    std::vector<std::string> names;
+    const int nListed = AS_GetNamespaceList(m_hSecurity, nCount, names);
+    if (nListed != 0 && nListed != -2) return false;
+    for (const std::string& name : names)
+        if (text.CompareNoCase(name.c_str()) == 0) return true;
+    return false;
 }
 
 bool SecuritySession::LoadNamespace(const CString& text) {

@@ -52,6 +52,11 @@ public:
     // The namespace to use: the given one, else the INI's, else the
     // service's default. True when one is set.
     bool LoadNamespace(const CString& text);
+    // Whether a catalog may name the namespace: the empty text (no
+    // namespace) always; a text without white space at either end when the
+    // service lists it (ignoring case). False when the service cannot be
+    // reached.
+    bool IsKnownNamespace(const CString& text);
 
     // Logs on (the service's dialog when it knows nobody yet). With a
     // request over pCatalog, the user's class is chosen for the catalog and

@@ -214,6 +214,10 @@ private:
 // The object of the process, or null.
 CAppAuto* GetAppAuto();
 
+// The open catalog brought up to date from its master catalog even when its
+// stamps say it is current; raises the update's error (24585 to 24590).
+void UpdateOpenCatalogFromMaster(CatalogSession& session);
+
 // The catalog a report file names, as stored, beside the report or in the
 // catalog folder; empty when it names none or none is found.
 CString FindReportCatalogFile(const CString& reportPath);

@@ -189,7 +189,10 @@ void CAppAuto::DisconnectDatabase(DispatchCall&) {
 
 void CAppAuto::UpdateCatalog(DispatchCall&) {
     AutomationMemberScope scope;
-    CatalogSession& session = m_host.Session();
+    UpdateOpenCatalogFromMaster(m_host.Session());
+}
+
+void UpdateOpenCatalogFromMaster(CatalogSession& session) {
     if (!session.IsCatalogOpen()) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
     AtCatalogAdmin* pAdmin = session.Catalog().GetCatalogAdmin();
     if (pAdmin == nullptr || pAdmin->GetMasterCatalogPath().IsEmpty()) ThrowAutomationError(IDS_AUTO_NO_MASTER_CATALOG);

@@ -1,12 +1,14 @@
 #include "AutoAccessLists.h"
 
 #include "AutoCatalog.h"
+#include "AutoLevels.h"
+
+#include "AutoCatalog.h"
 #include "AutoErrors.h"
 #include "AutoFolders.h"
 #include "AutoPointers.h"
 #include "AutoTables.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
@@ -119,10 +121,14 @@ CBaseAutoObject* CMetaAccessRefMech<AtColumn>::WrapperOf(CObject* pElement) {
     return GetColumnAutoObject(static_cast<AtColumn*>(pElement));
 }
 
-// Catalog and schema levels have no wrappers yet.
+// A catalog or schema level; a local-data database is a database to its
+// clients.
 template <>
-CBaseAutoObject* CMetaAccessRefMech<AtTblParent>::WrapperOf(CObject*) {
-    ZEL_NOT_BUILT();
+CBaseAutoObject* CMetaAccessRefMech<AtTblParent>::WrapperOf(CObject* pElement) {
+    auto* pLevel = static_cast<AtTblParent*>(pElement);
+    if (pLevel->GetLevelKind() == AT_LEVEL_CATALOG || pLevel->GetLevelKind() == AT_LEVEL_SCHEMA)
+        return GetLevelAutoObject(pLevel);
+    return GetDatabaseAutoObject(pLevel);
 }
 
 template <int N>

@@ -3,17 +3,18 @@
 #include <cstring>
 #include <memory>
 
+#include "AppAuto.h"
 #include "AutoConnections.h"
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoFolders.h"
 #include "AutoLevels.h"
+#include "AutoLocalTables.h"
 #include "AutoPointers.h"
 #include "AutoTableLinks.h"
 #include "AutoTables.h"
 #include "AutoUserClasses.h"
 #include "AutoUserFilters.h"
-#include "NotBuilt.h"
 #include "ZelAutomationLinks.h"
 #include "ZelTextIds.h"
 #include "catalog/joins/JoinHooks.h"
@@ -21,7 +22,9 @@
 #include "catalog/logon/CatalogEditPermissions.h"
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "catalog/metareader/ConnectInfo.h"
+#include "app/CatalogSession.h"
 #include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/model/AtMeta.h"
@@ -31,19 +34,25 @@
 const DispatchMap& AutoCatalog::ClassDispatchMap() {
     using C = AutoCatalog;
     static const DispatchMember kMembers[] = {
-        {"Description", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetDescription>, nullptr},
+        {"Description", 1, DispatchKind::GetPut, &DispatchThunk<C, &C::GetDescription>,
+         &DispatchThunk<C, &C::PutDescription>},
         {"Filename", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetFilename>, nullptr},
-        {"IsDistributed", 3, DispatchKind::Get, &DispatchThunk<C, &C::GetIsDistributed>, nullptr},
+        {"IsDistributed", 3, DispatchKind::GetPut, &DispatchThunk<C, &C::GetIsDistributed>,
+         &DispatchThunk<C, &C::PutIsDistributed>},
         {"MasterCatalogFilename", 4, DispatchKind::Get, &DispatchThunk<C, &C::GetMasterCatalogFilename>, nullptr},
         {"Databases", 5, DispatchKind::Get, &DispatchThunk<C, &C::GetDatabases>, nullptr},
         {"Folders", 6, DispatchKind::Get, &DispatchThunk<C, &C::GetFolders>, nullptr},
         {"TableLinks", 7, DispatchKind::Get, &DispatchThunk<C, &C::GetTableLinks>, nullptr},
         {"ActiveUserClass", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetActiveUserClass>, nullptr},
         {"CreatorUserClass", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetCreatorUserClass>, nullptr},
-        {"Close", 10, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
-        {"DistributedUpdate", 11, DispatchKind::Method, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"Close", 10, DispatchKind::Method, &DispatchThunk<C, &C::Close>, nullptr},
+        {"DistributedUpdate", 11, DispatchKind::Method, &DispatchThunk<C, &C::DistributedUpdate>, nullptr},
         {"Save", 12, DispatchKind::Method, &DispatchThunk<C, &C::Save>, nullptr},
-        {"IdsMap", 17, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"IsLocked", 13, DispatchKind::GetPut, &DispatchThunk<C, &C::GetIsLocked>, &DispatchThunk<C, &C::PutIsLocked>},
+        {"UniqueId", 15, DispatchKind::GetPut, &DispatchThunk<C, &C::GetUniqueId>, &DispatchThunk<C, &C::PutUniqueId>},
+        {"NameSpace", 16, DispatchKind::GetPut, &DispatchThunk<C, &C::GetNameSpace>, &DispatchThunk<C, &C::PutNameSpace>},
+        {"IdsMap", 17, DispatchKind::Get, &DispatchThunk<C, &C::GetIdsMap>, nullptr},
+        {"ConnectionString", 18, DispatchKind::Get, &DispatchThunk<C, &C::GetConnectionString>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
     return kMap;
@@ -93,7 +102,160 @@ void AutoCatalog::Save(DispatchCall&) {
     m_pModel->Save();
 }
 
-void AutoCatalog::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+// Saved when it may be written, its reports closed (a modified one offered
+// for saving), then closed: every wrapper of the catalog, this one too, is
+// disconnected from its clients.
+void AutoCatalog::Close(DispatchCall&) {
+    if (!m_pModel->IsOpen()) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    if (!m_pModel->IsOpenedReadOnly()) m_pModel->Save();
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp != nullptr && &pApp->Host().Session().Catalog() == m_pModel) {
+        pApp->Host().Session().CloseCatalog(FALSE);
+        return;
+    }
+    m_pModel->Close();
+}
+
+void AutoCatalog::DistributedUpdate(DispatchCall&) {
+    CAppAuto* pApp = GetAppAuto();
+    if (pApp == nullptr || &pApp->Host().Session().Catalog() != m_pModel) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    UpdateOpenCatalogFromMaster(pApp->Host().Session());
+}
+
+// The header's description, written and committed at once.
+void AutoCatalog::PutDescription(DispatchCall& call) {
+    CString text;
+    GetStringArgument(&call.PutValue(), &text, 1, TRUE);
+    m_pModel->SetDescription(text);
+}
+
+// Not saved until the catalog is; a catalog of one user class first gets
+// the default second class.
+void AutoCatalog::PutIsDistributed(DispatchCall& call) {
+    BOOL bDistributed = FALSE;
+    if (!VariantToBool(call.PutValue(), bDistributed)) ThrowAutomationArgumentError(1);
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    if (pAdmin == nullptr) ThrowAutomationError(IDS_AUTO_NO_CATALOG_OPEN);
+    if (bDistributed)
+        pAdmin->MakeDistributed();
+    else
+        pAdmin->ClearDistributed();
+}
+
+void AutoCatalog::GetIsLocked(DispatchCall& call) { call.result = VARIANT::Bool(m_pModel->IsLocked()); }
+
+// In memory only: the mark reaches the file with the next save.
+void AutoCatalog::PutIsLocked(DispatchCall& call) {
+    BOOL bLocked = FALSE;
+    if (!VariantToBool(call.PutValue(), bLocked)) ThrowAutomationArgumentError(1);
+    m_pModel->SetLocked(bLocked);
+}
+
+// The creation time is the catalog's identity.
+void AutoCatalog::GetUniqueId(DispatchCall& call) {
+    call.result = VARIANT::I4(static_cast<LONG>(m_pModel->GetCreateTime().GetTime()));
+}
+
+void AutoCatalog::PutUniqueId(DispatchCall& call) {
+    long nTime = 0;
+    if (!VariantIsInteger(call.PutValue()) || !VariantToLong(call.PutValue(), nTime))
+        ThrowAutomationError(IDS_AUTO_CATALOG_ID_NOT_INTEGER);
+    m_pModel->SetCreateTime(CTime(static_cast<time_t>(nTime)));
+}
+
+void AutoCatalog::GetNameSpace(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetNameSpace()); }
+
+// Only the creator class chooses where the catalog's classes log on; the
+// text must be one the security service lists (or empty: none). Saved with
+// the catalog.
+void AutoCatalog::PutNameSpace(DispatchCall& call) {
+    CString text;
+    GetStringArgument(&call.PutValue(), &text, 1, TRUE);
+    AtCatalogAdmin* pAdmin = m_pModel->GetCatalogAdmin<AtCatalogAdmin>();
+    const AtUserProfile* pActive = pAdmin != nullptr ? pAdmin->GetActiveProfile() : nullptr;
+    const AtUserProfile* pCreator = pAdmin != nullptr ? pAdmin->GetCreatorProfile() : nullptr;
+    if (pActive == nullptr || pCreator == nullptr || pActive->GetName() != pCreator->GetName())
+        ThrowAutomationError(IDS_AUTO_NAMESPACE_NOT_CREATOR);
+    CAppAuto* pApp = GetAppAuto();
+    const bool bKnown = text.IsEmpty() || (pApp != nullptr && pApp->Host().Session().Security().IsKnownNamespace(text));
+    if (!bKnown) ThrowAutomationError(IDS_AUTO_NAMESPACE_UNKNOWN);
+    m_pModel->SetNameSpace(text);
+}
+
+void AutoCatalog::GetIdsMap(DispatchCall& call) { call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel, "IdsMap")); }
+
+void AutoCatalog::GetConnectionString(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetConnectionString()); }
+
+// ---- the identifier map ----------------------------------------------------------------------
+
+namespace {
+
+// The 1-based position of KeyAt and ValueAt, checked against the map.
+DWORD IdsMapPosition(const VARIANT& argument, const CatalogIdsMap& map) {
+    const VARIANT& position = CopyArgumentShallow(argument);
+    long n = 0;
+    if (VariantIsMissing(position) || !VariantToLong(position, n)) ThrowAutomationError(IDS_AUTO_IDS_POSITION_NOT_NUMBER);
+    if (n < 1 || n > map.GetSize()) ThrowAutomationError(IDS_AUTO_IDS_POSITION_RANGE);
+    return static_cast<DWORD>(n);
+}
+
+}  // namespace
+
+const DispatchMap& AutoIdsMap::ClassDispatchMap() {
+    using C = AutoIdsMap;
+    static const DispatchMember kMembers[] = {
+        {"Size", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetSize>, nullptr},
+        {"Parent", 2, DispatchKind::Get, &DispatchThunk<C, &C::GetParent>, nullptr},
+        {"KeyAt", 3, DispatchKind::Method, &DispatchThunk<C, &C::KeyAt>, nullptr},
+        {"ValueAt", 4, DispatchKind::Method, &DispatchThunk<C, &C::ValueAt>, nullptr},
+        {"Insert", 5, DispatchKind::Method, &DispatchThunk<C, &C::Insert>, nullptr},
+    };
+    static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
+    return kMap;
+}
+
+CatalogIdsMap& AutoIdsMap::Map() {
+    CatalogIdsMap* pMap = m_pModel->GetIdsMap(CATFILE_LOAD_IF_MISSING);
+    if (pMap == nullptr) ThrowAutomationError(IDS_AUTO_IDS_NOT_READ);
+    return *pMap;
+}
+
+void AutoIdsMap::GetSize(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(Map().GetSize())); }
+
+void AutoIdsMap::GetParent(DispatchCall& call) { call.result = AutoObjectResult(GetCatalogAutoObject(m_pModel)); }
+
+void AutoIdsMap::KeyAt(DispatchCall& call) {
+    const CatalogIdsMap& map = Map();
+    CString key;
+    if (!map.KeyAt(IdsMapPosition(call.Arg(0), map), key)) ThrowAutomationError(IDS_AUTO_IDS_NO_ENTRY);
+    call.result = VARIANT::Bstr(key);
+}
+
+void AutoIdsMap::ValueAt(DispatchCall& call) {
+    const CatalogIdsMap& map = Map();
+    const DWORD nPosition = IdsMapPosition(call.Arg(0), map);
+    CString key;
+    if (!map.KeyAt(nPosition, key)) ThrowAutomationError(IDS_AUTO_IDS_NO_ENTRY);
+    CString value;
+    if (!map.Lookup(key, value)) ThrowAutomationError(IDS_AUTO_IDS_KEY_WITHOUT_VALUE);
+    call.result = VARIANT::Bstr(value);
+}
+
+// Reaches the file with the next save of the catalog.
+void AutoIdsMap::Insert(DispatchCall& call) {
+    const VARIANT& keyArgument = CopyArgumentShallow(call.Arg(0));
+    const VARIANT& valueArgument = CopyArgumentShallow(call.Arg(1));
+    if (VariantIsMissing(keyArgument)) ThrowAutomationError(IDS_AUTO_KEY_EMPTY);
+    if (VariantIsMissing(valueArgument)) ThrowAutomationError(IDS_AUTO_VALUE_EMPTY);
+    CString key;
+    if (!VariantIsString(keyArgument) || !VariantToString(keyArgument, key)) ThrowAutomationError(IDS_AUTO_IDS_KEY_NOT_TEXT);
+    CString value;
+    if (!VariantIsString(valueArgument) || !VariantToString(valueArgument, value))
+        ThrowAutomationError(IDS_AUTO_IDS_VALUE_NOT_TEXT);
+    CheckIdsMapKeyText(key);
+    CheckIdsMapValueText(value);
+    if (!Map().Insert(key, value)) ThrowAutomationError(IDS_AUTO_IDS_KEY_PRESENT);
+}
 
 // ---- the databases -------------------------------------------------------------------
 
@@ -231,9 +393,12 @@ void AutoDatabase::GetDefinition(DispatchCall& call) {
 
 // Each collection exists only in the shapes that have its items: a
 // database whose tables lie under levels lists its levels, not its tables.
+// A local-data database always has its tables.
 void AutoDatabase::GetTables(DispatchCall& call) {
-    // The tables of a local-data database are not built yet.
-    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) ZEL_NOT_BUILT();
+    if (dynamic_cast<AtDBase*>(m_pModel) == nullptr) {
+        call.result = AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"));
+        return;
+    }
     RequireRecognisableShape(*m_pModel);
     const int nShape = m_pModel->GetShape();
     call.result = nShape == 1 || nShape == 2 ? AutoObjectResult(GetDatabaseAutoObject(m_pModel, "Tables"))
@@ -269,8 +434,6 @@ void AutoDatabase::InsertQualificationLevel(DispatchCall& call) {
 
 void AutoDatabase::RemoveQualificationLevel(DispatchCall&) { ::RemoveQualificationLevel(*m_pModel); }
 
-void AutoDatabase::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
-
 // ---- getters and registrations -------------------------------------------------------------
 
 void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record) {
@@ -278,6 +441,7 @@ void RegisterCatalogAutoPointers(CatFile* pCatalog, CAutoObjAssoc& record) {
     RegisterLazyPointer<AutoDatabases>(record, "Databases", pCatalog);
     RegisterLazyPointer<AutoCatListFolderCollection>(record, "Folders", pCatalog);
     RegisterLazyPointer<AutoTableLinks>(record, "TableLinks", pCatalog);
+    RegisterLazyPointer<AutoIdsMap>(record, "IdsMap", pCatalog);
 }
 
 void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc& record) {
@@ -291,6 +455,7 @@ void RegisterDatabaseAutoPointers(AtMetaQualification* pDatabase, CAutoObjAssoc&
         RegisterLazyPointer<AutoDatabaseSchemaLevels>(record, "SchemaLevels", pDatabase);
     } else if (pLevel != nullptr && (pLevel->GetLevelKind() == 2 || pLevel->GetLevelKind() == 3)) {
         RegisterLazyPointer<AutoDatabase>(record, "", pDatabase);
+        RegisterLazyPointer<AutoLocalDatabaseTables>(record, "Tables", pDatabase);
     }
 }
 

@@ -1,11 +1,13 @@
 // The catalog's automation objects: the catalog itself (AutoCatalog), its
-// Databases collection with its strategy, and the database object; the
-// kind getters through which every wrapper of them is made.
+// identifier map, its Databases collection with its strategy, and the
+// database object; the kind getters through which every wrapper of them is
+// made.
 #pragma once
 
 #include "AutoCollection.h"
 // The strategy's elements must be complete where its members are made.
 #include "catalog/model/AtMeta.h"
+#include "catalog/model/CIdsMap.h"
 
 class CatFile;
 
@@ -27,8 +29,39 @@ private:
     void GetIsDistributed(DispatchCall& call);
     void GetActiveUserClass(DispatchCall& call);
     void GetCreatorUserClass(DispatchCall& call);
+    void Close(DispatchCall& call);
+    void DistributedUpdate(DispatchCall& call);
     void Save(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void PutDescription(DispatchCall& call);
+    void PutIsDistributed(DispatchCall& call);
+    void GetIsLocked(DispatchCall& call);
+    void PutIsLocked(DispatchCall& call);
+    void GetUniqueId(DispatchCall& call);
+    void PutUniqueId(DispatchCall& call);
+    void GetNameSpace(DispatchCall& call);
+    void PutNameSpace(DispatchCall& call);
+    void GetIdsMap(DispatchCall& call);
+    void GetConnectionString(DispatchCall& call);
+};
+
+// The catalog's identifier map, read by position and extended by clients.
+// Its wrapper is kept by the catalog's record, so it holds the catalog and
+// reads the map anew at each call.
+class AutoIdsMap : public AutoObject<CatFile> {
+public:
+    using AutoObject<CatFile>::AutoObject;
+    static const DispatchMap& ClassDispatchMap();
+
+protected:
+    const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
+
+private:
+    CatalogIdsMap& Map();
+    void GetSize(DispatchCall& call);
+    void GetParent(DispatchCall& call);
+    void KeyAt(DispatchCall& call);
+    void ValueAt(DispatchCall& call);
+    void Insert(DispatchCall& call);
 };
 
 // The databases of a catalog: the children of its metadata root.
@@ -71,7 +104,6 @@ private:
     // A new snapshot of the definition of the database's name at every
     // read, so that a database renamed by a definition shows it.
     void GetDefinition(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
 };
 
 using AutoDatabases = AutoCollection<CatFile, CDatabasesOwnerMech, CHotfileAddOwnerCollection>;

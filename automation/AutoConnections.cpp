@@ -7,7 +7,6 @@
 #include "AutoUserClasses.h"
 #include "AutoVariant.h"
 #include "DefnEntryManager.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/catfile/CatFile.h"
@@ -176,10 +175,12 @@ void AutoDatabaseConnection::GetEncryptedPassword(DispatchCall&) {
     ThrowAutomationError(IDS_AUTO_CONN_PASSWORD_NOT_READABLE);
 }
 
-// The transport form needs the database layer's text translator.
+// The scrambled transport form hides a password behind a key that every
+// copy of the program holds: it is refused, and the password comes as
+// PlainTextPassword over the caller's own session bus.
 void AutoDatabaseConnection::PutEncryptedPassword(DispatchCall&) {
     CheckEditable(IDS_AUTO_CONN_PASSWORD_DENIED);
-    ZEL_NOT_BUILT();
+    ThrowAutomationError(IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
 }
 
 void AutoDatabaseConnection::GetUserName(DispatchCall& call) {

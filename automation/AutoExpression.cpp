@@ -1,5 +1,6 @@
 #include "AutoExpression.h"
 
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "AutoTokenCodes.h"
 #include "AutoUserFilters.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
+#include "AtExprPromptToken.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
@@ -382,9 +383,48 @@ void AutoExpression::AppendFromArguments(DispatchCall& call, BOOL bExtended) {
         if (pToken != nullptr) pCopy->AddToken(pToken.release());
         return;
     }
-    // Identifier texts come with the catalog's identifier lookups.
-    if (bExtended && VariantIsString(first)) ZEL_NOT_BUILT();
+    if (bExtended && VariantIsString(first)) {
+        AppendIdentified(first, second);
+        return;
+    }
     ThrowAutomationArgumentError(1);
+}
+
+namespace {
+
+// An identifier text: 17 characters of hexadecimal digits and commas.
+bool IsIdentifierText(const CString& text) {
+    if (text.GetLength() != 17) return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (std::strchr("0123456789aAbBcCdDeEfF,", text[i]) == nullptr || text[i] == '\0') return false;
+    return true;
+}
+
+}  // namespace
+
+// A column named by its identifier, else a catalog prompt item named by
+// its identifier; a text that reads as neither identifier adds nothing.
+void AutoExpression::AppendIdentified(const VARIANT& first, const VARIANT& second) {
+    CString text;
+    if (!VariantToString(first, text) || !IsIdentifierText(text)) ThrowAutomationArgumentError(1);
+    CatFile* pCatalog = GetCurrentCatFile();
+    MetaListID columnId;
+    if (columnId.Parse(text) && pCatalog != nullptr) {
+        AtRoot* pRoot = pCatalog->GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
+        if (auto* pColumn = dynamic_cast<AtColumn*>(pRoot != nullptr ? pRoot->FindByID(columnId) : nullptr)) {
+            AppendColumn(pColumn, second);
+            return;
+        }
+    }
+    CatListID itemId;
+    if (!itemId.Parse(text)) return;
+    AtCatList* pList = pCatalog != nullptr ? pCatalog->GetCatList<AtCatList>() : nullptr;
+    AtNode* pItem = pList != nullptr ? pList->FindByID(itemId) : nullptr;
+    if (pItem == nullptr) ThrowAutomationError(IDS_AUTO_EXPR_NO_ITEM_OF_ID);
+    if (!VariantIsMissing(second)) ThrowAutomationArgumentError(2);
+    auto* pExpr = dynamic_cast<AtExpr*>(pItem);
+    if (pExpr == nullptr || !pExpr->IsSingleBackslashPrompt()) ThrowAutomationArgumentError(1);
+    AppendExpressionTokens(*pExpr);
 }
 
 void AutoExpression::AppendObject(const VARIANT& first, const VARIANT& second) {
@@ -417,8 +457,13 @@ void AutoExpression::AppendExpressionTokens(const AtExpr& other) {
         switch (pToken->GetId()) {
             case TokId::AtValue: tokens.emplace_back(ConvertValueToken(*pToken)); break;
             case TokId::ColumnMeta: tokens.emplace_back(ConvertColumnToken(*pToken)); break;
-            // Prompts become catalog prompt references with the prompt objects.
-            case TokId::Prompt: ZEL_NOT_BUILT();
+            // A prompt becomes a reference to the catalog's prompt.
+            case TokId::Prompt: {
+                const auto* pPrompt = dynamic_cast<const AtExprPromptToken*>(pToken);
+                if (pPrompt == nullptr) RaiseUnsupported();
+                tokens.emplace_back(new AtExprTokenCatalogPromptRef(*pPrompt));
+                break;
+            }
             default: tokens.emplace_back(DeepCopy(*pToken)); break;
         }
     }

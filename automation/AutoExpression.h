@@ -79,6 +79,7 @@ private:
     void CommitWorkingCopy(const FolderCreationContext* pContext);
     void FinishNewFolderItem(const FolderCreationContext& context);
     void AppendObject(const VARIANT& first, const VARIANT& second);
+    void AppendIdentified(const VARIANT& first, const VARIANT& second);
     void AppendExpressionTokens(const AtExpr& other);
     void AppendColumn(AtColumn* pColumn, const VARIANT& name);
     AtExprToken* ConvertValueToken(const AtExprToken& token) const;

@@ -1,11 +1,16 @@
 #include "AutoFolders.h"
 
+#include <optional>
+
 #include "AutoCatalog.h"
+#include "AutoCollection.h"
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoPointers.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditFoldersFacade.h"
@@ -35,6 +40,92 @@ AtFolder* FolderArgument(const VARIANT& argument) {
     ThrowAutomationError(IDS_AUTO_FOLDER_TARGET);
 }
 
+// The model object of an automation wrapper of that kind passed as an
+// argument; null for anything else.
+template <class T>
+T* WrappedModel(const VARIANT& argument) {
+    IDispatch* pDispatch = nullptr;
+    if (!VariantGetDispatch(argument, pDispatch) || pDispatch == nullptr) return nullptr;
+    auto* pWrapper = dynamic_cast<AutoObject<T>*>(CDispatchTarget::FromIDispatch(pDispatch));
+    return pWrapper != nullptr ? pWrapper->GetModel() : nullptr;
+}
+
+// The object of the catalog's metadata tree that an identifier text names
+// (34072 when the text holds no identifier); null when none has it.
+AtMeta* MetadataObjectOf(const CString& text) {
+    CheckCatListIDText(text);
+    MetaListID id;
+    if (!id.Parse(text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
+    CatFile* pCatalog = GetCurrentCatFile();
+    AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot<AtRoot>() : nullptr;
+    return pRoot != nullptr ? pRoot->FindByID(id) : nullptr;
+}
+
+// The table of AddFolder's second argument: an AutoTable or a table's
+// identifier text; null when the argument is neither.
+AtTable* TableArgument(const VARIANT& argument) {
+    if (auto* pTable = WrappedModel<AtTable>(argument)) return pTable;
+    CString text;
+    if (!VariantIsString(argument) || !VariantToString(argument, text)) return nullptr;
+    AtMeta* pObject = MetadataObjectOf(text);
+    if (pObject == nullptr) ThrowAutomationArgumentError(2);
+    auto* pTable = dynamic_cast<AtTable*>(pObject);
+    if (pTable == nullptr) ThrowAutomationError(IDS_AUTO_FOLDER_ID_NOT_TABLE);
+    return pTable;
+}
+
+// The column of AddItem's definition: an AutoDbColumn or a column's
+// identifier text (bAllowDuplicate is then set); null when the definition
+// is neither. With a name, a text that names nothing raises 34084 and one
+// that names another object the argument error; without a name the other
+// way round.
+AtColumn* ColumnArgument(const VARIANT& definition, bool bNamed, BOOL& bAllowDuplicate) {
+    bAllowDuplicate = FALSE;
+    if (auto* pColumn = WrappedModel<AtColumn>(definition)) return pColumn;
+    CString text;
+    if (!VariantIsString(definition) || !VariantToString(definition, text)) return nullptr;
+    AtMeta* pObject = MetadataObjectOf(text);
+    auto* pColumn = dynamic_cast<AtColumn*>(pObject);
+    if (pColumn == nullptr) {
+        if ((pObject == nullptr) == bNamed) ThrowAutomationError(IDS_AUTO_FOLDER_ID_NOT_COLUMN);
+        ThrowAutomationArgumentError(2);
+    }
+    bAllowDuplicate = TRUE;
+    return pColumn;
+}
+
+// The identifier a client gives a new folder item: none when omitted; a
+// serial (with the folder's own time part) or an identifier text that no
+// node of the folder tree has yet.
+std::optional<CatListID> NewFolderItemIdentifier(const VARIANT& identifier, const AtFolder& folder) {
+    if (VariantIsMissing(identifier)) return std::nullopt;
+    CatListID id;
+    long nSerial = 0;
+    CString text;
+    if (VariantIsInteger(identifier) && VariantToLong(identifier, nSerial)) {
+        id = CatListID(folder.GetID().GetTime(), static_cast<DWORD>(nSerial));
+    } else if (VariantIsString(identifier) && VariantToString(identifier, text)) {
+        CheckCatListIDText(text);
+        if (!id.Parse(text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
+    } else {
+        ThrowAutomationError(IDS_AUTO_FOLDER_ID_KIND);
+    }
+    CatFile* pCatalog = GetCurrentCatFile();
+    AtCatList* pList = pCatalog != nullptr ? pCatalog->GetCatList<AtCatList>() : nullptr;
+    if (pList != nullptr && pList->FindByID(id) != nullptr) ThrowAutomationError(IDS_AUTO_FOLDER_ID_IN_USE);
+    return id;
+}
+
+// The new item takes the identifier; later new items number past it.
+void TakeFolderItemIdentifier(AtNode& item, const std::optional<CatListID>& id) {
+    if (!id) return;
+    item.SetID(*id);
+    CatFile* pCatalog = GetCurrentCatFile();
+    AtCatList* pList = pCatalog != nullptr ? pCatalog->GetCatList<AtCatList>() : nullptr;
+    if (pList != nullptr && static_cast<LONG>(id->GetSerial()) >= pList->GetIDCounter())
+        pList->SetIDCounter(static_cast<LONG>(id->GetSerial()) + 1);
+}
+
 }  // namespace
 
 CBaseAutoObject* GetFolderItemAutoObject(AtNode* pNode, const CString& name) {
@@ -55,7 +146,7 @@ const DispatchMap& AutoFolderItem::ClassDispatchMap() {
         {"Delete", 6, DispatchKind::Method, &DispatchThunk<C, &C::Delete>, nullptr},
         {"IsDistributed", 7, DispatchKind::GetPut, &DispatchThunk<C, &C::GetIsDistributed>,
          &DispatchThunk<C, &C::PutIsDistributed>},
-        {"UniqueID", 8, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"UniqueID", 8, DispatchKind::Get, &DispatchThunk<C, &C::GetUniqueID>, nullptr},
         {"ID", 9, DispatchKind::Get, &DispatchThunk<C, &C::GetID>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
@@ -131,9 +222,48 @@ void AutoFolderItem::PutIsDistributed(DispatchCall& call) {
 
 void AutoFolderItem::GetID(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(m_pModel->GetID().GetSerial())); }
 
-void AutoFolderItem::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+void AutoFolderItem::GetUniqueID(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetID().ToString()); }
 
 // ---- the collections -------------------------------------------------------------------------
+
+namespace {
+
+// The children of a folder as the elements of an enumeration.
+class FolderChildrenMech : public CObListOwnerCollMech<AtNode, COwnerCollectionMech> {
+public:
+    explicit FolderChildrenMech(AtFolder* pFolder) : CObListOwnerCollMech(&pFolder->GetChildren()) {}
+    // The clone goes on from the same position.
+    CCollectionMech* Clone() override { return new FolderChildrenMech(*this); }
+
+protected:
+    CBaseAutoObject* WrapperOf(AtNode* pNode) override { return GetFolderItemAutoObject(pNode); }
+};
+
+// The enumeration that _NewEnum hands out: a collection over the folder's
+// children, live in the record of the folder's own collection (for the top
+// folder list, the catalog's), which disconnects it when the folder goes.
+class AutoFolderEnumeration : public CBaseAutoCollection {
+public:
+    // Null when the record is gone.
+    static CBaseAutoCollection* Over(const void* pRecordKey, AtFolder* pFolder) {
+        return Adopt(pRecordKey, new AutoFolderEnumeration(pRecordKey, new FolderChildrenMech(pFolder)));
+    }
+    CBaseAutoCollection* CloneCollection() override {
+        auto* pMech = static_cast<FolderChildrenMech*>(GetMech()->Clone());
+        return Adopt(m_pRecordKey, new AutoFolderEnumeration(m_pRecordKey, pMech));
+    }
+
+protected:
+    ~AutoFolderEnumeration() override { ForgetAutoObject(GetAutoObjAssocRegistry(), m_pRecordKey, this); }
+
+private:
+    AutoFolderEnumeration(const void* pRecordKey, FolderChildrenMech* pMech)
+        : CBaseAutoCollection(pMech), m_pRecordKey(pRecordKey) {}
+
+    const void* m_pRecordKey;
+};
+
+}  // namespace
 
 AutoFolderCollection::~AutoFolderCollection() {
     if (m_pFolder != nullptr) ForgetAutoObject(GetAutoObjAssocRegistry(), m_pFolder, this);
@@ -146,7 +276,7 @@ const DispatchMap& AutoFolderCollection::ClassDispatchMap() {
         {"Count", 1, DispatchKind::Get, &DispatchThunk<C, &C::GetCount>, nullptr},
         {"AddFolder", 2, DispatchKind::Method, &DispatchThunk<C, &C::AddFolder>, nullptr},
         {"AddItem", 3, DispatchKind::Method, &DispatchThunk<C, &C::AddItem>, nullptr},
-        {"_NewEnum", DISPID_NEWENUM, DispatchKind::Get, &DispatchThunk<C, &C::NotBuiltMember>, nullptr},
+        {"_NewEnum", DISPID_NEWENUM, DispatchKind::Get, &DispatchThunk<C, &C::GetNewEnum>, nullptr},
     };
     static const DispatchMap kMap{&CBaseAutoObject::ClassDispatchMap(), kMembers, std::size(kMembers)};
     return kMap;
@@ -180,42 +310,78 @@ void AutoFolderCollection::Item(DispatchCall& call) {
 
 void AutoFolderCollection::GetCount(DispatchCall& call) { call.result = VARIANT::I4(static_cast<LONG>(m_pFolder->GetChildren().GetCount())); }
 
+// A folder of that name; with a table, a folder of the table's column
+// items (named by the table when no name is given).
 void AutoFolderCollection::AddFolder(DispatchCall& call) {
     CheckFolderItemEditable(m_pFolder);
     const VARIANT& name = CopyArgumentShallow(call.Arg(0));
     const VARIANT& table = CopyArgumentShallow(call.Arg(1));
-    // A folder made from a table comes with the table objects' identifiers.
-    if (!VariantIsMissing(table)) ZEL_NOT_BUILT();
     CString text;
-    if (!VariantIsString(name) || !VariantToString(name, text)) ThrowAutomationArgumentError(VariantIsMissing(name) ? 2 : 1);
+    if (!VariantIsMissing(name) && (!VariantIsString(name) || !VariantToString(name, text)))
+        ThrowAutomationArgumentError(1);
     AtFolder* pNew = nullptr;
-    RaiseFolderAddError(CEditFoldersFacade().CreateFolder(text, m_pFolder, pNew, nullptr, FALSE));
+    CEditFoldersFacade facade;
+    if (VariantIsMissing(table)) {
+        if (VariantIsMissing(name)) ThrowAutomationArgumentError(2);
+        RaiseFolderAddError(facade.CreateFolder(text, m_pFolder, pNew, nullptr, FALSE));
+    } else {
+        AtTable* pTable = TableArgument(table);
+        if (pTable == nullptr) ThrowAutomationArgumentError(2);
+        RaiseFolderAddError(facade.AddTableFolder(pTable, m_pFolder, pNew, text));
+    }
     call.result = AutoObjectResult(GetFolderItemAutoObject(pNew));
 }
 
+// A column item (of an AutoDbColumn or a column's identifier text), or a
+// pending item of a creation kind that joins the folder when its value is
+// committed; optionally with an identifier of the client's.
 void AutoFolderCollection::AddItem(DispatchCall& call) {
     CheckFolderItemEditable(m_pFolder);
     const VARIANT& name = CopyArgumentShallow(call.Arg(0));
     const VARIANT& definition = CopyArgumentShallow(call.Arg(1));
     const VARIANT& identifier = CopyArgumentShallow(call.Arg(2));
-    // Items made from columns, and chosen identifiers, come with the
-    // catalog's identifier lookups.
-    if (!VariantIsMissing(identifier)) ZEL_NOT_BUILT();
-    if (!VariantIsMissing(name) && !VariantIsString(name)) ThrowAutomationError(IDS_AUTO_FOLDER_ITEM_NAME);
-    if (VariantIsMissing(name) || definition.GetValueType() == VT_DISPATCH || VariantIsString(definition)) ZEL_NOT_BUILT();
+    const std::optional<CatListID> id = NewFolderItemIdentifier(identifier, *m_pFolder);
+    const bool bNamed = !VariantIsMissing(name);
     CString text;
-    if (!VariantToString(name, text)) ThrowAutomationError(IDS_AUTO_FOLDER_ITEM_NAME);
-    // A pending item: it joins the folder when its value is committed.
-    FolderCreationContext context;
-    long nKind = FolderCreationContext::Automatic;
-    if (!VariantIsMissing(definition) && (!VariantIsInteger(definition) || !VariantToLong(definition, nKind)))
+    if (bNamed && (!VariantIsString(name) || !VariantToString(name, text))) ThrowAutomationError(IDS_AUTO_FOLDER_ITEM_NAME);
+    BOOL bAllowDuplicate = FALSE;
+    AtColumn* pColumn = nullptr;
+    if (!VariantIsMissing(definition) && !VariantIsInteger(definition)) {
+        pColumn = ColumnArgument(definition, bNamed, bAllowDuplicate);
+        if (pColumn == nullptr) ThrowAutomationArgumentError(2);
+    } else if (!bNamed) {
         ThrowAutomationArgumentError(2);
-    if (!context.SetFromCode(static_cast<int>(nKind))) ThrowAutomationArgumentError(2);
-    AtExpr* pItem = AddPendingFolderItem(m_pFolder, text, context);
+    }
+    AtNode* pItem = nullptr;
+    if (pColumn != nullptr) {
+        // Without a name the column's own item name is taken, duplicates
+        // allowed.
+        RaiseFolderAddError(
+            CEditFoldersFacade().AddColumnItem(pColumn, m_pFolder, pItem, text, bNamed ? bAllowDuplicate : TRUE));
+    } else {
+        // A pending item: it joins the folder when its value is committed.
+        FolderCreationContext context;
+        long nKind = FolderCreationContext::Automatic;
+        if (!VariantIsMissing(definition)) VariantToLong(definition, nKind);
+        if (!context.SetFromCode(static_cast<int>(nKind))) ThrowAutomationArgumentError(2);
+        pItem = AddPendingFolderItem(m_pFolder, text, context);
+    }
+    if (pItem != nullptr) TakeFolderItemIdentifier(*pItem, id);
     call.result = AutoObjectResult(GetFolderItemAutoObject(pItem));
 }
 
-void AutoFolderCollection::NotBuiltMember(DispatchCall&) { ZEL_NOT_BUILT(); }
+// An enumeration from the first child; Nothing when the folder has no
+// record to keep it in.
+void AutoFolderCollection::GetNewEnum(DispatchCall& call) {
+    CBaseAutoCollection* pEnumeration = AutoFolderEnumeration::Over(RecordKey(), m_pFolder);
+    if (pEnumeration == nullptr) {
+        call.result = VARIANT::Unknown(nullptr);
+        return;
+    }
+    pEnumeration->GiveCreationReference();
+    // The client's reference is the enumeration's creation reference.
+    call.result = VARIANT::Unknown(pEnumeration->GetEnumerator(), FALSE);
+}
 
 AutoCatListFolderCollection::AutoCatListFolderCollection(CatFile* pCatalog)
     : AutoFolderCollection(pCatalog->GetCatList<AtCatList>()), m_pCatalog(pCatalog) {}

@@ -30,7 +30,7 @@ private:
     void GetIsDistributed(DispatchCall& call);
     void PutIsDistributed(DispatchCall& call);
     void GetID(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void GetUniqueID(DispatchCall& call);
 };
 
 // The children of a folder, read again at every call.
@@ -43,6 +43,9 @@ protected:
     ~AutoFolderCollection() override;
     const DispatchMap& GetDispatchMap() const override { return ClassDispatchMap(); }
 
+    // The object whose record keeps this collection.
+    virtual const void* RecordKey() const { return m_pFolder; }
+
     AtFolder* m_pFolder;   // not owned
 
 private:
@@ -50,7 +53,7 @@ private:
     void GetCount(DispatchCall& call);
     void AddFolder(DispatchCall& call);
     void AddItem(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void GetNewEnum(DispatchCall& call);
 };
 
 // The catalog's top folder list, kept by the catalog's record.
@@ -60,6 +63,7 @@ public:
 
 protected:
     ~AutoCatListFolderCollection() override;
+    const void* RecordKey() const override { return m_pCatalog; }
 
 private:
     CatFile* m_pCatalog;

@@ -9,7 +9,6 @@
 #include "AutoPointers.h"
 #include "AutoTables.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/facades/EditTablesFacade.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
@@ -56,28 +55,10 @@ CString KnownNameOf(const AtMeta* pObject) {
     return pObject->GetName();
 }
 
-[[noreturn]] void RaiseTableEditError(int nCode) {
-    switch (nCode) {
-        case EDIT_TABLES_EMPTY_NAME: ThrowAutomationError(IDS_AUTO_LEVEL_EMPTY_NAME);
-        case EDIT_TABLES_NAME_USED: ThrowAutomationError(IDS_AUTO_META_NAME_IN_USE);
-        case EDIT_TABLES_SCHEMA_LEVEL_EXISTS: ThrowAutomationError(IDS_AUTO_LEVEL_SCHEMA_ABOVE_SCHEMA);
-        default: ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
-    }
-}
-
 CBaseAutoObject* WrapperOfItem(AtMeta* pItem) {
     if (auto* pTable = dynamic_cast<AtTable*>(pItem)) return GetTableAutoObject(pTable);
     if (auto* pLevel = dynamic_cast<AtTblParent*>(pItem)) return GetLevelAutoObject(pLevel);
     return nullptr;
-}
-
-void RenameLevel(AtTblParent& level, const VARIANT& value) {
-    CString name;
-    GetStringArgument(&value, &name, 1, TRUE);
-    CheckCatalogEditable();
-    CEditTablesFacade facade;
-    const int nCode = facade.RenameObject(&level, name);
-    if (nCode != EDIT_TABLES_DONE) RaiseTableEditError(nCode);
 }
 
 // The sub-object when the shape has it, else Nothing.
@@ -96,6 +77,24 @@ void RegisterLevelAutoPointers(AtTblParent* pLevel, CAutoObjAssoc& record) {
 }
 
 }  // namespace
+
+void RaiseTableEditError(int nCode) {
+    switch (nCode) {
+        case EDIT_TABLES_EMPTY_NAME: ThrowAutomationError(IDS_AUTO_LEVEL_EMPTY_NAME);
+        case EDIT_TABLES_NAME_USED: ThrowAutomationError(IDS_AUTO_META_NAME_IN_USE);
+        case EDIT_TABLES_SCHEMA_LEVEL_EXISTS: ThrowAutomationError(IDS_AUTO_LEVEL_SCHEMA_ABOVE_SCHEMA);
+        default: ThrowAutomationError(IDS_AUTO_META_NOT_CHANGED);
+    }
+}
+
+void RenameMetadataObject(AtMeta& object, const VARIANT& value) {
+    CString name;
+    GetStringArgument(&value, &name, 1, TRUE);
+    CheckCatalogEditable();
+    CEditTablesFacade facade;
+    const int nCode = facade.RenameObject(&object, name);
+    if (nCode != EDIT_TABLES_DONE) RaiseTableEditError(nCode);
+}
 
 int MetaLevelOf(const AtMeta* pObject) {
     if (dynamic_cast<const AtDBase*>(pObject) != nullptr) return 0;
@@ -160,25 +159,28 @@ CBaseAutoObject* CMetaLevelMech::GetCurrent() {
 
 void CMetaLevelMech::Reset() { m_nCursor = 0; }
 
-namespace {
-
-// The identifier a client gives a new table: none when omitted; else a
-// text of a table number and a serial that no object of the catalog's
-// tree has yet.
-std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent& parent) {
+std::optional<MetaListID> NewMetaIdentifier(const VARIANT& identifier, const AtMeta& where, UINT nNotText,
+                                            UINT nInUse) {
     if (VariantIsMissing(identifier)) return std::nullopt;
     CString text;
-    if (!VariantIsString(identifier) || !VariantToString(identifier, text))
-        ThrowAutomationError(IDS_AUTO_TABLE_ID_NOT_TEXT);
+    if (!VariantIsString(identifier) || !VariantToString(identifier, text)) ThrowAutomationError(nNotText);
     CheckCatListIDText(text);
     MetaListID id;
     if (!id.Parse(text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
-    AtRoot* pRoot = parent.GetRoot();
-    if (pRoot != nullptr && pRoot->FindByID(id) != nullptr) ThrowAutomationError(IDS_AUTO_TABLE_ID_IN_USE);
+    AtRoot* pRoot = where.GetRoot();
+    if (pRoot != nullptr && pRoot->FindByID(id) != nullptr) ThrowAutomationError(nInUse);
     return id;
 }
 
-}  // namespace
+std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent& parent) {
+    return NewMetaIdentifier(identifier, parent, IDS_AUTO_TABLE_ID_NOT_TEXT, IDS_AUTO_TABLE_ID_IN_USE);
+}
+
+void TakeTableIdentifier(AtTable& table, const std::optional<MetaListID>& id) {
+    if (!id) return;
+    table.SetID(*id);
+    if (AtRoot* pRoot = table.GetRoot()) pRoot->NoteTableNumber(*id);
+}
 
 CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT& identifier) {
     CheckCatalogEditable();
@@ -194,10 +196,7 @@ CBaseAutoObject* CMetaLevelMech::Add(const VARIANT& name, const VARIANT& identif
         AtDbTable* pTable = nullptr;
         const int nCode = facade.CreateTable(pParent, text, pTable);
         if (nCode != EDIT_TABLES_DONE || pTable == nullptr) RaiseTableEditError(nCode);
-        if (id) {
-            pTable->SetID(*id);
-            if (AtRoot* pRoot = pParent->GetRoot()) pRoot->NoteTableNumber(*id);
-        }
+        TakeTableIdentifier(*pTable, id);
         // Whatever the shape, the table goes directly under the collection's
         // owner.
         return GetTableAutoObject(pTable);
@@ -224,7 +223,7 @@ const DispatchMap& AutoCatalogLevel::ClassDispatchMap() {
 }
 
 void AutoCatalogLevel::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
-void AutoCatalogLevel::PutName(DispatchCall& call) { RenameLevel(*m_pModel, call.PutValue()); }
+void AutoCatalogLevel::PutName(DispatchCall& call) { RenameMetadataObject(*m_pModel, call.PutValue()); }
 
 void AutoCatalogLevel::GetTables(DispatchCall& call) {
     const int nShape = KnownShapeOfLevel(m_pModel);
@@ -258,7 +257,7 @@ const DispatchMap& AutoSchemaLevel::ClassDispatchMap() {
 }
 
 void AutoSchemaLevel::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(m_pModel->GetName()); }
-void AutoSchemaLevel::PutName(DispatchCall& call) { RenameLevel(*m_pModel, call.PutValue()); }
+void AutoSchemaLevel::PutName(DispatchCall& call) { RenameMetadataObject(*m_pModel, call.PutValue()); }
 
 void AutoSchemaLevel::GetTables(DispatchCall& call) {
     const int nShape = KnownShapeOfLevel(m_pModel);

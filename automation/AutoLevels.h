@@ -8,14 +8,37 @@
 // shape.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "AutoCollection.h"
 #include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+
+// Raises the client's error for a failed tables-facade result.
+[[noreturn]] void RaiseTableEditError(int nCode);
+// Renames a database, level, table or column after the editing check; the
+// name is checked against the object's siblings.
+void RenameMetadataObject(AtMeta& object, const VARIANT& value);
 
 // The metadata level of an object: 0 a database, 1 a catalog level, 2 a
 // schema level, 3 a table; -1 for anything else.
 int MetaLevelOf(const AtMeta* pObject);
+
+// The identifier a client gives a new object of the catalog's tree: none
+// when omitted; else a text of a table number and a serial that no object
+// has yet (nNotText: not a text; 33734 to 33736 the text's form; 34072 no
+// two numbers; nInUse: taken). Raises before anything changes.
+std::optional<MetaListID> NewMetaIdentifier(const VARIANT& identifier, const AtMeta& where, UINT nNotText,
+                                            UINT nInUse);
+// The identifier a client gives a new table under the parent: none when
+// omitted; else a text of a table number and a serial that no object of
+// the catalog's tree has yet (34077 not a text, 33734 to 33736 the text's
+// form, 34072 no two numbers, 34078 taken). Raises before anything changes.
+std::optional<MetaListID> NewTableIdentifier(const VARIANT& identifier, AtParent& parent);
+// A new table takes the identifier, and the root's next table number moves
+// past it.
+void TakeTableIdentifier(AtTable& table, const std::optional<MetaListID>& id);
 
 // The items of one metadata level below a source, in tree order (by
 // parent, then by the parent's child list).

@@ -1,18 +1,23 @@
 #include "AutoTableLinks.h"
 
+#include <tuple>
+#include <utility>
+
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
 #include "AutoExpression.h"
 #include "AutoPointers.h"
 #include "AutoTables.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/facades/EditJoinsFacade.h"
 #include "catalog/joins/AtMap.h"
 #include "catalog/joins/JoinHooks.h"
+#include "catalog/logon/CatalogArgumentChecks.h"
 #include "catalog/logon/CatalogEditPermissions.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
 
 namespace {
 
@@ -43,6 +48,28 @@ AtTable* TableArgument(const VARIANT& argument) {
     if (!VariantGetDispatch(argument, pDispatch)) return nullptr;
     auto* pTable = dynamic_cast<AutoTable*>(pDispatch);
     return pTable != nullptr ? pTable->GetModel() : nullptr;
+}
+
+// The identifier of a table given as text (34072 when it holds none).
+MetaListID TableIdentifierOf(const VARIANT& argument) {
+    CString text;
+    if (!VariantToString(argument, text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
+    CheckCatListIDText(text);
+    MetaListID id;
+    if (!id.Parse(text)) ThrowAutomationError(IDS_AUTO_TABLE_ID_UNREADABLE);
+    return id;
+}
+
+// The two tables of a link named by their identifier texts.
+std::pair<AtTable*, AtTable*> TablesByIdentifier(CatFile* pCatalog, const VARIANT& left, const VARIANT& right) {
+    const MetaListID leftId = TableIdentifierOf(left);
+    const MetaListID rightId = TableIdentifierOf(right);
+    if (leftId == rightId) ThrowAutomationError(IDS_AUTO_LINK_SAME_TABLE_ID);
+    AtRoot* pRoot = pCatalog != nullptr ? pCatalog->GetRoot<AtRoot>() : nullptr;
+    AtTable* pLeft = pRoot != nullptr ? dynamic_cast<AtTable*>(pRoot->FindByID(leftId)) : nullptr;
+    AtTable* pRight = pRoot != nullptr ? dynamic_cast<AtTable*>(pRoot->FindByID(rightId)) : nullptr;
+    if (pLeft == nullptr || pRight == nullptr) ThrowAutomationArgumentError(1);
+    return {pLeft, pRight};
 }
 
 void OnJoinDestroyed(AtPath* pLink) { RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), pLink); }
@@ -138,13 +165,16 @@ CCollectionMech* CTableLinkCollectionMech::Clone() {
 
 CBaseAutoObject* CTableLinkCollectionMech::Add(const VARIANT& left, const VARIANT& right) {
     if (!CanEditCatalog()) ThrowAutomationError(IDS_AUTO_LINK_ADD_DENIED);
-    // Tables named by identifier texts come with the catalog's identifier
-    // lookups.
-    if (VariantIsString(left) && VariantIsString(right)) ZEL_NOT_BUILT();
-    AtTable* pLeft = TableArgument(left);
-    AtTable* pRight = TableArgument(right);
-    if (pLeft == nullptr || pRight == nullptr) ThrowAutomationArgumentError(1);
-    if (pLeft == pRight) ThrowAutomationArgumentError(2);
+    AtTable* pLeft = nullptr;
+    AtTable* pRight = nullptr;
+    if (VariantIsString(left) && VariantIsString(right)) {
+        std::tie(pLeft, pRight) = TablesByIdentifier(m_pCatalog, left, right);
+    } else {
+        pLeft = TableArgument(left);
+        pRight = TableArgument(right);
+        if (pLeft == nullptr || pRight == nullptr) ThrowAutomationArgumentError(1);
+        if (pLeft == pRight) ThrowAutomationArgumentError(2);
+    }
     if (CEditJoinsFacade().FindJoin(pLeft, pRight) != nullptr) ThrowAutomationError(IDS_AUTO_LINK_EXISTS);
     auto* pLink = new AtPath(pLeft, pRight);
     pLink->SetExpression(new AtExpr(AtExpr::KindJoin));

@@ -16,9 +16,21 @@ protected:
 
 private:
     void GetName(DispatchCall& call);
+    void PutName(DispatchCall& call);
     void GetColumns(DispatchCall& call);
+    void GetMasterTable(DispatchCall& call);
+    void GetParent(DispatchCall& call);
+    void CreateAlias(DispatchCall& call);
+    void Delete(DispatchCall& call);
+    void GetID(DispatchCall& call);
+    void GetUniqueID(DispatchCall& call);
     void GetMasterName(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void GetIsSynonym(DispatchCall& call);
+    void PutIsSynonym(DispatchCall& call);
+    void GetWeight(DispatchCall& call);
+    void PutWeight(DispatchCall& call);
+    void GetQualificationLevel(DispatchCall& call);
+    void PutQualificationLevel(DispatchCall& call);
 };
 
 class AutoDbColumn : public AutoObject<AtColumn> {
@@ -31,17 +43,26 @@ protected:
 
 private:
     void GetName(DispatchCall& call);
+    void PutName(DispatchCall& call);
     void GetType(DispatchCall& call);
+    void PutType(DispatchCall& call);
     void GetIsKey(DispatchCall& call);
+    void PutIsKey(DispatchCall& call);
     void GetParent(DispatchCall& call);
-    void NotBuiltMember(DispatchCall& call);
+    void Delete(DispatchCall& call);
+    void GetID(DispatchCall& call);
+    void GetUniqueID(DispatchCall& call);
 };
 
-// The columns of a table.
+// The columns of a table. A text index names the first column of that
+// name (case-sensitive; an empty text or no match: Nothing).
 class CColumnListCollectionMech : public CObListOwnerCollMech<AtMeta, CThreeParamAddCollMech> {
 public:
     explicit CColumnListCollectionMech(AtTable* pTable) : CObListOwnerCollMech(&pTable->GetChildList()), m_pTable(pTable) {}
-    CCollectionMech* Clone() override { return new CColumnListCollectionMech(m_pTable); }
+    // The clone goes on from the same position.
+    CCollectionMech* Clone() override { return new CColumnListCollectionMech(*this); }
+    CBaseAutoObject* Item(const VARIANT& index) override;
+    // Add(name, type, [identifier]).
     CBaseAutoObject* Add(const VARIANT& name, const VARIANT& type, const VARIANT& identifier) override;
 
 protected:

@@ -8,7 +8,6 @@
 #include "AutoTables.h"
 #include "AutoUserFilters.h"
 #include "AutoVariant.h"
-#include "NotBuilt.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/SettingStateTable.h"
@@ -174,10 +173,12 @@ void AutoUserProfile::PutPlainTextPassword(DispatchCall& call) {
 // hand out; and no logon may read another class's password.
 void AutoUserProfile::GetEncryptedPassword(DispatchCall&) { ThrowAutomationError(IDS_AUTO_UC_PASSWORD_NOT_READABLE); }
 
-// The transport form needs the database layer's text translator.
+// The scrambled transport form hides a password behind a key that every
+// copy of the program holds: it is refused, and the password comes as
+// PlainTextPassword.
 void AutoUserProfile::PutEncryptedPassword(DispatchCall&) {
     CheckUserClassEditable(m_pModel);
-    ZEL_NOT_BUILT();
+    ThrowAutomationError(IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
 }
 
 // ---- sub-objects ----------------------------------------------------------------------------

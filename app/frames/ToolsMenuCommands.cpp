@@ -73,6 +73,9 @@ void RunToolsMenuCommand(int nCommand, CMainFrame& frame, CZelApp& app, IWxModal
         DesktopMacroEditorLink startEditor(AppProgramStarter(), PrefCreate());
         macros::SessionBusMacroEditorLink editor(startEditor);
         RunMacroFileDialog(&frame, runner, PrefCreate(), requests, editor, AppProgramStarter());
+        // With the dialog gone, the editor that opened the macro comes to
+        // the front, where the user goes on with it.
+        editor.BringEditorToFront();
         break;
     }
     case ID_TOOLS_IMPORT_WEB_QUERY:

@@ -234,3 +234,23 @@ TEST_F(AutoAccessListTest, AFilterEntersItsClassAtItsFirstCommit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A schema level denied to a class is listed as the level's own object.
+TEST_F(AutoAccessListTest, DeniedSchemasListTheLevelObjects) {
+    VARIANT database = DispatchCallMethod(DispatchGet(m_catalog.GetDispatch(), "Databases").GetDispatch(), "Item",
+                                          {VARIANT::I4(1)});
+    DispatchCallMethod(database.GetDispatch(), "InsertQualificationLevel", {VARIANT::Bstr("main")});
+    VARIANT schemas = DispatchGet(database.GetDispatch(), "SchemaLevels");
+    VARIANT main = DispatchCallMethod(schemas.GetDispatch(), "Item", {VARIANT::Bstr("main")});
+    ASSERT_NE(main.GetDispatch(), nullptr);
+    VARIANT denied = List("DeniedSchemas");
+    DispatchCallMethod(denied.GetDispatch(), "Add", {main});
+    ASSERT_EQ(CountOf(denied.GetDispatch()), 1);
+    EXPECT_EQ(DispatchCallMethod(denied.GetDispatch(), "Item", {VARIANT::I4(1)}).GetDispatch(), main.GetDispatch());
+    EXPECT_EQ(Enumerate(denied.GetDispatch()), std::vector<IDispatch*>{main.GetDispatch()});
+    EXPECT_EQ(CountOf(List("DeniedCatalogs").GetDispatch()), 0);
+}
+
+}  // namespace

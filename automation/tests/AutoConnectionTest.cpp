@@ -115,6 +115,10 @@ TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
     // Neither password form can be read.
     EXPECT_EQ(DispatchTry(pConnection, "PlainTextPassword", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), CTL_E_GETNOTSUPPORTED);
     EXPECT_EQ(AutoErrorOf(pConnection, "EncryptedPassword", DISPATCH_PROPERTYGET, {}), IDS_AUTO_CONN_PASSWORD_NOT_READABLE);
+    // Nor is one taken in the scrambled form, and the stored one stays.
+    EXPECT_EQ(PutError(pConnection, "EncryptedPassword", VARIANT::Bstr("0065")), IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
+    EXPECT_EQ(password, "tiger");
     // Emptying the user name empties the password too.
     ASSERT_EQ(PutError(pConnection, "UserName", VARIANT::Bstr("")), 0);
     ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));

@@ -123,3 +123,42 @@ TEST_F(AutoTokenCodeTest, ATypeInPromptComesFirstWithItsMessageAndDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// AppendEx takes a column by its identifier text; a text that names a
+// folder item must name a catalog prompt; another expression's prompt comes
+// over as a reference to the catalog's prompt.
+TEST_F(AutoTokenCodeTest, IdentifierTextsAndPromptsOfOtherExpressions) {
+    IDispatch* pFilter = m_filter.GetDispatch();
+    const CString columnId = DispatchGet(FirstColumn(Table("regions")).GetDispatch(), "UniqueID").GetBstr();
+    ASSERT_EQ(DispatchTry(pFilter, "AppendEx", DISPATCH_METHOD, {VARIANT::Bstr(columnId)}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(Tokens().size(), 1u);
+    VARIANT folder = DispatchCallMethod(DispatchGet(m_catalog.GetDispatch(), "Folders").GetDispatch(), "Item",
+                                        {VARIANT::I4(1)});
+    const CString folderId = DispatchGet(folder.GetDispatch(), "UniqueID").GetBstr();
+    const struct {
+        VARIANT text;
+        WORD error;
+    } refused[] = {
+        {VARIANT::Bstr("0000000A,0000001"), AUTO_ERROR_ARGUMENT},
+        {VARIANT::Bstr("0000000A;00000001"), AUTO_ERROR_ARGUMENT},
+        {VARIANT::Bstr("00000FFF,00000FFF"), IDS_AUTO_EXPR_NO_ITEM_OF_ID},
+        {VARIANT::Bstr(folderId), AUTO_ERROR_ARGUMENT},
+    };
+    for (const auto& r : refused) EXPECT_EQ(AutoErrorOf(pFilter, "AppendEx", DISPATCH_METHOD, {r.text}), r.error) << r.error;
+    EXPECT_EQ(AutoErrorOf(pFilter, "Append", DISPATCH_METHOD, {VARIANT::Bstr(columnId)}), AUTO_ERROR_ARGUMENT);
+    EXPECT_EQ(Tokens().size(), 1u);
+
+    VARIANT other = DispatchCallMethod(m_pApp, "zqCreateZelvorantExpression", {});
+    ASSERT_NE(other.GetDispatch(), nullptr);
+    ASSERT_EQ(DispatchTry(other.GetDispatch(), "Append", DISPATCH_METHOD,
+                          {VARIANT::I2(110), VARIANT::I2(1), VARIANT::Bstr("Year?"), VARIANT::I2(2)}, nullptr, nullptr),
+              S_OK);
+    ASSERT_EQ(DispatchTry(other.GetDispatch(), "Commit", DISPATCH_METHOD, {}, nullptr, nullptr), S_OK);
+    ASSERT_EQ(DispatchTry(pFilter, "Append", DISPATCH_METHOD, {other}, nullptr, nullptr), S_OK);
+    ASSERT_FALSE(Tokens().empty());
+    EXPECT_TRUE(Tokens().back()->IsCatalogPromptRef());
+}
+
+}  // namespace

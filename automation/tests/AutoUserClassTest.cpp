@@ -52,6 +52,8 @@ TEST_F(AutoUserClassTest, TheCreatorClassHeadsTheTreeAndCannotBeRenamedOrDeleted
     EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("secret"));
     EXPECT_EQ(DispatchTry(pCreator, "PlainTextPassword", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), CTL_E_GETNOTSUPPORTED);
     EXPECT_EQ(AutoErrorOf(pCreator, "EncryptedPassword", DISPATCH_PROPERTYGET, {}), IDS_AUTO_UC_PASSWORD_NOT_READABLE);
+    EXPECT_EQ(PutError(pCreator, "EncryptedPassword", VARIANT::Bstr("0065")), IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
+    EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("secret"));
 }
 
 TEST_F(AutoUserClassTest, ChildClassesAreAddedFoundRenamedAndDeleted) {

@@ -97,7 +97,7 @@ void CheckUserClassEditable(const AtUserProfile* pClass) {
 }
 
 void RaiseMetadataEditError(int nCode) {
-    RaiseForCode(nCode, {IDS_AUTO_META_NAME_IN_USE, IDS_AUTO_META_NAME_INVALID, IDS_AUTO_META_NOT_CHANGEABLE,
+    RaiseForCode(nCode, {IDS_AUTO_META_NAME_INVALID, IDS_AUTO_META_NAME_IN_USE, IDS_AUTO_META_NOT_CHANGEABLE,
                          IDS_AUTO_META_NOT_FOUND, IDS_AUTO_META_NOT_CHANGED});
 }
 

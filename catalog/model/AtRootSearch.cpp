@@ -2,6 +2,7 @@
 // address lead to, and the candidate tables of a name.
 #include "AtMeta.h"
 #include "AtTable.h"
+#include "LocalTablePath.h"
 #include "Mbcs.h"
 #include "PathUtils.h"
 #include "ResourceTextOr.h"
@@ -74,7 +75,7 @@ AtTable* AtRoot::FindTable(const char* lpszDatabase, const char* lpszCatalog, co
     // Tables of local result files are named by their paths.
     CString wanted(lpszTable);
     if (AtTblParent* pLocal = AsLevel(pDatabase)) {
-        const CString folder = pLocal->GetLevelKind() == AT_LEVEL_LOCAL_FOLDER ? pLocal->GetName() : pLocal->GetPhysical();
+        const CString folder = LocalDataFolderOf(*pLocal);
         if (!HasDirectoryPart(wanted)) {
             CString combined;
             CombinePath(folder, wanted, combined);

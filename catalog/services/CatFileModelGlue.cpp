@@ -43,6 +43,32 @@ CString DatabaseName(CatFile&, CObject& root) {
     return pDatabase != nullptr ? CString(pDatabase->GetName()) : CString();
 }
 
+// The sign-on part of a connection text: the user id as stored and the
+// prompt marks ("^" asks for the user id, "^?" for the password); a stored
+// password is never handed out.
+CString SignOnWithoutPassword(const CString& security) {
+    CString result;
+    int nWord = 0;
+    for (int i = 0; i < security.GetLength();) {
+        while (i < security.GetLength() && security[i] == ' ') ++i;
+        const int nStart = i;
+        while (i < security.GetLength() && security[i] != ' ') ++i;
+        if (i == nStart) break;
+        const CString word = security.Mid(nStart, i - nStart);
+        if (nWord++ == 0 || word[0] == '^') result += (result.IsEmpty() ? "" : " ") + word;
+    }
+    return result;
+}
+
+// Security, host, code and physical strings of the root's database,
+// separated by ";".
+CString ConnectionString(CatFile&, CObject& root) {
+    AtDBase* pDatabase = DatabaseOf(root);
+    if (pDatabase == nullptr) return CString();
+    return SignOnWithoutPassword(pDatabase->GetSecurity()) + ";" + pDatabase->GetHost() + ";" + pDatabase->GetCode() +
+           ";" + pDatabase->GetPhysical();
+}
+
 void FolderTreeLoaded(CatFile&, CObject& catList, CTime createTime) {
     if (AtCatList* pList = DYNAMIC_DOWNCAST(AtCatList, &catList)) {
         pList->SetTimeStamp(createTime);
@@ -94,6 +120,7 @@ CatFileModelHooks ModelHooks() {
     hooks.pfnCheckDatabaseDefinitions = CheckDefinitionsAfterLoading;
     hooks.pfnDatabaseCode = DatabaseCode;
     hooks.pfnDatabaseName = DatabaseName;
+    hooks.pfnConnectionString = ConnectionString;
     hooks.pfnFolderTreeLoaded = FolderTreeLoaded;
     hooks.pfnAdminAllowsUpgrade = AdminAllowsUpgrade;
     hooks.pfnUpdateNewHeader = UpdateNewHeader;

@@ -105,7 +105,28 @@ bool MacroEditorBus::Execute(const std::string& command, int nTimeoutMs, std::st
     return pending.bAcknowledged;
 }
 
+bool MacroEditorBus::Activate(const std::string& startupId) {
+    if (!HasEditor() || m_pConnection == nullptr) return false;
+    GVariantBuilder platformData;
+    g_variant_builder_init(&platformData, G_VARIANT_TYPE("a{sv}"));
+    if (!startupId.empty()) {
+        g_variant_builder_add(&platformData, "{sv}", "desktop-startup-id", g_variant_new_string(startupId.c_str()));
+        g_variant_builder_add(&platformData, "{sv}", "activation-token", g_variant_new_string(startupId.c_str()));
+    }
+    GDBusMessage* pMessage = g_dbus_message_new_method_call(m_editor.c_str(), kEditorObjectPath, kEditorInterface,
+                                                            "Activate");
+    g_dbus_message_set_body(pMessage, g_variant_new("(a{sv})", &platformData));
+    g_dbus_message_set_flags(pMessage, G_DBUS_MESSAGE_FLAGS_NO_REPLY_EXPECTED);
+    GDBusConnection* pConnection = AsConnection(m_pConnection);
+    const bool bSent = g_dbus_connection_send_message(pConnection, pMessage, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr,
+                                                      nullptr) != FALSE;
+    g_object_unref(pMessage);
+    // Out before the connection may go with the link.
+    return bSent && g_dbus_connection_flush_sync(pConnection, nullptr, nullptr) != FALSE;
+}
+
 bool SessionBusMacroEditorLink::Connect() {
+    m_bEditorTookCommand = false;
     if (m_bus.FindEditor()) return true;
     return m_withoutEditor.Connect();
 }
@@ -113,9 +134,16 @@ bool SessionBusMacroEditorLink::Connect() {
 bool SessionBusMacroEditorLink::Execute(const std::string& command) {
     if (!m_bus.HasEditor()) return m_withoutEditor.Execute(command);
     std::string why;
-    if (m_bus.Execute(command, m_nAnswerMs, why)) return true;
+    if (m_bus.Execute(command, m_nAnswerMs, why)) {
+        m_bEditorTookCommand = true;
+        return true;
+    }
     ZelMessageBoxById(IDS_MACRO_EDITOR_NO_ANSWER, MB_ICONINFORMATION);
     return false;
+}
+
+void SessionBusMacroEditorLink::BringEditorToFront(const std::string& startupId) {
+    if (m_bEditorTookCommand) m_bus.Activate(startupId);
 }
 
 }  // namespace macros

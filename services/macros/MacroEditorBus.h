@@ -2,8 +2,13 @@
 // An editor that takes part owns the bus name "org.zelvorant.edmacro" and
 // serves, at the object "/org/zelvorant/edmacro/system", the method
 // Execute(s command) of the interface "org.zelvorant.MacroEditor"; its
-// reply is the acknowledgement that it took the command. Only an editor run
-// by this program's own user is talked to.
+// reply is the acknowledgement that it took the command. After the macro
+// dialog has closed, the editor that took a command is sent
+// Activate(a{sv} platform_data), on which it brings its window to the front
+// (the platform data as for org.freedesktop.Application's Activate:
+// "desktop-startup-id" and "activation-token" give the user's action to the
+// window manager). Only an editor run by this program's own user is talked
+// to.
 //
 // `SessionBusMacroEditorLink` puts the conversation in front of another
 // link: an editor that answers on the bus is sent the command; when none
@@ -40,6 +45,11 @@ public:
     // did not acknowledge within the time. The thread's main loop runs
     // meanwhile, so the program's windows stay alive.
     bool Execute(const std::string& command, int nTimeoutMs, std::string& why);
+    // Asks the editor found to bring its window to the front; no answer is
+    // waited for (an editor without the method only declines). The
+    // startup id, when not empty, is passed as "desktop-startup-id" and
+    // "activation-token".
+    bool Activate(const std::string& startupId);
 
 private:
     bool Connect();
@@ -60,11 +70,16 @@ public:
     // To the editor found (message 36057 when it does not answer), else
     // through the other link.
     bool Execute(const std::string& command) override;
+    // After the dialog: the editor that took the last command comes to the
+    // front. Nothing when the other link did the edit (a program it
+    // started comes up in front by itself) or no command was taken.
+    void BringEditorToFront(const std::string& startupId = {});
 
 private:
     IMacroEditorLink& m_withoutEditor;
     MacroEditorBus m_bus;
     int m_nAnswerMs;
+    bool m_bEditorTookCommand = false;
 };
 
 }  // namespace macros

@@ -8,13 +8,10 @@
 #include "catalog/metareader/MetaSqlAccess.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "catalog/model/LocalTablePath.h"
 
-#include "NativePath.h"
-#include "PathUtils.h"
-#include "ResourceTextOr.h"
 #include "catalog/metareader/MetaDataReader.h"
 
-#include <filesystem>
 #include <memory>
 #include <utility>
 
@@ -44,23 +41,6 @@ BOOL LookUp(IMetaSqlEnvironment& env, const CString& first, const CString& secon
     }
     request.Close(TRUE);
     return bFound;
-}
-
-// The local data file the name stands for in the folder: a full path as it
-// is, any other name looked for in the folder (with the local-data
-// extension when it has none). Empty when the file would lie outside the
-// folder: a name given from outside never reaches another folder of the
-// disk.
-CString LocalTablePath(const CString& folder, const CString& table) {
-    if (folder.IsEmpty()) return CString();
-    CString path = table;
-    if (!std::filesystem::path(ZelNativePath(table.GetString())).is_absolute()) CombinePath(folder, table, path);
-    if (GetExtensionPart(path).IsEmpty()) path += "." + ZelLoadTextOr(IDS_LOCAL_TABLE_EXTENSION, "zmb");
-    std::error_code ec;
-    const std::filesystem::path inFolder = std::filesystem::weakly_canonical(ZelNativePath(folder.GetString()), ec);
-    const std::filesystem::path file = std::filesystem::weakly_canonical(ZelNativePath(path.GetString()), ec);
-    if (ec || !std::filesystem::equivalent(file.parent_path(), inFolder, ec) || ec) return CString();
-    return path;
 }
 
 MetaTreeNode* FindTopNode(MetaTree& tree, const CString& name, int nKind) {

@@ -47,6 +47,7 @@ public:
         static const char* kXml =
             "<node><interface name='org.zelvorant.MacroEditor'>"
             "<method name='Execute'><arg type='s' name='command' direction='in'/></method>"
+            "<method name='Activate'><arg type='a{sv}' name='platform_data' direction='in'/></method>"
             "</interface></node>";
         m_pInfo = g_dbus_node_info_new_for_xml(kXml, nullptr);
         static const GDBusInterfaceVTable vtable = {&BusEditor::OnCall, nullptr, nullptr, {}};
@@ -73,12 +74,29 @@ public:
         if (m_pInfo != nullptr) g_dbus_node_info_unref(m_pInfo);
     }
     bool Owned() const { return m_bOwned; }
+    // Runs the thread's main loop until an activation came, for at most a
+    // few seconds.
+    bool WaitForActivation() {
+        const gint64 nEnd = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        while (activations.empty() && g_get_monotonic_time() < nEnd) g_main_context_iteration(nullptr, FALSE);
+        return !activations.empty();
+    }
     std::vector<std::string> commands;
+    // The startup id of each activation ("" when none was given).
+    std::vector<std::string> activations;
 
 private:
-    static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+    static void OnCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* lpszMethod,
                        GVariant* pParameters, GDBusMethodInvocation* pCall, gpointer pData) {
         auto* pEditor = static_cast<BusEditor*>(pData);
+        if (g_strcmp0(lpszMethod, "Activate") == 0) {
+            GVariant* pData = g_variant_get_child_value(pParameters, 0);
+            const gchar* lpszId = nullptr;
+            pEditor->activations.push_back(g_variant_lookup(pData, "desktop-startup-id", "&s", &lpszId) ? lpszId : "");
+            g_variant_unref(pData);
+            g_dbus_method_invocation_return_value(pCall, nullptr);  // not sent: none is expected
+            return;
+        }
         const gchar* lpszCommand = nullptr;
         g_variant_get(pParameters, "(&s)", &lpszCommand);
         pEditor->commands.push_back(lpszCommand);
@@ -145,6 +163,40 @@ TEST_F(MacroEditorBusTest, ARunningEditorTakesTheCommandsAndWithoutOneTheOtherLi
     EXPECT_EQ(other.nConnects, 1);
     EXPECT_EQ(other.commands.size(), 1u);
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// After the dialog the editor that took the command comes to the front;
+// an edit the other link did, or a command the editor never took, brings
+// nothing forward.
+TEST_F(MacroEditorBusTest, TheEditorThatOpenedTheMacroComesToTheFront) {
+    RecordingLink other;
+    BusEditor editor(m_address, true);
+    ASSERT_TRUE(editor.Owned());
+    {
+        SessionBusMacroEditorLink link(other, m_address);
+        ASSERT_TRUE(link.Connect());
+        ASSERT_TRUE(link.Execute(*EditorOpenCommand("/m/a.mac")));
+        link.BringEditorToFront("_TIME1234");
+    }
+    ASSERT_TRUE(editor.WaitForActivation());
+    EXPECT_EQ(editor.activations, std::vector<std::string>{"_TIME1234"});
+    {
+        // Connected, but the dialog closed without a command.
+        SessionBusMacroEditorLink link(other, m_address);
+        ASSERT_TRUE(link.Connect());
+        link.BringEditorToFront();
+    }
+    RecordingLink without;
+    SessionBusMacroEditorLink fallback(without, "");
+    ASSERT_TRUE(fallback.Connect());
+    ASSERT_TRUE(fallback.Execute(*EditorOpenCommand("/m/b.mac")));
+    fallback.BringEditorToFront();
+    // The bus has carried nothing more by the time a new command arrives.
+    SessionBusMacroEditorLink last(other, m_address);
+    ASSERT_TRUE(last.Connect());
+    ASSERT_TRUE(last.Execute(*EditorOpenCommand(kNewMacroName)));
+    EXPECT_EQ(editor.activations.size(), 1u);
+    EXPECT_EQ(without.commands.size(), 1u);
 }
 
 TEST_F(MacroEditorBusTest, AnEditorThatNeverAcknowledgesEndsTheWaitWithItsMessage) {
