@@ -24,6 +24,8 @@
 
 #include "CString.h"
 
+#include <cstddef>
+
 class AtTextFr;
 class CFont;
 class TextInstanceFactory;
@@ -37,6 +39,11 @@ public:
     // text (InitInstance).
     InTextFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent);
     ~InTextFr() override;
+
+    // Cells are made and freed by the thousand on every page: their memory
+    // is recycled (RecycledBlocks.h).
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pBlock, std::size_t nSize) noexcept;
 
     void Serialize(MFCArchive& ar) override;
 
