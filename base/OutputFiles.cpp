@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -131,19 +133,39 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         if ((a == lastName) != (b == lastName)) return b == lastName;
         return a < b;
     });
+    // Only a file already in the target folder can refuse its replacement:
+    // the folder's names are read once, and only those the run replaces are
+    // checked (a first publish of thousands of pages checks none).
+    std::unordered_set<std::string> present;
+    bool bListed = true;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.insert(entry.path().filename().string());
+    if (ec) bListed = false;
     for (const std::string& name : names) {
+        if (bListed && present.count(name) == 0) continue;
         const std::string refusal = OutputTargetRefusal(m_folder / name);
         if (!refusal.empty()) {
             error = (m_folder / name).string() + ": " + refusal;
             return false;
         }
     }
+    // Renamed between the two folders' descriptors: no path is walked again.
+    const int nFrom = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int nTo = nFrom < 0 ? -1 : ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nTo < 0) {
+        error = m_folder.string() + ": " + SystemErrorText(errno);
+        if (nFrom >= 0) ::close(nFrom);
+        return false;
+    }
     for (const std::string& name : names) {
-        if (::rename((m_temporary / name).c_str(), (m_folder / name).c_str()) != 0) {
+        if (::renameat(nFrom, name.c_str(), nTo, name.c_str()) != 0) {
             error = (m_folder / name).string() + ": " + SystemErrorText(errno);
+            ::close(nFrom);
+            ::close(nTo);
             return false;
         }
     }
+    ::close(nFrom);
+    ::close(nTo);
     fs::remove(m_temporary, ec);
     m_temporary.clear();
     return true;

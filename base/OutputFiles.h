@@ -68,8 +68,9 @@ public:
 
     // Moves every file of the temporary folder into the target folder, the
     // named file last (the main file, so that it never links files that are
-    // not in place yet); false with the reason. Every target is checked
-    // before the first file moves: a read-only one refuses the whole run.
+    // not in place yet); false with the reason. Every file it replaces is
+    // checked before the first file moves: a read-only one refuses the
+    // whole run.
     bool Commit(const std::string& lastName, std::string& error);
 
 private:

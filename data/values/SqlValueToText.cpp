@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -49,16 +50,19 @@ void IntegerDigits(LONGLONG v, int nScale, CString& digits, int& exponent) {
         exponent = -nScale;
         return;
     }
-    std::string text = static_cast<const char*>(Int64ToText(v));
+    // In a buffer of its own: every integer value of a run comes here.
+    char buffer[ZEL_INT64_TEXT_SIZE];
+    std::string_view text(Int64ToText(buffer, v));
     const bool negative = text[0] == '-';
-    std::string body = negative ? text.substr(1) : text;
+    std::string_view body = negative ? text.substr(1) : text;
     int removed = 0;
     while (body.size() > 1 && body.back() == '0') {
-        body.pop_back();
+        body.remove_suffix(1);
         ++removed;
     }
     exponent = -nScale + removed + static_cast<int>(body.size()) - 1;
-    digits = CString((negative ? "-" : "") + body);
+    const std::string_view kept = negative ? text.substr(0, body.size() + 1) : body;
+    digits = CString(kept.data(), static_cast<int>(kept.size()));
 }
 
 // The text path of CHAR and VARCHAR values.
@@ -67,10 +71,10 @@ void TextValue(CString& out, const char* p, int n, SHORT nType, SHORT nScale, co
     if (format.IsPlainText()) {
         int keep = n;
         if (!format.IsSqlLiteralFormat()) keep = trailing == n && n > 0 ? 1 : n - trailing;
-        out = CString(std::string(p, static_cast<size_t>(keep)));
+        out = CString(p, keep);
         return;
     }
-    const CString work(std::string(p, static_cast<size_t>(n - trailing)));
+    const CString work(p, n - trailing);
     if (work.IsEmpty()) return;
     switch (format.GetDataType()) {
     case 0: out = format.FormatFloatText(work, nType, nScale); break;
@@ -168,22 +172,32 @@ CString PackedDecimalToText(const BYTE* pBytes, int nLength, int nPrecision) {
 }
 
 CString ScaleDigitText(const CString& digits, int nScale) {
-    std::string s = static_cast<const char*>(digits);
-    std::string sign;
+    // Read as a C string, as the digits always were.
+    std::string_view s(digits.GetString());
+    std::string_view sign;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         sign = s.substr(0, 1);
-        s.erase(0, 1);
+        s.remove_prefix(1);
     }
     const int n = static_cast<int>(s.size());
-    const std::string sep = static_cast<const char*>(PrefGetDecimalSeparator());
+    const std::string_view sep(PrefGetDecimalSeparator().GetString());
+    std::string out;
+    out.reserve(sign.size() + s.size() + sep.size() + static_cast<size_t>(std::abs(nScale)) + 1);
+    out += sign;
     if (nScale <= 0) {
-        if (s != "0") s.append(static_cast<size_t>(-nScale), '0');
+        out += s;
+        if (s != "0") out.append(static_cast<size_t>(-nScale), '0');
     } else if (nScale < n) {
-        s.insert(static_cast<size_t>(n - nScale), sep);
+        out += s.substr(0, static_cast<size_t>(n - nScale));
+        out += sep;
+        out += s.substr(static_cast<size_t>(n - nScale));
     } else {
-        s = "0" + sep + std::string(static_cast<size_t>(nScale - n), '0') + s;
+        out += '0';
+        out += sep;
+        out.append(static_cast<size_t>(nScale - n), '0');
+        out += s;
     }
-    return CString(sign + s);
+    return CString(out);
 }
 
 CString ApplyTextPattern(const CString& value, const ISqlValueFormat& format, int nSqlType, int nScale) {

@@ -10,11 +10,13 @@
 #include "layout/format/FormatLocale.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <locale.h>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -72,7 +74,11 @@ TimeParts SplitTime(LONG time) {
 class TokenTexts {
 public:
     explicit TokenTexts(const AtDataFormatUnit& unit) : m_texts(unit.GetTokenTexts()) {}
-    CString Next() { return m_next < m_texts.GetSize() ? m_texts[m_next++] : CString(); }
+    // The next text, empty past the last (no copy per value).
+    const CString& Next() {
+        static const CString kNone;
+        return m_next < m_texts.GetSize() ? m_texts[m_next++] : kNone;
+    }
 
 private:
     const CStringArray& m_texts;
@@ -81,22 +87,25 @@ private:
 
 CString ErrorText() { return ZelGetString(IDS_INVALID_DATA_FORMAT); }
 
-// The number in decimal, at least nWidth digits (leading zeros).
-std::string Padded(long long value, int nWidth) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < nWidth) text.insert(0, static_cast<size_t>(nWidth) - text.size(), '0');
-    return text;
+// The number in decimal, at least nWidth digits (leading zeros), appended
+// to out: every date part of every value is one, so no text is made for it.
+void AppendPadded(std::string& out, long long value, int nWidth) {
+    char digits[24];
+    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto n = static_cast<int>(end - digits);
+    if (n < nWidth) out.append(static_cast<size_t>(nWidth - n), '0');
+    out.append(digits, end);
 }
 
 // Two digits for a two-digit token or a value above 9, else one.
-std::string OneOrTwo(long long value, bool bTwoDigits) { return Padded(value, bTwoDigits ? 2 : 1); }
+void AppendOneOrTwo(std::string& out, long long value, bool bTwoDigits) { AppendPadded(out, value, bTwoDigits ? 2 : 1); }
 
-std::string ThousandsSeparator(const AtDataFormat& format) {
-    return format.IsSqlFormat() ? std::string(",") : std::string(GetFormatLocale().thousandsSeparator);
+std::string_view ThousandsSeparator(const AtDataFormat& format) {
+    return format.IsSqlFormat() ? std::string_view(",") : GetFormatLocale().thousandsSeparator.View();
 }
 
-std::string DecimalSeparator(const AtDataFormat& format) {
-    return format.IsSqlFormat() ? std::string(".") : std::string(GetFormatLocale().decimalSeparator);
+std::string_view DecimalSeparator(const AtDataFormat& format) {
+    return format.IsSqlFormat() ? std::string_view(".") : GetFormatLocale().decimalSeparator.View();
 }
 
 const CString* NameAt(const CStringArray& list, long long index) {
@@ -118,16 +127,16 @@ bool AppendClockPart(WORD nCode, const TimeParts& t, std::string& out) {
     case FMT_TOKEN_MINUTE:
     case FMT_TOKEN_MINUTE2:
         if (t.minute < 0 || t.minute > 59) return false;
-        out += OneOrTwo(t.minute, nCode == FMT_TOKEN_MINUTE2);
+        AppendOneOrTwo(out, t.minute, nCode == FMT_TOKEN_MINUTE2);
         return true;
     case FMT_TOKEN_SECOND:
     case FMT_TOKEN_SECOND2:
         if (t.second < 0 || t.second > 59) return false;
-        out += OneOrTwo(t.second, nCode == FMT_TOKEN_SECOND2);
+        AppendOneOrTwo(out, t.second, nCode == FMT_TOKEN_SECOND2);
         return true;
     case FMT_TOKEN_MILLISECONDS:
         if (t.milliseconds < 0) return false;
-        out += Padded(t.milliseconds, 3);
+        AppendPadded(out, t.milliseconds, 3);
         return true;
     default: return false;
     }
@@ -152,7 +161,7 @@ void NegateWithTime(long long& value, LONG& time) {
 
 // A day count with the thousands separator between each group of three
 // digits from the right once it reaches 1000.
-std::string GroupedCount(long long count, const std::string& separator) {
+std::string GroupedCount(long long count, std::string_view separator) {
     const std::string digits = std::to_string(count);
     if (count < 1000) return digits;
     std::string out;
@@ -179,7 +188,7 @@ public:
     bool Write(std::string& out) {
         TokenTexts texts(m_unit);
         const bool bGrouping = m_unit.HasGrouping() != FALSE;
-        const std::string thousands = ThousandsSeparator(m_format);
+        const std::string_view thousands = ThousandsSeparator(m_format);
         for (INT_PTR i = 0; i < m_unit.GetTokenCount(); ++i) {
             const WORD nCode = m_unit.GetTokenCode(i);
             switch (nCode) {
@@ -229,7 +238,7 @@ private:
 
     char NextDigit() { return m_next < m_digits.size() ? m_digits[m_next++] : '0'; }
 
-    void IntegerPlaceholder(WORD nCode, bool bGrouping, const std::string& thousands, std::string& out) {
+    void IntegerPlaceholder(WORD nCode, bool bGrouping, std::string_view thousands, std::string& out) {
         if (m_nK < m_nR) {
             // More placeholders than digits: this one pads.
             --m_nR;
@@ -318,8 +327,8 @@ int ClampExponent(long long value) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool StartsWith(const std::string& text, size_t at, const std::string& part) {
-    return !part.empty() && text.compare(at, part.size(), part) == 0;
+bool StartsWith(std::string_view text, size_t at, std::string_view part) {
+    return !part.empty() && at <= text.size() && text.substr(at, part.size()) == part;
 }
 
 // The system's picture of a date turned into the C library's: runs of d, M,
@@ -410,7 +419,7 @@ void FreeDateNameLists() {
 void FormatNumberText(const CString& digitText, int nExponent, const AtDataFormat& format, int nDatabaseType, int nScale,
                       CString& out) {
     out.Empty();
-    std::string digits = static_cast<const char*>(digitText);
+    std::string digits(digitText.View());
     int nSection = FORMAT_SECTION_POSITIVE;
     if (digits.empty()) {
         nSection = FORMAT_SECTION_ZERO;
@@ -460,9 +469,10 @@ void FormatNumberText(const CString& digitText, int nExponent, const AtDataForma
 void FormatFloatText(const CString& numberText, const AtDataFormat& format, int nDatabaseType, int nScale,
                      CString& out) {
     out.Empty();
-    const std::string text = static_cast<const char*>(numberText);
-    const std::string thousands = static_cast<const char*>(GetFormatLocale().thousandsSeparator);
-    const std::string decimal = static_cast<const char*>(PrefGetDecimalSeparator());
+    // Up to a NUL, as a C string: a database text may hold one.
+    const std::string_view text = numberText.GetString();
+    const std::string_view thousands = GetFormatLocale().thousandsSeparator.View();
+    const std::string_view decimal = PrefGetDecimalSeparator().View();
     size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     std::string digits;
@@ -502,7 +512,7 @@ void FormatFloatText(const CString& numberText, const AtDataFormat& format, int 
     }
     if (i < text.size()) {
         // What cannot be read is shown as it stands.
-        out = CString(text.substr(i));
+        out = CString(std::string(text.substr(i)));
         return;
     }
     const bool bNoDigits = digits.empty() || digits == "-";
@@ -537,7 +547,7 @@ void FormatDateTimeText(LONG date, LONG time, const AtDataFormat& format, CStrin
         case FMT_TOKEN_DAY:
         case FMT_TOKEN_DAY2:
             bOk = d.day >= 0 && d.day <= 31;
-            if (bOk) text += OneOrTwo(d.day, nCode == FMT_TOKEN_DAY2);
+            if (bOk) AppendOneOrTwo(text, d.day, nCode == FMT_TOKEN_DAY2);
             break;
         case FMT_TOKEN_WEEKDAY_SHORT:
         case FMT_TOKEN_WEEKDAY_LONG: {
@@ -558,7 +568,7 @@ void FormatDateTimeText(LONG date, LONG time, const AtDataFormat& format, CStrin
         case FMT_TOKEN_MONTH:
         case FMT_TOKEN_MONTH2:
             bOk = d.month >= 0 && d.month <= 12;
-            if (bOk) text += OneOrTwo(d.month, nCode == FMT_TOKEN_MONTH2);
+            if (bOk) AppendOneOrTwo(text, d.month, nCode == FMT_TOKEN_MONTH2);
             break;
         case FMT_TOKEN_MONTH_SHORT:
         case FMT_TOKEN_MONTH_LONG: {
@@ -572,7 +582,7 @@ void FormatDateTimeText(LONG date, LONG time, const AtDataFormat& format, CStrin
         case FMT_TOKEN_YEAR2:
         case FMT_TOKEN_YEAR4:
             bOk = d.year >= 0;
-            if (bOk) text += Padded(d.year % (nCode == FMT_TOKEN_YEAR4 ? 10000 : 100), nCode == FMT_TOKEN_YEAR4 ? 4 : 2);
+            if (bOk) AppendPadded(text, d.year % (nCode == FMT_TOKEN_YEAR4 ? 10000 : 100), nCode == FMT_TOKEN_YEAR4 ? 4 : 2);
             break;
         case FMT_TOKEN_YEAR_FULL: text += std::to_string(d.year); break;
         case FMT_TOKEN_HOUR:
@@ -584,7 +594,7 @@ void FormatDateTimeText(LONG date, LONG time, const AtDataFormat& format, CStrin
                 if (hour == 0 || hour == 24) hour = 12;
                 else if (hour > 12) hour -= 12;
             }
-            text += OneOrTwo(hour, nCode == FMT_TOKEN_HOUR2);
+            AppendOneOrTwo(text, hour, nCode == FMT_TOKEN_HOUR2);
             break;
         }
         case FMT_TOKEN_MINUTE:
@@ -640,7 +650,7 @@ void FormatIntervalText(LONG days, LONG time, const AtDataFormat& format, CStrin
         case FMT_TOKEN_HOUR:
         case FMT_TOKEN_HOUR2:
             bOk = IsValidHour(t);
-            if (bOk) text += OneOrTwo(t.hour, nCode == FMT_TOKEN_HOUR2);
+            if (bOk) AppendOneOrTwo(text, t.hour, nCode == FMT_TOKEN_HOUR2);
             break;
         case FMT_TOKEN_MINUTE:
         case FMT_TOKEN_MINUTE2:

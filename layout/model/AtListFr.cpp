@@ -769,6 +769,15 @@ void AtListFr::CollectColumnBodies(CObList& list, BOOL bAll) const {
     }
 }
 
+AtRepObj* AtListFr::NextColumnBody(POSITION& pos) const {
+    while (pos != nullptr) {
+        const AtDetail* pColumn = At<AtDetail>(m_columns, pos);
+        m_columns.GetNext(pos);
+        if (!pColumn->IsRepeatCopy() && pColumn->GetBody() != nullptr) return pColumn->GetBody();
+    }
+    return nullptr;
+}
+
 void AtListFr::CollectColumns(CObList& list, BOOL bAll) const {
     for (POSITION pos = m_columns.GetHeadPosition(); pos != nullptr;) {
         AtDetail* pColumn = At<AtDetail>(m_columns, pos);

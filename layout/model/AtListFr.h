@@ -128,6 +128,10 @@ public:
     // The first column whose body is a text frame bound to the column.
     AtDetail* FindColumnForMediator(const ReportQColMediator& column) const;
     void CollectColumnBodies(CObList& list, BOOL bAll) const;
+    // The body of the next column at or after pos that is no repeat copy
+    // (pos moves past it); null at the end. Every row walks the bodies this
+    // way, without a list of its own.
+    AtRepObj* NextColumnBody(POSITION& pos) const;
     void CollectColumns(CObList& list, BOOL bAll) const;
     BOOL HasColumnEntries() const { return !m_columns.IsEmpty(); }
     BOOL HasGroupFrames() const { return !m_groupHeaders.IsEmpty() || !m_groupFooters.IsEmpty(); }

@@ -40,10 +40,8 @@ BOOL AtListFr::RepeatsGroupValue(ReportQueryMediator& query, AtRepObj& object, i
 BOOL AtListFr::RowHasContent(DWORD dwRow) {
     ReportQueryMediator* pQuery = FindQueryMediator();
     const int nBreak = pQuery != nullptr ? pQuery->GetGroupBreakLevel(dwRow) : 0;
-    CObList bodies;
-    CollectColumnBodies(bodies, FALSE);
-    for (POSITION pos = bodies.GetHeadPosition(); pos != nullptr;) {
-        auto* pBody = static_cast<AtRepObj*>(bodies.GetNext(pos));
+    POSITION pos = GetColumns().GetHeadPosition();
+    while (AtRepObj* pBody = NextColumnBody(pos)) {
         const int nLevel = pBody->GetGroupLevel();
         if ((nLevel == 0 || (nBreak != 0 && nLevel >= nBreak)) && IsVisibleFor(*pBody, dwRow)) return TRUE;
     }
@@ -53,10 +51,8 @@ BOOL AtListFr::RowHasContent(DWORD dwRow) {
 BOOL AtListFr::IsBreakRow(ReportQueryMediator& query, DWORD dwRow) {
     if (query.GetGroupBreakLevel(dwRow) != 0) return TRUE;
     if (query.GetMaxGroupLevel() == 0) return FALSE;
-    CObList bodies;
-    CollectColumnBodies(bodies, FALSE);
-    for (POSITION pos = bodies.GetHeadPosition(); pos != nullptr;) {
-        auto* pBody = static_cast<AtRepObj*>(bodies.GetNext(pos));
+    POSITION pos = GetColumns().GetHeadPosition();
+    while (AtRepObj* pBody = NextColumnBody(pos)) {
         const int nLevel = pBody->GetGroupLevel();
         if (nLevel != 0 && !RepeatsGroupValue(query, *pBody, nLevel, dwRow, 0)) return TRUE;
     }

@@ -1,6 +1,7 @@
 #include "output/instances/HtmlText.h"
 #include "output/instances/HtmlOutput.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -72,6 +73,28 @@ std::string HtmlEscape(std::string_view text, HtmlContext context) {
     return context == HtmlContext::Comment ? BreakCommentDashes(out) : out;
 }
 
+void AppendHtmlEscaped(std::string& out, std::string_view text, HtmlContext context) {
+    // Cell texts rarely hold a reserved character: checked first, copied whole.
+    const bool bPlain = [&] {
+        switch (context) {
+        case HtmlContext::Text:
+            return text.find_first_of("&<>\"") == std::string_view::npos;
+        case HtmlContext::Attribute:
+            for (char ch : text) {
+                const auto c = static_cast<unsigned char>(ch);
+                if (c == '&' || c == '<' || c == '>' || c == '"' || c == '\'' || c < 0x20 || c == 0x7F) return false;
+            }
+            return true;
+        default:
+            return false;
+        }
+    }();
+    if (bPlain)
+        out.append(text);
+    else
+        out += HtmlEscape(text, context);
+}
+
 std::string HtmlCommentName(std::string_view name) {
     std::string out;
     for (char ch : name) {
@@ -82,7 +105,7 @@ std::string HtmlCommentName(std::string_view name) {
     return out.empty() ? std::string("_") : out;
 }
 
-std::string ColorToHex(COLORREF colour) {
+void AppendColorHex(std::string& out, COLORREF colour) {
     // Every cell writes its colours: each byte's two digits come from a
     // table of the 256 values rather than a formatted print.
     static const struct HexBytes {
@@ -95,13 +118,22 @@ std::string ColorToHex(COLORREF colour) {
             }
         }
     } table;
-    std::string hex(6, '0');
     for (int n = 0; n < 3; ++n) {
         const unsigned byte = (colour >> (8 * n)) & 0xFF;
-        hex[2 * n] = table.digits[byte][0];
-        hex[2 * n + 1] = table.digits[byte][1];
+        out.append(table.digits[byte], 2);
     }
+}
+
+std::string ColorToHex(COLORREF colour) {
+    std::string hex;
+    AppendColorHex(hex, colour);
     return hex;
+}
+
+void AppendDecimal(std::string& out, long long nValue) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, nValue);
+    out.append(digits, result.ptr);
 }
 
 std::string ColorToHtml(COLORREF colour) { return "#" + ColorToHex(colour); }

@@ -28,6 +28,9 @@ enum class HtmlContext {
 };
 
 std::string HtmlEscape(std::string_view text, HtmlContext context);
+// The same, appended to out (a cell is built in one string and written at
+// once); a text that needs no escape is copied whole.
+void AppendHtmlEscaped(std::string& out, std::string_view text, HtmlContext context);
 
 // A name made safe for a server-side-include style comment "<!--#name-->":
 // letters, digits and "_" stay, every other byte becomes "_"; an empty name
@@ -38,6 +41,10 @@ std::string HtmlCommentName(std::string_view name);
 // two upper-case hexadecimal digits; with "#" in front.
 std::string ColorToHex(COLORREF colour);
 std::string ColorToHtml(COLORREF colour);
+void AppendColorHex(std::string& out, COLORREF colour);
+
+// The decimal digits of the number, appended.
+void AppendDecimal(std::string& out, long long nValue);
 
 // Layout units of 0.1 mm to HTML pixels: divided by 2.4, truncated toward
 // zero.

@@ -186,9 +186,11 @@ public:
     // " width=" in pixels for horizontal size mode 0, the quoted "100%" for
     // modes 1 and 4; other modes write nothing (false).
     bool WriteHtmlWidth(std::ostream& out) const;
+    bool AppendHtmlWidth(std::string& out) const;
     // The border's and the pattern's attributes; false without one.
     bool WriteHtmlBorder(std::ostream& out) const;
     bool WriteHtmlBackground(std::ostream& out) const;
+    bool AppendHtmlBackground(std::string& out) const;
 
     // Renders the instance into a PNG picture at the path at the screen's
     // resolution (white ground, the client size in 0.1 mm); false when the

@@ -35,17 +35,25 @@ void InRepObj::WriteHtmlCell(IHtmlOutput& writer) {
     CheckHtmlStream(out);
 }
 
-bool InRepObj::WriteHtmlWidth(std::ostream& out) const {
+bool InRepObj::AppendHtmlWidth(std::string& out) const {
     const int nMode = m_pObject != nullptr ? m_pObject->GetHorizontalMode() : 0;
     if (nMode == 0) {
-        out << " width=" << TenthsMmToPixels(GetWidth());
+        out += " width=";
+        AppendDecimal(out, TenthsMmToPixels(GetWidth()));
         return true;
     }
     if (nMode == 1 || nMode == 4) {
-        out << " width=\"100%\"";
+        out += " width=\"100%\"";
         return true;
     }
     return false;
+}
+
+bool InRepObj::WriteHtmlWidth(std::ostream& out) const {
+    std::string attribute;
+    if (!AppendHtmlWidth(attribute)) return false;
+    out << attribute;
+    return true;
 }
 
 bool InRepObj::WriteHtmlBorder(std::ostream& out) const {
@@ -54,4 +62,8 @@ bool InRepObj::WriteHtmlBorder(std::ostream& out) const {
 
 bool InRepObj::WriteHtmlBackground(std::ostream& out) const {
     return m_pPattern != nullptr && ::WriteHtmlBackground(out, *m_pPattern);
+}
+
+bool InRepObj::AppendHtmlBackground(std::string& out) const {
+    return m_pPattern != nullptr && ::AppendHtmlBackground(out, *m_pPattern);
 }

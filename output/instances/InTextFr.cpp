@@ -2,6 +2,7 @@
 
 #include "output/instances/DcFontCache.h"
 #include "output/instances/InTextFrLines.h"
+#include "output/instances/RecycledBlocks.h"
 
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextRPT.h"
@@ -45,6 +46,12 @@ InTextFr::InTextFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKe
 }
 
 InTextFr::~InTextFr() = default;
+
+using TextInstanceBlocks = RecycledBlocks<sizeof(InTextFr)>;
+
+void* InTextFr::operator new(std::size_t nSize) { return TextInstanceBlocks::Take(nSize); }
+
+void InTextFr::operator delete(void* pBlock, std::size_t nSize) noexcept { TextInstanceBlocks::Give(pBlock, nSize); }
 
 void InTextFr::Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent) {
     InFrame::Init(pDC, pObject, position, dwKey, pParent);

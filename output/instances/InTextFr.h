@@ -24,6 +24,8 @@
 
 #include "CString.h"
 
+#include <cstddef>
+
 class AtTextFr;
 class CFont;
 class TextInstanceFactory;
@@ -37,6 +39,11 @@ public:
     // text (InitInstance).
     InTextFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent);
     ~InTextFr() override;
+
+    // Cells are made and freed by the thousand on every page: their memory
+    // is recycled (RecycledBlocks.h).
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pBlock, std::size_t nSize) noexcept;
 
     void Serialize(MFCArchive& ar) override;
 
@@ -63,8 +70,9 @@ public:
     // with "<include=NAME>" copying a file inside the report's folder.
     void WriteHtmlCell(IHtmlOutput& writer) override;
 
-    // Row and column spans of the cell; nothing here (false).
-    virtual bool WriteHtmlSpan(std::ostream& out);
+    // Row and column spans of the cell, appended to the cell's text;
+    // nothing here (false).
+    virtual bool AppendHtmlSpan(std::string& out);
 
     // ---- formatting ----
     // Sizes the instance to its text: with bGrowWidth (or bGrowHeight on a
@@ -115,7 +123,9 @@ private:
     // Whether every segment of the frame is a literal and the frame titles
     // nothing: only then is "<html>" in its text the author's own HTML.
     bool IsConstantLiteralFrame() const;
-    void WriteHtmlText(IHtmlOutput& writer, const CString& text);
+    // The cell's text appended to the cell; an author's HTML with an
+    // include is written to the stream (the cell so far first).
+    void AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CString& text);
 
     SIZE m_textOffset{0, 0};
     SIZE m_textExtent{0, 0};
@@ -160,7 +170,7 @@ public:
     int GetRowSpan() const { return m_nRowSpan; }
     int GetColumnSpan() const { return m_nColumnSpan; }
     // " rowspan=" and " colspan=" for the spans of 2 or more.
-    bool WriteHtmlSpan(std::ostream& out) override;
+    bool AppendHtmlSpan(std::string& out) override;
 
 private:
     int m_nRowSpan = 1;

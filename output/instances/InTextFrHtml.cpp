@@ -13,6 +13,8 @@
 
 #include <strings.h>
 
+#include <string>
+
 namespace {
 
 constexpr std::string_view kHtmlMarker = "<html>";
@@ -33,23 +35,22 @@ int HtmlFontSize(int nPoints) {
     return 7;
 }
 
-void WriteEscapedLines(std::ostream& out, std::string_view text) {
-    // Most cells hold one line that needs no escape: written as it stands.
+void AppendEscapedLines(std::string& out, std::string_view text) {
+    // Most cells hold one line that needs no escape: copied as it stands.
     if (text.find_first_of("\r\n&<>\"") == std::string_view::npos) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.append(text);
         return;
     }
-    std::string plain;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            out << HtmlEscape(plain, HtmlContext::Text) << "<br>";
-            plain.clear();
-        } else {
-            plain += c;
-        }
+    size_t nStart = 0;
+    for (;;) {
+        const size_t nBreak = text.find('\n', nStart);
+        std::string line(text.substr(nStart, nBreak == std::string_view::npos ? std::string_view::npos : nBreak - nStart));
+        std::erase(line, '\r');
+        AppendHtmlEscaped(out, line, HtmlContext::Text);
+        if (nBreak == std::string_view::npos) break;
+        out += "<br>";
+        nStart = nBreak + 1;
     }
-    out << HtmlEscape(plain, HtmlContext::Text);
 }
 
 // The author's HTML after "<html>", with its include.
@@ -72,7 +73,7 @@ void WriteAuthorHtml(std::ostream& out, std::string_view html, const std::filesy
 
 }  // namespace
 
-bool InTextFr::WriteHtmlSpan(std::ostream&) { return false; }
+bool InTextFr::AppendHtmlSpan(std::string&) { return false; }
 
 bool InTextFr::IsConstantLiteralFrame() const {
     AtTextFr* pFrame = GetTextFrame();
@@ -84,65 +85,87 @@ bool InTextFr::IsConstantLiteralFrame() const {
     return true;
 }
 
-void InTextFr::WriteHtmlText(IHtmlOutput& writer, const CString& text) {
-    std::ostream& out = writer.GetStream();
+void InTextFr::AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CString& text) {
     const std::string_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
     if (view.empty()) {
-        out << "&nbsp;";
+        cell += "&nbsp;";
         return;
     }
-    if (StartsWithNoCase(view, kHtmlMarker) && IsConstantLiteralFrame())
+    if (StartsWithNoCase(view, kHtmlMarker) && IsConstantLiteralFrame()) {
+        // The author's HTML may copy a whole file: written to the stream.
+        std::ostream& out = writer.GetStream();
+        out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
+        cell.clear();
         WriteAuthorHtml(out, view.substr(kHtmlMarker.size()), writer.GetReportFolder());
-    else
-        WriteEscapedLines(out, view);
+    } else {
+        AppendEscapedLines(cell, view);
+    }
 
     if (!writer.ExportsMetaTags()) return;
     const CObList& segments = GetTextFrame()->GetSegments();
     if (segments.IsEmpty()) return;
     auto* pFirst = static_cast<AtTextSeg*>(segments.GetHead());
     const ReportQColMediator& column = pFirst->GetColumnMediator();
-    if (column.IsBound()) out << "<!--#" << HtmlCommentName(column.GetName().GetString()) << "-->\n";
+    if (column.IsBound()) {
+        cell += "<!--#";
+        cell += HtmlCommentName(column.GetName().GetString());
+        cell += "-->\n";
+    }
 }
 
 void InTextFr::WriteHtmlCell(IHtmlOutput& writer) {
     AtTextFr* pFrame = GetTextFrame();
     std::ostream& out = writer.GetStream();
-    out << "<td";
-    WriteHtmlSpan(out);
-    WriteHtmlWidth(out);
-    WriteHtmlBackground(out);
+    // The cell is built in one string and written at once: a page holds
+    // thousands of cells, and every insertion into the stream costs.
+    thread_local std::string cell;
+    cell.assign("<td");
+    AppendHtmlSpan(cell);
+    AppendHtmlWidth(cell);
+    AppendHtmlBackground(cell);
     const DWORD dwAlign = pFrame->GetTextFlags() & TEXT_ALIGN_MASK;
     if (dwAlign == 1)
-        out << " align=center";
+        cell += " align=center";
     else if (dwAlign == 2)
-        out << " align=right";
-    out << '>';
+        cell += " align=right";
+    cell += '>';
 
+    // The contents' anchor or link goes to the stream by the writer.
     const bool bLinked = !writer.IsCollectingTocAnchors() && writer.IsWritingTocTable();
-    if (writer.IsCollectingTocAnchors()) {
-        if (!IsKindOf(InTitleFr::GetThisClass())) writer.AddTocEntry(*this);
-    } else if (bLinked) {
-        writer.WriteInstanceLink(*this);
+    const bool bToc = writer.IsCollectingTocAnchors() ? !IsKindOf(InTitleFr::GetThisClass()) : bLinked;
+    if (bToc) {
+        out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
+        cell.clear();
+        if (bLinked)
+            writer.WriteInstanceLink(*this);
+        else
+            writer.AddTocEntry(*this);
     }
 
     DWORD dwKey = GetKey();
     const AtFont& font = pFrame->GetFont(&dwKey, TRUE);
-    out << "<font face=\"" << HtmlEscape(font.GetFaceName().GetString(), HtmlContext::Attribute) << "\" size="
-        << HtmlFontSize(font.GetPointSize()) << " color=\"#" << ColorToHex(font.GetColor()) << "\">";
+    cell += "<font face=\"";
+    AppendHtmlEscaped(cell, font.GetFaceName().GetString(), HtmlContext::Attribute);
+    cell += "\" size=";
+    AppendDecimal(cell, HtmlFontSize(font.GetPointSize()));
+    cell += " color=\"#";
+    AppendColorHex(cell, font.GetColor());
+    cell += "\">";
     const bool bItalic = font.GetItalic() != 0;
     const bool bBold = font.GetWeight() == 700;
     const bool bUnderline = font.GetUnderline() != 0;
-    if (bItalic) out << "<I>";
-    if (bBold) out << "<B>";
-    if (bUnderline) out << "<U>";
+    if (bItalic) cell += "<I>";
+    if (bBold) cell += "<B>";
+    if (bUnderline) cell += "<U>";
 
-    WriteHtmlText(writer, GetText());
+    AppendHtmlText(writer, cell, GetText());
 
-    if (bUnderline) out << "</U>";
-    if (bBold) out << "</B>";
-    if (bItalic) out << "</I>";
-    out << "</font>";
-    if (bLinked) out << "</a>";
-    out << "</td>\n";
+    if (bUnderline) cell += "</U>";
+    if (bBold) cell += "</B>";
+    if (bItalic) cell += "</I>";
+    cell += "</font>";
+    if (bLinked) cell += "</a>";
+    cell += "</td>\n";
+    out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
     CheckHtmlStream(out);
 }

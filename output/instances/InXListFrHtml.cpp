@@ -5,6 +5,7 @@
 #include "output/instances/InXListFr.h"
 
 #include "output/instances/HtmlOutput.h"
+#include "output/instances/HtmlText.h"
 #include "output/instances/InTextFr.h"
 
 #include "layout/model/AtXColTitles.h"
@@ -12,14 +13,16 @@
 
 #include <vector>
 
-bool InXTitleFr::WriteHtmlSpan(std::ostream& out) {
+bool InXTitleFr::AppendHtmlSpan(std::string& out) {
     bool bWrote = false;
     if (m_nRowSpan >= 2) {
-        out << " rowspan=" << m_nRowSpan;
+        out += " rowspan=";
+        AppendDecimal(out, m_nRowSpan);
         bWrote = true;
     }
     if (m_nColumnSpan >= 2) {
-        out << " colspan=" << m_nColumnSpan;
+        out += " colspan=";
+        AppendDecimal(out, m_nColumnSpan);
         bWrote = true;
     }
     return bWrote;

@@ -19,7 +19,7 @@ bool WriteHtmlLine(std::ostream& out, const CLine& line) {
 
 bool WriteHtmlBorder(std::ostream& out, const AtBorder& border) { return WriteHtmlLine(out, border.GetSide(0)); }
 
-bool WriteHtmlBackground(std::ostream& out, const AtPattrn& pattern) {
+bool AppendHtmlBackground(std::string& out, const AtPattrn& pattern) {
     COLORREF colour = 0;
     switch (pattern.GetStyle()) {
     case 0:
@@ -30,6 +30,15 @@ bool WriteHtmlBackground(std::ostream& out, const AtPattrn& pattern) {
     case 9: colour = pattern.GetBackground(); break;
     default: colour = pattern.GetForeground() | pattern.GetBackground(); break;
     }
-    out << " bgcolor=\"" << ColorToHtml(colour) << '"';
+    out += " bgcolor=\"#";
+    AppendColorHex(out, colour);
+    out += '"';
+    return true;
+}
+
+bool WriteHtmlBackground(std::ostream& out, const AtPattrn& pattern) {
+    std::string attribute;
+    if (!AppendHtmlBackground(attribute, pattern)) return false;
+    out << attribute;
     return true;
 }

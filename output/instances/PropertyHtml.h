@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 class AtBorder;
 class AtPattrn;
@@ -19,3 +20,4 @@ bool WriteHtmlBorder(std::ostream& out, const AtBorder& border);
 // and 9 the background colour, every other the two ORed, as " bgcolor=" and
 // the quoted colour; true.
 bool WriteHtmlBackground(std::ostream& out, const AtPattrn& pattern);
+bool AppendHtmlBackground(std::string& out, const AtPattrn& pattern);

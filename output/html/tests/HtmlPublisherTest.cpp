@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -174,6 +175,33 @@ TEST_F(HtmlPublisherTest, AReadOnlyMainFileIsRefused) {
         publisher.Publish(m_folder, "rows");
         ADD_FAILURE() << "the run replaced a read-only main file";
     } catch (const HtmlException& e) {
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
+}
+
+// The files a run replaces are checked before any moves, also when the
+// folder is read once for them: a read-only page of an earlier run refuses
+// the run and every file stays as it was, while a first run into a folder
+// of other files leaves those alone.
+TEST_F(HtmlPublisherTest, AReadOnlyPageOfAnEarlierRunRefusesTheRun) {
+    std::ofstream(m_folder / "notes.txt") << "kept";
+    {
+        auto earlier = Report(30);
+        HtmlPublisher publisher = Publisher(earlier->report);
+        publisher.Publish(m_folder, "rows");
+    }
+    ASSERT_TRUE(fs::exists(m_folder / "rowsb1.htm"));
+    EXPECT_EQ(htmltest::FolderFiles(m_folder).at("notes.txt"), "kept");
+    fs::permissions(m_folder / "rowsb1.htm", fs::perms::owner_read);
+    const std::map<std::string, std::string> before = htmltest::FolderFiles(m_folder);
+    auto r = Report(45);
+    HtmlPublisher publisher = Publisher(r->report);
+    try {
+        publisher.Publish(m_folder, "rows");
+        ADD_FAILURE() << "the run replaced a read-only page";
+    } catch (const HtmlException& e) {
+        EXPECT_NE(std::string(e.what()).find("rowsb1.htm"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
     }
     EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
