@@ -55,7 +55,7 @@ public:
             }
         }
 #endif
-        ::operator delete(pBlock, nSize);
+        ::operator delete(pBlock);
     }
 
 private:
@@ -64,7 +64,7 @@ private:
     struct Store {
         std::vector<void*> blocks;
         ~Store() {
-            for (void* pBlock : blocks) ::operator delete(pBlock, BlockSize);
+            for (void* pBlock : blocks) ::operator delete(pBlock);
             blocks.clear();
             tlStoreGone = true;
         }
