@@ -44,7 +44,7 @@ public:
         return ::operator new(nSize);
     }
 
-    static void Give(void* pBlock, std::size_t nSize) noexcept {
+    static void Give(void* pBlock, [[maybe_unused]] std::size_t nSize) noexcept {
         if (pBlock == nullptr) return;
 #if ZEL_RECYCLE_BLOCKS
         if (nSize == BlockSize && !tlStoreGone) {
