@@ -169,8 +169,8 @@ int RebuildCrosstabSubtotalCells(AtListFr& list, AtXtabQuery& crosstab) {
     const ExistingSummaries existing = ReadExistingSummaries(crosstab, n);
     const INT_PTR nBefore = crosstab.GetColumnList().GetCount();
 
-    // The cell specs first, as a list of their own: adding summaries
-    // changes the crosstab's columns, never its cell specs.
+    // The cells' definitions (`DetailSpec`) first, as a list of their own:
+    // adding summaries changes the crosstab's columns, never its cells.
     std::vector<DetailSpec*> specs;
     for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
         specs.push_back(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos)));

@@ -354,8 +354,8 @@ TEST_F(CrosstabBuild, ACellReadsItsLevelsAndAggregatesFromItsCellSpec) {
     EXPECT_EQ(cell.option, 7);
 }
 
-// Row summaries are the totals over the row edge: the cell spec's row
-// flag or a grand-total summary of the crosstab over the cell. Column
+// Row summaries are the totals over the row edge: the cell's row flag
+// (`DetailSpec`) or a grand-total summary of the crosstab over the cell. Column
 // summaries are the total columns across the column edge: the column flag
 // or a whole-edge total column the pivot made. A grand-total summary never
 // reads as a column summary.
