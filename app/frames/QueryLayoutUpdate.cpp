@@ -1,5 +1,6 @@
 #include "QueryLayoutUpdate.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "AtQCol.h"
@@ -11,6 +12,7 @@
 #include "PromptQueryServices.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -35,6 +37,26 @@ void RemoveObjectsOfRemovedColumns(AtRepObj& report, AtQuery& query) {
     if (removed.IsEmpty()) return;
     report.RemoveQueryColumns(removed);
     query.Invalidate(TRUE);
+}
+
+// The columns the edit bound into placeholders take the places of their
+// placeholders' objects (each object shown once for each column bound into
+// its placeholder), before the objects of the placeholders the edit
+// discarded go. Only this edit's placeholders count: a column bound by an
+// earlier edit names a placeholder that is gone.
+void ReplacePlaceholderObjects(AtRepObj& report, AtQuery& query) {
+    auto* pReport = dynamic_cast<AtRepFr*>(&report);
+    if (pReport == nullptr) return;
+    const std::vector<AtQCol*> discarded = DiscardedQueryColumns::Instance().GetColumns();
+    CObList bound;
+    CObList& columns = query.GetColumnList();
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+        AtQCol* pPlaceholder = pColumn->GetTemplateColumn();
+        if (pPlaceholder != nullptr && std::find(discarded.begin(), discarded.end(), pPlaceholder) != discarded.end())
+            bound.AddTail(pColumn);
+    }
+    if (!bound.IsEmpty()) pReport->RebindToColumns(bound);
 }
 
 // The added columns of the query in its column order, in runs of equal
@@ -93,6 +115,7 @@ void UpdateListReport(QueryLayoutTarget& target, AtQuery& query, bool bLayout) {
         PromptManager manager(&owner, kAllPromptTypes, FALSE, FALSE);
         manager.RemoveUnusedPrompts();
     }
+    ReplacePlaceholderObjects(target.report, query);
     RemoveObjectsOfRemovedColumns(target.report, query);
     if (bLayout && pTarget != nullptr) {
         for (const auto& [bPercentage, run] : AddedColumnRuns(query)) {

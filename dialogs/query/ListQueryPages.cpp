@@ -156,7 +156,8 @@ public:
         pSizer->Add(pButtons, 0, wxALL, 8);
         // The columns: a drag reorders them, with Ctrl held it copies them,
         // and items of the item tree dropped here become columns where they
-        // fall. Marked columns show in bold.
+        // fall. Marked columns show in bold; the columns bound into a
+        // placeholder hang under it.
         m_pList = new CZelTreeCtrl<ColumnImpl>(this, kDataListId, wxDefaultPosition, wxSize(220, 240));
         m_pList->SetDragDropOptions(true, true, false, true, false);
         pSizer->Add(m_pList, 1, wxEXPAND | wxALL, 8);
@@ -247,14 +248,17 @@ private:
         });
     }
 
+    // Columns of the query leave it; bound columns leave their
+    // placeholders.
     void RemoveSelected() {
-        for (LONG nId : SelectedIds()) m_model.RemoveColumn(nId);
+        for (LONG nId : SelectedIds(true)) m_model.RemoveColumn(nId);
         Refill();
     }
 
     void ToggleMarks() {
+        // Only the query's own columns carry marks.
         const std::vector<LONG> selected = SelectedIds();
-        if (selected.empty() || AnyFixed(selected)) return;
+        if (selected.empty() || AnyBoundSelected() || AnyFixed(selected)) return;
         m_model.ToggleMarks(selected);
         Refill();
     }
@@ -276,7 +280,7 @@ private:
         ColumnImpl* pDragged = m_pList->GetObject(event.GetItem());
         if (pDragged == nullptr) return;
         const LONG nDragged = Column(pDragged).GetId();
-        std::vector<LONG> dragged = SelectedIds();
+        std::vector<LONG> dragged = SelectedIds(true);
         if (std::find(dragged.begin(), dragged.end(), nDragged) == dragged.end()) dragged = {nDragged};
         m_model.DropColumns(dragged, DropTargetId(), bCopy);
         CallAfter([this] { Refill(); });
@@ -288,9 +292,9 @@ private:
             RequestAnnotation(items.front());
             return;
         }
-        const std::vector<LONG> selected = SelectedIds();
+        const std::vector<LONG> selected = SelectedIds(true);
         if (selected.empty()) return;
-        const Column column = m_model.GetMetaQuery().GetColumn(selected.front());
+        const Column column = m_model.ShownColumn(selected.front());
         RequestColumnAnnotation(column.GetExpression(), column.GetName());
     }
 
@@ -409,13 +413,25 @@ private:
         UpdateButtons();
     }
 
-    // The selected columns' ids, in display order.
-    std::vector<LONG> SelectedIds() const {
+    // The ids of the selected columns of the query, in display order; with
+    // bBound also of the selected bound columns that may leave their
+    // placeholders (the model's column edits take the query's own only).
+    std::vector<LONG> SelectedIds(bool bBound = false) const {
         std::vector<ColumnImpl*> bodies;
         m_pList->GetSelectedObjects(bodies);
         std::vector<LONG> ids;
-        for (ColumnImpl* pBody : bodies) ids.push_back(Column(pBody).GetId());
+        for (ColumnImpl* pBody : bodies) {
+            const LONG nId = Column(pBody).GetId();
+            if (m_model.GetMetaQuery().HasColumn(nId) || (bBound && m_model.IsUnbindable(nId))) ids.push_back(nId);
+        }
         return ids;
+    }
+    // Whether a selected row is a column bound into a placeholder.
+    bool AnyBoundSelected() const { return SelectedRowCount() != SelectedIds().size(); }
+    size_t SelectedRowCount() const {
+        std::vector<ColumnImpl*> bodies;
+        m_pList->GetSelectedObjects(bodies);
+        return bodies.size();
     }
     void SelectIds(const std::vector<LONG>& ids) {
         TreeItemBook& book = m_pList->Book();
@@ -427,22 +443,51 @@ private:
 
     void Refill() {
         m_columns = m_model.Columns();
+        // The tree's rows point at the columns' bodies: the page keeps a
+        // handle on each until the next refill, so that a column an edit
+        // took out (a bound column dragged out of its placeholder, say)
+        // stays readable while the tree still shows it.
+        std::vector<Column> previous;
+        previous.swap(m_shown);
         m_pList->BeginRefill();
         for (const ColumnEntry& entry : m_columns) {
+            m_shown.push_back(m_model.GetMetaQuery().GetColumn(entry.nId));
+            ColumnImpl* pBody = m_shown.back().GetBody();
             TreeInsertSpec insert;
-            insert.object = m_model.GetMetaQuery().GetColumn(entry.nId).GetBody();
+            insert.object = pBody;
             insert.text = entry.name;
             insert.draggable = true;
+            insert.expandState = kTreeExpanded;
             // A marked column gets a frame in the report when the edit is written.
             insert.bold = m_model.IsMarked(entry.nId);
             m_pList->InsertItem(insert);
+            InsertBoundColumns(pBody);
         }
         m_pList->EndRefill();
+        m_pList->ExpandAll();
         UpdateButtons();
-        // The list may become a crosstab when it has two columns and the
-        // report shows it as a list.
-        m_pConvert->Enable(m_setup.bListFrame && m_columns.size() > 1 && m_setup.convertToCrosstab != nullptr);
-        if (m_setup.enableOk) m_setup.enableOk(true);
+        // OK waits for every placeholder that must be bound; the list may
+        // become a crosstab when it then shows two columns and the report
+        // shows it as a list.
+        const QueryEditModel::Completeness completeness = m_model.CheckCompleteness();
+        m_pConvert->Enable(completeness.bComplete && m_setup.bListFrame && completeness.nShown > 1 &&
+                           m_setup.convertToCrosstab != nullptr);
+        if (m_setup.enableOk) m_setup.enableOk(completeness.bComplete);
+    }
+
+    // The columns bound into the placeholder, under it (a calculated
+    // placeholder's expansions too, which follow their placeholder and are
+    // not dragged).
+    void InsertBoundColumns(ColumnImpl* pPlaceholder) {
+        for (const Column& bound : m_model.BoundColumns(Column(pPlaceholder).GetId())) {
+            TreeInsertSpec child;
+            child.object = bound.GetBody();
+            child.parentObject = pPlaceholder;
+            child.text = bound.GetName().GetString();
+            child.draggable = m_model.IsUnbindable(bound.GetId());
+            m_pList->InsertItem(child);
+            m_shown.push_back(bound);
+        }
     }
 
     // A placeholder of a template-based query is fixed: it is neither
@@ -454,14 +499,19 @@ private:
         });
     }
 
+    // A bound column may only leave its placeholder: Remove takes it out,
+    // while Edit and Mark work on the query's own columns. The expansions
+    // of a calculated placeholder are fixed, as the placeholder is.
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
-        const bool bFixed = AnyFixed(selected);
+        const size_t nRemovable = SelectedIds(true).size();
+        const bool bBound = AnyBoundSelected();
+        const bool bFixed = AnyFixed(selected) || nRemovable != SelectedRowCount();
         m_pAdd->Enable(AddableSelection());
         m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
-        m_pEdit->Enable(selected.size() == 1 && !bFixed);
-        m_pMark->Enable(!selected.empty() && !bFixed);
-        m_pRemove->Enable(!selected.empty() && !bFixed);
+        m_pEdit->Enable(selected.size() == 1 && !bBound && !bFixed);
+        m_pMark->Enable(!selected.empty() && !bBound && !bFixed);
+        m_pRemove->Enable(nRemovable > 0 && !bFixed);
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
     }
@@ -470,6 +520,7 @@ private:
     QueryEditModel& m_model;
     DataPageSetup m_setup;
     std::vector<ColumnEntry> m_columns;
+    std::vector<Column> m_shown;
     CatalogItemTree* m_pItemTree = nullptr;
     wxChoice* m_pSource = nullptr;
     wxButton* m_pFolder = nullptr;

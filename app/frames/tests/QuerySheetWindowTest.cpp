@@ -1792,3 +1792,126 @@ TEST_F(QuerySheetWindowTest, APlaceholderOfAnOpenTemplateIsEditedInThePlaceholde
     EXPECT_EQ(std::string(placeholder("Line")->GetAlias().GetString()), "Line");
     EXPECT_EQ(placeholder("Product Line"), nullptr);
 }
+
+namespace {
+
+// A report whose list query holds a product's name and a placeholder of a
+// number ("Amount") still to be bound, as a report made from a template
+// without the wizard has it (it cannot run until the placeholder is bound).
+bool WriteUnboundPlaceholderReport(CatFile& catalog, const std::string& path, std::string& why) {
+    const SampleQueryBuilder build = [](CatFile& from, AtPowerQuery& query, std::string& reason) {
+        AtExpr* pItem = FindSampleItem(from, "Products", "Product Name");
+        if (pItem == nullptr) {
+            reason = "the sample catalog has no product name";
+            return false;
+        }
+        auto* pExpr = new AtExpr(new AtQCatRef(pItem), nullptr, "Product Name", 0);
+        pExpr->Parse();
+        query.AddColumn(new AtQCol(pExpr), -1, FALSE, FALSE);
+        query.AddColumn(new AtQCol(2, "Amount", "Amount"), -1, FALSE, FALSE);
+        return true;
+    };
+    return WriteOrderLinesReport(catalog, path, 1700000000, why, MakeListTheDataFrame, false, build);
+}
+
+// The labels of the tree's shown rows from the top, a bound column under
+// its placeholder indented.
+std::vector<std::string> IndentedRows(ZelTreeWindow& tree) {
+    TreeItemBook& book = tree.Book();
+    std::vector<std::string> rows;
+    for (TreeItem item : book.VisibleItems())
+        rows.push_back((book.GetParent(item) != kNoTreeItem ? "  " : "") + book.GetItemText(item));
+    return rows;
+}
+
+// The tree's shown row with the label (at any depth); an invalid id when none.
+wxTreeItemId RowLabelled(ZelTreeWindow& tree, const std::string& text) {
+    TreeItemBook& book = tree.Book();
+    for (TreeItem item : book.VisibleItems())
+        if (book.GetItemText(item) == text) return tree.WxItem(item);
+    ADD_FAILURE() << "no row " << text;
+    return wxTreeItemId();
+}
+
+Rows Sorted(Rows rows) {
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+// The Data page of a report whose placeholder waits for a column: a catalog
+// item dragged onto the placeholder shows under it, and OK waits until it
+// is there. The bound column selected enables Remove alone, and Delete
+// takes it out of the placeholder; a bound column dragged onto the
+// product's name leaves the placeholder and lands before the name; dragged
+// back, it is bound again. After OK the placeholder's field shows the bound
+// column and the rows are the plain statement's.
+TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItAndLeavesItByDeleteOrADrag) {
+    CatFile& catalog = P().app->Session().Catalog();
+    const std::string path = (P().folder / "unbound-placeholder.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteUnboundPlaceholderReport(catalog, path, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().IsShownOnScreen(); }, 20000))
+        << ::testing::PrintToString(P().runner.asked);
+    realinput::Pump([] { return false; }, 300);
+
+    using Labels = std::vector<std::string>;
+    std::vector<Labels> trees;
+    std::vector<bool> okStates;
+    bool bRemove = false, bEdit = true, bMark = true;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& columns = Find<ZelTreeWindow>(sheet, kDataListId);
+        auto& items = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        wxWindow& ok = Find<wxWindow>(sheet, wxID_OK);
+        const auto note = [&] {
+            trees.push_back(IndentedRows(columns));
+            okStates.push_back(ok.IsEnabled());
+        };
+        // A press soon after a release would be a double click.
+        const auto pause = [] { realinput::Pump([] { return false; }, 700); };
+        note();
+        EXPECT_TRUE(realinput::DragTreeItem(items, CatalogTreeItem(items, "Products", "Unit Price"), columns,
+                                            RowLabelled(columns, "Amount")));
+        note();
+        pause();
+        EXPECT_TRUE(realinput::ClickTreeItem(columns, RowLabelled(columns, "Unit Price")));
+        realinput::Pump([] { return false; }, 200);
+        bRemove = Find<wxWindow>(sheet, kDataRemoveId).IsEnabled();
+        bEdit = Find<wxWindow>(sheet, kDataEditId).IsEnabled();
+        bMark = Find<wxWindow>(sheet, kDataMarkId).IsEnabled();
+        realinput::Key(WXK_DELETE);
+        realinput::Pump([] { return false; }, 200);
+        note();
+        pause();
+        EXPECT_TRUE(realinput::DragTreeItem(items, CatalogTreeItem(items, "Products", "Unit Price"), columns,
+                                            RowLabelled(columns, "Amount")));
+        pause();
+        EXPECT_TRUE(realinput::DragTreeItem(columns, RowLabelled(columns, "Unit Price"), columns,
+                                            RowLabelled(columns, "Product Name")));
+        note();
+        pause();
+        EXPECT_TRUE(realinput::DragTreeItem(columns, RowLabelled(columns, "Unit Price"), columns,
+                                            RowLabelled(columns, "Amount")));
+        note();
+        realinput::Click(ok);
+    })) << ::testing::PrintToString(P().runner.asked);
+    const Labels unbound{"Product Name", "Amount"};
+    const Labels bound{"Product Name", "Amount", "  Unit Price"};
+    EXPECT_EQ(trees, (std::vector<Labels>{unbound, bound, unbound, {"Unit Price", "Product Name", "Amount"}, bound}));
+    EXPECT_EQ(okStates, (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_TRUE(bRemove);
+    EXPECT_FALSE(bEdit);
+    EXPECT_FALSE(bMark);
+
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_FALSE(pQuery->HasDescribedColumns());
+    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Product Name", "Unit Price"}));
+    EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
+    EXPECT_TRUE(SameRows(Sorted(QueryRows(*pQuery)), Sorted(Plain("SELECT product_name, unit_price FROM products"))));
+}

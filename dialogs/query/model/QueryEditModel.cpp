@@ -230,33 +230,44 @@ std::vector<LONG> QueryEditModel::AddCatalogItems(const std::vector<AtNode*>& it
 }
 
 std::vector<LONG> QueryEditModel::DropCatalogItems(const std::vector<AtNode*>& items, LONG nTargetId) {
-    const Column target = m_pMetaQuery->HasColumn(nTargetId) ? m_pMetaQuery->GetColumn(nTargetId) : Column(ColumnIds::Null);
-    return PlaceColumns(ColumnsForItems(*m_pMetaQuery, items), target);
+    return PlaceColumns(ColumnsForItems(*m_pMetaQuery, items), DropTarget(nTargetId));
 }
 
 std::vector<LONG> QueryEditModel::DropColumns(const std::vector<LONG>& ids, LONG nTargetId, bool bCopy) {
     const bool bTarget = m_pMetaQuery->HasColumn(nTargetId);
-    const Column target = bTarget ? m_pMetaQuery->GetColumn(nTargetId) : Column(ColumnIds::Null);
     std::vector<LONG> order;
     m_pMetaQuery->GetColumnIds(order);
     std::vector<Column> dragged;
     for (LONG nId : ids)
-        if (m_pMetaQuery->HasColumn(nId)) dragged.push_back(m_pMetaQuery->GetColumn(nId));
+        if (m_pMetaQuery->HasColumn(nId) || IsUnbindable(nId)) dragged.push_back(ShownColumn(nId));
     if (dragged.empty()) return {};
-    m_pMetaQuery->SetModified(TRUE);
     if (bCopy) {
+        m_pMetaQuery->SetModified(TRUE);
         std::vector<Column> copies;
         for (const Column& column : dragged) {
             if (IsPlaceholder(column)) continue;
             copies.push_back(DuplicateCalculation(column, order, m_pMetaQuery->GetColumnTable()));
         }
-        return PlaceColumns(copies, target);
+        return PlaceColumns(copies, DropTarget(nTargetId));
     }
+    // A move lands before a column of the query or below them all; a bound
+    // column is no place to move to.
+    if (nTargetId != ColumnIds::Null && !bTarget) return {};
     if (std::any_of(dragged.begin(), dragged.end(), IsPlaceholder)) return {};
+    m_pMetaQuery->SetModified(TRUE);
+    const Column target = bTarget ? m_pMetaQuery->GetColumn(nTargetId) : Column(ColumnIds::Null);
     std::vector<LONG> placed;
     for (const Column& column : dragged) {
         if (column.GetId() == nTargetId) continue;
-        if (IsPlaceholder(target)) {
+        if (!m_pMetaQuery->HasColumn(column.GetId())) {
+            // A bound column leaves its placeholder first, so that a copy
+            // dropped back on it finds it free; the copy is placed as a
+            // dropped item is.
+            const Column copy = MakeColumnForExpression(column.GetExpression());
+            m_pMetaQuery->DropColumn(column);
+            const std::vector<LONG> made = PlaceColumns({copy}, target);
+            placed.insert(placed.end(), made.begin(), made.end());
+        } else if (IsPlaceholder(target)) {
             // Into the placeholder (or the next one that takes it): a copy
             // binds there and the column leaves the list.
             const Column place = FindBindablePlaceholder(*m_pMetaQuery, column, target.GetId());
@@ -273,10 +284,76 @@ std::vector<LONG> QueryEditModel::DropColumns(const std::vector<LONG>& ids, LONG
 }
 
 bool QueryEditModel::RemoveColumn(LONG nId) {
-    if (!m_pMetaQuery->HasColumn(nId)) return false;
-    m_pMetaQuery->DeleteColumn(nId);
+    if (m_pMetaQuery->HasColumn(nId)) {
+        m_pMetaQuery->DeleteColumn(nId);
+    } else if (IsUnbindable(nId)) {
+        m_pMetaQuery->DropColumn(ShownColumn(nId));
+    } else {
+        return false;
+    }
     m_pMetaQuery->SetModified(TRUE);
     return true;
+}
+
+std::vector<Column> QueryEditModel::BoundColumns(LONG nPlaceholderId) const {
+    std::vector<Column> bound;
+    if (!m_pMetaQuery->HasColumn(nPlaceholderId)) return bound;
+    const Column column = m_pMetaQuery->GetColumn(nPlaceholderId);
+    if (!IsPlaceholder(column)) return bound;
+    const ColumnInfoVisitor info(column);
+    for (const Column& each : info.GetBoundColumns())
+        if (!each.IsNull()) bound.push_back(each);
+    return bound;
+}
+
+Column QueryEditModel::ShownColumn(LONG nId) const {
+    if (nId == ColumnIds::Null) return Column(ColumnIds::Null);
+    return m_pMetaQuery->FindColumnById(nId);
+}
+
+Column QueryEditModel::PlaceholderHolding(LONG nId) const {
+    std::vector<LONG> ids;
+    m_pMetaQuery->GetColumnIds(ids);
+    for (LONG nPlaceholder : ids) {
+        const ColumnInfoVisitor info(m_pMetaQuery->GetColumn(nPlaceholder));
+        if (!info.IsPlaceHolder() || info.IsCalculation()) continue;
+        for (const Column& bound : info.GetBoundColumns())
+            if (bound.GetId() == nId) return m_pMetaQuery->GetColumn(nPlaceholder);
+    }
+    return Column(ColumnIds::Null);
+}
+
+bool QueryEditModel::IsUnbindable(LONG nId) const {
+    return nId != ColumnIds::Null && !m_pMetaQuery->HasColumn(nId) && !PlaceholderHolding(nId).IsNull();
+}
+
+Column QueryEditModel::DropTarget(LONG nTargetId) const {
+    if (m_pMetaQuery->HasColumn(nTargetId)) return m_pMetaQuery->GetColumn(nTargetId);
+    return nTargetId == ColumnIds::Null ? Column(ColumnIds::Null) : PlaceholderHolding(nTargetId);
+}
+
+QueryEditModel::Completeness QueryEditModel::CheckCompleteness() const {
+    Completeness result;
+    std::vector<LONG> ids;
+    m_pMetaQuery->GetColumnIds(ids);
+    for (LONG nId : ids) {
+        const ColumnInfoVisitor info(m_pMetaQuery->GetColumn(nId));
+        if (info.IsPlaceHolder()) {
+            const ColumnList& bound = info.GetBoundColumns();
+            // An indirect placeholder may stay unbound; a direct one holds
+            // the place of a column the report needs.
+            if (bound.empty()) {
+                result.bComplete = info.IsDirectColumn() == FALSE;
+            } else {
+                result.nShown += bound.size();
+                result.bComplete = !bound.front().IsNull();
+            }
+        } else if (!info.IsCalculation()) {
+            ++result.nShown;
+        }
+        if (!result.bComplete) break;
+    }
+    return result;
 }
 
 LONG QueryEditModel::AddCalculation(AtExpr* pExpression) {

@@ -84,10 +84,35 @@ public:
     // items are (placeholders are not copied). Otherwise the columns move
     // before the target, or onto a placeholder that takes one: the
     // placeholder binds a copy of it and the column leaves the list; a drag
-    // that holds a placeholder moves nothing. The ids of new columns.
+    // that holds a placeholder moves nothing. A dragged bound column leaves
+    // its placeholder, and a copy of it is placed as a dropped item is; a
+    // move onto a bound column changes nothing. The ids of new columns.
     std::vector<LONG> DropColumns(const std::vector<LONG>& ids, LONG nTargetId, bool bCopy);
-    // False when no column has the id.
+    // A column of the query leaves it; a column bound into a placeholder is
+    // unbound (the placeholder stays). False when neither has the id, and
+    // for the expansions of a calculated placeholder, which follow their
+    // placeholders alone.
     bool RemoveColumn(LONG nId);
+
+    // ---- Data page: the placeholders' bound columns, shown under them.
+    // The columns bound into the placeholder of the id (a calculated
+    // placeholder's expansions), in their order; none for other columns.
+    std::vector<Column> BoundColumns(LONG nPlaceholderId) const;
+    // The column of the id: the query's own, else one bound into a
+    // placeholder; the null column when none has it.
+    Column ShownColumn(LONG nId) const;
+    // Whether the id is a column bound into a placeholder that a user may
+    // take out of it (not an expansion of a calculated placeholder).
+    bool IsUnbindable(LONG nId) const;
+    // Whether OK may end the edit: every placeholder that must be bound
+    // (a direct one) is; and how many columns the query then shows (a
+    // placeholder counts its bound columns, a calculated placeholder
+    // nothing), which the conversion into a crosstab needs to be two.
+    struct Completeness {
+        bool bComplete = true;
+        size_t nShown = 0;
+    };
+    Completeness CheckCompleteness() const;
 
     // ---- Group page: false when the grouping refuses the column.
     bool SetGrouped(LONG nId, bool bGrouped);
@@ -141,6 +166,12 @@ public:
 private:
     // The columns placed with the target as the drops place them.
     std::vector<LONG> PlaceColumns(const std::vector<Column>& columns, const Column& target);
+    // What a drop on the row of the id aims at: the query's column, or the
+    // placeholder a bound column is bound into; else the null column.
+    Column DropTarget(LONG nTargetId) const;
+    // The placeholder (not a calculated one) the column of the id is bound
+    // into; the null column when none.
+    Column PlaceholderHolding(LONG nId) const;
 
     AtPowerQuery* m_pQuery;
     std::unique_ptr<ListMetaQuery> m_pOwned;

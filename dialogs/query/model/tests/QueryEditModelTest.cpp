@@ -223,6 +223,57 @@ TEST_P(QueryEditModelTest, DropsBindIntoThePlaceholderTheyFallOnAndCopiesGetName
     EXPECT_TRUE(model.IsMarked(copies.front()));
 }
 
+// A placeholder's bound column on the Data page: shown under it, no place
+// to move to, aimed past at its placeholder by drops, unbound by Remove,
+// and taken out of it by a drag before an ordinary column. OK waits while
+// the direct placeholder is unbound.
+TEST_P(QueryEditModelTest, ABoundColumnLeavesItsPlaceholderByRemoveOrByADragOut) {
+    QueryEditModel model(m_query);
+    const Column text = AddPlaceholder(model, "NAME", 3);
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (const auto& entry : model.Columns()) list.push_back(entry.name);
+        return list;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_FALSE(model.CheckCompleteness().bComplete);
+    ASSERT_EQ(model.DropCatalogItems({Item("Customers", "City")}, text.GetId()).size(), 1u);
+    std::vector<Column> bound = model.BoundColumns(text.GetId());
+    ASSERT_EQ(bound.size(), 1u);
+    LONG nBound = bound.front().GetId();
+    EXPECT_TRUE(model.IsUnbindable(nBound));
+    EXPECT_FALSE(model.IsUnbindable(text.GetId()));
+    EXPECT_EQ(std::string(model.ShownColumn(nBound).GetName()), "City");
+    const QueryEditModel::Completeness complete = model.CheckCompleteness();
+    EXPECT_TRUE(complete.bComplete);
+    EXPECT_EQ(complete.nShown, 3u);
+    // A move onto the bound column changes nothing; a catalog item dropped
+    // on it aims at its placeholder, which is taken, so the item goes last.
+    EXPECT_TRUE(model.DropColumns({IdOf(model, "Company Name")}, nBound, false).empty());
+    EXPECT_EQ(names(), (Names{"Company Name", "Credit Limit", "NAME"}));
+    ASSERT_EQ(model.DropCatalogItems({Item("Regions", "Region Name")}, nBound).size(), 1u);
+    EXPECT_EQ(names(), (Names{"Company Name", "Credit Limit", "NAME", "Region Name"}));
+    ASSERT_TRUE(model.RemoveColumn(IdOf(model, "Region Name")));
+    // Remove unbinds: the placeholder stays, and OK waits again.
+    ASSERT_TRUE(model.RemoveColumn(nBound));
+    EXPECT_TRUE(model.BoundColumns(text.GetId()).empty());
+    EXPECT_EQ(names(), (Names{"Company Name", "Credit Limit", "NAME"}));
+    EXPECT_FALSE(model.CheckCompleteness().bComplete);
+    // Bound again, then dragged onto the company name: it leaves the
+    // placeholder and a copy goes before the company name, marked.
+    ASSERT_EQ(model.AddCatalogItems({Item("Customers", "City")}).size(), 1u);
+    bound = model.BoundColumns(text.GetId());
+    ASSERT_EQ(bound.size(), 1u);
+    nBound = bound.front().GetId();
+    const std::vector<LONG> placed = model.DropColumns({nBound}, IdOf(model, "Company Name"), false);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(names(), (Names{"City", "Company Name", "Credit Limit", "NAME"}));
+    EXPECT_TRUE(model.IsMarked(placed.front()));
+    EXPECT_TRUE(model.BoundColumns(text.GetId()).empty());
+    EXPECT_FALSE(model.IsUnbindable(nBound));
+    EXPECT_FALSE(model.RemoveColumn(nBound));
+}
+
 TEST_P(QueryEditModelTest, TheColumnListsListTheQuerysColumnsOrItsNumbers) {
     std::vector<std::string> names;
     for (AtQCol* pColumn : querydlg::QueryListColumns(m_query, true, false))
