@@ -363,10 +363,10 @@ private:
     // The selected column's expression in the editor; OK puts the edited
     // copy in its place.
     void EditDefinition() {
-        const std::vector<LONG> selected = SelectedIds();
+        const std::vector<LONG> selected = SelectedIds(true);
         if (selected.size() != 1) return;
         const LONG nId = selected.front();
-        const Column column = m_model.GetMetaQuery().GetColumn(nId);
+        const Column column = m_model.ShownColumn(nId);
         if (column.IsNull() || column.GetExpression() == nullptr) return;
         ExpressionEditorSetup setup;
         setup.expression = column.GetExpression();
@@ -436,7 +436,7 @@ private:
     void SelectIds(const std::vector<LONG>& ids) {
         TreeItemBook& book = m_pList->Book();
         for (LONG nId : ids) {
-            const TreeItem item = book.FindItem(m_model.GetMetaQuery().GetColumn(nId).GetBody());
+            const TreeItem item = book.FindItem(m_model.ShownColumn(nId).GetBody());
             if (item != kNoTreeItem) book.SetSelected(item, true);
         }
     }
@@ -499,9 +499,9 @@ private:
         });
     }
 
-    // A bound column may only leave its placeholder: Remove takes it out,
-    // while Edit and Mark work on the query's own columns. The expansions
-    // of a calculated placeholder are fixed, as the placeholder is.
+    // A bound column alone may be edited or taken out of its placeholder
+    // (Remove); marks are the query's own columns'. The expansions of a
+    // calculated placeholder are fixed, as the placeholder is.
     void UpdateButtons() {
         const std::vector<LONG> selected = SelectedIds();
         const size_t nRemovable = SelectedIds(true).size();
@@ -509,7 +509,7 @@ private:
         const bool bFixed = AnyFixed(selected) || nRemovable != SelectedRowCount();
         m_pAdd->Enable(AddableSelection());
         m_pSummary->Enable(m_setup.summarize != nullptr && dynamic_cast<AtExpr*>(SingleAddableItem()) != nullptr);
-        m_pEdit->Enable(selected.size() == 1 && !bBound && !bFixed);
+        m_pEdit->Enable(SelectedRowCount() == 1 && nRemovable == 1 && !bFixed);
         m_pMark->Enable(!selected.empty() && !bBound && !bFixed);
         m_pRemove->Enable(nRemovable > 0 && !bFixed);
         m_pUp->Enable(!selected.empty());

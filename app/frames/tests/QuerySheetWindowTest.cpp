@@ -1845,9 +1845,10 @@ Rows Sorted(Rows rows) {
 // is there. The bound column selected enables Remove alone, and Delete
 // takes it out of the placeholder; a bound column dragged onto the
 // product's name leaves the placeholder and lands before the name; dragged
-// back, it is bound again. After OK the placeholder's field shows the bound
-// column and the rows are the plain statement's.
-TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItAndLeavesItByDeleteOrADrag) {
+// back, it is bound again, and its definition renamed. After OK the
+// placeholder's field shows the bound column and the rows are the plain
+// statement's.
+TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItIsEditedThereAndLeavesItByDeleteOrADrag) {
     CatFile& catalog = P().app->Session().Catalog();
     const std::string path = (P().folder / "unbound-placeholder.zmr").string();
     std::string why;
@@ -1862,7 +1863,16 @@ TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItAndLeavesItByDe
     using Labels = std::vector<std::string>;
     std::vector<Labels> trees;
     std::vector<bool> okStates;
-    bool bRemove = false, bEdit = true, bMark = true;
+    bool bRemove = false, bEdit = false, bMark = true;
+    P().runner.handlers["query-edit-definition"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto& definition = dynamic_cast<CNamedExpressionEditorDlg&>(dialog);
+            realinput::Click(definition.GetNameField());
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type("Price");
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
         ShowPage(sheet, IDS_QUERY_PAGE_DATA);
         auto& columns = Find<ZelTreeWindow>(sheet, kDataListId);
@@ -1898,20 +1908,26 @@ TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItAndLeavesItByDe
         EXPECT_TRUE(realinput::DragTreeItem(columns, RowLabelled(columns, "Unit Price"), columns,
                                             RowLabelled(columns, "Amount")));
         note();
+        pause();
+        EXPECT_TRUE(realinput::ClickTreeItem(columns, RowLabelled(columns, "Unit Price")));
+        realinput::Pump([] { return false; }, 200);
+        realinput::Click(Find<wxWindow>(sheet, kDataEditId));
+        note();
         realinput::Click(ok);
     })) << ::testing::PrintToString(P().runner.asked);
     const Labels unbound{"Product Name", "Amount"};
     const Labels bound{"Product Name", "Amount", "  Unit Price"};
-    EXPECT_EQ(trees, (std::vector<Labels>{unbound, bound, unbound, {"Unit Price", "Product Name", "Amount"}, bound}));
-    EXPECT_EQ(okStates, (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_EQ(trees, (std::vector<Labels>{unbound, bound, unbound, {"Unit Price", "Product Name", "Amount"}, bound,
+                                          {"Product Name", "Amount", "  Price"}}));
+    EXPECT_EQ(okStates, (std::vector<bool>{false, true, false, false, true, true}));
     EXPECT_TRUE(bRemove);
-    EXPECT_FALSE(bEdit);
+    EXPECT_TRUE(bEdit);
     EXPECT_FALSE(bMark);
 
     AtQuery* pQuery = window.Document().GetQuery();
     ASSERT_NE(pQuery, nullptr);
     EXPECT_FALSE(pQuery->HasDescribedColumns());
-    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Product Name", "Unit Price"}));
+    EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Product Name", "Price"}));
     EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
     EXPECT_TRUE(SameRows(Sorted(QueryRows(*pQuery)), Sorted(Plain("SELECT product_name, unit_price FROM products"))));
 }

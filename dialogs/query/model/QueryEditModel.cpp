@@ -366,6 +366,15 @@ LONG QueryEditModel::AddCalculation(AtExpr* pExpression) {
 }
 
 bool QueryEditModel::EditColumnDefinition(LONG nId, AtExpr* pExpression) {
+    if (IsUnbindable(nId)) {
+        // A bound column has no grouping or sort entry of its own: the
+        // query column the write makes for it takes the new expression.
+        pExpression->UpdateKind();
+        ShownColumn(nId).SetExpression(pExpression);
+        m_pMetaQuery->SetColumnsChanged(TRUE);
+        m_pMetaQuery->SetModified(TRUE);
+        return true;
+    }
     if (!m_pMetaQuery->HasColumn(nId)) {
         if (pExpression != nullptr) pExpression->Release();
         return false;

@@ -150,8 +150,9 @@ public:
     LONG AddCalculation(AtExpr* pExpression);
     // A column's definition edited: the expression (taken, its kind
     // settled) in place of the column's; the grouping and the sort follow
-    // the column's new kind (a summary finds its level). False, and the
-    // expression deleted, when no column of the query has the id.
+    // the column's new kind (a summary finds its level); a column bound
+    // into a placeholder takes it as it is. False, and the expression
+    // deleted, when no column of the query (or bound column) has the id.
     bool EditColumnDefinition(LONG nId, AtExpr* pExpression);
     // Marks the unmarked columns and unmarks the others (a marked column
     // gets a frame in the report when the edit is written).

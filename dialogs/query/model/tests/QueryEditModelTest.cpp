@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "AtExpr.h"
+#include "AtQRef.h"
 #include "Column.h"
 #include "ColumnMap.h"
 #include "ListMetaQuery.h"
@@ -247,6 +249,11 @@ TEST_P(QueryEditModelTest, ABoundColumnLeavesItsPlaceholderByRemoveOrByADragOut)
     const QueryEditModel::Completeness complete = model.CheckCompleteness();
     EXPECT_TRUE(complete.bComplete);
     EXPECT_EQ(complete.nShown, 3u);
+    // Its definition edited: the bound column takes the new expression.
+    auto* pTown = new AtExpr(new AtQCatRef(Item("Customers", "City")), nullptr, "Town", 0);
+    pTown->Parse();
+    ASSERT_TRUE(model.EditColumnDefinition(nBound, pTown));
+    EXPECT_EQ(std::string(model.ShownColumn(nBound).GetName()), "Town");
     // A move onto the bound column changes nothing; a catalog item dropped
     // on it aims at its placeholder, which is taken, so the item goes last.
     EXPECT_TRUE(model.DropColumns({IdOf(model, "Company Name")}, nBound, false).empty());
