@@ -173,8 +173,8 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
     const std::string label = FormatPageLabel(nPage, nPanel);
     const std::string navigationFile = MakeFileName(label, "n");
     const std::string bodyFile = MakeFileName(label, "b");
+    HtmlFile& file = m_pageFile;
     if (HasNavigationFrame()) {
-        HtmlFile file;
         file.Open(MakeDirPath(navigationFile));
         std::ostream& out = file.Stream();
         WritePageHead(out, label, false, &page);
@@ -185,7 +185,6 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
         file.Close();
     }
     {
-        HtmlFile file;
         file.Open(MakeDirPath(bodyFile));
         std::ostream& out = file.Stream();
         WritePageHead(out, label, false, &page);
@@ -211,7 +210,7 @@ bool HtmlWriter::WriteMainFile(InFrame& page, unsigned nPage, unsigned nPanel) {
     m_bDownNavigation = nPage < m_nLastPage && page.HasMore(1);
     m_bAcrossNavigation = page.HasMore(2) != FALSE;
 
-    HtmlFile file;
+    HtmlFile& file = m_pageFile;
     file.Open(MakeDirPath(m_baseName + ".htm"));
     std::ostream& out = file.Stream();
     WritePageHead(out, std::string(), false, &page);

@@ -166,6 +166,9 @@ private:
     bool m_bCommentsOn = false;
     bool m_bExportMetaTags = false;
     std::string m_tocFileName;
+    // The main, navigation and body files, one after another: a file that
+    // fails part-way is removed when the next one opens or the writer goes.
+    HtmlFile m_pageFile;
     HtmlFile m_pageToc;
     HtmlFile m_columnToc;
     std::ostream* m_pCurrent = nullptr;
