@@ -1,4 +1,5 @@
 #include "output/html/HtmlFile.h"
+#include "output/html/HtmlFileQueue.h"
 
 #include "output/instances/HtmlOutput.h"
 
@@ -20,6 +21,8 @@ namespace {
 // Large enough for the body file of a full page, so that most files need
 // one write of the whole file.
 constexpr size_t kBufferSize = 65536;
+// The most of a file held in memory for the queue's thread.
+constexpr size_t kMaxCollected = 1u << 20;
 
 // Writes every byte (a write may take fewer, or be interrupted); the error
 // number of the failure, 0 when all were written.
@@ -51,8 +54,33 @@ CrlfFileBuffer::~CrlfFileBuffer() = default;
 
 void CrlfFileBuffer::Attach(int nFile) {
     m_nFile = nFile;
+    m_pCollected = nullptr;
+    m_pTarget = nullptr;
     m_nWriteError = 0;
     setp(m_buffer.get(), m_buffer.get() + kBufferSize);
+}
+
+void CrlfFileBuffer::Collect(std::string& collected, const fs::path& target) {
+    Attach(-1);
+    m_pCollected = &collected;
+    m_pTarget = &target;
+}
+
+int CrlfFileBuffer::Detach() {
+    const int nFile = m_nFile;
+    Attach(-1);
+    return nFile;
+}
+
+void CrlfFileBuffer::Spill() {
+    m_nFile = CreateFile(*m_pTarget);
+    if (m_nFile < 0) {
+        m_nWriteError = errno;
+        return;
+    }
+    m_nWriteError = WriteAll(m_nFile, m_pCollected->data(), m_pCollected->size());
+    m_pCollected->clear();
+    m_pCollected = nullptr;
 }
 
 bool CrlfFileBuffer::Flush() {
@@ -61,7 +89,7 @@ bool CrlfFileBuffer::Flush() {
     setp(m_buffer.get(), m_buffer.get() + kBufferSize);
     if (m_nWriteError != 0) return false;
     if (p == end) return true;
-    if (m_nFile < 0) {
+    if (m_nFile < 0 && m_pCollected == nullptr) {
         m_nWriteError = EBADF;
         return false;
     }
@@ -80,7 +108,13 @@ bool CrlfFileBuffer::Flush() {
         *out++ = '\n';
         p = pLineEnd + 1;
     }
-    m_nWriteError = WriteAll(m_nFile, m_translated.data(), static_cast<size_t>(out - m_translated.data()));
+    const auto nTranslated = static_cast<size_t>(out - m_translated.data());
+    if (m_pCollected != nullptr) {
+        m_pCollected->append(m_translated.data(), nTranslated);
+        if (m_pCollected->size() > kMaxCollected) Spill();
+    } else {
+        m_nWriteError = WriteAll(m_nFile, m_translated.data(), nTranslated);
+    }
     return m_nWriteError == 0;
 }
 
@@ -115,9 +149,15 @@ HtmlFile::~HtmlFile() { Abandon(); }
 void HtmlFile::Open(const fs::path& path) {
     Abandon();
     m_target = path;
-    m_nFile = CreateFile(m_target);
-    if (m_nFile < 0) throw HtmlException(HTML_ERROR_FILE, "cannot create " + path.string());
-    m_buffer.Attach(m_nFile);
+    if (m_pQueue != nullptr) {
+        m_collected = m_pQueue->TakeBuffer();
+        m_buffer.Collect(m_collected, m_target);
+    } else {
+        const int nFile = CreateFile(m_target);
+        if (nFile < 0) throw HtmlException(HTML_ERROR_FILE, "cannot create " + path.string());
+        m_buffer.Attach(nFile);
+    }
+    m_bOpen = true;
     // Every file starts with a fresh stream's state and formatting.
     m_stream.clear();
     m_stream.flags(std::ios_base::skipws | std::ios_base::dec);
@@ -131,8 +171,15 @@ void HtmlFile::Close() {
     m_stream.flush();
     const bool bGood = m_stream.good();
     int nError = m_buffer.GetWriteError();
-    m_buffer.Attach(-1);
-    const bool bClosed = ::close(std::exchange(m_nFile, -1)) == 0;
+    const int nFile = m_buffer.Detach();
+    m_bOpen = false;
+    if (nFile < 0 && bGood) {
+        // Collected whole: the queue creates and writes it.
+        m_pQueue->Write(m_target, std::move(m_collected));
+        m_collected = std::string();
+        return;
+    }
+    const bool bClosed = nFile < 0 || ::close(nFile) == 0;
     if (!bClosed && nError == 0) nError = errno;
     if (!bGood || !bClosed) {
         const std::string reason = nError != 0 ? SystemErrorText(nError) : "";
@@ -144,18 +191,26 @@ void HtmlFile::Close() {
 
 void HtmlFile::Abandon() {
     if (!IsOpen()) return;
-    m_buffer.Attach(-1);
-    ::close(std::exchange(m_nFile, -1));
+    const int nFile = m_buffer.Detach();
+    m_bOpen = false;
+    m_collected.clear();
+    if (nFile < 0) return;
+    ::close(nFile);
     std::error_code error;
     fs::remove(m_target, error);
 }
 
-bool WriteHtmlBinaryFile(const fs::path& path, const std::vector<BYTE>& bytes) {
+std::string WriteHtmlFileBytes(const fs::path& path, std::string_view bytes) {
     const int nFile = CreateFile(path);
-    if (nFile < 0) return false;
-    const bool bWritten = WriteAll(nFile, reinterpret_cast<const char*>(bytes.data()), bytes.size()) == 0;
-    if (::close(nFile) == 0 && bWritten) return true;
+    if (nFile < 0) return "cannot create " + path.string();
+    int nError = WriteAll(nFile, bytes.data(), bytes.size());
+    if (::close(nFile) != 0 && nError == 0) nError = errno;
+    if (nError == 0) return std::string();
     std::error_code error;
     fs::remove(path, error);
-    return false;
+    return "cannot write " + path.string() + ": " + SystemErrorText(nError);
+}
+
+bool WriteHtmlBinaryFile(const fs::path& path, const std::vector<BYTE>& bytes) {
+    return WriteHtmlFileBytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())).empty();
 }

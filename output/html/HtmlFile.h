@@ -18,19 +18,30 @@
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// A stream buffer that collects the text of a file and writes it to the
-// file's descriptor with "\r\n" for every "\n", when its buffer is full and
-// when it is flushed.
+class HtmlFileQueue;
+
+// A stream buffer that collects the text of a file and writes it with
+// "\r\n" for every "\n", when its buffer is full and when it is flushed:
+// to the file's descriptor, or (for a file written on the queue's thread)
+// onto a text that holds the whole file. A file that grows past a
+// megabyte is not held whole: it is created then and written from there on.
 class CrlfFileBuffer : public std::streambuf {
 public:
     CrlfFileBuffer();
     ~CrlfFileBuffer() override;
 
-    // The descriptor the next flushes write to (-1: none); forgets what was
-    // collected and any earlier write error.
+    // The descriptor the next flushes write to; forgets what was collected
+    // and any earlier write error.
     void Attach(int nFile);
+    // The text the next flushes append to, and the file it is meant for.
+    void Collect(std::string& collected, const std::filesystem::path& target);
+    // Stops writing anywhere; answers the descriptor written to (-1 while
+    // the file was only collected).
+    int Detach();
     // The error number of the first write that failed, 0 when none did.
     int GetWriteError() const { return m_nWriteError; }
 
@@ -41,8 +52,12 @@ protected:
 
 private:
     bool Flush();
+    // The collected file, too large to hold, created and written so far.
+    void Spill();
 
     int m_nFile = -1;
+    std::string* m_pCollected = nullptr;
+    const std::filesystem::path* m_pTarget = nullptr;
     int m_nWriteError = 0;
     std::unique_ptr<char[]> m_buffer;
     std::vector<char> m_translated;
@@ -55,10 +70,15 @@ public:
     HtmlFile(const HtmlFile&) = delete;
     HtmlFile& operator=(const HtmlFile&) = delete;
 
+    // The files opened from now on are collected whole and written by the
+    // queue's thread when they are closed (null: written here).
+    void SetQueue(HtmlFileQueue* pQueue) { m_pQueue = pQueue; }
     // Creates the file (a file still open is abandoned first); throws
-    // HtmlException 3 when it cannot be created.
+    // HtmlException 3 when it cannot be created. With a queue the file is
+    // made when the queue writes it, and a failure shows later: at a later
+    // Close, or when the queue finishes.
     void Open(const std::filesystem::path& path);
-    bool IsOpen() const { return m_nFile >= 0; }
+    bool IsOpen() const { return m_bOpen; }
     std::ostream& Stream() { return m_stream; }
     // Flushes and closes; throws HtmlException 3 when a write or the close
     // failed (the file is removed).
@@ -68,10 +88,17 @@ public:
 
 private:
     std::filesystem::path m_target;
-    int m_nFile = -1;
+    bool m_bOpen = false;
+    HtmlFileQueue* m_pQueue = nullptr;
+    std::string m_collected;
     CrlfFileBuffer m_buffer;
     std::ostream m_stream;
 };
+
+// Creates the file with the bytes; empty, or the text of the failure
+// ("cannot create PATH", "cannot write PATH: the system's reason"), when no
+// file is left.
+std::string WriteHtmlFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes the bytes as the file; false (and no file) when it cannot be
 // written.

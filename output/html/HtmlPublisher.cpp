@@ -280,6 +280,8 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
     HtmlWriter writer(folder, baseName, m_title, m_info);
     ConfigureWriter(writer);
+    // The system's work on each page file overlaps formatting the next page.
+    writer.WriteFilesInBackground();
     writer.SetFirstPage(nFirst);
     writer.SetLastPage(nLast);
 
@@ -300,6 +302,7 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     } flags(m_bPublishing, m_bDrawingSuppressed, bScreen);
     try {
         WritePages(pages, writer, nFirst);
+        writer.FinishFiles();
     } catch (...) {
         writer.CloseTocFiles();
         m_warnings = writer.GetWarnings();

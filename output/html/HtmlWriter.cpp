@@ -99,6 +99,16 @@ void HtmlWriter::WriteButtons() {
     }
 }
 
+void HtmlWriter::WriteFilesInBackground() {
+    if (m_pFileQueue) return;
+    m_pFileQueue = std::make_unique<HtmlFileQueue>();
+    m_pageFile.SetQueue(m_pFileQueue.get());
+}
+
+void HtmlWriter::FinishFiles() {
+    if (m_pFileQueue) m_pFileQueue->Finish();
+}
+
 void HtmlWriter::AddTocColumn(const ReportQColMediator& column) {
     m_tocColumns.push_back(column);
     m_columnsSeen.assign(m_tocColumns.size(), false);
