@@ -15,7 +15,7 @@ constexpr size_t kMaxSpareBuffers = 16;
 
 }  // namespace
 
-HtmlFileQueue::HtmlFileQueue() {
+HtmlFileQueue::HtmlFileQueue(WrittenCallback onWritten) : m_onWritten(std::move(onWritten)) {
     // Kept buffers go back without an allocation on the thread.
     m_spare.reserve(kMaxSpareBuffers);
     m_thread = std::thread([this] { Serve(); });
@@ -42,6 +42,8 @@ void HtmlFileQueue::Write(std::filesystem::path path, std::string bytes) {
         ThrowFailure();
         m_nQueuedBytes += bytes.size();
         m_items.push_back(Item{std::move(path), std::move(bytes)});
+        // A thread that is writing looks at the queue again by itself.
+        if (!m_bIdle) return;
     }
     m_queued.notify_one();
 }
@@ -64,7 +66,9 @@ void HtmlFileQueue::Finish() {
 void HtmlFileQueue::Serve() {
     std::unique_lock lock(m_mutex);
     for (;;) {
+        m_bIdle = true;
         m_queued.wait(lock, [&] { return m_bStopping || !m_items.empty(); });
+        m_bIdle = false;
         if (m_items.empty()) return;
         Item item = std::move(m_items.front());
         m_items.pop_front();
@@ -75,6 +79,7 @@ void HtmlFileQueue::Serve() {
         std::string failure;
         try {
             if (!bSkip) failure = WriteHtmlFileBytes(item.path, item.bytes);
+            if (!bSkip && failure.empty() && m_onWritten) m_onWritten(item.path);
         } catch (const std::exception& e) {
             // Nothing may leave the thread: the run hears of it instead.
             failure = e.what();

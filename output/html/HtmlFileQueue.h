@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -16,7 +17,10 @@
 
 class HtmlFileQueue {
 public:
-    HtmlFileQueue();
+    // Each file written whole is handed to the callback, on the queue's
+    // thread (the run may move it into place at once).
+    using WrittenCallback = std::function<void(const std::filesystem::path& path)>;
+    explicit HtmlFileQueue(WrittenCallback onWritten = {});
     // Drops the files not written yet (a run that did not finish is thrown
     // away with its folder) and stops the thread.
     ~HtmlFileQueue();
@@ -43,12 +47,15 @@ private:
     // Inside the lock.
     void ThrowFailure() const;
 
+    WrittenCallback m_onWritten;
     std::mutex m_mutex;
     std::condition_variable m_queued;
     std::condition_variable m_written;
     std::deque<Item> m_items;
     size_t m_nQueuedBytes = 0;
     bool m_bWriting = false;
+    // The thread waits for a file to be queued.
+    bool m_bIdle = false;
     bool m_bStopping = false;
     std::string m_failure;
     std::vector<std::string> m_spare;

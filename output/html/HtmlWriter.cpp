@@ -99,9 +99,9 @@ void HtmlWriter::WriteButtons() {
     }
 }
 
-void HtmlWriter::WriteFilesInBackground() {
+void HtmlWriter::WriteFilesInBackground(HtmlFileQueue::WrittenCallback onWritten) {
     if (m_pFileQueue) return;
-    m_pFileQueue = std::make_unique<HtmlFileQueue>();
+    m_pFileQueue = std::make_unique<HtmlFileQueue>(std::move(onWritten));
     m_pageFile.SetQueue(m_pFileQueue.get());
 }
 

@@ -87,9 +87,10 @@ public:
     void SetGeneratorText(const std::string& text) { m_generator = text; }
 
     // The page files (main, navigation, body) are written by a thread of
-    // their own from now on; FinishFiles waits for them. Without it every
-    // file is on the disk when WritePage returns.
-    void WriteFilesInBackground();
+    // their own from now on, each handed to the callback (on that thread)
+    // once it is written; FinishFiles waits for them. Without it every file
+    // is on the disk when WritePage returns.
+    void WriteFilesInBackground(HtmlFileQueue::WrittenCallback onWritten = {});
     // Waits until every page file is written; throws HtmlException 3 with
     // the first failure.
     void FinishFiles();

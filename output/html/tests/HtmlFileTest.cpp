@@ -1,14 +1,20 @@
 // The files of a run: written here or on the queue's thread, small or too
 // large to hold whole, each holds the text with CR LF line ends; a queued
-// file that cannot be made fails the queue's finish.
+// file that cannot be made fails the queue's finish. The run's temporary
+// folder moves a file with a new name early and takes it back when the run
+// does not commit.
 #include "output/html/HtmlFile.h"
 #include "output/html/HtmlFileQueue.h"
 #include "output/instances/HtmlOutput.h"
 
 #include "HtmlTestSupport.h"
 
+#include "OutputFiles.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -85,6 +91,48 @@ TEST(HtmlFileTest, AQueuedFileThatCannotBeMadeFailsTheFinishAndTheNextWrite) {
     file.Open(missing / "b.htm");
     EXPECT_THROW(file.Close(), HtmlException);
     fs::remove_all(missing.parent_path());
+}
+
+using Files = std::map<std::string, std::string>;
+
+// A folder of the run's files: "old.htm" of an earlier run, and the new
+// files moved early where they may be.
+void WriteRun(OutputTempFolder& run) {
+    for (const char* pName : {"old.htm", "new1.htm", "new2.htm", "main.htm"})
+        std::ofstream(run.GetPath() / pName) << "new " << pName;
+    ASSERT_TRUE(run.ListTarget());
+    for (const char* pName : {"old.htm", "new1.htm", "new2.htm"}) run.MoveNewFile(pName);
+}
+
+TEST(OutputTempFolderTest, NewFilesMoveEarlyAndGoAgainUnlessTheRunCommits) {
+    const fs::path folder = htmltest::NewFolder("early");
+    std::ofstream(folder / "old.htm") << "earlier";
+    {
+        OutputTempFolder run(folder, "main", "test");
+        ASSERT_TRUE(run.IsOpen());
+        WriteRun(run);
+        // Only the new names are in place; what they would replace waits.
+        const Files during = htmltest::FolderFiles(folder);
+        EXPECT_EQ(during.at("new1.htm"), "new new1.htm");
+        EXPECT_EQ(during.at("old.htm"), "earlier");
+        EXPECT_EQ(during.count("main.htm"), 0u);
+        // A file put in the place of a moved one meanwhile is not the run's.
+        fs::remove(folder / "new2.htm");
+        std::ofstream(folder / "new2.htm") << "someone else's";
+    }
+    EXPECT_EQ(htmltest::FolderFiles(folder), (Files{{"old.htm", "earlier"}, {"new2.htm", "someone else's"}}));
+    fs::remove(folder / "new2.htm");
+    {
+        OutputTempFolder run(folder, "main", "test");
+        WriteRun(run);
+        std::string error;
+        ASSERT_TRUE(run.Commit("main.htm", error)) << error;
+    }
+    EXPECT_EQ(htmltest::FolderFiles(folder), (Files{{"old.htm", "new old.htm"},
+                                                    {"new1.htm", "new new1.htm"},
+                                                    {"new2.htm", "new new2.htm"},
+                                                    {"main.htm", "new main.htm"}}));
+    fs::remove_all(folder);
 }
 
 }  // namespace

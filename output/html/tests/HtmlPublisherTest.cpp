@@ -249,6 +249,19 @@ TEST_F(HtmlPublisherTest, AFileTheSystemCannotWriteWholeFailsTheRunAndKeepsTheEa
     EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
 }
 
+// Pages with names new in the folder take their places while the run goes
+// on; a run that fails after them takes them back, and the folder holds
+// what it held before.
+TEST_F(HtmlPublisherTest, AFirstRunThatFailsPartWayLeavesNoPageBehind) {
+    std::ofstream(m_folder / "notes.txt") << "kept";
+    auto r = Report(95);  // seven pages
+    CancellingStatusBar bar(0, 6);
+    ZelStatusBarScope scope(&bar);
+    HtmlPublisher publisher = Publisher(r->report);
+    EXPECT_THROW(publisher.Publish(m_folder, "rows"), HtmlException);
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), (std::map<std::string, std::string>{{"notes.txt", "kept"}}));
+}
+
 // A status bar that reads the publisher's view flags at every page.
 class FlagReadingStatusBar : public ZelEmptyStatusBar {
 public:
