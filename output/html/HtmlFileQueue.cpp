@@ -12,6 +12,10 @@ namespace {
 // few enough that a run's memory stays small.
 constexpr size_t kMaxQueuedBytes = 4u << 20;
 constexpr size_t kMaxSpareBuffers = 16;
+// The thread is woken for several files at once: a wake for every file
+// would take the formatting thread off its processor as often.
+constexpr size_t kWakeBatch = 16;
+constexpr size_t kWakeBytes = 1u << 20;
 
 }  // namespace
 
@@ -38,12 +42,15 @@ void HtmlFileQueue::ThrowFailure() const {
 void HtmlFileQueue::Write(std::filesystem::path path, std::string bytes) {
     {
         std::unique_lock lock(m_mutex);
-        m_written.wait(lock, [&] { return m_nQueuedBytes <= kMaxQueuedBytes || !m_failure.empty(); });
+        if (m_nQueuedBytes > kMaxQueuedBytes) {
+            m_queued.notify_one();
+            m_written.wait(lock, [&] { return m_nQueuedBytes <= kMaxQueuedBytes || !m_failure.empty(); });
+        }
         ThrowFailure();
         m_nQueuedBytes += bytes.size();
         m_items.push_back(Item{std::move(path), std::move(bytes)});
         // A thread that is writing looks at the queue again by itself.
-        if (!m_bIdle) return;
+        if (!m_bIdle || (m_items.size() < kWakeBatch && m_nQueuedBytes < kWakeBytes)) return;
     }
     m_queued.notify_one();
 }
@@ -59,6 +66,7 @@ std::string HtmlFileQueue::TakeBuffer() {
 
 void HtmlFileQueue::Finish() {
     std::unique_lock lock(m_mutex);
+    m_queued.notify_one();
     m_written.wait(lock, [&] { return (m_items.empty() && !m_bWriting) || !m_failure.empty(); });
     ThrowFailure();
 }
