@@ -111,8 +111,54 @@ OutputTempFolder::OutputTempFolder(const fs::path& folder, const std::string& ba
 
 OutputTempFolder::~OutputTempFolder() {
     if (m_temporary.empty()) return;
+    TakeBackMovedFiles();
+    CloseFolders();
     std::error_code ignored;
     fs::remove_all(m_temporary, ignored);
+}
+
+void OutputTempFolder::CloseFolders() {
+    if (m_nTemporaryFd >= 0) ::close(m_nTemporaryFd);
+    if (m_nTargetFd >= 0) ::close(m_nTargetFd);
+    m_nTemporaryFd = m_nTargetFd = -1;
+}
+
+bool OutputTempFolder::ListTarget() {
+    if (m_temporary.empty()) return false;
+    m_targetNames.clear();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) m_targetNames.insert(entry.path().filename().string());
+    if (ec) return false;
+    if (m_nTemporaryFd < 0) m_nTemporaryFd = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_nTargetFd < 0) m_nTargetFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    m_bTargetListed = m_nTemporaryFd >= 0 && m_nTargetFd >= 0;
+    return m_bTargetListed;
+}
+
+void OutputTempFolder::MoveNewFile(const std::string& name) {
+    if (!m_bTargetListed || m_targetNames.count(name) != 0) return;
+    // A file of the name that came meanwhile is not replaced: the move then
+    // fails, and Commit deals with the file.
+    if (::renameat2(m_nTemporaryFd, name.c_str(), m_nTargetFd, name.c_str(), RENAME_NOREPLACE) != 0) return;
+    // The file as moved (its inode and change time: a file made later in
+    // its place may get the freed inode again, not the same change time).
+    MovedFile moved{name};
+    struct stat st {};
+    if (::fstatat(m_nTargetFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        moved.inode = st.st_ino;
+        moved.changed = st.st_ctim;
+    }
+    m_moved.push_back(std::move(moved));
+}
+
+void OutputTempFolder::TakeBackMovedFiles() {
+    for (const MovedFile& moved : m_moved) {
+        struct stat st {};
+        if (::fstatat(m_nTargetFd, moved.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_ino == moved.inode &&
+            st.st_ctim.tv_sec == moved.changed.tv_sec && st.st_ctim.tv_nsec == moved.changed.tv_nsec)
+            ::unlinkat(m_nTargetFd, moved.name.c_str(), 0);
+    }
+    m_moved.clear();
 }
 
 bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
@@ -149,23 +195,20 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         }
     }
     // Renamed between the two folders' descriptors: no path is walked again.
-    const int nFrom = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int nTo = nFrom < 0 ? -1 : ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (nTo < 0) {
+    if (m_nTemporaryFd < 0) m_nTemporaryFd = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_nTemporaryFd >= 0 && m_nTargetFd < 0) m_nTargetFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_nTargetFd < 0) {
         error = m_folder.string() + ": " + SystemErrorText(errno);
-        if (nFrom >= 0) ::close(nFrom);
         return false;
     }
     for (const std::string& name : names) {
-        if (::renameat(nFrom, name.c_str(), nTo, name.c_str()) != 0) {
+        if (::renameat(m_nTemporaryFd, name.c_str(), m_nTargetFd, name.c_str()) != 0) {
             error = (m_folder / name).string() + ": " + SystemErrorText(errno);
-            ::close(nFrom);
-            ::close(nTo);
             return false;
         }
     }
-    ::close(nFrom);
-    ::close(nTo);
+    CloseFolders();
+    m_moved.clear();
     fs::remove(m_temporary, ec);
     m_temporary.clear();
     return true;

@@ -12,8 +12,11 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // 0666 less the process's umask.
@@ -66,15 +69,42 @@ public:
     const std::filesystem::path& GetPath() const { return m_temporary; }
     const std::string& GetError() const { return m_error; }
 
+    // Reads the names the target folder holds now, for MoveNewFile; false
+    // when the folder cannot be read (then nothing moves before Commit).
+    bool ListTarget();
+    // Moves a finished file of the run into the target folder at once when
+    // no file of its name was there when the folder was listed, nor is now:
+    // such a move replaces nothing, so a run that does not commit takes it
+    // back by removing the file again. Any other file waits for Commit.
+    // The files of a long run then take their places while it goes on.
+    // May run on another thread than the rest, one call at a time, and
+    // only between ListTarget and Commit.
+    void MoveNewFile(const std::string& name);
+
     // Moves every file of the temporary folder into the target folder, the
     // named file last (the main file, so that it never links files that are
     // not in place yet); false with the reason. Every file it replaces is
     // checked before the first file moves: a read-only one refuses the
-    // whole run.
+    // whole run (and the files moved early are taken back).
     bool Commit(const std::string& lastName, std::string& error);
 
 private:
+    // The files moved early, removed again from the target folder (each
+    // only while it is still the file that was moved).
+    void TakeBackMovedFiles();
+    void CloseFolders();
+
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
     std::string m_error;
+    std::unordered_set<std::string> m_targetNames;
+    bool m_bTargetListed = false;
+    int m_nTemporaryFd = -1;
+    int m_nTargetFd = -1;
+    struct MovedFile {
+        std::string name;
+        ino_t inode = 0;
+        timespec changed{};
+    };
+    std::vector<MovedFile> m_moved;
 };

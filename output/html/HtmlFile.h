@@ -5,46 +5,81 @@
 // written, so a failed run never leaves a half-written file under a
 // published name (nor destroys an earlier one); a file whose write failed
 // is removed.
+//
+// A run writes thousands of small files one after another, so an HtmlFile
+// is meant to be opened again and again: its stream and buffers are made
+// once and reused, and a page file that fits its buffer goes to the disk in
+// a single write when it is closed.
 #pragma once
 
 #include "wintypes.h"
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <streambuf>
+#include <string>
+#include <string_view>
 #include <vector>
 
-// A stream buffer that writes "\r\n" for every "\n" into a file buffer.
+class HtmlFileQueue;
+
+// A stream buffer that collects the text of a file and writes it with
+// "\r\n" for every "\n", when its buffer is full and when it is flushed:
+// to the file's descriptor, or (for a file written on the queue's thread)
+// onto a text that holds the whole file. A file that grows past a
+// megabyte is not held whole: it is created then and written from there on.
 class CrlfFileBuffer : public std::streambuf {
 public:
-    explicit CrlfFileBuffer(std::filebuf& file);
+    CrlfFileBuffer();
     ~CrlfFileBuffer() override;
+
+    // The descriptor the next flushes write to; forgets what was collected
+    // and any earlier write error.
+    void Attach(int nFile);
+    // The text the next flushes append to, and the file it is meant for.
+    void Collect(std::string& collected, const std::filesystem::path& target);
+    // Stops writing anywhere; answers the descriptor written to (-1 while
+    // the file was only collected).
+    int Detach();
+    // The error number of the first write that failed, 0 when none did.
+    int GetWriteError() const { return m_nWriteError; }
 
 protected:
     int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* pText, std::streamsize nCount) override;
     int sync() override;
 
 private:
     bool Flush();
+    // The collected file, too large to hold, created and written so far.
+    void Spill();
 
-    std::filebuf& m_file;
-    std::vector<char> m_buffer;
+    int m_nFile = -1;
+    std::string* m_pCollected = nullptr;
+    const std::filesystem::path* m_pTarget = nullptr;
+    int m_nWriteError = 0;
+    std::unique_ptr<char[]> m_buffer;
     std::vector<char> m_translated;
 };
 
 class HtmlFile {
 public:
-    HtmlFile() = default;
+    HtmlFile();
     ~HtmlFile();
     HtmlFile(const HtmlFile&) = delete;
     HtmlFile& operator=(const HtmlFile&) = delete;
 
-    // Creates the file; throws HtmlException 3 when it cannot be created.
+    // The files opened from now on are collected whole and written by the
+    // queue's thread when they are closed (null: written here).
+    void SetQueue(HtmlFileQueue* pQueue) { m_pQueue = pQueue; }
+    // Creates the file (a file still open is abandoned first); throws
+    // HtmlException 3 when it cannot be created. With a queue the file is
+    // made when the queue writes it, and a failure shows later: at a later
+    // Close, or when the queue finishes.
     void Open(const std::filesystem::path& path);
-    bool IsOpen() const { return m_pStream != nullptr; }
-    std::ostream& Stream() { return *m_pStream; }
+    bool IsOpen() const { return m_bOpen; }
+    std::ostream& Stream() { return m_stream; }
     // Flushes and closes; throws HtmlException 3 when a write or the close
     // failed (the file is removed).
     void Close();
@@ -53,10 +88,17 @@ public:
 
 private:
     std::filesystem::path m_target;
-    std::filebuf m_file;
-    std::unique_ptr<CrlfFileBuffer> m_pBuffer;
-    std::unique_ptr<std::ostream> m_pStream;
+    bool m_bOpen = false;
+    HtmlFileQueue* m_pQueue = nullptr;
+    std::string m_collected;
+    CrlfFileBuffer m_buffer;
+    std::ostream m_stream;
 };
+
+// Creates the file with the bytes; empty, or the text of the failure
+// ("cannot create PATH", "cannot write PATH: the system's reason"), when no
+// file is left.
+std::string WriteHtmlFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes the bytes as the file; false (and no file) when it cannot be
 // written.

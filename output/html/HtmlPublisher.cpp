@@ -234,7 +234,7 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
         // The default controller comes back when the scope ends.
         ProcessControllerScope controller(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
         try {
-            Run(run.GetPath(), baseName);
+            Run(run, baseName);
         } catch (const HtmlException& e) {
             // The message names the file by the place it was to take.
             std::string text = e.what();
@@ -256,7 +256,8 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
     if (!run.Commit(baseName + ".htm", error)) throw HtmlException(HTML_ERROR_FILE, "cannot write " + error);
 }
 
-void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
+void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
+    const fs::path& folder = run.GetPath();
     const bool bScreen = m_report.IsScreenLayout() != FALSE;
     m_report.SetScreenLayout(FALSE);
     m_report.SetZoom(ZOOM_PERCENT, 100);
@@ -280,6 +281,19 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
     HtmlWriter writer(folder, baseName, m_title, m_info);
     ConfigureWriter(writer);
+    // The system's work on each page file overlaps formatting the next
+    // page. A page file whose name is new in the target folder takes its
+    // place as soon as it is written (it replaces nothing, and a run that
+    // fails removes it again); the main file and every file that replaces
+    // one wait for the commit.
+    HtmlFileQueue::WrittenCallback moveNewFile;
+    if (run.ListTarget()) {
+        moveNewFile = [&run, mainName = baseName + ".htm"](const fs::path& path) {
+            std::string name = path.filename().string();
+            if (name != mainName) run.MoveNewFile(name);
+        };
+    }
+    writer.WriteFilesInBackground(std::move(moveNewFile));
     writer.SetFirstPage(nFirst);
     writer.SetLastPage(nLast);
 
@@ -300,6 +314,7 @@ void HtmlPublisher::Run(const fs::path& folder, const std::string& baseName) {
     } flags(m_bPublishing, m_bDrawingSuppressed, bScreen);
     try {
         WritePages(pages, writer, nFirst);
+        writer.FinishFiles();
     } catch (...) {
         writer.CloseTocFiles();
         m_warnings = writer.GetWarnings();

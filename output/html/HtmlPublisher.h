@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+class OutputTempFolder;
+
 class CDC;
 
 class AtQCol;
@@ -135,7 +137,8 @@ public:
     const std::vector<std::string>& GetWarnings() const { return m_warnings; }
 
 private:
-    void Run(const std::filesystem::path& folder, const std::string& baseName);
+    // Writes the run's files into its temporary folder.
+    void Run(OutputTempFolder& run, const std::string& baseName);
     void ConfigureWriter(HtmlWriter& writer) const;
     // The cancellable page loop: page numbers from the first page, one more
     // for every new page row.

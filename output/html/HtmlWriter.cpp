@@ -99,6 +99,16 @@ void HtmlWriter::WriteButtons() {
     }
 }
 
+void HtmlWriter::WriteFilesInBackground(HtmlFileQueue::WrittenCallback onWritten) {
+    if (m_pFileQueue) return;
+    m_pFileQueue = std::make_unique<HtmlFileQueue>(std::move(onWritten));
+    m_pageFile.SetQueue(m_pFileQueue.get());
+}
+
+void HtmlWriter::FinishFiles() {
+    if (m_pFileQueue) m_pFileQueue->Finish();
+}
+
 void HtmlWriter::AddTocColumn(const ReportQColMediator& column) {
     m_tocColumns.push_back(column);
     m_columnsSeen.assign(m_tocColumns.size(), false);
@@ -173,8 +183,8 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
     const std::string label = FormatPageLabel(nPage, nPanel);
     const std::string navigationFile = MakeFileName(label, "n");
     const std::string bodyFile = MakeFileName(label, "b");
+    HtmlFile& file = m_pageFile;
     if (HasNavigationFrame()) {
-        HtmlFile file;
         file.Open(MakeDirPath(navigationFile));
         std::ostream& out = file.Stream();
         WritePageHead(out, label, false, &page);
@@ -185,7 +195,6 @@ void HtmlWriter::WritePage(InFrame& page, unsigned nPage, unsigned nPanel) {
         file.Close();
     }
     {
-        HtmlFile file;
         file.Open(MakeDirPath(bodyFile));
         std::ostream& out = file.Stream();
         WritePageHead(out, label, false, &page);
@@ -211,7 +220,7 @@ bool HtmlWriter::WriteMainFile(InFrame& page, unsigned nPage, unsigned nPanel) {
     m_bDownNavigation = nPage < m_nLastPage && page.HasMore(1);
     m_bAcrossNavigation = page.HasMore(2) != FALSE;
 
-    HtmlFile file;
+    HtmlFile& file = m_pageFile;
     file.Open(MakeDirPath(m_baseName + ".htm"));
     std::ostream& out = file.Stream();
     WritePageHead(out, std::string(), false, &page);

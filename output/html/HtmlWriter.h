@@ -25,6 +25,7 @@
 
 #include "output/html/HtmlButtons.h"
 #include "output/html/HtmlFile.h"
+#include "output/html/HtmlFileQueue.h"
 #include "output/instances/HtmlOutput.h"
 
 #include "query/mediators/ReportQColMediator.h"
@@ -33,6 +34,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -83,6 +85,15 @@ public:
     // The content of the "Generator" meta tag (the product's name unless
     // set; tests pin it).
     void SetGeneratorText(const std::string& text) { m_generator = text; }
+
+    // The page files (main, navigation, body) are written by a thread of
+    // their own from now on, each handed to the callback (on that thread)
+    // once it is written; FinishFiles waits for them. Without it every file
+    // is on the disk when WritePage returns.
+    void WriteFilesInBackground(HtmlFileQueue::WrittenCallback onWritten = {});
+    // Waits until every page file is written; throws HtmlException 3 with
+    // the first failure.
+    void FinishFiles();
 
     // Writes everything of one page or across-panel (numbers counted from 0).
     void WritePage(InFrame& page, unsigned nPage, unsigned nPanel);
@@ -166,6 +177,10 @@ private:
     bool m_bCommentsOn = false;
     bool m_bExportMetaTags = false;
     std::string m_tocFileName;
+    // The main, navigation and body files, one after another: a file that
+    // fails part-way is removed when the next one opens or the writer goes.
+    std::unique_ptr<HtmlFileQueue> m_pFileQueue;
+    HtmlFile m_pageFile;
     HtmlFile m_pageToc;
     HtmlFile m_columnToc;
     std::ostream* m_pCurrent = nullptr;

@@ -1,8 +1,8 @@
 #include "output/instances/HtmlText.h"
 #include "output/instances/HtmlOutput.h"
 
+#include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -41,7 +41,21 @@ std::string BreakCommentDashes(const std::string& text) {
     return out;
 }
 
+// The bytes that element content escapes, and the line breaks, marked in a
+// table: a cell's value is checked byte by byte without a search per byte.
+constexpr auto kTextSpecials = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {'&', '<', '>', '"', '\r', '\n'}) table[c] = true;
+    return table;
+}();
+
 }  // namespace
+
+bool HasHtmlTextSpecials(std::string_view text) {
+    for (char ch : text)
+        if (kTextSpecials[static_cast<unsigned char>(ch)]) return true;
+    return false;
+}
 
 std::string HtmlEscape(std::string_view text, HtmlContext context) {
     std::string out;
@@ -78,7 +92,9 @@ void AppendHtmlEscaped(std::string& out, std::string_view text, HtmlContext cont
     const bool bPlain = [&] {
         switch (context) {
         case HtmlContext::Text:
-            return text.find_first_of("&<>\"") == std::string_view::npos;
+            // Line breaks need no escape, but are seldom in a value: such
+            // a text takes the longer road to the same bytes.
+            return !HasHtmlTextSpecials(text);
         case HtmlContext::Attribute:
             for (char ch : text) {
                 const auto c = static_cast<unsigned char>(ch);
@@ -138,7 +154,10 @@ void AppendDecimal(std::string& out, long long nValue) {
 
 std::string ColorToHtml(COLORREF colour) { return "#" + ColorToHex(colour); }
 
-int TenthsMmToPixels(int nValue) { return static_cast<int>(std::trunc(static_cast<double>(nValue) / 2.4)); }
+// A division by 2.4 is a multiplication by 5 over 12: in whole numbers it
+// truncates toward zero as the division did, without a floating division
+// per cell.
+int TenthsMmToPixels(int nValue) { return static_cast<int>(static_cast<long long>(nValue) * 5 / 12); }
 
 void WriteSpacerRow(std::ostream& out, int nHeight) {
     const int nPixels = TenthsMmToPixels(nHeight);

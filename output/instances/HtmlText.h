@@ -31,6 +31,10 @@ std::string HtmlEscape(std::string_view text, HtmlContext context);
 // The same, appended to out (a cell is built in one string and written at
 // once); a text that needs no escape is copied whole.
 void AppendHtmlEscaped(std::string& out, std::string_view text, HtmlContext context);
+// Whether the text holds a byte that element content escapes (& < > ") or a
+// line break (CR, LF): false for most cell values, which are then copied as
+// they stand.
+bool HasHtmlTextSpecials(std::string_view text);
 
 // A name made safe for a server-side-include style comment "<!--#name-->":
 // letters, digits and "_" stay, every other byte becomes "_"; an empty name

@@ -37,7 +37,7 @@ int HtmlFontSize(int nPoints) {
 
 void AppendEscapedLines(std::string& out, std::string_view text) {
     // Most cells hold one line that needs no escape: copied as it stands.
-    if (text.find_first_of("\r\n&<>\"") == std::string_view::npos) {
+    if (!HasHtmlTextSpecials(text)) {
         out.append(text);
         return;
     }
@@ -91,7 +91,7 @@ void InTextFr::AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CStr
         cell += "&nbsp;";
         return;
     }
-    if (StartsWithNoCase(view, kHtmlMarker) && IsConstantLiteralFrame()) {
+    if (view.front() == '<' && StartsWithNoCase(view, kHtmlMarker) && IsConstantLiteralFrame()) {
         // The author's HTML may copy a whole file: written to the stream.
         std::ostream& out = writer.GetStream();
         out.write(cell.data(), static_cast<std::streamsize>(cell.size()));

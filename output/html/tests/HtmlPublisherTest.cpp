@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <set>
@@ -205,6 +209,57 @@ TEST_F(HtmlPublisherTest, AReadOnlyPageOfAnEarlierRunRefusesTheRun) {
         EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
     }
     EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
+}
+
+// A write the system refuses part-way (a full disk, here the file-size
+// limit) fails the run with the system's reason, and the files of the
+// earlier run stay as they were.
+TEST_F(HtmlPublisherTest, AFileTheSystemCannotWriteWholeFailsTheRunAndKeepsTheEarlierFiles) {
+    {
+        auto earlier = Report(30);
+        HtmlPublisher publisher = Publisher(earlier->report);
+        publisher.Publish(m_folder, "rows");
+    }
+    const std::map<std::string, std::string> before = htmltest::FolderFiles(m_folder);
+    // Room for every file but a page's body.
+    size_t nLargestOther = 0;
+    for (const auto& [name, text] : before)
+        if (name.rfind("rowsb", 0) != 0) nLargestOther = std::max(nLargestOther, text.size());
+    ASSERT_LT(nLargestOther + 1, before.at("rowsb1.htm").size());
+    auto r = Report(45);
+    HtmlPublisher publisher = Publisher(r->report);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = nLargestOther + 1;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string failure;
+    try {
+        publisher.Publish(m_folder, "rows");
+    } catch (const HtmlException& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "another failure";
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_NE(failure.find("rowsb1.htm"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("File too large"), std::string::npos) << failure;
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
+}
+
+// Pages with names new in the folder take their places while the run goes
+// on; a run that fails after them takes them back, and the folder holds
+// what it held before.
+TEST_F(HtmlPublisherTest, AFirstRunThatFailsPartWayLeavesNoPageBehind) {
+    std::ofstream(m_folder / "notes.txt") << "kept";
+    auto r = Report(95);  // seven pages
+    CancellingStatusBar bar(0, 6);
+    ZelStatusBarScope scope(&bar);
+    HtmlPublisher publisher = Publisher(r->report);
+    EXPECT_THROW(publisher.Publish(m_folder, "rows"), HtmlException);
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), (std::map<std::string, std::string>{{"notes.txt", "kept"}}));
 }
 
 // A status bar that reads the publisher's view flags at every page.

@@ -1,0 +1,138 @@
+// The files of a run: written here or on the queue's thread, small or too
+// large to hold whole, each holds the text with CR LF line ends; a queued
+// file that cannot be made fails the queue's finish. The run's temporary
+// folder moves a file with a new name early and takes it back when the run
+// does not commit.
+#include "output/html/HtmlFile.h"
+#include "output/html/HtmlFileQueue.h"
+#include "output/instances/HtmlOutput.h"
+
+#include "HtmlTestSupport.h"
+
+#include "OutputFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The text as it is written to the stream: lines of the given length.
+std::string Lines(size_t nLines, size_t nLength) {
+    std::string text;
+    for (size_t n = 0; n < nLines; ++n) text += std::string(nLength, static_cast<char>('a' + n % 26)) + "\n";
+    return text;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n') out += '\r';
+        out += ch;
+    }
+    return out;
+}
+
+TEST(HtmlFileTest, EveryFileHoldsItsTextWithCrLfLineEnds) {
+    const fs::path folder = htmltest::NewFolder("files");
+    struct Case {
+        const char* name;
+        bool bQueued;
+        std::string text;
+    } cases[] = {
+        {"empty.htm", true, ""},
+        {"small.htm", true, Lines(3, 10)},
+        {"small-here.htm", false, Lines(3, 10)},
+        // Past the stream's buffer, and past what the queue holds whole.
+        {"page.htm", true, Lines(2000, 60)},
+        {"large.htm", true, Lines(30000, 60) + "no line end"},
+        {"large-here.htm", false, Lines(30000, 60)},
+    };
+    HtmlFileQueue queue;
+    HtmlFile queued;
+    queued.SetQueue(&queue);
+    HtmlFile here;
+    for (const Case& c : cases) {
+        HtmlFile& file = c.bQueued ? queued : here;
+        file.Open(folder / c.name);
+        // Written in pieces of several sizes, as the writers do.
+        for (size_t at = 0; at < c.text.size(); at += 7) {
+            if (at % 2 == 0)
+                file.Stream() << c.text.substr(at, 7);
+            else
+                for (char ch : c.text.substr(at, 7)) file.Stream().put(ch);
+        }
+        file.Close();
+    }
+    queue.Finish();
+    for (const Case& c : cases) EXPECT_EQ(htmltest::ReadFile(folder / c.name), WithCrLf(c.text)) << c.name;
+    fs::remove_all(folder);
+}
+
+TEST(HtmlFileTest, AQueuedFileThatCannotBeMadeFailsTheFinishAndTheNextWrite) {
+    const fs::path missing = htmltest::NewFolder("queue") / "missing";
+    HtmlFileQueue queue;
+    HtmlFile file;
+    file.SetQueue(&queue);
+    file.Open(missing / "a.htm");
+    file.Stream() << "text\n";
+    file.Close();
+    try {
+        queue.Finish();
+        ADD_FAILURE() << "a file in a missing folder was reported written";
+    } catch (const HtmlException& e) {
+        EXPECT_EQ(e.GetCode(), HTML_ERROR_FILE);
+        EXPECT_NE(std::string(e.what()).find("a.htm"), std::string::npos) << e.what();
+    }
+    file.Open(missing / "b.htm");
+    EXPECT_THROW(file.Close(), HtmlException);
+    fs::remove_all(missing.parent_path());
+}
+
+using Files = std::map<std::string, std::string>;
+
+// A folder of the run's files: "old.htm" of an earlier run, and the new
+// files moved early where they may be.
+void WriteRun(OutputTempFolder& run) {
+    for (const char* pName : {"old.htm", "new1.htm", "new2.htm", "main.htm"})
+        std::ofstream(run.GetPath() / pName) << "new " << pName;
+    ASSERT_TRUE(run.ListTarget());
+    for (const char* pName : {"old.htm", "new1.htm", "new2.htm"}) run.MoveNewFile(pName);
+}
+
+TEST(OutputTempFolderTest, NewFilesMoveEarlyAndGoAgainUnlessTheRunCommits) {
+    const fs::path folder = htmltest::NewFolder("early");
+    std::ofstream(folder / "old.htm") << "earlier";
+    {
+        OutputTempFolder run(folder, "main", "test");
+        ASSERT_TRUE(run.IsOpen());
+        WriteRun(run);
+        // Only the new names are in place; what they would replace waits.
+        const Files during = htmltest::FolderFiles(folder);
+        EXPECT_EQ(during.at("new1.htm"), "new new1.htm");
+        EXPECT_EQ(during.at("old.htm"), "earlier");
+        EXPECT_EQ(during.count("main.htm"), 0u);
+        // A file put in the place of a moved one meanwhile is not the run's.
+        fs::remove(folder / "new2.htm");
+        std::ofstream(folder / "new2.htm") << "someone else's";
+    }
+    EXPECT_EQ(htmltest::FolderFiles(folder), (Files{{"old.htm", "earlier"}, {"new2.htm", "someone else's"}}));
+    fs::remove(folder / "new2.htm");
+    {
+        OutputTempFolder run(folder, "main", "test");
+        WriteRun(run);
+        std::string error;
+        ASSERT_TRUE(run.Commit("main.htm", error)) << error;
+    }
+    EXPECT_EQ(htmltest::FolderFiles(folder), (Files{{"old.htm", "new old.htm"},
+                                                    {"new1.htm", "new new1.htm"},
+                                                    {"new2.htm", "new new2.htm"},
+                                                    {"main.htm", "new main.htm"}}));
+    fs::remove_all(folder);
+}
+
+}  // namespace
