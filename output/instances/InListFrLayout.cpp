@@ -45,6 +45,9 @@ public:
         m_bShowDetails = list.HasColumnEntries() && list.ShowsDetailRows();
         m_bPage = !list.IsScreenLayout();
     }
+    // The group level lookup it hands the list holds the builder itself.
+    ListBandBuilder(const ListBandBuilder&) = delete;
+    ListBandBuilder& operator=(const ListBandBuilder&) = delete;
 
     BOOL HasGroups() const { return m_bHasGroups; }
     BOOL ShowsDetails() const { return m_bShowDetails; }
