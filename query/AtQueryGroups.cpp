@@ -42,9 +42,9 @@ BOOL Differs(const AtQCol& column, const BYTE* pPrevious, const BYTE* pRow) {
 }  // namespace
 
 BYTE AtQuery::GetGroupBreakLevel(DWORD dwRow) {
-    std::vector<AtQCol*> levels;
-    GetGroupColumnsByLevel(levels);
-    if (levels.empty()) return 0;
+    // Every band of every row asks: the group columns are listed only for a
+    // row whose level is not marked in its slot yet.
+    if (GetMaxGroupLevel() == 0) return 0;
     CTableBuffer* pRows = m_resource ? m_resource->GetTableBuffer() : nullptr;
     BYTE* pSlot = pRows != nullptr ? pRows->GetRow(dwRow, CTableBuffer::kRead) : nullptr;
     if (pSlot == nullptr) return dwRow == 0 ? 1 : 0;
@@ -61,6 +61,8 @@ BYTE AtQuery::GetGroupBreakLevel(DWORD dwRow) {
     const std::vector<BYTE> previous(pPrevious, pPrevious + pRows->GetSlotSize());
     pSlot = pRows->GetRow(dwRow, CTableBuffer::kReadNoFetch);
     if (pSlot == nullptr) return 0;
+    std::vector<AtQCol*> levels;
+    GetGroupColumnsByLevel(levels);
     BYTE level = 0;
     for (size_t k = 0; k < levels.size() && level == 0; ++k) {
         if (levels[k] != nullptr && Differs(*levels[k], previous.data(), pSlot)) level = static_cast<BYTE>(k + 1);

@@ -34,6 +34,7 @@
 #include "layout/model/AtFrame.h"
 #include "layout/props/CLine.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -195,10 +196,17 @@ public:
     // earlier row and is suppressed (n: the object's group level, b: the
     // row's break level).
     BOOL RepeatsGroupValue(ReportQueryMediator& query, AtRepObj& object, int nLevel, DWORD dwRow, int nBreakLevel);
+    // The group level of a column's body. A body's level only changes with
+    // the query's columns, and building its list of column mediators costs
+    // more than the row tests themselves: the page loop passes one that
+    // remembers the answers for the page.
+    using GroupLevelOfBody = std::function<int(AtRepObj&)>;
     // Some column shows a cell in the row.
     BOOL RowHasContent(DWORD dwRow);
+    BOOL RowHasContent(DWORD dwRow, const GroupLevelOfBody& levelOf);
     // The row starts a group, or a grouped value is shown in it.
     BOOL IsBreakRow(ReportQueryMediator& query, DWORD dwRow);
+    BOOL IsBreakRow(ReportQueryMediator& query, DWORD dwRow, const GroupLevelOfBody& levelOf);
     // The object is shown for the row (hidden ones when the view shows
     // hidden objects).
     BOOL IsVisibleFor(AtRepObj& object, DWORD dwRow);

@@ -37,23 +37,35 @@ BOOL AtListFr::RepeatsGroupValue(ReportQueryMediator& query, AtRepObj& object, i
     }
 }
 
-BOOL AtListFr::RowHasContent(DWORD dwRow) {
+namespace {
+
+int OwnGroupLevel(AtRepObj& body) { return body.GetGroupLevel(); }
+
+}  // namespace
+
+BOOL AtListFr::RowHasContent(DWORD dwRow) { return RowHasContent(dwRow, OwnGroupLevel); }
+
+BOOL AtListFr::RowHasContent(DWORD dwRow, const GroupLevelOfBody& levelOf) {
     ReportQueryMediator* pQuery = FindQueryMediator();
     const int nBreak = pQuery != nullptr ? pQuery->GetGroupBreakLevel(dwRow) : 0;
     POSITION pos = GetColumns().GetHeadPosition();
     while (AtRepObj* pBody = NextColumnBody(pos)) {
-        const int nLevel = pBody->GetGroupLevel();
+        const int nLevel = levelOf(*pBody);
         if ((nLevel == 0 || (nBreak != 0 && nLevel >= nBreak)) && IsVisibleFor(*pBody, dwRow)) return TRUE;
     }
     return FALSE;
 }
 
 BOOL AtListFr::IsBreakRow(ReportQueryMediator& query, DWORD dwRow) {
+    return IsBreakRow(query, dwRow, OwnGroupLevel);
+}
+
+BOOL AtListFr::IsBreakRow(ReportQueryMediator& query, DWORD dwRow, const GroupLevelOfBody& levelOf) {
     if (query.GetGroupBreakLevel(dwRow) != 0) return TRUE;
     if (query.GetMaxGroupLevel() == 0) return FALSE;
     POSITION pos = GetColumns().GetHeadPosition();
     while (AtRepObj* pBody = NextColumnBody(pos)) {
-        const int nLevel = pBody->GetGroupLevel();
+        const int nLevel = levelOf(*pBody);
         if (nLevel != 0 && !RepeatsGroupValue(query, *pBody, nLevel, dwRow, 0)) return TRUE;
     }
     return FALSE;

@@ -500,13 +500,21 @@ InRepObj* AtRepFr::CreateFormInstance(CDC* pDC, const POINT& position, DWORD dwR
 
 void AtRepFr::PostFormatPage(InRepObj* pPage, CDC* pDC) {
     IPageInstanceLayout& pages = Pages();
+    // The page's highest row walks every instance of the page: it is found
+    // only for a report that shows report values.
     DWORD dwHighest = 0;
-    const BOOL bAboveZero = pages.GetHighestKey(pPage, dwHighest);
+    BOOL bAboveZero = FALSE;
+    bool bHighestFound = false;
     CObList objects;
     CollectObjects(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
         auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
-        if (pObject->HasReportValueSegment()) pages.RefreshReportValues(pPage, *pObject, pDC, dwHighest, bAboveZero);
+        if (!pObject->HasReportValueSegment()) continue;
+        if (!bHighestFound) {
+            bAboveZero = pages.GetHighestKey(pPage, dwHighest);
+            bHighestFound = true;
+        }
+        pages.RefreshReportValues(pPage, *pObject, pDC, dwHighest, bAboveZero);
     }
 }
 

@@ -45,6 +45,9 @@ public:
         m_bShowDetails = list.HasColumnEntries() && list.ShowsDetailRows();
         m_bPage = !list.IsScreenLayout();
     }
+    // The group level lookup it hands the list holds the builder itself.
+    ListBandBuilder(const ListBandBuilder&) = delete;
+    ListBandBuilder& operator=(const ListBandBuilder&) = delete;
 
     BOOL HasGroups() const { return m_bHasGroups; }
     BOOL ShowsDetails() const { return m_bShowDetails; }
@@ -93,7 +96,7 @@ public:
             }
         }
         std::unique_ptr<ListInst> pRow(RowBand(dwKey, y, m_bFrame && m_list.FollowsGroupBand(dwKey), FALSE));
-        if (m_bShowDetails && m_list.RowHasContent(dwKey)) return pRow.release();
+        if (m_bShowDetails && m_list.RowHasContent(dwKey, m_levelOf)) return pRow.release();
         int yNext = y;
         ListInst* pNext = NextBand(yNext, *pRow, nullptr, FALSE);
         if (pNext == nullptr) pNext = PreviousBand(y, *pRow);
@@ -152,7 +155,7 @@ public:
                 step = kRow;
                 break;
             case kRow:
-                if (m_bShowDetails && m_list.RowHasContent(dwKey)) {
+                if (m_bShowDetails && m_list.RowHasContent(dwKey, m_levelOf)) {
                     RowInst* pRow = RowBand(dwKey, y, m_bFrame && m_list.FollowsGroupBand(dwKey), FALSE);
                     pRow->OffsetY(-pRow->GetHeight());
                     return pRow;
@@ -275,7 +278,8 @@ public:
                 step = kRow;
                 break;
             case kRow:
-                if (m_bShowDetails && m_list.RowHasContent(dwKey)) return RowBand(dwKey, y, bFrameLine, bRepeat);
+                if (m_bShowDetails && m_list.RowHasContent(dwKey, m_levelOf))
+                    return RowBand(dwKey, y, bFrameLine, bRepeat);
                 // A row with nothing to show is passed over.
                 bAtEnd = !m_list.GetRowAfter(dwKey, dwNext);
                 step = kBreakLevel;
@@ -286,7 +290,7 @@ public:
 
     RowInst* RowBand(DWORD dwKey, int y, BOOL bTopGap, BOOL bFormatSuppressed) {
         const BOOL bGap = bTopGap || m_bRow || StartsPage() ||
-                          (m_bGroup && m_pQuery != nullptr && m_list.IsBreakRow(*m_pQuery, dwKey));
+                          (m_bGroup && m_pQuery != nullptr && m_list.IsBreakRow(*m_pQuery, dwKey, m_levelOf));
         const int nGap = bGap ? m_inst.GetRowGap() : 0;
         auto pRow = std::make_unique<RowInst>(dwKey, y, nGap);
         const int nColumnGap = m_inst.GetColumnGap();  // 0 without column lines
@@ -475,6 +479,7 @@ private:
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
     std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
+    const AtListFr::GroupLevelOfBody m_levelOf = [this](AtRepObj& body) { return GroupLevelOf(body); };
 };
 
 namespace {

@@ -76,7 +76,7 @@ ReportQueryMediator::ReportQueryMediator(const ReportQueryMediator& other)
     : ZelObject(), m_pQuery(other.m_pQuery), m_pReportObject(other.m_pReportObject) {}
 
 ReportQueryMediator& ReportQueryMediator::operator=(const ReportQueryMediator& other) {
-    m_pQuery = other.m_pQuery;
+    SetQuery(other.m_pQuery);
     m_pReportObject = other.m_pReportObject;
     m_bOwnsQuery = 0;
     return *this;
@@ -229,8 +229,15 @@ int ReportQueryMediator::EnsureQueryData() {
     // own document, whichever report is active).
     ZelLinkDocument* pDocument = query.GetReportDocument();
     if (pDocument != nullptr && pDocument->IsMadeThroughAutomation()) GetQueryPromptRun().SyncWithQuery(query);
+    // Asking again while the rows of the run stand would find every prompt
+    // answered and the references resolved; it only cost a walk of the
+    // query's expressions on every page. (A typed-in query, or one with
+    // errors to clear, still goes through the asking.)
+    const bool bAsked = m_pPromptsAskedFor == &query && HoldsCurrentRows(query) && !query.IsTypeInQuery() &&
+                        query.GetErrorList().IsEmpty();
+    m_pPromptsAskedFor = nullptr;
     int nResult = 0;
-    if (query.AskPrompts(TRUE, FALSE, nullptr)) {
+    if (bAsked || query.AskPrompts(TRUE, FALSE, nullptr)) {
         // A nested frame whose parameters come from an enclosing query with
         // no rows has nothing to show.
         IQueryMediatorHost* pHost = GetHost();
@@ -255,6 +262,7 @@ int ReportQueryMediator::EnsureQueryData() {
             if (bCrosstab && nResult == 1) FollowRebuiltColumns(query, before);
         }
     }
+    if (nResult == 1 && HoldsCurrentRows(query)) m_pPromptsAskedFor = &query;
     // A crosstab's reset mark is its inner query's; asking it settles that.
     if (query.IsXtabQuery()) (void)query.GetResetMark();
     return nResult;

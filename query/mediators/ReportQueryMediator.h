@@ -61,8 +61,11 @@ public:
     ~ReportQueryMediator() override;
 
     // ---- binding ----
-    void SetQuery(AtQuery* pQuery) { m_pQuery = pQuery; }
-    void TakeQueryOf(const ReportQueryMediator& other) { m_pQuery = other.m_pQuery; }
+    void SetQuery(AtQuery* pQuery) {
+        m_pQuery = pQuery;
+        m_pPromptsAskedFor = nullptr;
+    }
+    void TakeQueryOf(const ReportQueryMediator& other) { SetQuery(other.m_pQuery); }
     void SetReportObject(CObject* pReportObject) { m_pReportObject = pReportObject; }
     CObject* GetReportObject() const { return m_pReportObject; }
     IQueryMediatorHost* GetHost() const;
@@ -94,7 +97,9 @@ public:
 
     // ---- data retrieval (the entry of page formatting) ----
     // Asks the bound query's prompts and runs it; 1 when the query ran and
-    // its rows can be fetched. 0 without a run when its error window is
+    // its rows can be fetched. Once asked, the prompts are not asked again
+    // while the query holds the rows of that run without errors (each page
+    // of a run comes here). 0 without a run when its error window is
     // still open, when the user cancels the prompts, or when the query
     // takes parameters from an enclosing query that holds no rows.
     int EnsureQueryData();
@@ -329,6 +334,9 @@ private:
     AtQuery* m_pQuery = nullptr;
     CObject* m_pReportObject = nullptr;  // not owned
     int m_bOwnsQuery = 0;
+    // The query whose prompts EnsureQueryData asked before its current rows
+    // (nothing in copies).
+    const AtQuery* m_pPromptsAskedFor = nullptr;
     CObList m_columnCache{10};  // ReportQColMediator*, owned
     CObList m_conditions{10};   // IQueryCondition objects, owned
 };

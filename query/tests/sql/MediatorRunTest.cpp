@@ -174,6 +174,26 @@ TEST_P(MediatorRun, AQueryHoldingItsRowsRunsOnceHoweverOftenItsFramesAskAndAgain
     EXPECT_TRUE(SameRows(AllRows(list), m_oracle.Rows("SELECT customer_id FROM customers ORDER BY customer_id DESC")));
 }
 
+TEST_P(MediatorRun, ThePromptsOfAQueryHoldingItsRowsAreAskedAgainOnlyOnceItChanged) {
+    ReportQueryMediator& list = m_list.GetOwnQueryMediator();
+    const AtPromptHolder minimum = AddQueryPrompt(*m_pCustomers, "Minimum", 2, "1");
+    m_pCustomers->SetDetailFilter(MakeExpr(AtExpr::KindFilter, {ColumnToken(m_pCustomerId), Tok(TokId::GreaterThan),
+                                                                 new AtExprPromptToken(minimum)}),
+                                  TRUE);
+    ASSERT_EQ(list.EnsureQueryData(), 1) << ::testing::PrintToString(Codes(*m_pCustomers));
+    const EngineRows customers =
+        m_oracle.Rows("SELECT customer_id FROM customers WHERE customer_id > 1 ORDER BY customer_id");
+    // The pages of the run ask again and find the rows of the run.
+    minimum->ClearValue();
+    for (int nPage = 0; nPage < 3; ++nPage) ASSERT_EQ(list.EnsureQueryData(), 1);
+    EXPECT_TRUE(SameRows(AllRows(list), customers));
+
+    // Changed, the query asks its prompts before it runs again: nobody can
+    // answer here.
+    m_pCustomers->SetColumnSort(m_pCustomerId, 1, QColSort::Descending);
+    EXPECT_THROW(list.EnsureQueryData(), PromptAnswerError);
+}
+
 // The window that shows a query's errors, as the query dialogs make it.
 struct OpenErrorWindow : IQueryErrorWindow {
     void Close() override {}
