@@ -126,6 +126,12 @@ void FloatValue(CString& out, double v, SHORT nType, SHORT nScale, SHORT nPrecis
 
 }  // namespace
 
+CString ISqlValueFormat::FormatScaledDigitText(const CString& digits, int nSqlType, int nScale) const {
+    CString text = ScaleDigitText(digits, nScale);
+    if (text == "0" || text == "-0") text.Empty();
+    return FormatFloatText(text, nSqlType, nScale);
+}
+
 int CountTrailingWhiteSpace(const char* lpszText, int nLength) {
     int n = 0;
     while (n < nLength && IsWhite(lpszText[nLength - 1 - n])) ++n;
@@ -272,16 +278,11 @@ void SqlValueToText(CString& text, SHORT nSqlType, WORD nLength, SHORT nScale, S
         [[fallthrough]];
     case 11: {
         const LONGLONG v = Get<std::int64_t>(p);
-        const CString digits = v == 0 ? CString() : ScaleDigitText(Int64ToText(v), nScale);
-        text = format.FormatFloatText(digits, nSqlType, nScale);
+        text = v == 0 ? format.FormatFloatText(CString(), nSqlType, nScale)
+                      : format.FormatScaledDigitText(Int64ToText(v), nSqlType, nScale);
         return;
     }
-    case 6: {
-        CString digits = ScaleDigitText(PackedDecimalToText(p, nLength, nPrecision), nScale);
-        if (digits == "0" || digits == "-0") digits.Empty();
-        text = format.FormatFloatText(digits, nSqlType, nScale);
-        return;
-    }
+    case 6: text = format.FormatScaledDigitText(PackedDecimalToText(p, nLength, nPrecision), nSqlType, nScale); return;
     case 7: FloatValue(text, Get<float>(p), nSqlType, nScale, nPrecision, format); return;
     case 8: FloatValue(text, Get<double>(p), nSqlType, nScale, nPrecision, format); return;
     case 12: text = format.FormatDateTimeText(Get<LONG>(p), 0); return;
