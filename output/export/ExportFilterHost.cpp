@@ -9,6 +9,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "PrefLocale.h"
+#include "data/memory/TableBuffer.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/DisplayValueFormat.h"
 
@@ -296,6 +297,9 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         int32_t position;
         int typeClass;
         std::unique_ptr<DisplayValueFormat> format;
+        // The value is read from the row the walk found once for all the
+        // row's columns.
+        bool bInRow = false;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -308,7 +312,8 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         if (header(position, heading, nClass, ExportDisplayWidth(*pColumn, nClass),
                    static_cast<int16_t>(pColumn->GetPrecision()), pColumn->IsSummary() ? 1 : 0) == 0)
             return FALSE;
-        formatters.push_back({pColumn, position, nClass, nullptr});
+        formatters.push_back({pColumn, position, nClass, nullptr,
+                              pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue()});
     }
 
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
@@ -333,11 +338,20 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     {
         ShowProcessStatusId(IDS_EXPORT_RUNNING);
         ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+        CString value;
         how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
-            CString value;
+            const BYTE* pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
             for (const Formatter& f : formatters) {
                 // The value's text, trimmed as the cell is sent.
-                f.column->GetValueText(dwRow, value, *f.format);
+                if (f.bInRow) {
+                    BOOL bNull = TRUE;
+                    const BYTE* pValue = f.column->GetValueInRow(pRow, bNull);
+                    f.column->FormatRawValue(pValue, bNull, value, *f.format);
+                } else {
+                    f.column->GetValueText(dwRow, value, *f.format);
+                    // A large value's read may have moved the row's page.
+                    pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
+                }
                 if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
             }
             return true;
