@@ -19,6 +19,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -293,13 +294,20 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     // Each column's display format is made once for the run (its pattern
     // parsed once), not again for every value.
     struct Formatter {
-        const AtQCol* column;
-        int32_t position;
-        int typeClass;
+        const AtQCol* column = nullptr;
+        int32_t position = 0;
+        int typeClass = 0;
         std::unique_ptr<DisplayValueFormat> format;
         // The value is read from the row the walk found once for all the
         // row's columns.
         bool bInRow = false;
+        // The last value read from a row and the cell it gave: a sorted or
+        // grouped query repeats its leading columns' values row after row,
+        // and the same bytes through the same format give the same text.
+        std::string lastValue;
+        bool bHaveLast = false;
+        bool bLastNull = false;
+        CString lastCell;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -312,8 +320,11 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         if (header(position, heading, nClass, ExportDisplayWidth(*pColumn, nClass),
                    static_cast<int16_t>(pColumn->GetPrecision()), pColumn->IsSummary() ? 1 : 0) == 0)
             return FALSE;
-        formatters.push_back({pColumn, position, nClass, nullptr,
-                              pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue()});
+        Formatter& f = formatters.emplace_back();
+        f.column = pColumn;
+        f.position = position;
+        f.typeClass = nClass;
+        f.bInRow = pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue();
     }
 
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
@@ -341,18 +352,29 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         CString value;
         how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
             const BYTE* pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
-            for (const Formatter& f : formatters) {
+            for (Formatter& f : formatters) {
                 // The value's text, trimmed as the cell is sent.
-                if (f.bInRow) {
-                    BOOL bNull = TRUE;
-                    const BYTE* pValue = f.column->GetValueInRow(pRow, bNull);
-                    f.column->FormatRawValue(pValue, bNull, value, *f.format);
-                } else {
+                if (!f.bInRow) {
                     f.column->GetValueText(dwRow, value, *f.format);
                     // A large value's read may have moved the row's page.
                     pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
+                    if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
+                    continue;
                 }
-                if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
+                BOOL bNull = TRUE;
+                const BYTE* pValue = f.column->GetValueInRow(pRow, bNull);
+                const bool bNullValue = bNull || pValue == nullptr;
+                const std::string_view bytes = bNullValue ? std::string_view()
+                                                          : std::string_view(reinterpret_cast<const char*>(pValue),
+                                                                             static_cast<size_t>(f.column->GetBufferLength()));
+                if (!f.bHaveLast || f.bLastNull != bNullValue || f.lastValue != bytes) {
+                    f.column->FormatRawValue(pValue, bNull, value, *f.format);
+                    f.lastCell = ExportCellText(value, f.typeClass, bNeutral, separator);
+                    f.lastValue.assign(bytes);
+                    f.bLastNull = bNullValue;
+                    f.bHaveLast = true;
+                }
+                if (cell(f.position, f.lastCell) == 0) return false;
             }
             return true;
         });
