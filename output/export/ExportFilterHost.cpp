@@ -3,6 +3,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ExportDocument.h"
+#include "LastCellOfColumn.h"
 #include "ProcessController.h"
 #include "QueryErrorDisplay.h"
 #include "ZelMessageBox.h"
@@ -301,13 +302,7 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         // The value is read from the row the walk found once for all the
         // row's columns.
         bool bInRow = false;
-        // The last value read from a row and the cell it gave: a sorted or
-        // grouped query repeats its leading columns' values row after row,
-        // and the same bytes through the same format give the same text.
-        std::string lastValue;
-        bool bHaveLast = false;
-        bool bLastNull = false;
-        CString lastCell;
+        LastCellOfColumn last;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -363,18 +358,16 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
                 }
                 BOOL bNull = TRUE;
                 const BYTE* pValue = f.column->GetValueInRow(pRow, bNull);
-                const bool bNullValue = bNull || pValue == nullptr;
-                const std::string_view bytes = bNullValue ? std::string_view()
-                                                          : std::string_view(reinterpret_cast<const char*>(pValue),
-                                                                             static_cast<size_t>(f.column->GetBufferLength()));
-                if (!f.bHaveLast || f.bLastNull != bNullValue || f.lastValue != bytes) {
+                const bool bMissing = bNull || pValue == nullptr;
+                const std::string_view bytes = bMissing ? std::string_view()
+                                                        : std::string_view(reinterpret_cast<const char*>(pValue),
+                                                                           static_cast<size_t>(f.column->GetBufferLength()));
+                const CString* pCell = f.last.Find(bytes, bMissing);
+                if (pCell == nullptr) {
                     f.column->FormatRawValue(pValue, bNull, value, *f.format);
-                    f.lastCell = ExportCellText(value, f.typeClass, bNeutral, separator);
-                    f.lastValue.assign(bytes);
-                    f.bLastNull = bNullValue;
-                    f.bHaveLast = true;
+                    pCell = &f.last.Keep(bytes, bMissing, ExportCellText(value, f.typeClass, bNeutral, separator));
                 }
-                if (cell(f.position, f.lastCell) == 0) return false;
+                if (cell(f.position, *pCell) == 0) return false;
             }
             return true;
         });
