@@ -164,17 +164,25 @@ CString PackedDecimalToText(const BYTE* pBytes, int nLength, int nPrecision) {
     // A last nibble of 0 to 9 is one more digit; otherwise it is the sign.
     const bool hasSign = last > 9;
     const int digitCount = hasSign ? nibbles - 1 : nibbles;
-    std::string out = hasSign && last == 0xD ? "-" : "";
+    // Written into one buffer of the text's greatest length, on the stack for
+    // every decimal a database gives: every decimal value of a run comes here.
+    char stack[64];
+    std::string heap;
+    const size_t capacity = static_cast<size_t>(digitCount) + 2;
+    if (capacity > sizeof stack) heap.resize(capacity);
+    char* const out = capacity > sizeof stack ? heap.data() : stack;
+    size_t n = 0;
+    if (hasSign && last == 0xD) out[n++] = '-';
     const int first = nPrecision > 0 && nPrecision < digitCount ? digitCount - nPrecision : 0;
     bool started = false;
     for (int i = first; i < digitCount; ++i) {
         const int d = nib(i) > 9 ? 0 : nib(i);
         if (!started && d == 0) continue;
         started = true;
-        out += static_cast<char>('0' + d);
+        out[n++] = static_cast<char>('0' + d);
     }
-    if (!started) out += '0';
-    return CString(out);
+    if (!started) out[n++] = '0';
+    return CString(out, static_cast<int>(n));
 }
 
 CString ScaleDigitText(const CString& digits, int nScale) {
