@@ -339,6 +339,13 @@ public:
     // and 2); null, with the null flag set, when the row cannot be had or the
     // column is not bound.
     const BYTE* GetValuePointer(DWORD dwRow, BOOL& rbNull, int nMode) const;
+    // The same in a row the caller has found (AtQuery::GetRowAddress), so
+    // that a walk over every column of a row looks the row up once.
+    const BYTE* GetValueInRow(const BYTE* pRow, BOOL& rbNull) const;
+    // Whether GetValueText of a row is FormatRawValue of the value in the
+    // row: not for large values (their text is in the blob store) nor for
+    // the fixed text of a described column of type 8.
+    BOOL IsTextOfRowValue() const;
     BOOL IsNull(DWORD dwRow) const;
     // Large values (types 17, 18): the value's blob buffer, null for NULL.
     CBlobBuffer* GetBlobBuffer(DWORD dwRow) const;

@@ -75,7 +75,10 @@ BOOL AtQCol::BindToResultColumn(SqlQuery& statement, int nIndex) {
 // ---- values of rows --------------------------------------------------------------------
 
 const BYTE* AtQCol::GetValuePointer(DWORD dwRow, BOOL& rbNull, int nMode) const {
-    const BYTE* pRow = m_pQuery != nullptr ? m_pQuery->GetRowAddress(dwRow, nMode) : nullptr;
+    return GetValueInRow(m_pQuery != nullptr ? m_pQuery->GetRowAddress(dwRow, nMode) : nullptr, rbNull);
+}
+
+const BYTE* AtQCol::GetValueInRow(const BYTE* pRow, BOOL& rbNull) const {
     if (pRow == nullptr || !IsBound()) {
         rbNull = TRUE;
         return nullptr;
@@ -113,6 +116,10 @@ BOOL AtQCol::ReadBlobText(DWORD dwRow, DWORD dwOffset, DWORD dwLength, char* pBu
 }
 
 // ---- values as text ----------------------------------------------------------------------
+
+BOOL AtQCol::IsTextOfRowValue() const {
+    return !(IsDescribedColumn() && GetDescribedType() == 8) && !IsLarge(m_nSqlType) ? TRUE : FALSE;
+}
 
 void AtQCol::GetValueText(DWORD dwRow, CString& text, const ISqlValueFormat& format) const {
     text.Empty();

@@ -126,6 +126,12 @@ void FloatValue(CString& out, double v, SHORT nType, SHORT nScale, SHORT nPrecis
 
 }  // namespace
 
+CString ISqlValueFormat::FormatScaledDigitText(const CString& digits, int nSqlType, int nScale) const {
+    CString text = ScaleDigitText(digits, nScale);
+    if (text == "0" || text == "-0") text.Empty();
+    return FormatFloatText(text, nSqlType, nScale);
+}
+
 int CountTrailingWhiteSpace(const char* lpszText, int nLength) {
     int n = 0;
     while (n < nLength && IsWhite(lpszText[nLength - 1 - n])) ++n;
@@ -158,17 +164,25 @@ CString PackedDecimalToText(const BYTE* pBytes, int nLength, int nPrecision) {
     // A last nibble of 0 to 9 is one more digit; otherwise it is the sign.
     const bool hasSign = last > 9;
     const int digitCount = hasSign ? nibbles - 1 : nibbles;
-    std::string out = hasSign && last == 0xD ? "-" : "";
+    // Written into one buffer of the text's greatest length, on the stack for
+    // every decimal a database gives: every decimal value of a run comes here.
+    char stack[64];
+    std::string heap;
+    const size_t capacity = static_cast<size_t>(digitCount) + 2;
+    if (capacity > sizeof stack) heap.resize(capacity);
+    char* const out = capacity > sizeof stack ? heap.data() : stack;
+    size_t n = 0;
+    if (hasSign && last == 0xD) out[n++] = '-';
     const int first = nPrecision > 0 && nPrecision < digitCount ? digitCount - nPrecision : 0;
     bool started = false;
     for (int i = first; i < digitCount; ++i) {
         const int d = nib(i) > 9 ? 0 : nib(i);
         if (!started && d == 0) continue;
         started = true;
-        out += static_cast<char>('0' + d);
+        out[n++] = static_cast<char>('0' + d);
     }
-    if (!started) out += '0';
-    return CString(out);
+    if (!started) out[n++] = '0';
+    return CString(out, static_cast<int>(n));
 }
 
 CString ScaleDigitText(const CString& digits, int nScale) {
@@ -272,16 +286,11 @@ void SqlValueToText(CString& text, SHORT nSqlType, WORD nLength, SHORT nScale, S
         [[fallthrough]];
     case 11: {
         const LONGLONG v = Get<std::int64_t>(p);
-        const CString digits = v == 0 ? CString() : ScaleDigitText(Int64ToText(v), nScale);
-        text = format.FormatFloatText(digits, nSqlType, nScale);
+        text = v == 0 ? format.FormatFloatText(CString(), nSqlType, nScale)
+                      : format.FormatScaledDigitText(Int64ToText(v), nSqlType, nScale);
         return;
     }
-    case 6: {
-        CString digits = ScaleDigitText(PackedDecimalToText(p, nLength, nPrecision), nScale);
-        if (digits == "0" || digits == "-0") digits.Empty();
-        text = format.FormatFloatText(digits, nSqlType, nScale);
-        return;
-    }
+    case 6: text = format.FormatScaledDigitText(PackedDecimalToText(p, nLength, nPrecision), nSqlType, nScale); return;
     case 7: FloatValue(text, Get<float>(p), nSqlType, nScale, nPrecision, format); return;
     case 8: FloatValue(text, Get<double>(p), nSqlType, nScale, nPrecision, format); return;
     case 12: text = format.FormatDateTimeText(Get<LONG>(p), 0); return;

@@ -34,6 +34,13 @@ public:
     // a number text; a date (yyyymmdd, 0 none) and time; an interval.
     virtual CString FormatNumberText(const CString& digits, int nExponent, int nSqlType, int nScale) const = 0;
     virtual CString FormatFloatText(const CString& numberText, int nSqlType, int nScale) const = 0;
+    // An exact number given as its digit text ("-" before a negative one,
+    // no leading zeros, "0" for zero: what PackedDecimalToText and
+    // Int64ToText give) with nScale of its digits after the decimal point:
+    // FormatFloatText of the number's text (ScaleDigitText, zero as the
+    // empty text). A format may reach the same text without writing the
+    // number out and reading it back.
+    virtual CString FormatScaledDigitText(const CString& digits, int nSqlType, int nScale) const;
     virtual CString FormatDateTimeText(LONG date, LONG time) const = 0;
     virtual CString FormatIntervalText(LONG first, LONG second) const = 0;
 };

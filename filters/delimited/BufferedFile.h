@@ -1,5 +1,5 @@
 // A file that gathers small writes in a fixed buffer inside the object and
-// hands them to the operating system in blocks of 16,000 bytes. The delimited
+// hands them to the operating system in blocks of 64 KiB. The delimited
 // export writes every field, delimiter and line end on its own; this turns
 // them into few system calls.
 //
@@ -12,7 +12,7 @@
 
 class CWriteBuffer : public CObject {
 public:
-    static constexpr UINT kCapacity = 16000;
+    static constexpr UINT kCapacity = 64 * 1024;
 
     CWriteBuffer() = default;
     ~CWriteBuffer() override = default;

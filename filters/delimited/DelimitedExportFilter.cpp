@@ -4,14 +4,9 @@
 
 namespace {
 
+// Under a delimiter of more than one byte (WriteField scans for a one-byte
+// delimiter itself).
 bool NeedsQuotes(const char* text, const std::string& delimiter) {
-    // One pass for the common case of a one-byte delimiter.
-    if (delimiter.size() == 1) {
-        const char d = delimiter[0];
-        for (const char* p = text; *p; ++p)
-            if (*p == '"' || *p == '\r' || *p == '\n' || *p == d) return true;
-        return false;
-    }
     return std::strpbrk(text, "\"\r\n") != nullptr || std::strstr(text, delimiter.c_str()) != nullptr;
 }
 
@@ -104,7 +99,17 @@ bool DelimitedExportFilter::WriteOutput(const char* bytes, size_t count) {
 
 bool DelimitedExportFilter::WriteField(const char* text, bool quote) {
     if (text == nullptr) text = "";
-    if (quote || NeedsQuotes(text, m_delimiterBytes)) return WriteOutput(Quoted(text));
+    if (quote) return WriteOutput(Quoted(text));
+    if (m_delimiterBytes.size() == 1) {
+        // One pass finds both the length and whether the field needs quotes:
+        // every cell of an export comes here.
+        const char d = m_delimiterBytes[0];
+        const char* p = text;
+        for (; *p; ++p)
+            if (*p == '"' || *p == '\r' || *p == '\n' || *p == d) return WriteOutput(Quoted(text));
+        return WriteOutput(text, static_cast<size_t>(p - text));
+    }
+    if (NeedsQuotes(text, m_delimiterBytes)) return WriteOutput(Quoted(text));
     return WriteOutput(text, std::strlen(text));
 }
 

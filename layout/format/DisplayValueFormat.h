@@ -28,6 +28,9 @@ public:
     std::vector<CString> GetSectionLiterals(int nSection, int nSqlType, int nScale) const override;
     CString FormatNumberText(const CString& digits, int nExponent, int nSqlType, int nScale) const override;
     CString FormatFloatText(const CString& numberText, int nSqlType, int nScale) const override;
+    // The digits and exponent straight from the digit text, where the
+    // separators read the number's text back to those very digits.
+    CString FormatScaledDigitText(const CString& digits, int nSqlType, int nScale) const override;
     CString FormatDateTimeText(LONG date, LONG time) const override;
     CString FormatIntervalText(LONG days, LONG time) const override;
 

@@ -3,12 +3,14 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ExportDocument.h"
+#include "LastCellOfColumn.h"
 #include "ProcessController.h"
 #include "QueryErrorDisplay.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "PrefLocale.h"
+#include "data/memory/TableBuffer.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/DisplayValueFormat.h"
 
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -292,10 +295,14 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     // Each column's display format is made once for the run (its pattern
     // parsed once), not again for every value.
     struct Formatter {
-        const AtQCol* column;
-        int32_t position;
-        int typeClass;
+        const AtQCol* column = nullptr;
+        int32_t position = 0;
+        int typeClass = 0;
         std::unique_ptr<DisplayValueFormat> format;
+        // The value is read from the row the walk found once for all the
+        // row's columns.
+        bool bInRow = false;
+        LastCellOfColumn last;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -308,7 +315,11 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         if (header(position, heading, nClass, ExportDisplayWidth(*pColumn, nClass),
                    static_cast<int16_t>(pColumn->GetPrecision()), pColumn->IsSummary() ? 1 : 0) == 0)
             return FALSE;
-        formatters.push_back({pColumn, position, nClass, nullptr});
+        Formatter& f = formatters.emplace_back();
+        f.column = pColumn;
+        f.position = position;
+        f.typeClass = nClass;
+        f.bInRow = pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue();
     }
 
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
@@ -333,12 +344,30 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
     {
         ShowProcessStatusId(IDS_EXPORT_RUNNING);
         ProcessControllerScope activity(ProcessControllerInfo(1, TRUE, TRUE, TRUE, nullptr, 0));
+        CString value;
         how = ExportRows(query, dwFirst, end, m_dwEndRow, [&](DWORD dwRow) {
-            CString value;
-            for (const Formatter& f : formatters) {
+            const BYTE* pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
+            for (Formatter& f : formatters) {
                 // The value's text, trimmed as the cell is sent.
-                f.column->GetValueText(dwRow, value, *f.format);
-                if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
+                if (!f.bInRow) {
+                    f.column->GetValueText(dwRow, value, *f.format);
+                    // A large value's read may have moved the row's page.
+                    pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
+                    if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
+                    continue;
+                }
+                BOOL bNull = TRUE;
+                const BYTE* pValue = f.column->GetValueInRow(pRow, bNull);
+                const bool bMissing = bNull || pValue == nullptr;
+                const std::string_view bytes = bMissing ? std::string_view()
+                                                        : std::string_view(reinterpret_cast<const char*>(pValue),
+                                                                           static_cast<size_t>(f.column->GetBufferLength()));
+                const CString* pCell = f.last.Find(bytes, bMissing);
+                if (pCell == nullptr) {
+                    f.column->FormatRawValue(pValue, bNull, value, *f.format);
+                    pCell = &f.last.Keep(bytes, bMissing, ExportCellText(value, f.typeClass, bNeutral, separator));
+                }
+                if (cell(f.position, *pCell) == 0) return false;
             }
             return true;
         });

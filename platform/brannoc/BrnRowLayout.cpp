@@ -571,23 +571,28 @@ bool PutDecimalScaled(const BrnTypeShape& shape, double value, bool exactInt, st
                       std::string& error) {
     static const double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
                                     1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
-    char buf[64];
-    const std::string_view shown = exactInt ? std::string_view(buf, static_cast<size_t>(
-                                                                        std::to_chars(buf, buf + 32, intValue).ptr - buf))
-                                            : RealTextView(value, buf);
+    // The value as the error shows it, made only for a value refused: every
+    // decimal of every fetched row passes here.
+    auto refuse = [&] {
+        char buf[64];
+        const std::string_view shown =
+            exactInt ? std::string_view(buf, static_cast<size_t>(std::to_chars(buf, buf + 32, intValue).ptr - buf))
+                     : RealTextView(value, buf);
+        return Refuse(error, shown, "this decimal");
+    };
     if (shape.scale <= 18) {
         const double scaled = value * kPow10[shape.scale];
         const bool exact = exactInt && intValue > -1000000000000LL && intValue < 1000000000000LL && shape.scale <= 6;
         if (exact || (std::isfinite(scaled) && std::fabs(scaled) < 9.0e15)) {
             const std::int64_t v = exact ? intValue * static_cast<std::int64_t>(kPow10[shape.scale]) : std::llround(scaled);
             if (PackScaled(v, shape.precision, dst, shape.length)) return true;
-            return Refuse(error, shown, "this decimal");
+            return refuse();
         }
     }
     char text[400];
     if (exactInt) std::snprintf(text, sizeof text, "%lld", static_cast<long long>(intValue));
     else std::snprintf(text, sizeof text, "%.*f", std::min<int>(shape.scale + 1, 60), value);
-    if (!BrnPackDecimal(text, shape.precision, shape.scale, dst, shape.length)) return Refuse(error, shown, "this decimal");
+    if (!BrnPackDecimal(text, shape.precision, shape.scale, dst, shape.length)) return refuse();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // version block, and files it writes read back by an independent CSV reader
 // (Python's csv module) into exactly the rows it was given.
 #include "platform/support/ExportFilterAbi.h"
+#include "filters/delimited/BufferedFile.h"
 
 #include "ZelFileSizeLimit.h"
 #include "PlaintabPlugin.h"
@@ -106,7 +107,8 @@ TEST(PlaintabPluginTest, AFailedWriteIsReportedThroughGetErrors) {
     ZelFileSizeLimit full(0);
     ASSERT_EQ(initialize(folder.File("full.csv").c_str(), 1, &mode, &info), 1);
     ASSERT_EQ(header(0, "A", 0, 1, 0, 0), 1);
-    const std::string big(20000, 'x');
+    // More than the write buffer holds, so the cell reaches the file at once.
+    const std::string big(CWriteBuffer::kCapacity + 1, 'x');
     EXPECT_EQ(cell(0, big.c_str()), 0);
     int32_t errors = 0;
     getErrors(&errors);

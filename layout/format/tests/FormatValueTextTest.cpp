@@ -10,6 +10,7 @@
 #include "ZelTextIds.h"
 #include "layout/format/AtDataFormat.h"
 #include "layout/format/BuiltinFormats.h"
+#include "layout/format/DisplayValueFormat.h"
 #include "layout/format/FormatLocale.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,39 @@ TEST_F(FormatValueText, NumericTexts) {
         {"12abc", "abc"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(Float(text, pattern), expected) << text;
+}
+
+// An exact number's digits with its scale reach the text that writing the
+// number out and reading it back gives, under every pair of separators:
+// where the separators would read the text back otherwise, that reading
+// stands.
+TEST_F(FormatValueText, ScaledDigitsAsTheirTextReadsBack) {
+    const char* digitTexts[] = {"0", "-0", "5", "-5", "7718", "-12345", "1000", "-100", "100200300400500600"};
+    const int scales[] = {-3, -1, 0, 1, 2, 4, 20};
+    const char* patterns[] = {"General", "#,##0.00;(#,##0.00);\"zero\"", "0.000E+00", "0%", "#.#;-#.#;;\"none\""};
+    struct Separators {
+        const char* decimal;
+        const char* thousands;
+    };
+    const Separators separators[] = {{".", ","}, {",", "."}, {",", " "}, {".", ""}, {"", ","},
+                                     {",", ","}, {".", "1"}, {"::", ":"}, {"5", ","}, {" ", "."}};
+    for (const Separators& sep : separators) {
+        AtFormatLocale locale;
+        locale.decimalSeparator = sep.decimal;
+        locale.thousandsSeparator = sep.thousands;
+        SetFormatLocale(locale);
+        PrefSetDecimalSeparator(sep.decimal);
+        for (const char* pattern : patterns) {
+            const DisplayValueFormat format(FORMAT_KIND_NUMBER, pattern);
+            for (const char* digits : digitTexts)
+                for (const int scale : scales)
+                    for (const int type : {6, 11})
+                        EXPECT_EQ(std::string(format.FormatScaledDigitText(digits, type, scale)),
+                                  std::string(format.ISqlValueFormat::FormatScaledDigitText(digits, type, scale)))
+                            << digits << " scale " << scale << " type " << type << " \"" << pattern << "\" decimal \""
+                            << sep.decimal << "\" thousands \"" << sep.thousands << "\"";
+        }
+    }
 }
 
 struct DateCase {
