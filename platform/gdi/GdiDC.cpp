@@ -2,6 +2,7 @@
 // pictures. Text is in GdiDCText.cpp.
 #include "GdiDC.h"
 
+#include "GdiGlyphBatch.h"
 #include "GdiShapedText.h"
 
 #include "platform/gdi/bitmap/DeviceBitmap.h"
@@ -114,6 +115,8 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
 }
 
 CDC::~CDC() {
+    FlushGlyphs();
+    m_pGlyphs.reset();
     if (m_layoutDescription) {
         pango_font_description_free(m_layoutDescription);
     }
@@ -189,6 +192,7 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
     const int height = MulDiv(nPaperHeight, nDpi, 254);
     std::unique_ptr<CDC> pDC(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
     pDC->m_pPdfFile = std::move(pFile);
+    pDC->m_pGlyphs = std::make_unique<GlyphBatch>();
     return pDC;
 }
 
@@ -370,6 +374,7 @@ RECT CDC::ToDeviceRect(const RECT& rect) const {
 // ---- state ----
 
 int CDC::SaveDC() {
+    FlushGlyphs();
     m_saved.push_back(m_state);
     cairo_save(m_cr);
     return static_cast<int>(m_saved.size());
@@ -381,6 +386,7 @@ BOOL CDC::RestoreDC(int nSavedDC) {
     if (nSavedDC == 0 || target < 0 || target >= levels) {
         return FALSE;
     }
+    FlushGlyphs();
     while (static_cast<int>(m_saved.size()) > target) {
         m_state = m_saved.back();
         m_saved.pop_back();
@@ -461,6 +467,7 @@ int CDC::ClipRegionKind() const {
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    FlushGlyphs();
     m_state.clip = Intersection(m_state.clip, ToDeviceRect(RECT{left, top, right, bottom}));
     const RECT& clip = m_state.clip;
     cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
@@ -479,6 +486,7 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
     const RECT part = Intersection(ToDeviceRect(RECT{left, top, right, bottom}), m_state.clip);
     if (!IsEmpty(part)) {
+        FlushGlyphs();
         m_state.excluded.push_back(part);
         // The clip less the rectangle: the two outlines under the even-odd rule.
         const RECT& clip = m_state.clip;
@@ -570,6 +578,7 @@ void CDC::FillDeviceRect(const RECT& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
         return;
     }
+    FlushGlyphs();
     cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     cairo_fill(m_cr);
 }
@@ -578,6 +587,7 @@ void CDC::FillWithBrush(const CBrush& brush, const RECT& device) {
     if (brush.GetKind() == CBrush::Kind::hollow || device.right <= device.left || device.bottom <= device.top) {
         return;
     }
+    FlushGlyphs();
     const int width = device.right - device.left, height = device.bottom - device.top;
     const bool patterned = brush.GetKind() == CBrush::Kind::pattern || brush.GetKind() == CBrush::Kind::hatch;
     if (patterned && cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE &&
@@ -633,6 +643,7 @@ void CDC::Rectangle(int left, int top, int right, int bottom) {
     if (pen.GetStyle() == PS_NULL || device.right <= device.left || device.bottom <= device.top) {
         return;
     }
+    FlushGlyphs();
     if (pen.GetStyle() == PS_DOT) {
         // Every other pixel of the outline, going round from the top-left.
         SetColor(pen.GetColor());
@@ -672,6 +683,7 @@ void CDC::LineTo(int x, int y) {
 }
 
 void CDC::DrawPenLine(const CPen& pen, POINT from, POINT to) {
+    FlushGlyphs();
     SetColor(pen.GetColor());
     if (pen.GetStyle() == PS_DOT) {
         // One pixel wide, every other pixel from the start, the last pixel
@@ -727,6 +739,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
     const int y1 = ToDeviceY(yDest), y2 = ToDeviceY(yDest + nDestHeight);
     const RECT dest{x1, y1, x2, y2};
     const RECT source{xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight};
+    FlushGlyphs();
     return PaintDib(m_cr, dest, &dib, source, nullptr);
 }
 
@@ -755,6 +768,7 @@ void CDC::PlayMetaFile(const GdiMetafile& picture, const RECT& rect) {
     if (x1 == x2 || y1 == y2) {
         return;
     }
+    FlushGlyphs();
     cairo_save(m_cr);
     cairo_rectangle(m_cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
     cairo_clip(m_cr);
@@ -768,6 +782,15 @@ void CDC::PlayMetaFile(const GdiMetafile& picture, const RECT& rect) {
 
 // ---- surfaces ----
 
+cairo_t* CDC::GetContext() const {
+    FlushGlyphs();
+    return m_cr;
+}
+
+void CDC::FlushGlyphs() const {
+    if (m_pGlyphs) m_pGlyphs->Flush(m_cr);
+}
+
 bool CDC::WritePng(const std::string& path) const {
     if (cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) {
         return false;
@@ -777,10 +800,12 @@ bool CDC::WritePng(const std::string& path) const {
 }
 
 void CDC::EndPage() {
+    FlushGlyphs();
     cairo_show_page(m_cr);
 }
 
 bool CDC::EndDoc() {
+    FlushGlyphs();
     cairo_surface_finish(m_surface);
     const bool bClosed = m_pPdfFile == nullptr || m_pPdfFile->Close();
     return bClosed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
