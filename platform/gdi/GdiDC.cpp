@@ -145,28 +145,48 @@ std::unique_ptr<CDC> CDC::CreateImage(int nWidth, int nHeight, int nDpi) {
 struct CDC::PdfFile {
     int fd = -1;
     bool bFailed = false;
+    // cairo hands the document over in many small pieces (object headers,
+    // numbers of the cross-reference table): they reach the file in blocks.
+    static constexpr size_t kBlock = 64 * 1024;
+    std::vector<unsigned char> pending;
 
+    PdfFile() { pending.reserve(2 * kBlock); }
     ~PdfFile() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            WritePending();
+            ::close(fd);
+        }
+    }
+    // Writes what is kept; false when this or an earlier write failed.
+    bool WritePending() {
+        const unsigned char* pData = pending.data();
+        size_t nLength = pending.size();
+        while (nLength > 0 && !bFailed) {
+            const ssize_t n = ::write(fd, pData, nLength);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                bFailed = true;
+                break;
+            }
+            pData += n;
+            nLength -= static_cast<size_t>(n);
+        }
+        pending.clear();
+        return !bFailed;
     }
     // Closes the file; false when a write or the close failed.
     bool Close() {
-        if (fd >= 0 && ::close(fd) != 0) bFailed = true;
+        if (fd >= 0) {
+            WritePending();
+            if (::close(fd) != 0) bFailed = true;
+        }
         fd = -1;
         return !bFailed;
     }
     static cairo_status_t Write(void* pClosure, const unsigned char* pData, unsigned int nLength) {
         auto* pFile = static_cast<PdfFile*>(pClosure);
-        while (nLength > 0 && !pFile->bFailed) {
-            const ssize_t n = ::write(pFile->fd, pData, nLength);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                pFile->bFailed = true;
-                break;
-            }
-            pData += n;
-            nLength -= static_cast<unsigned int>(n);
-        }
+        pFile->pending.insert(pFile->pending.end(), pData, pData + nLength);
+        if (pFile->pending.size() >= kBlock) pFile->WritePending();
         return pFile->bFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
     }
 };

@@ -36,7 +36,9 @@ void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const 
     pango_layout_set_font_description(pLayout, shape.font);
     pango_layout_set_wrap(pLayout, PANGO_WRAP_WORD);
     pango_layout_set_width(pLayout, shape.wrapWidth);
-    pango_layout_set_single_paragraph_mode(pLayout, shape.singleParagraph);
+    // Without a line end the mode changes no line, and leaving it off spares
+    // Pango the attribute it marks every run with to show line ends.
+    pango_layout_set_single_paragraph_mode(pLayout, shape.singleParagraph && HasLineEnd(text));
     PangoTabArray* tabs = shape.tabWidth < 0 || !HasTab(text)
                               ? nullptr
                               : pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, shape.tabWidth);

@@ -4,12 +4,14 @@
 #include "GdiDC.h"
 #include "GdiFontCache.h"
 #include "GdiTestSupport.h"
+#include "ZelFileSizeLimit.h"
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -203,6 +205,33 @@ TEST_F(GdiPdfTextTest, ACellLowerThanItsLineCutsOnlyGlyphsThatReachOut) {
     RECT high{5, 5, 235, 80};
     unclipped->DrawText("mmmm", 4, &high, DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     EXPECT_EQ(gditest::ComparePixels(clipped->GetSurface(), unclipped->GetSurface(), 0).differing, 0);
+}
+
+// The document reaches its file in blocks: a write that fails, at the first
+// block, in the middle of the document or with its very last bytes, still
+// fails the document.
+TEST_F(GdiPdfTextTest, ADocumentThatOutgrowsTheDiskIsRefused) {
+    zeltest::TempFolder folder("gdi-pdf-text");
+    const auto write = [&](const std::string& path) {
+        auto document = CDC::CreatePdf(path, kPaperWidth, kPaperHeight, 96);
+        if (document == nullptr) return false;
+        document->SelectObject(&m_fonts.Find(Font("Arial", -16)));
+        for (int page = 0; page < 120; ++page) {
+            for (int line = 0; line < 12; ++line)
+                document->TextOut(10, 10 + 18 * line, "Order " + std::to_string(page * 12 + line) + " of 05/28/2019");
+            document->EndPage();
+        }
+        return document->EndDoc();
+    };
+    ASSERT_TRUE(write(folder.File("whole.pdf")));
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(folder.File("whole.pdf")));
+    ASSERT_GT(size, rlim_t{70000});  // more than one block
+    for (const rlim_t room : {rlim_t{0}, size / 2, size - 1}) {
+        SCOPED_TRACE(room);
+        ZelFileSizeLimit limit(room);
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(write(folder.File("full.pdf")));
+    }
 }
 
 }  // namespace
