@@ -43,12 +43,33 @@ bool GlyphBatch::CanTake(PangoLayoutLine* pLine) {
             return false;
         if (pRun->y_offset != 0 || pRun->start_x_offset != 0 || pRun->end_x_offset != 0) return false;
         if (ScaledFontOf(pRun) == nullptr) return false;
-        // A glyph missing from its font is drawn as a box with its code.
+        // A glyph missing from its font is drawn as a box with its code; the
+        // clusters are read off glyphs that follow their characters' order.
         const PangoGlyphString* pGlyphs = pRun->glyphs;
-        for (int i = 0; i < pGlyphs->num_glyphs; ++i)
+        if (pGlyphs->num_glyphs == 0 || pGlyphs->log_clusters[0] != 0) return false;
+        for (int i = 0; i < pGlyphs->num_glyphs; ++i) {
             if ((pGlyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return false;
+            if (i > 0 && pGlyphs->log_clusters[i] < pGlyphs->log_clusters[i - 1]) return false;
+        }
     }
     return true;
+}
+
+void GlyphBatch::AddClusters(const PangoGlyphItem& run) {
+    // A cluster is the glyphs that share a first character, and the
+    // characters up to the next cluster's (or the run's end); empty glyphs
+    // show none and are not counted.
+    const PangoGlyphString& glyphs = *run.glyphs;
+    for (int first = 0; first < glyphs.num_glyphs;) {
+        const int start = glyphs.log_clusters[first];
+        int next = first;
+        int nShown = 0;
+        for (; next < glyphs.num_glyphs && glyphs.log_clusters[next] == start; ++next)
+            if (glyphs.glyphs[next].glyph != PANGO_GLYPH_EMPTY) ++nShown;
+        const int end = next < glyphs.num_glyphs ? glyphs.log_clusters[next] : run.item->length;
+        m_clusters.push_back(cairo_text_cluster_t{end - start, nShown});
+        first = next;
+    }
 }
 
 void GlyphBatch::Start(cairo_scaled_font_t* pFont, uint32_t color) {
@@ -88,19 +109,9 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
             }
             position += glyph.geometry.width;
         }
-        // The clusters tie the glyphs to the characters they show; empty
-        // glyphs show none and are not counted.
-        PangoGlyphItemIter iter;
-        if (pango_glyph_item_iter_init_start(&iter, pRun, pText)) {
-            do {
-                int nGlyphs = 0;
-                for (int i = iter.start_glyph; i < iter.end_glyph; ++i)
-                    if (pGlyphs->glyphs[i].glyph != PANGO_GLYPH_EMPTY) ++nGlyphs;
-                m_clusters.push_back(cairo_text_cluster_t{iter.end_index - iter.start_index, nGlyphs});
-            } while (pango_glyph_item_iter_next_cluster(&iter));
-        }
+        AddClusters(*pRun);
         m_text.append(pText + pRun->item->offset, static_cast<size_t>(pRun->item->length));
-        runX += pango_glyph_string_get_width(pRun->glyphs);
+        runX += position;  // the run's width
     }
     return true;
 }

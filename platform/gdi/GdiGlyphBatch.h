@@ -45,6 +45,8 @@ private:
     // Whether the batch can place every glyph of the line as Pango would.
     static bool CanTake(PangoLayoutLine* pLine);
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
+    // The clusters that tie a run's glyphs to its characters.
+    void AddClusters(const PangoGlyphItem& run);
 
     cairo_scaled_font_t* m_pFont = nullptr;  // one reference held while the run is open
     uint32_t m_color = 0;

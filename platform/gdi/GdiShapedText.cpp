@@ -30,6 +30,14 @@ ShapedTextCache::~ShapedTextCache() {
 void ShapedTextCache::Clear() {
     for (auto& entry : m_layouts) g_object_unref(entry.second);
     m_layouts.clear();
+    for (PangoLayout* pLayout : m_spare) g_object_unref(pLayout);
+    m_spare.clear();
+}
+
+void ShapedTextCache::Recycle() {
+    // The layouts stay made: a new text sets each up again from scratch.
+    for (auto& entry : m_layouts) m_spare.push_back(entry.second);
+    m_layouts.clear();
 }
 
 void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text) {
@@ -59,8 +67,14 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     const auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) return found->second;
 
-    if (m_layouts.size() >= m_nCapacity) Clear();
-    PangoLayout* pLayout = pango_layout_new(m_pContext);
+    if (m_layouts.size() >= m_nCapacity) Recycle();
+    PangoLayout* pLayout = nullptr;
+    if (m_spare.empty()) {
+        pLayout = pango_layout_new(m_pContext);
+    } else {
+        pLayout = m_spare.back();
+        m_spare.pop_back();
+    }
     Configure(pLayout, shape, text);
     m_layouts.emplace(m_key, pLayout);
     return pLayout;

@@ -1,13 +1,6 @@
 // Text on PDF pages: a page hands its lines to cairo in runs of one font and
 // colour, and whatever else is drawn (fills, clips, the page's end) still
 // lands in the order of the calls; the document reads as the texts drawn.
-#include "GdiDC.h"
-#include "GdiFontCache.h"
-#include "GdiTestSupport.h"
-#include "ZelFileSizeLimit.h"
-#include "ZelRunProgram.h"
-#include "ZelTestFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +9,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "GdiDC.h"
+#include "GdiFontCache.h"
+#include "GdiTestSupport.h"
+#include "ZelFileSizeLimit.h"
+#include "ZelRunProgram.h"
+#include "ZelTestFolder.h"
 
 namespace {
 
@@ -218,7 +218,8 @@ TEST_F(GdiPdfTextTest, ADocumentThatOutgrowsTheDiskIsRefused) {
         document->SelectObject(&m_fonts.Find(Font("Arial", -16)));
         for (int page = 0; page < 120; ++page) {
             for (int line = 0; line < 12; ++line)
-                document->TextOut(10, 10 + 18 * line, "Order " + std::to_string(page * 12 + line) + " of 05/28/2019");
+                document->TextOut(10, 10 + 18 * line,
+                                  "Order " + std::to_string(page * 12 + line) + " of 05/28/2019");
             document->EndPage();
         }
         return document->EndDoc();
