@@ -256,7 +256,8 @@ bool CDC::LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const 
     // The background box (drawn in the opaque mode only) and the underline
     // and strike-out reach as far as the line's width; glyphs may reach past
     // it (a slanted last letter). A transparent line whose glyphs fit needs
-    // no clip even where its box is taller than the cell.
+    // no clip even where its box is taller than the cell: on a PDF page such
+    // a clip broke the page's run of texts for nothing.
     if (m_state.bkMode == OPAQUE && !inside(x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight)) {
         return false;
     }
