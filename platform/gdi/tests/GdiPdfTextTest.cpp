@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,17 +58,26 @@ bool Blue(int r, int g, int b) {
 
 class GdiPdfTextTest : public gditest::GdiTest {
 protected:
+    // A document of 480 x 240 pixels drawing transparent text in Arial of
+    // the height given.
+    std::unique_ptr<CDC> NewDocument(const std::string& path, LONG nHeight) {
+        auto document = CDC::CreatePdf(path, kPaperWidth, kPaperHeight, 96);
+        if (document != nullptr) {
+            document->SelectObject(&m_fonts.Find(Font("Arial", nHeight)));
+            document->SetBkMode(TRANSPARENT);
+        }
+        return document;
+    }
+
+    zeltest::TempFolder m_folder{"gdi-pdf-text"};
     GdiFontCache m_fonts;
 };
 
 TEST_F(GdiPdfTextTest, TextsKeepTheirPlaceAmongFillsClipsAndPages) {
-    zeltest::TempFolder folder("gdi-pdf-text");
-    const std::string pdf = folder.File("texts.pdf");
-    auto document = CDC::CreatePdf(pdf, kPaperWidth, kPaperHeight, 96);
+    const std::string pdf = m_folder.File("texts.pdf");
+    auto document = NewDocument(pdf, -40);
     ASSERT_NE(document, nullptr);
     CDC& dc = *document;
-    dc.SelectObject(&m_fonts.Find(Font("Arial", -40)));
-    dc.SetBkMode(TRANSPARENT);
 
     // A text and then a fill over it: the fill hides it.
     dc.TextOut(10, 10, "MMMM");
@@ -132,13 +142,10 @@ std::vector<std::string> PdfWords(const std::string& pdf) {
 }
 
 TEST_F(GdiPdfTextTest, ADocumentReadsAsTheTextsDrawnOnIt) {
-    zeltest::TempFolder folder("gdi-pdf-text");
-    const std::string pdf = folder.File("words.pdf");
-    auto document = CDC::CreatePdf(pdf, kPaperWidth, kPaperHeight, 96);
+    const std::string pdf = m_folder.File("words.pdf");
+    auto document = NewDocument(pdf, -16);
     ASSERT_NE(document, nullptr);
     CDC& dc = *document;
-    dc.SelectObject(&m_fonts.Find(Font("Arial", -16)));
-    dc.SetBkMode(TRANSPARENT);
     // Plain and accented words, letters that fonts may join, a run in the
     // fallback face inside a line, a marked mnemonic (drawn by Pango), an
     // underlined font and an opaque background (fills between texts).
@@ -211,11 +218,9 @@ TEST_F(GdiPdfTextTest, ACellLowerThanItsLineCutsOnlyGlyphsThatReachOut) {
 // block, in the middle of the document or with its very last bytes, still
 // fails the document.
 TEST_F(GdiPdfTextTest, ADocumentThatOutgrowsTheDiskIsRefused) {
-    zeltest::TempFolder folder("gdi-pdf-text");
     const auto write = [&](const std::string& path) {
-        auto document = CDC::CreatePdf(path, kPaperWidth, kPaperHeight, 96);
+        auto document = NewDocument(path, -16);
         if (document == nullptr) return false;
-        document->SelectObject(&m_fonts.Find(Font("Arial", -16)));
         for (int page = 0; page < 120; ++page) {
             for (int line = 0; line < 12; ++line)
                 document->TextOut(10, 10 + 18 * line,
@@ -224,14 +229,14 @@ TEST_F(GdiPdfTextTest, ADocumentThatOutgrowsTheDiskIsRefused) {
         }
         return document->EndDoc();
     };
-    ASSERT_TRUE(write(folder.File("whole.pdf")));
-    const auto size = static_cast<rlim_t>(std::filesystem::file_size(folder.File("whole.pdf")));
+    ASSERT_TRUE(write(m_folder.File("whole.pdf")));
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(m_folder.File("whole.pdf")));
     ASSERT_GT(size, rlim_t{70000});  // more than one block
     for (const rlim_t room : {rlim_t{0}, size / 2, size - 1}) {
         SCOPED_TRACE(room);
         ZelFileSizeLimit limit(room);
         ASSERT_TRUE(limit.Ok());
-        EXPECT_FALSE(write(folder.File("full.pdf")));
+        EXPECT_FALSE(write(m_folder.File("full.pdf")));
     }
 }
 
