@@ -58,9 +58,13 @@ bool PdfRenderingVisitor::BeginPage(int nWidth, int nHeight) {
         cairo_pdf_surface_set_metadata(pSurface, CAIRO_PDF_METADATA_CREATE_DATE, CreationDate().c_str());
     } else {
         m_pDC->EndPage();
-        // Applies from the next page on (the page just ended keeps its size).
-        cairo_pdf_surface_set_size(m_pDC->GetSurface(), nWidth * kPointsPerTenthMm, nHeight * kPointsPerTenthMm);
+        // Applies from the next page on (the page just ended keeps its size);
+        // cairo starts its page store anew on every change, so only a page
+        // of another size changes it.
+        if (nWidth != m_pageSize.cx || nHeight != m_pageSize.cy)
+            cairo_pdf_surface_set_size(m_pDC->GetSurface(), nWidth * kPointsPerTenthMm, nHeight * kPointsPerTenthMm);
     }
+    m_pageSize = SIZE{nWidth, nHeight};
     SetTenthMillimetreMapping(*m_pDC, 100);
     ++m_nPages;
     return true;

@@ -92,6 +92,7 @@ private:
     PdfVisitorOverrides m_overrides;
     std::unique_ptr<CDC> m_pDC;
     RECT m_margins{0, 0, 0, 0};
+    SIZE m_pageSize{0, 0};  // of the page begun last (0.1 mm)
     int m_nPages = 0;
     bool m_bFailed = false;
 };

@@ -2,6 +2,7 @@
 // pictures. Text is in GdiDCText.cpp.
 #include "GdiDC.h"
 
+#include "GdiGlyphBatch.h"
 #include "GdiShapedText.h"
 
 #include "platform/gdi/bitmap/DeviceBitmap.h"
@@ -114,6 +115,8 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
 }
 
 CDC::~CDC() {
+    FlushGlyphs();
+    m_pGlyphs.reset();
     if (m_layoutDescription) {
         pango_font_description_free(m_layoutDescription);
     }
@@ -142,28 +145,48 @@ std::unique_ptr<CDC> CDC::CreateImage(int nWidth, int nHeight, int nDpi) {
 struct CDC::PdfFile {
     int fd = -1;
     bool bFailed = false;
+    // cairo hands the document over in many small pieces (object headers,
+    // numbers of the cross-reference table): they reach the file in blocks.
+    static constexpr size_t kBlock = 64 * 1024;
+    std::vector<unsigned char> pending;
 
+    PdfFile() { pending.reserve(2 * kBlock); }
     ~PdfFile() {
-        if (fd >= 0) ::close(fd);
+        if (fd >= 0) {
+            WritePending();
+            ::close(fd);
+        }
+    }
+    // Writes what is kept; false when this or an earlier write failed.
+    bool WritePending() {
+        const unsigned char* pData = pending.data();
+        size_t nLength = pending.size();
+        while (nLength > 0 && !bFailed) {
+            const ssize_t n = ::write(fd, pData, nLength);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                bFailed = true;
+                break;
+            }
+            pData += n;
+            nLength -= static_cast<size_t>(n);
+        }
+        pending.clear();
+        return !bFailed;
     }
     // Closes the file; false when a write or the close failed.
     bool Close() {
-        if (fd >= 0 && ::close(fd) != 0) bFailed = true;
+        if (fd >= 0) {
+            WritePending();
+            if (::close(fd) != 0) bFailed = true;
+        }
         fd = -1;
         return !bFailed;
     }
     static cairo_status_t Write(void* pClosure, const unsigned char* pData, unsigned int nLength) {
         auto* pFile = static_cast<PdfFile*>(pClosure);
-        while (nLength > 0 && !pFile->bFailed) {
-            const ssize_t n = ::write(pFile->fd, pData, nLength);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                pFile->bFailed = true;
-                break;
-            }
-            pData += n;
-            nLength -= static_cast<unsigned int>(n);
-        }
+        pFile->pending.insert(pFile->pending.end(), pData, pData + nLength);
+        if (pFile->pending.size() >= kBlock) pFile->WritePending();
         return pFile->bFailed ? CAIRO_STATUS_WRITE_ERROR : CAIRO_STATUS_SUCCESS;
     }
 };
@@ -189,6 +212,7 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
     const int height = MulDiv(nPaperHeight, nDpi, 254);
     std::unique_ptr<CDC> pDC(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
     pDC->m_pPdfFile = std::move(pFile);
+    pDC->m_pGlyphs = std::make_unique<GlyphBatch>();
     return pDC;
 }
 
@@ -370,6 +394,7 @@ RECT CDC::ToDeviceRect(const RECT& rect) const {
 // ---- state ----
 
 int CDC::SaveDC() {
+    FlushGlyphs();
     m_saved.push_back(m_state);
     cairo_save(m_cr);
     return static_cast<int>(m_saved.size());
@@ -381,6 +406,7 @@ BOOL CDC::RestoreDC(int nSavedDC) {
     if (nSavedDC == 0 || target < 0 || target >= levels) {
         return FALSE;
     }
+    FlushGlyphs();
     while (static_cast<int>(m_saved.size()) > target) {
         m_state = m_saved.back();
         m_saved.pop_back();
@@ -461,6 +487,7 @@ int CDC::ClipRegionKind() const {
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    FlushGlyphs();
     m_state.clip = Intersection(m_state.clip, ToDeviceRect(RECT{left, top, right, bottom}));
     const RECT& clip = m_state.clip;
     cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
@@ -479,6 +506,7 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {
     const RECT part = Intersection(ToDeviceRect(RECT{left, top, right, bottom}), m_state.clip);
     if (!IsEmpty(part)) {
+        FlushGlyphs();
         m_state.excluded.push_back(part);
         // The clip less the rectangle: the two outlines under the even-odd rule.
         const RECT& clip = m_state.clip;
@@ -570,6 +598,7 @@ void CDC::FillDeviceRect(const RECT& rect) {
     if (rect.right <= rect.left || rect.bottom <= rect.top) {
         return;
     }
+    FlushGlyphs();
     cairo_rectangle(m_cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     cairo_fill(m_cr);
 }
@@ -578,6 +607,7 @@ void CDC::FillWithBrush(const CBrush& brush, const RECT& device) {
     if (brush.GetKind() == CBrush::Kind::hollow || device.right <= device.left || device.bottom <= device.top) {
         return;
     }
+    FlushGlyphs();
     const int width = device.right - device.left, height = device.bottom - device.top;
     const bool patterned = brush.GetKind() == CBrush::Kind::pattern || brush.GetKind() == CBrush::Kind::hatch;
     if (patterned && cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE &&
@@ -633,6 +663,7 @@ void CDC::Rectangle(int left, int top, int right, int bottom) {
     if (pen.GetStyle() == PS_NULL || device.right <= device.left || device.bottom <= device.top) {
         return;
     }
+    FlushGlyphs();
     if (pen.GetStyle() == PS_DOT) {
         // Every other pixel of the outline, going round from the top-left.
         SetColor(pen.GetColor());
@@ -672,6 +703,7 @@ void CDC::LineTo(int x, int y) {
 }
 
 void CDC::DrawPenLine(const CPen& pen, POINT from, POINT to) {
+    FlushGlyphs();
     SetColor(pen.GetColor());
     if (pen.GetStyle() == PS_DOT) {
         // One pixel wide, every other pixel from the start, the last pixel
@@ -727,6 +759,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int nDestWidth, int nDestHeight, in
     const int y1 = ToDeviceY(yDest), y2 = ToDeviceY(yDest + nDestHeight);
     const RECT dest{x1, y1, x2, y2};
     const RECT source{xSrc, ySrc, xSrc + nSrcWidth, ySrc + nSrcHeight};
+    FlushGlyphs();
     return PaintDib(m_cr, dest, &dib, source, nullptr);
 }
 
@@ -755,6 +788,7 @@ void CDC::PlayMetaFile(const GdiMetafile& picture, const RECT& rect) {
     if (x1 == x2 || y1 == y2) {
         return;
     }
+    FlushGlyphs();
     cairo_save(m_cr);
     cairo_rectangle(m_cr, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
     cairo_clip(m_cr);
@@ -768,6 +802,15 @@ void CDC::PlayMetaFile(const GdiMetafile& picture, const RECT& rect) {
 
 // ---- surfaces ----
 
+cairo_t* CDC::GetContext() const {
+    FlushGlyphs();
+    return m_cr;
+}
+
+void CDC::FlushGlyphs() const {
+    if (m_pGlyphs) m_pGlyphs->Flush(m_cr);
+}
+
 bool CDC::WritePng(const std::string& path) const {
     if (cairo_surface_get_type(m_surface) != CAIRO_SURFACE_TYPE_IMAGE) {
         return false;
@@ -777,10 +820,12 @@ bool CDC::WritePng(const std::string& path) const {
 }
 
 void CDC::EndPage() {
+    FlushGlyphs();
     cairo_show_page(m_cr);
 }
 
 bool CDC::EndDoc() {
+    FlushGlyphs();
     cairo_surface_finish(m_surface);
     const bool bClosed = m_pPdfFile == nullptr || m_pPdfFile->Close();
     return bClosed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;

@@ -39,6 +39,7 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
 class ShapedTextCache;
+class GlyphBatch;
 typedef struct _PangoFontDescription PangoFontDescription;
 class DibBlock;
 
@@ -223,7 +224,9 @@ public:
 
     // ---- surfaces ----
     cairo_surface_t* GetSurface() const { return m_surface; }
-    cairo_t* GetContext() const { return m_cr; }
+    // The cairo context, every text drawn so far on it (a caller that draws
+    // on it directly draws after the DC's texts).
+    cairo_t* GetContext() const;
     // The image written as PNG (image DCs); false on failure.
     bool WritePng(const std::string& path) const;
     // Ends a page of a PDF (the next drawing starts a new one).
@@ -277,6 +280,9 @@ private:
     // path, the first one set when nPhase is even; answers the phase after.
     int AddDottedRun(int x, int y, int dx, int dy, int nPixels, int nPhase);
     void DrawPenLine(const CPen& pen, POINT from, POINT to);
+    // Hands the texts a PDF page collected to cairo: called before anything
+    // else reaches the context, so that the drawing order stays the calls'.
+    void FlushGlyphs() const;
 
     // The selected font at the DC's scale, with its metrics.
     void PrepareFont();
@@ -325,6 +331,9 @@ private:
     // also holds the Pango context that every layout of the DC shares.
     PangoLayout* m_layout = nullptr;
     std::unique_ptr<ShapedTextCache> m_shaped;
+    // The glyphs of a PDF document's text lines, one run per font and colour
+    // until something else is drawn (GdiGlyphBatch.h); null on other surfaces.
+    std::unique_ptr<GlyphBatch> m_pGlyphs;
     PangoLayout* m_current = nullptr;  // the layout set last, valid until the next is set
     // The font the layouts take: which font, at which device size.
     const CFont* m_layoutFont = nullptr;

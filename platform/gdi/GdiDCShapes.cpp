@@ -31,6 +31,7 @@ void CDC::Polygon(const POINT* pPoints, int nCount) {
     if (!m_hasOutput || pPoints == nullptr || nCount < 2) {
         return;
     }
+    FlushGlyphs();
     const std::vector<POINT> device = DevicePoints(*this, pPoints, nCount);
     const CBrush& brush = *m_state.brush;
     if (brush.GetKind() != CBrush::Kind::hollow && nCount >= 3) {
@@ -56,6 +57,7 @@ void CDC::Polyline(const POINT* pPoints, int nCount) {
     if (!m_hasOutput || pPoints == nullptr || nCount < 2 || m_state.pen->GetStyle() == PS_NULL) {
         return;
     }
+    FlushGlyphs();
     const std::vector<POINT> device = DevicePoints(*this, pPoints, nCount);
     const CPen& pen = *m_state.pen;
     SetColor(pen.GetColor());

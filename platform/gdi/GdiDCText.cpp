@@ -7,6 +7,7 @@
 // each other at that height, and alignment works from each line's width.
 #include "GdiDC.h"
 
+#include "GdiGlyphBatch.h"
 #include "GdiShapedText.h"
 
 #include <cairo.h>
@@ -165,7 +166,10 @@ void CDC::PrepareFont() {
 void CDC::ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth) {
     const int baseline = yTop + m_deviceMetrics.tmAscent;
     cairo_move_to(m_cr, x, baseline);
-    pango_cairo_show_layout_line(m_cr, pLine);
+    if (m_pGlyphs == nullptr || !m_pGlyphs->Add(m_cr, pLine, m_state.textColor)) {
+        FlushGlyphs();
+        pango_cairo_show_layout_line(m_cr, pLine);
+    }
     const LOGFONT& logFont = m_layoutFont->GetLogFont();
     if (logFont.lfUnderline) {
         // Pango's offsets run upward from the baseline.
@@ -249,9 +253,12 @@ bool CDC::LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const 
     const auto inside = [&](int l, int t, int r, int b) {
         return l >= box.left && t >= box.top && r <= box.right && b <= box.bottom;
     };
-    // The background box and the underline and strike-out reach as far as
-    // the line's width; glyphs may reach past it (a slanted last letter).
-    if (!inside(x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight)) {
+    // The background box (drawn in the opaque mode only) and the underline
+    // and strike-out reach as far as the line's width; glyphs may reach past
+    // it (a slanted last letter). A transparent line whose glyphs fit needs
+    // no clip even where its box is taller than the cell: on a PDF page such
+    // a clip broke the page's run of texts for nothing.
+    if (m_state.bkMode == OPAQUE && !inside(x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight)) {
         return false;
     }
     if (ink.width > 0 && ink.height > 0 &&
@@ -398,6 +405,7 @@ int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nForm
             }
         }
         if (clip) {
+            FlushGlyphs();
             cairo_save(m_cr);
             cairo_rectangle(m_cr, clip->left, clip->top, std::max(0L, static_cast<long>(clip->right - clip->left)),
                             std::max(0L, static_cast<long>(clip->bottom - clip->top)));
@@ -414,6 +422,7 @@ int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nForm
             y += m.tmHeight;
         }
         if (clip) {
+            FlushGlyphs();
             cairo_restore(m_cr);
         }
     }

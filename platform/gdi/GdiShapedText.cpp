@@ -30,13 +30,23 @@ ShapedTextCache::~ShapedTextCache() {
 void ShapedTextCache::Clear() {
     for (auto& entry : m_layouts) g_object_unref(entry.second);
     m_layouts.clear();
+    for (PangoLayout* pLayout : m_spare) g_object_unref(pLayout);
+    m_spare.clear();
+}
+
+void ShapedTextCache::Recycle() {
+    // The layouts stay made: a new text sets each up again from scratch.
+    for (auto& entry : m_layouts) m_spare.push_back(entry.second);
+    m_layouts.clear();
 }
 
 void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text) {
     pango_layout_set_font_description(pLayout, shape.font);
     pango_layout_set_wrap(pLayout, PANGO_WRAP_WORD);
     pango_layout_set_width(pLayout, shape.wrapWidth);
-    pango_layout_set_single_paragraph_mode(pLayout, shape.singleParagraph);
+    // Without a line end the mode changes no line, and leaving it off spares
+    // Pango the attribute it marks every run with to show line ends.
+    pango_layout_set_single_paragraph_mode(pLayout, shape.singleParagraph && HasLineEnd(text));
     PangoTabArray* tabs = shape.tabWidth < 0 || !HasTab(text)
                               ? nullptr
                               : pango_tab_array_new_with_positions(1, TRUE, PANGO_TAB_LEFT, shape.tabWidth);
@@ -57,8 +67,14 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     const auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) return found->second;
 
-    if (m_layouts.size() >= m_nCapacity) Clear();
-    PangoLayout* pLayout = pango_layout_new(m_pContext);
+    if (m_layouts.size() >= m_nCapacity) Recycle();
+    PangoLayout* pLayout = nullptr;
+    if (m_spare.empty()) {
+        pLayout = pango_layout_new(m_pContext);
+    } else {
+        pLayout = m_spare.back();
+        m_spare.pop_back();
+    }
     Configure(pLayout, shape, text);
     m_layouts.emplace(m_key, pLayout);
     return pLayout;

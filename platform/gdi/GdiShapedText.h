@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class ShapedTextCache {
 public:
@@ -44,8 +45,13 @@ public:
     std::size_t Size() const { return m_layouts.size(); }
 
 private:
+    // Empties the cache but keeps its layouts for the texts to come: making
+    // and freeing a layout costs about as much as laying a short text out.
+    void Recycle();
+
     PangoContext* m_pContext;  // one reference held
     std::size_t m_nCapacity;
     std::unordered_map<std::string, PangoLayout*> m_layouts;
+    std::vector<PangoLayout*> m_spare;  // layouts of an emptied cache, one reference each
     std::string m_key;  // reused by every lookup
 };

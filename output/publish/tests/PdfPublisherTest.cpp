@@ -123,6 +123,27 @@ TEST_F(PdfPublisherTest, EveryPageOfThePaperSizeWithTheTitle) {
     }
 }
 
+// Each page keeps the size it was begun with, whether the one before had the
+// same or another: a run of pages of one size, a page turned, and back.
+TEST_F(PdfPublisherTest, EachPageKeepsTheSizeItWasBegunWith) {
+    SkipWithoutPoppler();
+    if (IsSkipped()) return;
+    const SIZE sizes[] = {{1000, 800}, {1000, 800}, {800, 1000}, {1000, 800}};
+    PdfRenderingVisitor visitor(96);
+    visitor.outputFile = m_folder.File("sizes.pdf");
+    for (const SIZE& size : sizes) ASSERT_TRUE(visitor.BeginPage(size.cx, size.cy));
+    ASSERT_TRUE(visitor.EndDocument());
+    const zeltest::ProgramRun run =
+        zeltest::RunProgram({"/usr/bin/pdfinfo", "-f", "1", "-l", "4", visitor.outputFile});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (size_t n = 0; n < std::size(sizes); ++n) {
+        const std::string wide = "283.465 x 226.772 pts", tall = "226.772 x 283.465 pts";
+        const std::string line =
+            "Page    " + std::to_string(n + 1) + " size:  " + (sizes[n].cx == 1000 ? wide : tall);
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    }
+}
+
 TEST_F(PdfPublisherTest, TheFirstPageLooksAsOnTheImage) {
     SkipWithoutPoppler();
     if (IsSkipped()) return;

@@ -226,6 +226,36 @@ TEST_F(GdiTextTest, AMeasureDoesNotDependOnWhatTheDcDidBefore) {
             EXPECT_EQ(run(*shared, steps[n]), alone[n]) << "step " << n << ", pass " << pass;
 }
 
+// A DC keeps a bounded number of texts shaped and reuses their layouts once
+// it is full: a layout set up again for another text, wrap width, paragraph
+// mode or tab stops measures and draws as a new one.
+TEST_F(GdiTextTest, AReusedLayoutMeasuresAndDrawsAsANewOne) {
+    const LOGFONT font = Font("Arial", -13);
+    auto shared = CDC::CreateImage(300, 60);
+    shared->SelectObject(&m_fonts.Find(font));
+    // More texts than the DC keeps, in every shape.
+    for (int n = 0; n < 3000; ++n) {
+        const std::string text = std::to_string(n) + (n % 3 == 0 ? "\tRegion Name" : n % 3 == 1 ? " Line\nName" : "");
+        RECT rect{0, 0, n % 2 == 0 ? 40 : 500, 0};
+        shared->DrawText(text, &rect, DT_CALCRECT | (n % 4 == 0 ? DT_WORDBREAK | DT_EXPANDTABS : DT_SINGLELINE));
+        shared->GetTextExtent(text + "!");
+    }
+    const struct {
+        const char* text;
+        UINT format;
+    } cases[] = {{"Region Name", DT_SINGLELINE}, {"Region Name", DT_WORDBREAK}, {"a\tb", DT_EXPANDTABS | DT_SINGLELINE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto alone = CDC::CreateImage(300, 60);
+        alone->SelectObject(&m_fonts.Find(font));
+        EXPECT_EQ(shared->GetTextExtent(c.text), alone->GetTextExtent(c.text));
+        shared->FillRect(RECT{0, 0, 300, 60}, CBrush(RGB(255, 255, 255)));
+        RECT a{5, 5, 60, 55}, b{5, 5, 60, 55};
+        EXPECT_EQ(shared->DrawText(c.text, &a, c.format), alone->DrawText(c.text, &b, c.format));
+        EXPECT_EQ(gditest::ComparePixels(shared->GetSurface(), alone->GetSurface(), 0).differing, 0);
+    }
+}
+
 TEST_F(GdiTextTest, CalcRectInTenthsOfAMillimetre) {
     auto dc = CDC::CreateScreenInformation();
     SetTenthMillimetreMapping(*dc);

@@ -1,0 +1,56 @@
+#pragma once
+// The glyphs of a PDF page's text lines collected into one run per font and
+// colour before cairo sees them.
+//
+// cairo keeps every drawing call of a PDF page as a command, walks the
+// commands twice when the page ends (once to decide what the PDF can show
+// natively, once to write it) and compares each command's bounds with all
+// the page's others. A report page draws hundreds of short texts in one font
+// and colour, each its own call: the same glyphs handed over as one run cost
+// cairo a fraction of that and write the same text at the same positions.
+//
+// The batch holds a line's glyphs exactly where Pango's renderer would put
+// them, with the text and the clusters that map them to it (so that the
+// document's text reads as before). A line that only Pango's renderer draws
+// as it should (right-to-left runs, attributes, glyphs missing from their
+// font, shaped objects) is refused and drawn by Pango after the batch is
+// flushed. The owner flushes before anything else reaches the cairo context
+// (fills, lines, pictures, clip and state changes, the page's end), so that
+// the drawing order stays the one of the calls.
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GlyphBatch {
+public:
+    GlyphBatch() = default;
+    ~GlyphBatch();
+    GlyphBatch(const GlyphBatch&) = delete;
+    GlyphBatch& operator=(const GlyphBatch&) = delete;
+
+    // Adds the line with its baseline's left end at the context's current
+    // point, in the colour (0x00RRGGBB as COLORREF keeps it: red in the low
+    // byte). A line in another font or colour than the run so far flushes
+    // the run first. False when the line is one only Pango draws; nothing
+    // was added then.
+    bool Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color);
+    // Draws the run collected so far on the context and empties it.
+    void Flush(cairo_t* cr);
+    bool IsEmpty() const { return m_glyphs.empty() && m_text.empty(); }
+
+private:
+    // Whether the batch can place every glyph of the line as Pango would.
+    static bool CanTake(PangoLayoutLine* pLine);
+    void Start(cairo_scaled_font_t* pFont, uint32_t color);
+    // The clusters that tie a run's glyphs to its characters.
+    void AddClusters(const PangoGlyphItem& run);
+
+    cairo_scaled_font_t* m_pFont = nullptr;  // one reference held while the run is open
+    uint32_t m_color = 0;
+    std::vector<cairo_glyph_t> m_glyphs;
+    std::vector<cairo_text_cluster_t> m_clusters;
+    std::string m_text;
+};
