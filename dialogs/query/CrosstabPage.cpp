@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "AtExpr.h"
@@ -21,6 +23,7 @@
 #include "ZelTextIds.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/CalculationPlacementDialog.h"
+#include "dialogs/query/CatalogViewControls.h"
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/DialogEnd.h"
 #include "dialogs/query/QuerySheetPage.h"
@@ -184,8 +187,12 @@ public:
           m_convert(std::move(convert)) {
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
-        pLeft->Add(new wxStaticText(this, wxID_ANY, Text(IDS_XTAB_PAGE_CATALOG)), 0, wxLEFT | wxTOP, 8);
+        // The catalog's items, or the columns of a folder's local data files.
+        m_pView = std::make_unique<CatalogViewControls>(
+            *this, runner, *pLeft,
+            CatalogViewIds{PC::CatalogView, PC::FolderButton, PC::FolderPath, PC::WholeCatalogText, IDS_XTAB_PAGE_CATALOG});
         m_pCatalog = new CatalogItemTree(this, PC::CatalogTree, pCatalogRoot, wxSize(200, 260));
+        m_pView->Attach(*m_pCatalog, [this] { UpdateButtons(); });
         pLeft->Add(m_pCatalog, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(pLeft, 1, wxEXPAND);
 
@@ -266,6 +273,13 @@ private:
                 m_model.AddCatalogItems(ListAt(n), m_pCatalog->SelectedNodes());
                 Refill();
             });
+        // While the view is being chosen nothing is picked to add, remove or
+        // edit; a new calculation needs no pick.
+        m_pView->Choice().Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+            ShowButtons(CrosstabPageButtons{});
+            m_pCatalog->Refresh();
+            event.Skip();
+        });
         m_pCatalog->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             ClearEdgeSelections();
             UpdateButtons();
@@ -327,8 +341,9 @@ private:
 
     void UpdateButtons() {
         const auto [list, ids] = Selection();
-        const CrosstabPageButtons buttons = m_model.ButtonsFor(ids.empty() ? m_pCatalog->SelectedNodes() : std::vector<AtNode*>{},
-                                                               list, ids);
+        ShowButtons(m_model.ButtonsFor(ids.empty() ? m_pCatalog->SelectedNodes() : std::vector<AtNode*>{}, list, ids));
+    }
+    void ShowButtons(const CrosstabPageButtons& buttons) {
         for (wxButton* pButton : m_buttons) pButton->Enable(buttons.bAdd);
         m_pNew->Enable(buttons.bNewCalculation);
         m_pRemove->Enable(buttons.bRemove);
@@ -341,6 +356,7 @@ private:
     CrosstabPageModel m_model;
     std::function<void(bool)> m_enableOk;
     std::function<void()> m_convert;
+    std::unique_ptr<CatalogViewControls> m_pView;
     CatalogItemTree* m_pCatalog = nullptr;
     std::array<wxButton*, 3> m_buttons{};
     wxButton* m_pNew = nullptr;

@@ -40,6 +40,11 @@ constexpr int Advanced = 11305;
 constexpr int Remove = 11306;
 constexpr int Convert = 11312;
 constexpr int Summarization = 11314;
+// The catalog tree's view: whole catalog or a folder's local data files.
+constexpr int CatalogView = 11059;
+constexpr int FolderButton = 11058;
+constexpr int FolderPath = 11057;
+constexpr int WholeCatalogText = 11299;
 }  // namespace XtabPageControl
 
 // The template page's controls (the sheet's notebook among them).

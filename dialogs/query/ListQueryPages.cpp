@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
-#include <wx/dirdlg.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -43,6 +42,7 @@
 #include "ZelTextIds.h"
 #include "catalog/report/AnnotationServer.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/CatalogViewControls.h"
 #include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
@@ -120,27 +120,10 @@ public:
         auto* pItems = new wxBoxSizer(wxVERTICAL);
         // The items come from the catalog's folders or from the local data
         // files of a folder (each file a folder of its columns).
-        auto* pSource = new wxBoxSizer(wxHORIZONTAL);
-        m_pSource = new wxChoice(this, kDataSourceId);
-        m_pSource->Append(Text(IDS_QUERY_DATA_SOURCE_CATALOG));
-        m_pSource->Append(Text(IDS_QUERY_DATA_SOURCE_FOLDER));
-        m_pSource->SetSelection(0);
-        pSource->Add(m_pSource, 1, wxRIGHT, 4);
-        m_pFolder = new wxButton(this, kDataFolderId, Text(IDS_QUERY_DATA_FOLDER));
-        m_pFolder->Disable();
-        pSource->Add(m_pFolder, 0);
-        pItems->Add(pSource, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
-        m_pFolderPath = new wxStaticText(this, kDataFolderPathId, "");
-        m_pFolderPath->Hide();
-        pItems->Add(m_pFolderPath, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 8);
+        m_pView = std::make_unique<CatalogViewControls>(
+            *this, runner, *pItems, CatalogViewIds{kDataSourceId, kDataFolderId, kDataFolderPathId});
         m_pItemTree = new CatalogItemTree(this, kDataItemTreeId, setup.pCatalogRoot, wxSize(220, 240));
-        m_pItemTree->Filler().SetFolderChooser([this](const CString& start, CString& chosen) {
-            wxDirDialog picker(this, Text(IDS_HOTFILE_FOLDER_CAPTION), wxString::FromUTF8(start.GetString()),
-                               wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-            if (m_runner.Run(picker, "hotfile-folder") != wxID_OK) return false;
-            chosen = picker.GetPath().utf8_string().c_str();
-            return true;
-        });
+        m_pView->Attach(*m_pItemTree);
         pItems->Add(m_pItemTree, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(pItems, 1, wxEXPAND);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
@@ -168,27 +151,7 @@ public:
     void OnSetActive() override { Refill(); }
 
 private:
-    // The item tree shows the catalog's folders (entry 0) or the local data
-    // files of the folder view's folder (entry 1, asked for when none is
-    // set yet).
-    void ShowItemSource() {
-        const bool bFolderView = m_pSource->GetSelection() == 1;
-        if (bFolderView) m_pItemTree->ShowFolderView();
-        else m_pItemTree->ShowWholeCatalog();
-        m_pFolder->Enable(bFolderView);
-        ShowFolderPath(bFolderView);
-    }
-    void ShowFolderPath(bool bShown) {
-        m_pFolderPath->SetLabel(wxString::FromUTF8(m_pItemTree->Filler().GetFolderPath().GetString()));
-        m_pFolderPath->Show(bShown);
-        Layout();
-    }
-
     void Wire() {
-        m_pSource->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowItemSource(); });
-        m_pFolder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            if (m_pItemTree->BrowseFolder()) ShowFolderPath(true);
-        });
         m_pAdd->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddSelectedItems(); });
         m_pItemTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& event) {
             m_pList->Book().ClearSelection();
@@ -522,9 +485,7 @@ private:
     std::vector<ColumnEntry> m_columns;
     std::vector<Column> m_shown;
     CatalogItemTree* m_pItemTree = nullptr;
-    wxChoice* m_pSource = nullptr;
-    wxButton* m_pFolder = nullptr;
-    wxStaticText* m_pFolderPath = nullptr;
+    std::unique_ptr<CatalogViewControls> m_pView;
     CZelTreeCtrl<ColumnImpl>* m_pList = nullptr;
     wxButton* m_pAdd = nullptr;
     wxButton* m_pRemove = nullptr;

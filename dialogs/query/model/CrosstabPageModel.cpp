@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "AtExpr.h"
-#include "AtQRef.h"
 #include "ColumnMaking.h"
 #include "CrosstabMetaQuery.h"
-#include "NotBuilt.h"
-#include "QueryEditModel.h"
-#include "catalog/model/AtDbCol.h"
+#include "dialogs/query/model/CatalogItemColumns.h"
 
 namespace querydlg {
 
@@ -16,13 +13,6 @@ namespace {
 
 // Query column data type of large binary values: never an edge item.
 constexpr int kBlobType = 8;
-
-// A new data column over a catalog item, named after it.
-Column CatalogItemColumn(AtExpr& item) {
-    auto* pExpr = new AtExpr(new AtQCatRef(&item), nullptr, item.GetName(), 0);
-    pExpr->Parse();
-    return Column(pExpr, "", FALSE);
-}
 
 }  // namespace
 
@@ -143,17 +133,18 @@ bool CrosstabPageModel::AddColumns(CrosstabList list, const ColumnList& columns,
     return bBound;
 }
 
-bool CrosstabPageModel::CanAddCatalogItem(const AtNode& node) { return QueryEditModel::CanAddItem(node); }
+bool CrosstabPageModel::CanAddCatalogItem(const AtNode& node) { return CanMakeColumnOfItem(node); }
 
 std::vector<LONG> CrosstabPageModel::AddCatalogItems(CrosstabList list, const std::vector<AtNode*>& items, bool bDrop,
                                                      LONG nTargetId) {
     ColumnList columns;
     for (AtNode* pItem : items) {
-        if (pItem == nullptr || !CanAddCatalogItem(*pItem)) continue;
-        // A catalog column stands for a column of a local data file, which
-        // a query reads through the file's own table.
-        if (dynamic_cast<AtDbCol*>(pItem) != nullptr) ZEL_NOT_BUILT();
-        columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
+        if (pItem == nullptr) continue;
+        // A local data file's table joins the edit's own local tables, which
+        // the inner query takes over only by OK: a Cancel leaves the query
+        // as it was.
+        const Column column = ColumnOfCatalogItem(*pItem, &m_metaQuery.GetQueryRoot());
+        if (!column.IsNull()) columns.push_back(column);
     }
     // A button add binds always; a drop only onto an item.
     std::vector<LONG> ids;

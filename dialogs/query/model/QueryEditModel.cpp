@@ -20,7 +20,7 @@
 #include "ListMetaQuery.h"
 #include "MetaQueryBuilder.h"
 #include "NotBuilt.h"
-#include "catalog/model/AtDbCol.h"
+#include "dialogs/query/model/CatalogItemColumns.h"
 
 namespace querydlg {
 
@@ -127,17 +127,6 @@ std::vector<ColumnEntry> QueryEditModel::Columns() const {
     return entries;
 }
 
-namespace {
-
-// A new data column over a catalog item, named after it.
-Column CatalogItemColumn(AtExpr& item) {
-    auto* pExpr = new AtExpr(new AtQCatRef(&item), nullptr, item.GetName(), 0);
-    pExpr->Parse();
-    return Column(pExpr, "", FALSE);
-}
-
-}  // namespace
-
 LONG QueryEditModel::AddCatalogColumn(AtExpr& item, LONG nBeforeId) {
     Column column = CatalogItemColumn(item);
     m_pMetaQuery->InsertColumn(column, nBeforeId);
@@ -145,11 +134,7 @@ LONG QueryEditModel::AddCatalogColumn(AtExpr& item, LONG nBeforeId) {
     return column.GetId();
 }
 
-bool QueryEditModel::CanAddItem(const AtNode& item) {
-    if (dynamic_cast<const AtDbCol*>(&item) != nullptr) return true;
-    const auto* pExpr = dynamic_cast<const AtExpr*>(&item);
-    return pExpr != nullptr && (pExpr->GetKind() == AtExpr::KindSingleValue || pExpr->GetKind() == AtExpr::KindCalculation);
-}
+bool QueryEditModel::CanAddItem(const AtNode& item) { return CanMakeColumnOfItem(item); }
 
 namespace {
 
@@ -179,15 +164,11 @@ namespace {
 // local tables.
 std::vector<Column> ColumnsForItems(ListMetaQuery& metaQuery, const std::vector<AtNode*>& items) {
     std::vector<Column> columns;
+    AtQuery* pQuery = metaQuery.GetQuery();
     for (AtNode* pItem : items) {
-        if (pItem == nullptr || !QueryEditModel::CanAddItem(*pItem)) continue;
-        if (auto* pFileColumn = dynamic_cast<AtDbCol*>(pItem)) {
-            AtQuery* pQuery = metaQuery.GetQuery();
-            const Column column = MakeColumnForValue(pFileColumn, pQuery != nullptr ? pQuery->GetItemRoot() : nullptr);
-            if (!column.IsNull()) columns.push_back(column);
-            continue;
-        }
-        columns.push_back(CatalogItemColumn(static_cast<AtExpr&>(*pItem)));
+        if (pItem == nullptr) continue;
+        const Column column = ColumnOfCatalogItem(*pItem, pQuery != nullptr ? pQuery->GetItemRoot() : nullptr);
+        if (!column.IsNull()) columns.push_back(column);
     }
     return columns;
 }

@@ -2,18 +2,23 @@
 // server: the summarization of a cell, the build of the crosstab's query,
 // the advanced options over a crosstab meta-query, and the Crosstab page
 // adding a catalog item to a crosstab of the sample catalog, whose query
-// then runs.
+// then runs, and its folder view making a crosstab of a local data file.
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/dirdlg.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +41,8 @@
 #include "metaquery/tests/MetaQueryTestSupport.h"
 #include "query/xtab/AtXtabQuery.h"
 #include "QueryDialogsTestSupport.h"
+#include "RegionsHotFile.h"
+#include "query/snapshot/SnapshotServices.h"
 
 using namespace querydlg;
 using namespace mqtest;
@@ -372,6 +379,138 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPageTakesDragsFromTheCatalogAndBetweenIts
     EXPECT_TRUE(crosstab.Execute(FALSE, TRUE));
 }
 
+// The local data files of a folder for the crosstab page's folder view:
+// the regions' file (code and name) beside a file that is no local data.
+class CrosstabFolderViewWindow : public CrosstabSheetWindow {
+protected:
+    void SetUp() override {
+        CrosstabSheetWindow::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        static const bool bInstalled = (InstallSnapshotServices(), true);
+        (void)bInstalled;
+        m_temporaryFiles = std::make_unique<sqlq::TemporaryFilesFolder>("zel-xtab-folderview");
+        m_folder = m_temporaryFiles->Path() + "/hot";
+        std::filesystem::create_directories(m_folder);
+        std::string why;
+        ASSERT_TRUE(sqlq::WriteRegionsHotFile(m_catalog, m_folder + "/regions.zmb", why)) << why;
+        std::ofstream(m_folder + "/notes.zmb") << "not a local data file";
+        m_catalog.RefreshPermissionCache();
+    }
+    void TearDown() override {
+        m_temporaryFiles.reset();
+        CrosstabSheetWindow::TearDown();
+    }
+
+    std::unique_ptr<sqlq::TemporaryFilesFolder> m_temporaryFiles;
+    std::string m_folder;
+};
+
+// By real input on the Crosstab page: the folder view asks for its folder
+// and lists the folder's local data file (the file that is no local data
+// left out); the crosstab's database row and cell removed, a column of the
+// file added to the rows, one to the columns and one to the cells; after
+// OK the crosstab's edges are the file's columns, its inner query reads
+// the file's rows (equal to a plain GROUP BY over the same table) and the
+// crosstab has a row per region name.
+TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRowsAndCells) {
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    auto& crosstab = static_cast<AtXtabQuery&>(*pCrosstab);
+    int nAsked = 0;
+    m_runner.handlers["hotfile-folder"] = [&](wxDialog& dialog) {
+        auto& picker = dynamic_cast<wxDirDialog&>(dialog);
+        ++nAsked;
+        // The toolkit's picker moves its own view on SetPath; the folder it
+        // hands out is set as its accept sets it.
+        picker.wxDirDialogBase::SetPath(wxString::FromUTF8(m_folder));
+        return static_cast<int>(wxID_OK);
+    };
+    using Names = std::vector<std::string>;
+    bool bWholeTextShown = false;
+    bool bFolderButtonBefore = true, bFolderButtonAfter = false, bWholeTextAfter = true;
+    Names shown, rowsAfter, columnsAfter, cellsAfter;
+    std::string path;
+    m_runner.handlers["query-dialog"] = [&](wxDialog& sheet) {
+        return realinput::RunShown(sheet, [&] {
+            auto& view = Control<wxChoice>(sheet, XtabPageControl::CatalogView);
+            auto& catalog = Control<CatalogItemTree>(sheet, XtabPageControl::CatalogTree);
+            auto& rows = Control<ZelTreeWindow>(sheet, XtabPageControl::Rows);
+            auto& cells = Control<ZelTreeWindow>(sheet, XtabPageControl::Cells);
+            bFolderButtonBefore = Control<wxButton>(sheet, XtabPageControl::FolderButton).IsEnabled();
+            bWholeTextShown = Control<wxStaticText>(sheet, XtabPageControl::WholeCatalogText).IsShown();
+            // The database's row and cell go.
+            for (ZelTreeWindow* pEdge : {&rows, &cells}) {
+                ASSERT_TRUE(realinput::ClickTreeRow(*pEdge, 0));
+                realinput::Pump([] { return false; }, 200);
+                realinput::Click(*sheet.FindWindow(XtabPageControl::Remove));
+                realinput::Pump([&] { return pEdge->GetCount() == 0; }, 2000);
+            }
+            // The second view taken at the keyboard.
+            realinput::Click(view);
+            realinput::Key(WXK_DOWN);
+            realinput::Key(WXK_RETURN);
+            ASSERT_TRUE(realinput::Pump([&] { return view.GetSelection() == 1 && nAsked == 1; }, 3000))
+                << view.GetSelection();
+            shown = querydlgtest::TreeLabels(catalog);
+            path = Control<wxStaticText>(sheet, XtabPageControl::FolderPath).GetLabel().utf8_string();
+            bFolderButtonAfter = Control<wxButton>(sheet, XtabPageControl::FolderButton).IsEnabled();
+            bWholeTextAfter = Control<wxStaticText>(sheet, XtabPageControl::WholeCatalogText).IsShown();
+            // The file's folder opened; its name to the rows, its code to the
+            // columns and to the cells.
+            ASSERT_TRUE(realinput::ClickTreeItem(catalog, querydlgtest::ItemLabelled(catalog, m_folder + "/regions.zmb"), true));
+            realinput::Pump([&] { return querydlgtest::TreeLabels(catalog).size() > 1; }, 2000);
+            for (const auto& [lpszColumn, nAdd] : {std::pair{"region_name", XtabPageControl::AddToRows},
+                                                   std::pair{"region_code", XtabPageControl::AddToColumns},
+                                                   std::pair{"region_code", XtabPageControl::AddToCells}}) {
+                ASSERT_TRUE(realinput::ClickTreeItem(catalog, querydlgtest::ItemLabelled(catalog, lpszColumn)));
+                auto& add = Control<wxButton>(sheet, nAdd);
+                ASSERT_TRUE(realinput::Pump([&] { return add.IsEnabled(); }, 2000)) << lpszColumn;
+                realinput::Click(add);
+                realinput::Pump([] { return false; }, 200);
+            }
+            rowsAfter = querydlgtest::TreeLabels(rows);
+            columnsAfter = querydlgtest::TreeLabels(Control<ZelTreeWindow>(sheet, XtabPageControl::Columns));
+            cellsAfter = querydlgtest::TreeLabels(cells);
+            realinput::Click(*sheet.FindWindow(wxID_OK));
+        });
+    };
+    const QueryEditModel::Applied applied =
+        EditCrosstabQuery(nullptr, m_runner, crosstab, {}, m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+    EXPECT_FALSE(bFolderButtonBefore);
+    EXPECT_TRUE(bWholeTextShown);
+    EXPECT_EQ(nAsked, 1);
+    EXPECT_EQ(shown, Names{m_folder + "/regions.zmb"});
+    EXPECT_EQ(path, m_folder);
+    EXPECT_TRUE(bFolderButtonAfter);
+    EXPECT_FALSE(bWholeTextAfter);
+    EXPECT_EQ(rowsAfter, Names{"region_name"});
+    EXPECT_EQ(columnsAfter, Names{"region_code"});
+    EXPECT_EQ(cellsAfter, Names{"Count of region_code"});
+    ASSERT_EQ(applied, QueryEditModel::Applied::IntoQuery);
+    ASSERT_EQ(crosstab.GetRowItems().GetCount(), 1);
+    EXPECT_STREQ(static_cast<AtQCol*>(crosstab.GetRowItems().GetHead())->GetName(), "region_name");
+    EXPECT_EQ(crosstab.GetCellSpecs().GetCount(), 1);
+    // The inner query reads the file: its rows are the file's, grouped by
+    // the edges with the cell's count.
+    AtQuery* pInner = crosstab.GetInnerQuery();
+    ASSERT_NE(pInner, nullptr);
+    ASSERT_TRUE(pInner->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pInner));
+    EngineRows got = AllRows(*pInner);
+    EngineRows want = m_oracle.Rows(
+        "SELECT region_code, region_name, COUNT(region_code) FROM regions GROUP BY region_code, region_name");
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(sqlq::SameRows(got, want)) << ::testing::PrintToString(got);
+    // The crosstab's rows: one per region name.
+    ASSERT_TRUE(crosstab.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(crosstab));
+    EngineRows labels;
+    for (const std::vector<std::string>& row : AllRows(crosstab)) labels.push_back({row.front()});
+    std::sort(labels.begin(), labels.end());
+    EXPECT_TRUE(sqlq::SameRows(labels, m_oracle.Rows("SELECT DISTINCT region_name FROM regions ORDER BY region_name")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, CrosstabSheetWindow, ::testing::Values("SQLite", "PostgreSQL"));
+INSTANTIATE_TEST_SUITE_P(Engines, CrosstabFolderViewWindow, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace

@@ -28,6 +28,10 @@
 #include "dialogs/query/model/CrosstabSummarizationModel.h"
 #include "dialogs/query/model/CrosstabTemplatePageModel.h"
 #include "dialogs/query/model/PlaceholderColumnEdit.h"
+#include "catalog/model/AtDbCol.h"
+#include "catalog/model/AtFolder.h"
+#include "catalog/model/AtTable.h"
+#include "query/snapshot/SnapshotServices.h"
 #include "metaquery/tests/MetaQueryTestSupport.h"
 
 using namespace querydlg;
@@ -213,6 +217,59 @@ TEST_F(CrosstabPage, CatalogDropsAppendToEdgesAndGoBeforeATargetCell) {
     const std::vector<LONG> made = page.AddCatalogItems(CrosstabList::Cells, {CatalogItem("Units")}, true, nAmount);
     ASSERT_EQ(made.size(), 1U);
     EXPECT_EQ(page.Ids(CrosstabList::Cells), (std::vector<LONG>{made.front(), nAmount}));
+}
+
+// A column of a local data file (the folder view of the catalog tree)
+// joins any edge: its column reads the file's table, which the edit keeps
+// among its own local tables (one table per file) until OK hands them to
+// the inner query. A file column outside a file's folder makes nothing.
+TEST_F(CrosstabPage, ALocalDataFilesColumnJoinsEveryEdgeOverTheFilesOwnTable) {
+    static const bool bInstalled = (InstallSnapshotServices(), true);
+    (void)bInstalled;
+    const char* const lpszFile = "/tmp/hot/regions.zmb";
+    AtHotFileFolder file(nullptr, lpszFile);
+    auto* pName = new AtDbCol("region_name", kText);
+    auto* pCode = new AtDbCol("region_code", kText);
+    file.AddChild(pName);
+    file.AddChild(pCode);
+    struct Case {
+        CrosstabList list;
+        AtDbCol* pItem;
+        const char* lpszName;
+    };
+    for (const Case& c : {Case{CrosstabList::Rows, pName, "region_name"},
+                          Case{CrosstabList::Columns, pCode, "region_code"},
+                          // A text cell counts its values.
+                          Case{CrosstabList::Cells, pName, "Count of region_name"}}) {
+        CrosstabMetaQuery edit;
+        CrosstabPageModel page(edit, host, false);
+        EXPECT_TRUE(page.ButtonsFor({c.pItem}, CrosstabList::Rows, {}).bAdd);
+        const std::vector<LONG> made = page.AddCatalogItems(c.list, {c.pItem});
+        ASSERT_EQ(made.size(), 1U) << static_cast<int>(c.list);
+        EXPECT_EQ(page.Ids(c.list), made);
+        EXPECT_EQ(Names(edit, made), std::vector<std::string>{c.lpszName});
+        // A second column of the same file reads the same table.
+        page.AddCatalogItems(c.list, {c.pItem == pName ? pCode : pName});
+        EXPECT_EQ(page.Ids(c.list).size(), 2U);
+        std::vector<std::string> tables;
+        CObList& roots = edit.GetQueryRoot().GetChildList();
+        for (POSITION pos = roots.GetHeadPosition(); pos != nullptr;)
+            if (auto* pTable = dynamic_cast<AtTable*>(roots.GetNext(pos))) tables.emplace_back(pTable->GetName());
+        EXPECT_EQ(tables, std::vector<std::string>{lpszFile});
+        const AtExpr* pExpr = edit.GetColumn(made.front()).GetExpression();
+        ASSERT_NE(pExpr, nullptr);
+        if (c.list == CrosstabList::Cells) continue;
+        // The column reads the table's column, not the tree's node.
+        const auto* pRead = dynamic_cast<const AtDbCol*>(pExpr->GetSingleReferencedValue());
+        ASSERT_NE(pRead, nullptr);
+        EXPECT_NE(pRead, c.pItem);
+    }
+    // A data-file column that hangs under no file has no table to read.
+    AtDbCol stray("region_name", kText);
+    CrosstabMetaQuery edit;
+    CrosstabPageModel page(edit, host, false);
+    EXPECT_TRUE(page.AddCatalogItems(CrosstabList::Rows, {&stray}).empty());
+    EXPECT_TRUE(page.Ids(CrosstabList::Rows).empty());
 }
 
 TEST_F(CrosstabPage, ABlobColumnBecomesACellButNoEdgeItem) {
