@@ -730,6 +730,18 @@ private:
     // The database refused a fetch of this run (its reason is in the error
     // list): the run failed, however many rows came before.
     BOOL m_bFetchFailed = FALSE;
+    // What every fetch batch of a run asks: read once when the run's first
+    // batch is fetched, not for each batch of a million rows (the governor's
+    // row limit and row warning, the audit switch, the status text).
+    struct FetchRunSettings {
+        BOOL bRead = FALSE;
+        DWORD dwMaxRows = 0;
+        DWORD dwWarnAt = 0;
+        bool bAudit = false;
+        CString status;
+    };
+    FetchRunSettings m_fetchRun;
+    const FetchRunSettings& GetFetchRunSettings();
     CObList m_columns;
     CObList m_extraColumns;
     CObList m_copyOnlyObjects;

@@ -346,6 +346,7 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
     if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
 
     m_bFetchFailed = FALSE;
+    m_fetchRun = FetchRunSettings();
     if (IsProcedureCall() && GetColumnCount() == 0) {
         // A call that answers no result set has no rows to fetch (asking
         // for them is a request out of order); its outputs come with the
@@ -497,6 +498,7 @@ BOOL AtQuery::Restart() {
         if (!GetStatement()->Reopen()) return FALSE;
         m_resource->SetEnded(FALSE);
         m_bFetchFailed = FALSE;
+        m_fetchRun = FetchRunSettings();
         return FetchRows(0, 0, TRUE);
     }
     m_bRestarting = 1;

@@ -8,6 +8,7 @@
 #include "QueryRunAudit.h"
 #include "QueryRunPresenter.h"
 #include "ZelAppContext.h"
+#include "platform/security/ZelAudit.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -84,6 +85,21 @@ DWORD AtQuery::GetFetchBatchSizeFrom(DWORD dwLimit, DWORD dwFetched) const {
     return GetFetchBatchSize(dwLimit - dwFetched);
 }
 
+const AtQuery::FetchRunSettings& AtQuery::GetFetchRunSettings() {
+    if (!m_fetchRun.bRead) {
+        m_fetchRun.dwMaxRows = GetRowLimitSetting();
+        GovernorSetting warn;
+        const GovernorContext context = GetGovernorContext();
+        GetGovernorSetting(warn, GSE_ROW_COUNT_WARNING, &context);
+        if (!warn.GetCountLimit(m_fetchRun.dwWarnAt)) m_fetchRun.dwWarnAt = 0;
+        // Switched on or off meanwhile, auditing applies from the next run.
+        m_fetchRun.bAudit = ZelAuditIsAuditingEnabled();
+        m_fetchRun.status = ZelGetString(IDS_STATUS_ROWS_FETCHED);
+        m_fetchRun.bRead = TRUE;
+    }
+    return m_fetchRun;
+}
+
 BOOL AtQuery::FetchRows(DWORD dwRow) { return FetchRows(dwRow, dwRow, FALSE); }
 
 BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
@@ -108,22 +124,17 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
         return FALSE;
     }
     SqlQuery* pStatement = GetStatement();
-    const DWORD dwMaxRows = GetRowLimitSetting();
+    const FetchRunSettings& run = GetFetchRunSettings();
+    const DWORD dwMaxRows = run.dwMaxRows;
     if (dwMaxRows != 0 && dwUpTo >= dwMaxRows) dwUpTo = dwMaxRows - 1;
-    DWORD dwWarnAt = 0;
-    {
-        GovernorSetting warn;
-        const GovernorContext context = GetGovernorContext();
-        GetGovernorSetting(warn, GSE_ROW_COUNT_WARNING, &context);
-        if (!warn.GetCountLimit(dwWarnAt)) dwWarnAt = 0;
-    }
+    const DWORD dwWarnAt = run.dwWarnAt;
 
     DWORD dwBatch = GetFetchBatchSizeFrom(dwMaxRows, pRows->GetEndRow());
     const UINT nStride = pRows->GetFetchStride() != 0 ? pRows->GetFetchStride() : pRows->GetCopyLength();
     {
         FetchArea area(*pStatement, m_resource->GetFetchBuffer(), dwBatch, nStride);
         if (dwBatch != 0 && area.Get() != nullptr) {
-            const CString status = ZelGetString(IDS_STATUS_ROWS_FETCHED);
+            const CString& status = run.status;
             while (dwUpTo >= pRows->GetEndRow()) {
                 unsigned long nGot = 0;
                 if (!pStatement->BulkFetch(area.Get(), dwBatch, &nGot)) {
@@ -185,7 +196,7 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
     }
     if (bShowRowCount && !IsColumnListFixed())
         GetQueryRunPresenter().ShowRowCount(pRows->GetEndRow(), HasEnded() ? m_bReopenAllowed != 0 : TRUE);
-    WriteQueryAuditEvent(kAuditFetchedQuery, {{"ROWS", std::to_string(pRows->GetEndRow())}});
+    if (run.bAudit) WriteQueryAuditEvent(kAuditFetchedQuery, {{"ROWS", std::to_string(pRows->GetEndRow())}});
     if (HasEnded()) {
         if (pStatement->IsRequestActive() && pStatement->GetRequest().GetParmVarCount() != 0)
             pStatement->CloseCursor();

@@ -36,6 +36,21 @@ CString ConditionName(CObject* pObject) {
 
 IQueryMediatorHost* HostOf(CObject* pObject) { return dynamic_cast<IQueryMediatorHost*>(pObject); }
 
+// The hosts from pStart down, level by level.
+template <class Visit>
+void VisitHostsBelow(IQueryMediatorHost* pStart, Visit&& visit) {
+    std::vector<IQueryMediatorHost*> level;
+    if (pStart != nullptr) level.push_back(pStart);
+    while (!level.empty()) {
+        std::vector<IQueryMediatorHost*> next;
+        for (IQueryMediatorHost* pHost : level) {
+            visit(*pHost);
+            pHost->GetChildHosts(next);
+        }
+        level.swap(next);
+    }
+}
+
 void AddEntry(IQueryMediatorHost& host, QueryNameList& queries) {
     AtQuery* pQuery = host.GetOwnQueryMediator().GetBoundQuery();
     if (pQuery == nullptr) return;
@@ -504,12 +519,18 @@ BOOL ReportQueryMediator::HasCommonPrompts(const ReportQueryMediator& other) con
 
 void ReportQueryMediator::PropagateRowToParameters(DWORD dwRow) const {
     if (m_pQuery == nullptr) return;
-    QueryNameList queries;
-    CollectQueriesBelow(GetHost(), queries);
-    if (queries.size() <= 1) return;
+    // Asked for every row band and page: only the queries matter here, not
+    // their display names, and where every host below is bound to this
+    // query (a report frame and its list) no prompt can take a value.
     std::vector<AtQuery*> others;
-    for (const auto& entry : queries)
-        if (entry.second != m_pQuery) others.push_back(entry.second);
+    std::size_t nBound = 0;
+    VisitHostsBelow(GetHost(), [&](IQueryMediatorHost& host) {
+        AtQuery* pQuery = host.GetOwnQueryMediator().GetBoundQuery();
+        if (pQuery == nullptr) return;
+        ++nBound;
+        if (pQuery != m_pQuery) others.push_back(pQuery);
+    });
+    if (nBound <= 1 || others.empty()) return;
     GetQueryPromptRun().PropagateRowToParameters(*m_pQuery, dwRow, others);
 }
 
@@ -589,16 +610,7 @@ void ReportQueryMediator::CollectQueriesAbove(QueryNameList& queries) const {
 }
 
 void ReportQueryMediator::CollectQueriesBelow(IQueryMediatorHost* pStart, QueryNameList& queries) {
-    std::vector<IQueryMediatorHost*> level;
-    if (pStart != nullptr) level.push_back(pStart);
-    while (!level.empty()) {
-        std::vector<IQueryMediatorHost*> next;
-        for (IQueryMediatorHost* pHost : level) {
-            AddEntry(*pHost, queries);
-            pHost->GetChildHosts(next);
-        }
-        level.swap(next);
-    }
+    VisitHostsBelow(pStart, [&](IQueryMediatorHost& host) { AddEntry(host, queries); });
 }
 
 BOOL ReportQueryMediator::HasSeveralQueriesBelow(IQueryMediatorHost* pStart) {

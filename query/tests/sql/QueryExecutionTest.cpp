@@ -38,6 +38,9 @@
 #include "query/resource/QueryResource.h"
 #include "data/sql/SqlEnvironment.h"
 #include "data/sql/SqlLog.h"
+#include "platform/config/ZelRegistry.h"
+#include "platform/security/ZelAudit.h"
+#include "ZelProduct.h"
 
 #include <fstream>
 #include <sstream>
@@ -174,6 +177,41 @@ TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {
     EXPECT_TRUE(query.FetchAllRows(dwLast));
     EXPECT_EQ(dwLast + 1, want.size());
     EXPECT_TRUE(SameRows(FetchedRows(query), want));
+}
+
+TEST_P(QueryExecution, AuditingSwitchedOnDuringARunAuditsTheFetchesOfTheNextRun) {
+    // Whether auditing is on is read once a run, not for every batch: the
+    // batches of a run that began with auditing off stay unaudited, the
+    // next run's are audited.
+    const std::string key = ZelGetProductFullRegistryKey() + "\\Audit";
+    const auto fetchEvents = [] {
+        std::ifstream in(ZelAuditLogPath());
+        std::size_t n = 0;
+        for (std::string line; std::getline(in, line);) n += line.find("\tFetched Query\t") != std::string::npos;
+        return n;
+    };
+    std::filesystem::remove(ZelAuditLogPath());
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "false"));
+    // Batches of five rows, so that the rest of the rows takes more fetches.
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, "5"));
+    PrefReload();
+    AtPowerQuery query;
+    BuildOrderLines(query);
+    query.SetIncrementalRetrieval(1);
+    ASSERT_TRUE(query.Execute(TRUE, TRUE));
+    ASSERT_FALSE(query.HasEnded());
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "true"));
+    DWORD dwLast = 0;
+    ASSERT_TRUE(query.FetchAllRows(dwLast));
+    EXPECT_EQ(fetchEvents(), 0u);
+    query.Invalidate(FALSE);
+    ASSERT_TRUE(query.Execute(TRUE, TRUE));
+    EXPECT_EQ(fetchEvents(), 1u);
+    ASSERT_TRUE(query.FetchAllRows(dwLast));
+    EXPECT_GT(fetchEvents(), 1u);
+    ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "false");
+    PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, nullptr);
+    PrefReload();
 }
 
 TEST_P(QueryExecution, ARowLimitOfTenFetchesTenRowsAndSaysSo) {
