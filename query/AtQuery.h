@@ -732,12 +732,13 @@ private:
     BOOL m_bFetchFailed = FALSE;
     // What every fetch batch of a run asks: read once when the run's first
     // batch is fetched, not for each batch of a million rows (the governor's
-    // row limit and row warning, the audit switch, the status text).
+    // row limit and row warning, the status text). The audit switch is not
+    // among them: auditing switched on during a long run covers the rest
+    // of it.
     struct FetchRunSettings {
         BOOL bRead = FALSE;
         DWORD dwMaxRows = 0;
         DWORD dwWarnAt = 0;
-        bool bAudit = false;
         CString status;
     };
     FetchRunSettings m_fetchRun;

@@ -92,8 +92,6 @@ const AtQuery::FetchRunSettings& AtQuery::GetFetchRunSettings() {
         const GovernorContext context = GetGovernorContext();
         GetGovernorSetting(warn, GSE_ROW_COUNT_WARNING, &context);
         if (!warn.GetCountLimit(m_fetchRun.dwWarnAt)) m_fetchRun.dwWarnAt = 0;
-        // Switched on or off meanwhile, auditing applies from the next run.
-        m_fetchRun.bAudit = ZelAuditIsAuditingEnabled();
         m_fetchRun.status = ZelGetString(IDS_STATUS_ROWS_FETCHED);
         m_fetchRun.bRead = TRUE;
     }
@@ -196,7 +194,7 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
     }
     if (bShowRowCount && !IsColumnListFixed())
         GetQueryRunPresenter().ShowRowCount(pRows->GetEndRow(), HasEnded() ? m_bReopenAllowed != 0 : TRUE);
-    if (run.bAudit) WriteQueryAuditEvent(kAuditFetchedQuery, {{"ROWS", std::to_string(pRows->GetEndRow())}});
+    if (ZelAuditIsAuditingEnabled()) WriteQueryAuditEvent(kAuditFetchedQuery, {{"ROWS", std::to_string(pRows->GetEndRow())}});
     if (HasEnded()) {
         if (pStatement->IsRequestActive() && pStatement->GetRequest().GetParmVarCount() != 0)
             pStatement->CloseCursor();

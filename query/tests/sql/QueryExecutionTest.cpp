@@ -179,10 +179,10 @@ TEST_P(QueryExecution, RowsAreFetchedOnDemandOneBatchAtATime) {
     EXPECT_TRUE(SameRows(FetchedRows(query), want));
 }
 
-TEST_P(QueryExecution, AuditingSwitchedOnDuringARunAuditsTheFetchesOfTheNextRun) {
-    // Whether auditing is on is read once a run, not for every batch: the
-    // batches of a run that began with auditing off stay unaudited, the
-    // next run's are audited.
+TEST_P(QueryExecution, AuditingSwitchedOnDuringARunAuditsItsFollowingFetches) {
+    // The governor's settings are read once a run, but the audit switch is
+    // read for every fetch: a run that began with auditing off has its
+    // later fetches audited once an administrator switches it on.
     const std::string key = ZelGetProductFullRegistryKey() + "\\Audit";
     const auto fetchEvents = [] {
         std::ifstream in(ZelAuditLogPath());
@@ -203,12 +203,13 @@ TEST_P(QueryExecution, AuditingSwitchedOnDuringARunAuditsTheFetchesOfTheNextRun)
     ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "true"));
     DWORD dwLast = 0;
     ASSERT_TRUE(query.FetchAllRows(dwLast));
-    EXPECT_EQ(fetchEvents(), 0u);
+    const std::size_t nAudited = fetchEvents();
+    EXPECT_GT(nAudited, 0u);
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "false"));
     query.Invalidate(FALSE);
     ASSERT_TRUE(query.Execute(TRUE, TRUE));
-    EXPECT_EQ(fetchEvents(), 1u);
     ASSERT_TRUE(query.FetchAllRows(dwLast));
-    EXPECT_GT(fetchEvents(), 1u);
+    EXPECT_EQ(fetchEvents(), nAudited);
     ZelRegWriteString(HKEY_LOCAL_MACHINE, key, "Auditing", "false");
     PrefWriteNumbered(IDS_SECTION_QUERY, IDS_KEY_ROWS_PER_FETCH, nullptr);
     PrefReload();
