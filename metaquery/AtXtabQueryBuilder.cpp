@@ -569,6 +569,13 @@ void AtXtabQueryBuilder::Finish() {
         specs.RemoveAll();
         specs.AddTail(&cellSpecs);
         cellSpecs.RemoveAll();
+        // The pivot takes the inner query's marked columns as its cells: a
+        // cell added on the page (its aggregate written into the inner
+        // query) must be marked as the cells of a crosstab just made are.
+        CObList cellColumns;
+        for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
+            cellColumns.AddTail(static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn());
+        crosstab.MarkColumns(cellColumns);
         m_pMetaQuery->RefreshSavedCells();
     } else if (!bTemplate) {
         AddCalculations();
