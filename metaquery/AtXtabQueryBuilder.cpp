@@ -569,17 +569,18 @@ void AtXtabQueryBuilder::Finish() {
         specs.RemoveAll();
         specs.AddTail(&cellSpecs);
         cellSpecs.RemoveAll();
-        // The pivot takes the inner query's marked columns as its cells: a
-        // cell added on the page (its aggregate written into the inner
-        // query) must be marked as the cells of a crosstab just made are.
-        CObList cellColumns;
-        for (POSITION pos = specs.GetHeadPosition(); pos != nullptr;)
-            cellColumns.AddTail(static_cast<DetailSpec*>(specs.GetNext(pos))->GetColumn());
-        crosstab.MarkColumns(cellColumns);
         m_pMetaQuery->RefreshSavedCells();
     } else if (!bTemplate) {
         AddCalculations();
     }
     for (POSITION pos = cellSpecs.GetHeadPosition(); pos != nullptr;) delete cellSpecs.GetNext(pos);
+    // The pivot takes the inner query's marked columns as its cells: a cell
+    // added on the page (its aggregate written into the inner query) is
+    // marked as the cells of a crosstab just made are. Marking on every
+    // write also mends a crosstab stored with a cell that lost its mark.
+    CObList cellColumns;
+    for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+        cellColumns.AddTail(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos))->GetColumn());
+    crosstab.MarkColumns(cellColumns);
     crosstab.ClearResultsAndInvalidate();
 }

@@ -1,7 +1,8 @@
 // Cells added on the crosstab page from catalog items, run on SQLite and
 // PostgreSQL: after OK the crosstab pivots the values of every cell the
 // page made ("Sum of" a number, "Count of" a text), equal to a plain
-// GROUP BY over the same table.
+// GROUP BY over the same table; the cells the write-back hands the pivot
+// are the inner query's marked columns.
 #include "EngineQueryFixture.h"
 
 #include <algorithm>
@@ -73,6 +74,32 @@ protected:
         return made.bMade != FALSE;
     }
     AtXtabQuery& Crosstab() { return static_cast<AtXtabQuery&>(*m_pCrosstab); }
+    // One edit on the page: the cells replaced by the catalog items, each
+    // added by the add-to-cells button, then OK.
+    bool ReplaceCellsOnThePage(const std::vector<AtNode*>& items) {
+        CrosstabEditModel edit(Crosstab());
+        QuietPageHost host;
+        CrosstabPageModel page(edit.GetMetaQuery(), host, edit.IsTemplate());
+        page.Activate();
+        page.Remove(CrosstabList::Cells, page.Ids(CrosstabList::Cells));
+        for (AtNode* pItem : items)
+            if (page.AddCatalogItems(CrosstabList::Cells, {pItem}).size() != 1u) return false;
+        if (!host.bOkEnabled) return false;
+        page.Leave();
+        return edit.Apply() == QueryEditModel::Applied::IntoQuery;
+    }
+    // The crosstab's rows, sorted, equal the statement's.
+    ::testing::AssertionResult RunsAs(const char* lpszSql) {
+        if (!Crosstab().Execute(FALSE, TRUE))
+            return ::testing::AssertionFailure() << ::testing::PrintToString(Codes(Crosstab()));
+        EngineRows got = AllRows(Crosstab());
+        std::sort(got.begin(), got.end());
+        const EngineRows want = m_oracle.Rows(lpszSql);
+        if (want.empty()) return ::testing::AssertionFailure() << "the statement gave no rows";
+        ::testing::AssertionResult same = SameRows(got, want);
+        if (!same) same << " " << ::testing::PrintToString(got);
+        return same;
+    }
 
     MetaQuerySessionScope m_session;
     std::unique_ptr<TemporaryFilesFolder> m_temporaryFiles;
@@ -81,27 +108,25 @@ protected:
 
 TEST_P(CrosstabPageCellsRun, ASumAndACountAddedAsCellsArePivotedAsAPlainGroupByGivesThem) {
     ASSERT_TRUE(MakeLimitByRegion());
+    ASSERT_TRUE(ReplaceCellsOnThePage({Item("Customers", "Credit Limit"), Item("Customers", "Company Name")}));
+    ASSERT_EQ(Crosstab().GetCellSpecs().GetCount(), 2);
+    EXPECT_TRUE(RunsAs("SELECT region_code, SUM(credit_limit), COUNT(company_name) FROM customers "
+                       "GROUP BY region_code ORDER BY region_code"));
+}
+
+// A crosstab stored with a cell that lost its mark (as this page once
+// wrote it) shows its cell again after the next OK that changed anything,
+// even when no edge or cell changed.
+TEST_P(CrosstabPageCellsRun, AnEditThatKeepsTheEdgesMarksTheCellsAgain) {
+    ASSERT_TRUE(MakeLimitByRegion());
+    ASSERT_TRUE(ReplaceCellsOnThePage({Item("Customers", "Credit Limit")}));
+    Crosstab().GetInnerQuery()->MarkColumns(CObList());
     {
         CrosstabEditModel edit(Crosstab());
-        QuietPageHost host;
-        CrosstabPageModel page(edit.GetMetaQuery(), host, edit.IsTemplate());
-        page.Activate();
-        page.Remove(CrosstabList::Cells, page.Ids(CrosstabList::Cells));
-        ASSERT_EQ(page.AddCatalogItems(CrosstabList::Cells, {Item("Customers", "Credit Limit")}).size(), 1u);
-        ASSERT_EQ(page.AddCatalogItems(CrosstabList::Cells, {Item("Customers", "Company Name")}).size(), 1u);
-        ASSERT_TRUE(host.bOkEnabled);
-        page.Leave();
+        edit.GetMetaQuery().SetModified(TRUE);
         ASSERT_EQ(edit.Apply(), QueryEditModel::Applied::IntoQuery);
     }
-    ASSERT_EQ(Crosstab().GetCellSpecs().GetCount(), 2);
-    ASSERT_TRUE(Crosstab().Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(Crosstab()));
-    EngineRows got = AllRows(Crosstab());
-    std::sort(got.begin(), got.end());
-    const EngineRows want = m_oracle.Rows(
-        "SELECT region_code, SUM(credit_limit), COUNT(company_name) FROM customers GROUP BY region_code "
-        "ORDER BY region_code");
-    ASSERT_FALSE(want.empty());
-    EXPECT_TRUE(SameRows(got, want)) << ::testing::PrintToString(got);
+    EXPECT_TRUE(RunsAs("SELECT region_code, SUM(credit_limit) FROM customers GROUP BY region_code ORDER BY region_code"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CrosstabPageCellsRun, ::testing::Values("SQLite", "PostgreSQL"));
