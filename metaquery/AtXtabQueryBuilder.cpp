@@ -574,5 +574,13 @@ void AtXtabQueryBuilder::Finish() {
         AddCalculations();
     }
     for (POSITION pos = cellSpecs.GetHeadPosition(); pos != nullptr;) delete cellSpecs.GetNext(pos);
+    // The pivot takes the inner query's marked columns as its cells: a cell
+    // added on the page (its aggregate written into the inner query) is
+    // marked as the cells of a crosstab just made are. Marking on every
+    // write also mends a crosstab stored with a cell that lost its mark.
+    CObList cellColumns;
+    for (POSITION pos = crosstab.GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+        cellColumns.AddTail(static_cast<DetailSpec*>(crosstab.GetCellSpecs().GetNext(pos))->GetColumn());
+    crosstab.MarkColumns(cellColumns);
     crosstab.ClearResultsAndInvalidate();
 }

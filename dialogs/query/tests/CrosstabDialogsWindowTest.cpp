@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -401,6 +402,29 @@ protected:
         CrosstabSheetWindow::TearDown();
     }
 
+    // Plain (row label, column label, count) rows pivoted as the crosstab
+    // pivots them: a row per label, sorted, then one count per column
+    // label in ascending order, NULL where the pair has no row.
+    static EngineRows PivotOfCounts(const EngineRows& plain) {
+        std::vector<std::string> columnLabels;
+        for (const std::vector<std::string>& row : plain) columnLabels.push_back(row[1]);
+        std::sort(columnLabels.begin(), columnLabels.end());
+        columnLabels.erase(std::unique(columnLabels.begin(), columnLabels.end()), columnLabels.end());
+        std::map<std::string, std::vector<std::string>> byRow;
+        for (const std::vector<std::string>& row : plain) {
+            std::vector<std::string>& pivoted = byRow[row[0]];
+            if (pivoted.empty()) pivoted.assign(columnLabels.size(), "NULL");
+            const auto at = std::lower_bound(columnLabels.begin(), columnLabels.end(), row[1]);
+            pivoted[static_cast<size_t>(at - columnLabels.begin())] = row[2];
+        }
+        EngineRows rows;
+        for (const auto& [label, counts] : byRow) {
+            rows.push_back({label});
+            rows.back().insert(rows.back().end(), counts.begin(), counts.end());
+        }
+        return rows;
+    }
+
     std::unique_ptr<sqlq::TemporaryFilesFolder> m_temporaryFiles;
     std::string m_folder;
 };
@@ -411,7 +435,8 @@ protected:
 // file added to the rows, one to the columns and one to the cells; after
 // OK the crosstab's edges are the file's columns, its inner query reads
 // the file's rows (equal to a plain GROUP BY over the same table) and the
-// crosstab has a row per region name.
+// crosstab pivots the cell added on the page: a row per region name, a
+// count per region code, as the plain GROUP BY gives them.
 TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRowsAndCells) {
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
     ASSERT_NE(pCrosstab, nullptr);
@@ -502,12 +527,15 @@ TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRows
     std::sort(want.begin(), want.end());
     ASSERT_FALSE(want.empty());
     EXPECT_TRUE(sqlq::SameRows(got, want)) << ::testing::PrintToString(got);
-    // The crosstab's rows: one per region name.
+    // The crosstab's rows: one per region name, with the count of every
+    // region code in that code's column (NULL where the name has none).
     ASSERT_TRUE(crosstab.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(crosstab));
-    EngineRows labels;
-    for (const std::vector<std::string>& row : AllRows(crosstab)) labels.push_back({row.front()});
-    std::sort(labels.begin(), labels.end());
-    EXPECT_TRUE(sqlq::SameRows(labels, m_oracle.Rows("SELECT DISTINCT region_name FROM regions ORDER BY region_name")));
+    EngineRows pivoted = AllRows(crosstab);
+    std::sort(pivoted.begin(), pivoted.end());
+    EXPECT_TRUE(sqlq::SameRows(pivoted, PivotOfCounts(m_oracle.Rows(
+                                            "SELECT region_name, region_code, COUNT(region_code) FROM regions "
+                                            "GROUP BY region_name, region_code"))))
+        << ::testing::PrintToString(pivoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CrosstabSheetWindow, ::testing::Values("SQLite", "PostgreSQL"));
