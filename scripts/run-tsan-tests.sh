@@ -40,7 +40,9 @@ cmake --build "${BUILD}" -j "${JOBS}" --target "${PROGRAMS[@]}"
 
 # SQLite only: with no ZEL_PG_* variables the PostgreSQL cases skip.
 while IFS= read -r name; do unset "${name}"; done < <(compgen -e | grep '^ZEL_PG_' || true)
-export TSAN_OPTIONS="halt_on_error=1${TSAN_OPTIONS:+:${TSAN_OPTIONS}}"
+# Races inside uninstrumented libraries (fontconfig's worker for Pango) are
+# listed in tsan-suppressions.txt.
+export TSAN_OPTIONS="halt_on_error=1:suppressions=${ROOT}/scripts/tsan-suppressions.txt${TSAN_OPTIONS:+:${TSAN_OPTIONS}}"
 cd "${BUILD}/bin"
 for program in "${PROGRAMS[@]}"; do
   echo "== ${program} (ThreadSanitizer)"
