@@ -129,10 +129,14 @@ bool OutputTempFolder::ListTarget() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_folder, ec)) m_targetNames.insert(entry.path().filename().string());
     if (ec) return false;
-    if (m_nTemporaryFd < 0) m_nTemporaryFd = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_nTargetFd < 0) m_nTargetFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    m_bTargetListed = m_nTemporaryFd >= 0 && m_nTargetFd >= 0;
+    m_bTargetListed = OpenFolders();
     return m_bTargetListed;
+}
+
+bool OutputTempFolder::OpenFolders() {
+    if (m_nTemporaryFd < 0) m_nTemporaryFd = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_nTemporaryFd >= 0 && m_nTargetFd < 0) m_nTargetFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return m_nTemporaryFd >= 0 && m_nTargetFd >= 0;
 }
 
 void OutputTempFolder::MoveNewFile(const std::string& name) {
@@ -195,9 +199,7 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         }
     }
     // Renamed between the two folders' descriptors: no path is walked again.
-    if (m_nTemporaryFd < 0) m_nTemporaryFd = ::open(m_temporary.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_nTemporaryFd >= 0 && m_nTargetFd < 0) m_nTargetFd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (m_nTargetFd < 0) {
+    if (!OpenFolders()) {
         error = m_folder.string() + ": " + SystemErrorText(errno);
         return false;
     }

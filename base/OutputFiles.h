@@ -92,6 +92,9 @@ private:
     // The files moved early, removed again from the target folder (each
     // only while it is still the file that was moved).
     void TakeBackMovedFiles();
+    // The two folders' descriptors, which the moves go between (no path is
+    // walked again for each file); false with errno set when one fails.
+    bool OpenFolders();
     void CloseFolders();
 
     std::filesystem::path m_folder;
