@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test program of the folders the value-fetch worker
 # thread reaches (query/, data/, prompts/ and their sub-folders, and expr/,
-# whose function tables a run may build first on the worker), and of the
-# HTML writer (output/html/, whose page files are written on a thread of
-# their own), under ThreadSanitizer, on SQLite only.
+# whose function tables a run may build first on the worker), of the
+# database layer (platform/brannoc/, whose cursors read rows ahead on a
+# worker) and of the HTML writer (output/html/, whose page files are written
+# on a thread of their own), under ThreadSanitizer, on SQLite only.
 #
 #   scripts/run-tsan-tests.sh [JOBS]        (default: nproc)
 #
@@ -27,12 +28,12 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
 
 # The declared test programs that this configuration builds (one declared
 # inside an if() may be absent).
-mapfile -t DECLARED < <(cd "${ROOT}" && grep -rhoE 'zel_test\([A-Za-z0-9_]+' --include=CMakeLists.txt query data prompts expr output/html |
+mapfile -t DECLARED < <(cd "${ROOT}" && grep -rhoE 'zel_test\([A-Za-z0-9_]+' --include=CMakeLists.txt query data prompts expr platform/brannoc output/html |
   sed 's/^zel_test(//' | sort -u)
 mapfile -t KNOWN < <(ninja -C "${BUILD}" -t targets all | sed -n 's/^\([A-Za-z0-9_]*_tests\): .*/\1/p' | sort -u)
 mapfile -t PROGRAMS < <(comm -12 <(printf '%s\n' "${DECLARED[@]}") <(printf '%s\n' "${KNOWN[@]}"))
 if [ "${#PROGRAMS[@]}" -eq 0 ]; then
-  echo "run-tsan-tests: no test programs found under query/, data/, prompts/, expr/, output/html/" >&2
+  echo "run-tsan-tests: no test programs found under query/, data/, prompts/, expr/, platform/brannoc/, output/html/" >&2
   exit 1
 fi
 

@@ -63,6 +63,13 @@ public:
     // Brackets a batch of FetchRow calls (an engine may hold a lock over it).
     virtual void BeginFetchBatch() {}
     virtual void EndFetchBatch() {}
+    // Whether batches of FetchRow may run on a worker thread while the
+    // caller goes on with other work (never two at a time, never while the
+    // caller uses the statement).
+    virtual bool FetchesOnWorker() const { return false; }
+    // Ends a batch under way on another thread at its next step; the batch
+    // then fails. Close clears the request.
+    virtual void InterruptFetch() {}
     // Ends the cursor (also a running one), leaving the statement reusable.
     virtual void Close() = 0;
     // Runs a statement without a cursor; rows it returns (output values of a

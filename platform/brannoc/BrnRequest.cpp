@@ -60,7 +60,7 @@ int BrnRequest::Initialize(int mode) {
         active_ = prepared_ = false;
         blobClosed = FALSE;
     } else {
-        if (stmt_) stmt_->Close();
+        CloseStatement();
         if (server_) server_->DropBlobs(this);
     }
     cursorDeclared_ = cursorOpen_ = cursorReady_ = cancelled_ = ended_ = false;
@@ -71,8 +71,26 @@ int BrnRequest::Initialize(int mode) {
 
 void BrnRequest::SetSqlText(const char* text) { text_ = text ? text : ""; }
 
-void BrnRequest::ReleaseBackend() {
+bool BrnRequest::CanFetchAhead() const {
+    if (!stmt_ || !stmt_->FetchesOnWorker() || hasLong_ || rowSize_ <= 0) return false;
+    for (const BrnColumnSlot& slot : slots_)
+        if (slot.transform != nullptr) return false;
+    return true;
+}
+
+void BrnRequest::StopFetchAhead() {
+    if (!ahead_) return;
+    ahead_->Stop();
+    ahead_.reset();
+}
+
+void BrnRequest::CloseStatement() {
+    StopFetchAhead();
     if (stmt_) stmt_->Close();
+}
+
+void BrnRequest::ReleaseBackend() {
+    CloseStatement();
     stmt_.reset();
     if (server_) {
         for (BrnHandle h : varHandles_) server_->BrnServFreeHandle(h);

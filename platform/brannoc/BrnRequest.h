@@ -3,6 +3,7 @@
 #pragma once
 
 #include "BrnBackend.h"
+#include "BrnFetchAhead.h"
 #include "BrnTranslate.h"
 #include "BrnTypes.h"
 
@@ -104,6 +105,14 @@ private:
     void BuildColumnSlots();
     static ULONGLONG StoreLargeValue(void* request, std::string bytes);
     void ReleaseBackend();
+    // Whether the cursor's rows may be fetched ahead on a worker: the engine
+    // allows it, and no value needs the request itself on its way into the
+    // row (large values, rewritten values).
+    bool CanFetchAhead() const;
+    // Ends the rows read ahead (they are dropped) and the worker.
+    void StopFetchAhead();
+    // Ends the cursor: the rows read ahead first, then the statement's.
+    void CloseStatement();
 
     BrnSqlServer* server_;
     std::string text_;
@@ -130,4 +139,7 @@ private:
     int pendingFailure_ = 0;      // a failure met after rows were delivered
     long truncated_ = 0;
     std::string pendingMessage_;
+    // The worker fetching the open cursor's rows ahead, once a first full
+    // batch showed there are many; it uses stmt_, so it goes first.
+    std::unique_ptr<BrnFetchAhead> ahead_;
 };

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 BrnSqlServer::BrnSqlServer(HWND mainWindow) : mainWindow_(mainWindow) {}
@@ -181,7 +183,7 @@ int BrnSqlServer::EndTransaction(bool commit) {
     // A transaction's end ends its cursors (PostgreSQL closes them anyway).
     for (BrnRequest* r : requests_)
         if (r->stmt_) {
-            r->stmt_->Close();
+            r->CloseStatement();
             r->cursorOpen_ = r->cursorReady_ = false;
         }
     BrnBackendError err;
@@ -285,6 +287,7 @@ int BrnSqlServer::Execute(BrnRequest& req) {
     if (req.boundReady_) values = req.boundValues_;
     else if (!req.CollectParamValues(values, error)) return Fail(BRN_ERR_BAD_ARGUMENT, error);
     BrnBackendError err;
+    req.StopFetchAhead();
     if (req.stmt_->Execute(values, req.outputRow_, err) != BRN_OK) return FailFrom(err);
     return Succeed();
 }
@@ -317,6 +320,7 @@ int BrnSqlServer::OpenAsyncCursor(BrnRequest& req, BOOL) {
     std::vector<BrnValue> values;
     std::string error;
     if (!req.CollectParamValues(values, error)) return failStart(Fail(BRN_ERR_BAD_ARGUMENT, error));
+    req.StopFetchAhead();
     DropBlobs(&req);
     BrnBackendError err;
     if (req.stmt_->Start(values, err) != BRN_OK) return failStart(FailFrom(err));
@@ -341,7 +345,7 @@ int BrnSqlServer::OpenResult(BrnRequest& req) {
         return Succeed();
     }
     req.cursorOpen_ = false;
-    req.stmt_->Close();
+    req.CloseStatement();
     return FailFrom(err);
 }
 
@@ -371,7 +375,7 @@ int BrnSqlServer::CancelOpen(BrnRequest& req) {
         BrnBackendError err;
         if (req.stmt_->Poll(err) == BRN_RUNNING) return lastStatus_ = BRN_RUNNING;
     }
-    if (req.stmt_) req.stmt_->Close();
+    req.CloseStatement();
     req.cursorOpen_ = req.cursorReady_ = false;
     req.cancelled_ = true;
     Fail(BRN_ERR_CANCELLED, "the statement was cancelled");
@@ -380,7 +384,7 @@ int BrnSqlServer::CancelOpen(BrnRequest& req) {
 
 int BrnSqlServer::Close(BrnRequest& req) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (req.stmt_) req.stmt_->Close();
+    req.CloseStatement();
     req.cursorOpen_ = req.cursorReady_ = false;
     DropBlobs(&req);
     return Succeed();
@@ -406,6 +410,69 @@ int BrnSqlServer::FetchOne(BrnRequest& req, BYTE* dst) {
     if (writer.Failed()) return Fail(BRN_ERR_CONVERSION, writer.Error());
     req.truncated_ += writer.Truncated();
     return 1;
+}
+
+namespace {
+
+// A block of rows read ahead holds about this many bytes (from 16 to 4,096
+// rows), so that the worker and the caller meet once every few thousand
+// rows rather than at every batch.
+constexpr size_t kAheadBlockBytes = 256 * 1024;
+constexpr size_t kAheadRowsFewest = 16;
+constexpr size_t kAheadRowsMost = 4096;
+
+}  // namespace
+
+void BrnSqlServer::StartFetchAhead(BrnRequest& req, unsigned long batchRows) {
+    if (req.ahead_ || batchRows < 2 || !req.CanFetchAhead()) return;
+    const size_t rowBytes = static_cast<size_t>(req.rowSize_);
+    const auto blockRows =
+        static_cast<unsigned long>(std::clamp(kAheadBlockBytes / rowBytes, kAheadRowsFewest, kAheadRowsMost));
+    BrnRequest* pReq = &req;
+    // The worker writes each row as FetchOne does, but touches nothing of the
+    // server's state: the caller reports what the rows' end says.
+    auto writer = std::make_shared<BrnRowWriter>(req.slots_, &BrnRequest::StoreLargeValue, pReq);
+    BrnFetchAhead::Statement statement;
+    statement.beginBatch = [pReq] { pReq->stmt_->BeginFetchBatch(); };
+    statement.endBatch = [pReq] { pReq->stmt_->EndFetchBatch(); };
+    statement.fetchRow = [pReq, writer](BYTE* row, long& cut, BrnBackendError& error) {
+        writer->Begin(row);
+        const int rc = pReq->stmt_->FetchRow(*writer, error);
+        if (rc != 1) return rc;
+        if (writer->Failed()) {
+            error.Set(BRN_ERR_CONVERSION, writer->Error());
+            return static_cast<int>(BRN_ERR_CONVERSION);
+        }
+        cut = writer->Truncated();
+        return 1;
+    };
+    statement.interrupt = [pReq] { pReq->stmt_->InterruptFetch(); };
+    try {
+        req.ahead_ = std::make_unique<BrnFetchAhead>(rowBytes, blockRows, std::move(statement));
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows come on the caller's thread as before.
+    }
+}
+
+int BrnSqlServer::TakeAhead(BrnRequest& req, BYTE* dst, unsigned long capacity, size_t stride, unsigned long* rows,
+                            int* error) {
+    BrnFetchAhead::Taken taken = req.ahead_->Take(dst, capacity, stride);
+    *rows = taken.rows;
+    req.truncated_ += taken.cut;
+    if (taken.end == BrnFetchAhead::End::Ended) {
+        req.ended_ = true;
+        req.StopFetchAhead();
+    } else if (taken.end == BrnFetchAhead::End::Failed) {
+        req.StopFetchAhead();
+        const int status = FailFrom(taken.error);
+        if (taken.rows == 0) {
+            *error = 1;
+            return 0;
+        }
+        req.pendingFailure_ = status;  // reported by the next call
+    }
+    if (!req.pendingFailure_) Succeed();
+    return taken.rows > 0 ? 1 : 0;
 }
 
 int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
@@ -438,6 +505,7 @@ int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
     unsigned long capacity = area.rows;
     if (stride > 0 && area.bytes / stride < capacity) capacity = static_cast<unsigned long>(area.bytes / stride);
     DropBlobs(&req);
+    if (req.ahead_) return TakeAhead(req, area.buffer, capacity, stride, rows, error);
     unsigned long got = 0;
     req.stmt_->BeginFetchBatch();
     while (got < capacity) {
@@ -455,6 +523,7 @@ int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
     req.stmt_->EndFetchBatch();
     *rows = got;
     if (!req.pendingFailure_) Succeed();
+    if (got == capacity && !req.ended_ && !req.pendingFailure_) StartFetchAhead(req, capacity);
     return got > 0 ? 1 : 0;
 }
 
@@ -470,6 +539,10 @@ int BrnSqlServer::SingleFetch(BrnRequest& req, int* error) {
     }
     if (req.ended_) return Succeed(), 0;
     DropBlobs(&req);
+    if (req.ahead_) {
+        unsigned long got = 0;
+        return TakeAhead(req, req.singleRow_.data(), 1, static_cast<size_t>(req.rowSize_), &got, error);
+    }
     int rc = FetchOne(req, req.singleRow_.data());
     if (rc == 1) return Succeed(), 1;
     if (rc == 0) { req.ended_ = true; return Succeed(), 0; }
@@ -479,7 +552,7 @@ int BrnSqlServer::SingleFetch(BrnRequest& req, int* error) {
 
 int BrnSqlServer::CursorClose(BrnRequest& req) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    if (req.stmt_) req.stmt_->Close();
+    req.CloseStatement();
     req.cursorOpen_ = req.cursorReady_ = false;
     DropBlobs(&req);
     Succeed();

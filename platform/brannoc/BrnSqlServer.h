@@ -153,6 +153,13 @@ private:
     void Forget(BrnRequest* req);
     BrnHandle NewViewHandle(void* data, size_t size);
     int FetchOne(BrnRequest& req, BYTE* dst);
+    // After a full batch, the cursor's next rows are read on a worker while
+    // the caller works through this batch (where the request allows it).
+    void StartFetchAhead(BrnRequest& req, unsigned long batchRows);
+    // Rows of the worker into the caller's buffer; the rows' end or failure
+    // as a fetch on the caller's thread reports them. 1 rows, 0 none.
+    int TakeAhead(BrnRequest& req, BYTE* dst, unsigned long capacity, size_t stride, unsigned long* rows,
+                  int* error);
     ULONGLONG StoreBlob(BrnRequest* owner, std::string bytes);
     void DropBlobs(BrnRequest* owner);
 

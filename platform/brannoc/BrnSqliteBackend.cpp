@@ -1,12 +1,15 @@
 // The SQLite engine: database files and the in-memory local-data engine.
 // A cursor's first step runs on a worker thread so that opening never
-// blocks the caller. Cancelling stops only that step: the connection's
+// blocks the caller; the worker wakes a caller waiting on its event
+// descriptor the moment the step ends. Cancelling stops only that step: the connection's
 // progress handler ends the step of the statement asked to stop, so other
 // open cursors of the connection go on (sqlite3_interrupt would end them all).
 #include "BrnBackend.h"
 #include "BrnTranslate.h"
 
 #include <sqlite3.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "BrnSqliteFunctions.h"
 #include "BrnSqliteTools.h"
@@ -101,22 +104,25 @@ void WriteRow(sqlite3* db, sqlite3_stmt* st, BrnRowWriter& w) {
     sqlite3_mutex_leave(lock);
 }
 
-// Which statement is to stop opening. The progress handler runs inside a
-// step, on the thread that steps; each thread notes what it steps.
+// Which statement is to stop its step: an open being cancelled, or a batch
+// of rows read ahead on a worker while its cursor closes. The progress
+// handler runs inside a step, on the thread that steps; each thread notes
+// what it steps.
 struct SqliteCancel {
     std::atomic<const void*> target{nullptr};
 };
 
-// The statement this thread steps as an open (null for a fetch), and the end
-// of the short slice an open first gets on the caller's thread (0: none).
-thread_local const void* tlOpening = nullptr;
+// The statement this thread steps as an open or a batch of fetches (null
+// otherwise), and the end of the short slice an open first gets on the
+// caller's thread (0: none).
+thread_local const void* tlStepping = nullptr;
 thread_local std::chrono::steady_clock::time_point tlSliceEnd{};
 
 int ProgressHandler(void* data) {
     if (tlSliceEnd != std::chrono::steady_clock::time_point{} && std::chrono::steady_clock::now() > tlSliceEnd)
         return 1;
     const void* target = static_cast<SqliteCancel*>(data)->target.load();
-    return target != nullptr && target == tlOpening ? 1 : 0;
+    return target != nullptr && target == tlStepping ? 1 : 0;
 }
 
 // How long an open may step on the caller's thread before it moves to a
@@ -129,6 +135,7 @@ public:
     ~SqliteStatement() override {
         Close();
         sqlite3_finalize(st_);
+        if (wakeFd_ >= 0) ::close(wakeFd_);
     }
 
     std::vector<BrnColumnDesc> columns;
@@ -150,11 +157,11 @@ public:
         // connection is taken, and the worker starts at once.
         sqlite3_mutex* lock = sqlite3_db_mutex(db_);
         if (sqlite3_mutex_try(lock) == SQLITE_OK) {
-            tlOpening = this;
+            tlStepping = this;
             tlSliceEnd = std::chrono::steady_clock::now() + kInlineSlice;
             const int rc = sqlite3_step(st_);
             tlSliceEnd = {};
-            tlOpening = nullptr;
+            tlStepping = nullptr;
             sqlite3_mutex_leave(lock);
             if ((rc & 0xFF) != SQLITE_INTERRUPT) {
                 Finish(rc);
@@ -164,14 +171,16 @@ public:
             sqlite3_reset(st_);
         }
         done_.store(false);
+        PrepareWake();
         worker_ = std::thread([this] {
-            tlOpening = this;
+            tlStepping = this;
             const int workerRc = sqlite3_step(st_);
-            tlOpening = nullptr;
+            tlStepping = nullptr;
             const void* me = this;
             cancel_->target.compare_exchange_strong(me, nullptr);
             Finish(workerRc);
             done_.store(true, std::memory_order_release);
+            Wake();
         });
         settled_ = false;
         return BRN_OK;
@@ -194,12 +203,25 @@ public:
 
     // Holds the connection's lock over a batch of rows: every call of the
     // batch then takes it again without waiting.
-    void BeginFetchBatch() override { sqlite3_mutex_enter(sqlite3_db_mutex(db_)); }
-    void EndFetchBatch() override { sqlite3_mutex_leave(sqlite3_db_mutex(db_)); }
+    void BeginFetchBatch() override {
+        sqlite3_mutex_enter(sqlite3_db_mutex(db_));
+        tlStepping = this;
+    }
+    void EndFetchBatch() override {
+        tlStepping = nullptr;
+        sqlite3_mutex_leave(sqlite3_db_mutex(db_));
+    }
+    // The connection is serialised: a statement may step on any thread.
+    bool FetchesOnWorker() const override { return true; }
+    void InterruptFetch() override { cancel_->target.store(this); }
 
     void RequestCancel() override {
         if (worker_.joinable() && !done_.load()) cancel_->target.store(this);
     }
+
+    // While the first step runs on the worker, its event descriptor: the
+    // caller's wait ends when the step does, not at the end of its slice.
+    int ProgressHandle() const override { return worker_.joinable() ? wakeFd_ : -1; }
 
     int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override {
         if (worker_.joinable()) return BRN_ERR_SEQUENCE;
@@ -229,6 +251,9 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (worker_.joinable()) worker_.join();
+        // A batch interrupted on a worker has ended by now.
+        const void* self = this;
+        cancel_->target.compare_exchange_strong(self, nullptr);
         sqlite3_reset(st_);
         haveFirst_ = false;
         ended_ = true;
@@ -257,6 +282,18 @@ public:
     }
 
 private:
+    // The event descriptor is made with the first worker and kept for the
+    // statement's life; a wake left over from an earlier open is drained.
+    void PrepareWake() {
+        if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) return;  // the caller then waits in slices, as it can
+        eventfd_t pending = 0;
+        (void)::eventfd_read(wakeFd_, &pending);
+    }
+    void Wake() {
+        if (wakeFd_ >= 0) (void)::eventfd_write(wakeFd_, 1);
+    }
+
     void Finish(int rc) {
         stepRc_ = rc;
         // The first row stays in the statement until it is fetched.
@@ -294,6 +331,7 @@ private:
     SqliteCancel* cancel_;
     std::thread worker_;
     std::atomic<bool> done_{true};
+    int wakeFd_ = -1;
     // The outcome of the open's first step, until Poll reports it.
     int stepRc_ = SQLITE_DONE;
     BrnBackendError stepErr_;

@@ -1,0 +1,187 @@
+// A cursor with many rows on SQLite is read a block ahead on a worker once a
+// first full batch has been fetched: the rows, their nulls and cut texts, the
+// failures after rows and the ways a cursor ends must read as they do when
+// every row is stepped on the caller's thread.
+#include "BrnSqlServer.h"
+#include "BrnTestDb.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class BrnFetchAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(db_.Create("SQLite", why)) << why;
+        std::string error;
+        // 20,000 rows: every odd row's z is NULL, every 1,000th v is cut.
+        ASSERT_TRUE(db_.RunScript(
+            "CREATE TABLE many (k INT, v VARCHAR(3), r DOUBLE PRECISION, z INT, s SMALLINT);"
+            "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 20000) "
+            "INSERT INTO many SELECT n, CASE WHEN n % 1000 = 0 THEN 'abcdef' ELSE 'ab' END, n / 4.0, "
+            "CASE WHEN n % 2 = 1 THEN NULL ELSE n END, n % 100 FROM c;",
+            error))
+            << error;
+        long mustReport = 1;
+        server_.Initialize(&mustReport, "");
+        ASSERT_EQ(server_.AttachDirect("T", db_.connect.c_str(), nullptr, nullptr, "SL", 0, 0, nullptr, nullptr), BRN_OK);
+    }
+    void TearDown() override {
+        server_.Terminate();
+        db_.Destroy();
+    }
+    void Open(BrnRequest& req, const std::string& sql) {
+        req.Initialize(0);
+        req.SetSqlText(sql.c_str());
+        ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
+        ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
+    }
+    // One bulk fetch of up to `rows` rows, each kept apart.
+    int Fetch(BrnRequest& req, unsigned long rows, std::vector<std::vector<BYTE>>& into, int* error) {
+        const size_t size = static_cast<size_t>(req.GetRowSize());
+        std::vector<BYTE> buffer(size * rows);
+        server_.PrepareSqlBuffer(rows, buffer.data(), buffer.size());
+        unsigned long got = 0;
+        *error = 0;
+        const int more = server_.BulkFetch(req, &got, error);
+        for (unsigned long k = 0; k < got; ++k)
+            into.emplace_back(buffer.begin() + static_cast<long>(k * size), buffer.begin() + static_cast<long>((k + 1) * size));
+        return more;
+    }
+
+    BrnTestDb db_;
+    BrnSqlServer server_;
+};
+
+TEST_F(BrnFetchAheadTest, EveryRowArrivesInOrderWithItsNullsAndCutsWhateverTheBatches) {
+    // Batches of one size, of changing sizes, and a single fetch between.
+    for (const unsigned long firstBatch : {7UL, 100UL, 1000UL}) {
+        BrnRequest req(&server_);
+        Open(req, "SELECT k, v, r, z FROM many ORDER BY k");
+        std::vector<std::vector<BYTE>> rows;
+        int error = 0;
+        unsigned long batch = firstBatch;
+        while (Fetch(req, batch, rows, &error) == 1) {
+            batch = batch % 13 + firstBatch;
+            if (rows.size() > 5000 && rows.size() < 5100) {
+                int single = 0;
+                ASSERT_EQ(server_.SingleFetch(req, &single), 1);
+                // The single row lands in the request's own row, which the
+                // first column's handle shows from its start.
+                BrnVarInfo first;
+                req.GetVarInfo(0, &first);
+                ASSERT_EQ(first.offset, 0u);
+                const auto* p = static_cast<const BYTE*>(server_.BrnServLock(first.dataHandle));
+                rows.emplace_back(p, p + req.GetRowSize());
+            }
+        }
+        ASSERT_EQ(error, 0) << BrnTestExplain(server_);
+        ASSERT_EQ(rows.size(), 20000u) << "first batch " << firstBatch;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            const std::vector<std::string> cells = BrnTestRowTexts(req, rows[k]);
+            const long n = static_cast<long>(k) + 1;
+            ASSERT_EQ(cells[0], std::to_string(n)) << "row " << k;
+            ASSERT_EQ(cells[1], n % 1000 == 0 ? "abc" : "ab") << "row " << k;
+            ASSERT_EQ(cells[3], n % 2 == 1 ? std::string("NULL") : std::to_string(n)) << "row " << k;
+        }
+        EXPECT_EQ(req.GetTruncatedValueCount(), 20);
+    }
+}
+
+// A failure met after many rows comes after every row before it, with its
+// status and reason.
+TEST_F(BrnFetchAheadTest, AFailureAfterManyRowsComesAfterEveryRowBeforeIt) {
+    std::string error;
+    ASSERT_TRUE(db_.RunScript("UPDATE many SET s = 70000 WHERE k = 15000;", error)) << error;
+    struct Case {
+        const char* sql;
+        int status;
+        const char* reason;
+    };
+    const Case cases[] = {
+        // A stored value too large for its SMALLINT column.
+        {"SELECT k, s FROM many ORDER BY k", BRN_ERR_CONVERSION, ""},
+        // The engine's own failure inside a step (no sort, which would meet
+        // it while opening).
+        {"SELECT k, CASE WHEN k = 15000 THEN abs(-9223372036854775807 - 1) ELSE k END FROM many",
+         BRN_ERR_SQL, "integer overflow"},
+    };
+    for (const Case& c : cases) {
+        BrnRequest req(&server_);
+        Open(req, c.sql);
+        int failure = 0;
+        const auto rows = BrnTestFetchAll(server_, req, &failure);
+        EXPECT_EQ(rows.size(), 14999u) << c.sql;
+        EXPECT_EQ(failure, c.status) << c.sql;
+        EXPECT_NE(BrnTestExplain(server_).find(c.reason), std::string::npos) << BrnTestExplain(server_);
+        if (!rows.empty()) {
+            EXPECT_EQ(BrnTestRowTexts(req, rows.back())[0], "14999");
+        }
+    }
+}
+
+// However a cursor ends while its worker is inside a step that would take
+// minutes (the rows after the 300th are far away), it ends at once, and the
+// request opens again from its first row.
+TEST_F(BrnFetchAheadTest, ACursorEndsAtOnceWhileItsWorkerIsInALongStep) {
+    const std::string slow =
+        "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 4000000000) "
+        "SELECT n FROM c WHERE n <= 300 OR n = 4000000000";
+    const std::vector<std::pair<const char*, std::function<void(BrnRequest&)>>> ends = {
+        {"closing the cursor", [this](BrnRequest& req) { EXPECT_EQ(server_.CursorClose(req), 1); }},
+        {"closing the request", [this](BrnRequest& req) { server_.Close(req); }},
+        {"ending the transaction", [this](BrnRequest&) { EXPECT_EQ(server_.RollbackTrans(0, 0), BRN_OK); }},
+        {"opening it again", [](BrnRequest&) {}},
+    };
+    for (const auto& [how, end] : ends) {
+        ASSERT_EQ(server_.StartTrans(1, nullptr), BRN_OK) << BrnTestExplain(server_);
+        BrnRequest req(&server_);
+        Open(req, slow);
+        std::vector<std::vector<BYTE>> rows;
+        int error = 0;
+        while (rows.size() < 300) ASSERT_EQ(Fetch(req, 100, rows, &error), 1) << how;
+        // The worker now steps toward the far row.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto started = std::chrono::steady_clock::now();
+        end(req);
+        ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << how << ": " << BrnTestExplain(server_);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(seconds, 10.0) << how;
+        std::vector<std::vector<BYTE>> first;
+        ASSERT_EQ(Fetch(req, 3, first, &error), 1) << how;
+        EXPECT_EQ(BrnTestRowTexts(req, first[0])[0], "1") << how;
+        server_.CursorClose(req);
+        server_.RollbackTrans(0, 0);
+    }
+}
+
+// Two cursors of one connection, fetched in turns, each read ahead, give
+// every row of their own.
+TEST_F(BrnFetchAheadTest, TwoCursorsOfOneConnectionEachGiveTheirOwnRows) {
+    BrnRequest up(&server_), down(&server_);
+    Open(up, "SELECT k FROM many ORDER BY k");
+    Open(down, "SELECT k FROM many ORDER BY k DESC");
+    std::vector<std::vector<BYTE>> upRows, downRows;
+    int error = 0;
+    bool upMore = true, downMore = true;
+    while (upMore || downMore) {
+        if (upMore) upMore = Fetch(up, 50, upRows, &error) == 1;
+        if (downMore) downMore = Fetch(down, 70, downRows, &error) == 1;
+    }
+    ASSERT_EQ(upRows.size(), 20000u);
+    ASSERT_EQ(downRows.size(), 20000u);
+    for (size_t k = 0; k < 20000; ++k) {
+        ASSERT_EQ(BrnTestRowTexts(up, upRows[k])[0], std::to_string(k + 1));
+        ASSERT_EQ(BrnTestRowTexts(down, downRows[k])[0], std::to_string(20000 - k));
+    }
+}
+
+}  // namespace
