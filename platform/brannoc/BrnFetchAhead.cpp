@@ -72,11 +72,11 @@ bool BrnFetchAhead::Fill(Block& block) {
 }
 
 void BrnFetchAhead::Publish(Block& block, unsigned long rows) {
-    // Sequentially consistent with the caller's note that it waits: either
-    // the caller sees these rows before it sleeps, or the worker sees that
-    // it waits and wakes it under the lock.
+    // Sequentially consistent with the caller's note that it waits (and for
+    // how many rows): either the caller sees these rows before it sleeps, or
+    // the worker sees that it waits and wakes it under the lock.
     block.published.store(rows);
-    if (m_callerWaits.load()) {
+    if (m_callerWaits.load() && rows >= m_wakeAt.load()) {
         { std::lock_guard<std::mutex> lock(m_lock); }
         m_changed.notify_all();
     }
@@ -114,8 +114,14 @@ BrnFetchAhead::Taken BrnFetchAhead::Take(BYTE* dst, unsigned long wanted, size_t
                 lock.lock();
                 continue;
             }
+            // Woken once the rows it wants are there (or the block's end), not
+            // at every row: a caller faster than the worker would otherwise
+            // wake for each one.
+            // A block read through to its capacity awaits only its end.
+            const unsigned long needed = m_readAt + std::min(wanted - taken.rows, block.capacity - m_readAt);
+            m_wakeAt.store(needed);
             m_callerWaits.store(true);
-            m_changed.wait(lock, [&] { return block.published.load() > m_readAt || block.done; });
+            m_changed.wait(lock, [&] { return block.done || (needed > m_readAt && block.published.load() >= needed); });
             m_callerWaits.store(false);
             continue;
         }

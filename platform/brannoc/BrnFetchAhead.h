@@ -102,5 +102,6 @@ private:
     std::atomic<bool> m_stop{false};
     // The caller waits for rows: only then does a published row wake it.
     std::atomic<bool> m_callerWaits{false};
+    std::atomic<unsigned long> m_wakeAt{0};  // the rows of the block it waits for
     std::thread m_worker;
 };

@@ -7,6 +7,7 @@
 #include "BrnTranslate.h"
 #include "BrnTypes.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -72,6 +73,8 @@ public:
     // A fetch met a failure after it had delivered rows; the next fetch
     // call reports it.
     bool HasPendingFailure() const { return pendingFailure_ != 0; }
+    // The cursor's rows are being read ahead on a worker.
+    bool IsFetchingAhead() const { return ahead_ != nullptr; }
 
     // Indicators kept for the statement object.
     BOOL blobClosed = FALSE;
@@ -139,7 +142,17 @@ private:
     int pendingFailure_ = 0;      // a failure met after rows were delivered
     long truncated_ = 0;
     std::string pendingMessage_;
-    // The worker fetching the open cursor's rows ahead, once a first full
-    // batch showed there are many; it uses stmt_, so it goes first.
+    // How long the cursor's batches took and how long the caller worked on
+    // the rows between them, over the last few batches fetched on the
+    // caller's thread: reading ahead pays only for a caller that works.
+    struct FetchPace {
+        std::chrono::steady_clock::time_point lastEnd{};
+        std::chrono::nanoseconds fetching{0}, working{0};
+        int batches = 0;
+    };
+    FetchPace pace_;
+    // The worker fetching the open cursor's rows ahead, once full batches
+    // showed there are many and that the caller works on them; it uses
+    // stmt_, so it goes first.
     std::unique_ptr<BrnFetchAhead> ahead_;
 };

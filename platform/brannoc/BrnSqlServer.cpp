@@ -311,6 +311,7 @@ int BrnSqlServer::OpenAsyncCursor(BrnRequest& req, BOOL) {
     req.cursorOpen_ = req.cursorReady_ = req.cancelled_ = req.ended_ = false;
     req.pendingFailure_ = 0;
     req.truncated_ = 0;
+    req.pace_ = {};
     auto failStart = [&](int status) {
         req.pendingFailure_ = status;
         return 1;
@@ -420,6 +421,8 @@ namespace {
 constexpr size_t kAheadBlockBytes = 256 * 1024;
 constexpr size_t kAheadRowsFewest = 16;
 constexpr size_t kAheadRowsMost = 4096;
+// Full batches on the caller's thread between two looks at its pace.
+constexpr int kPaceBatches = 8;
 
 }  // namespace
 
@@ -452,6 +455,20 @@ void BrnSqlServer::StartFetchAhead(BrnRequest& req, unsigned long batchRows) {
     } catch (const std::system_error&) {
         // No thread to be had: the rows come on the caller's thread as before.
     }
+}
+
+void BrnSqlServer::KeepFetchPace(BrnRequest& req, std::chrono::steady_clock::time_point started,
+                                 unsigned long batchRows) {
+    BrnRequest::FetchPace& pace = req.pace_;
+    pace.lastEnd = std::chrono::steady_clock::now();
+    pace.fetching += pace.lastEnd - started;
+    if (++pace.batches < kPaceBatches) return;
+    // A caller that spends at least a quarter of the fetch's time on the
+    // rows gains that time from a worker; one that only stores them would
+    // lose more to the hand-over than it gains.
+    if (pace.working * 4 >= pace.fetching) StartFetchAhead(req, batchRows);
+    pace.batches = 0;
+    pace.fetching = pace.working = std::chrono::nanoseconds{0};
 }
 
 int BrnSqlServer::TakeAhead(BrnRequest& req, BYTE* dst, unsigned long capacity, size_t stride, unsigned long* rows,
@@ -506,6 +523,8 @@ int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
     if (stride > 0 && area.bytes / stride < capacity) capacity = static_cast<unsigned long>(area.bytes / stride);
     DropBlobs(&req);
     if (req.ahead_) return TakeAhead(req, area.buffer, capacity, stride, rows, error);
+    const auto started = std::chrono::steady_clock::now();
+    if (req.pace_.lastEnd != std::chrono::steady_clock::time_point{}) req.pace_.working += started - req.pace_.lastEnd;
     unsigned long got = 0;
     req.stmt_->BeginFetchBatch();
     while (got < capacity) {
@@ -523,7 +542,7 @@ int BrnSqlServer::BulkFetch(BrnRequest& req, unsigned long* rows, int* error) {
     req.stmt_->EndFetchBatch();
     *rows = got;
     if (!req.pendingFailure_) Succeed();
-    if (got == capacity && !req.ended_ && !req.pendingFailure_) StartFetchAhead(req, capacity);
+    if (got == capacity && !req.ended_ && !req.pendingFailure_) KeepFetchPace(req, started, capacity);
     return got > 0 ? 1 : 0;
 }
 

@@ -153,8 +153,12 @@ private:
     void Forget(BrnRequest* req);
     BrnHandle NewViewHandle(void* data, size_t size);
     int FetchOne(BrnRequest& req, BYTE* dst);
-    // After a full batch, the cursor's next rows are read on a worker while
-    // the caller works through this batch (where the request allows it).
+    // Notes a full batch fetched on the caller's thread and, every few
+    // batches, whether the caller works on the rows long enough for a worker
+    // to read the next ones meanwhile.
+    void KeepFetchPace(BrnRequest& req, std::chrono::steady_clock::time_point started, unsigned long batchRows);
+    // The cursor's next rows are read on a worker while the caller works
+    // through this batch (where the request allows it).
     void StartFetchAhead(BrnRequest& req, unsigned long batchRows);
     // Rows of the worker into the caller's buffer; the rows' end or failure
     // as a fetch on the caller's thread reports them. 1 rows, 0 none.

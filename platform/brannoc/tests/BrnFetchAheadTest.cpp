@@ -1,7 +1,7 @@
-// A cursor with many rows on SQLite is read a block ahead on a worker once a
-// first full batch has been fetched: the rows, their nulls and cut texts, the
-// failures after rows and the ways a cursor ends must read as they do when
-// every row is stepped on the caller's thread.
+// A cursor with many rows on SQLite is read ahead on a worker once a few full
+// batches have shown that the caller works on its rows: the rows, their
+// nulls and cut texts, the failures after rows and the ways a cursor ends
+// must read as they do when every row is stepped on the caller's thread.
 #include "BrnSqlServer.h"
 #include "BrnTestDb.h"
 
@@ -44,16 +44,36 @@ protected:
         ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
         ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
     }
-    // One bulk fetch of up to `rows` rows, each kept apart.
+    // One bulk fetch of up to `rows` rows, each kept apart, by a caller that
+    // then works on them a while (as a report formats them).
     int Fetch(BrnRequest& req, unsigned long rows, std::vector<std::vector<BYTE>>& into, int* error) {
+        const int more = FetchOnly(req, rows, &into, error);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(3 * rows + 20);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        return more;
+    }
+    // Every row by such a caller, in batches of 7; the failure's status, and
+    // whether the rows were read ahead.
+    std::vector<std::vector<BYTE>> FetchAll(BrnRequest& req, int* failure, bool* sawAhead) {
+        std::vector<std::vector<BYTE>> rows;
+        int error = 0;
+        *failure = 0;
+        *sawAhead = false;
+        while (Fetch(req, 7, rows, &error) == 1) *sawAhead = *sawAhead || req.IsFetchingAhead();
+        if (error) *failure = server_.GetLastStatus();
+        return rows;
+    }
+    // A bulk fetch whose rows are kept in `into`, or dropped when it is null.
+    int FetchOnly(BrnRequest& req, unsigned long rows, std::vector<std::vector<BYTE>>* into, int* error) {
         const size_t size = static_cast<size_t>(req.GetRowSize());
         std::vector<BYTE> buffer(size * rows);
         server_.PrepareSqlBuffer(rows, buffer.data(), buffer.size());
         unsigned long got = 0;
         *error = 0;
         const int more = server_.BulkFetch(req, &got, error);
-        for (unsigned long k = 0; k < got; ++k)
-            into.emplace_back(buffer.begin() + static_cast<long>(k * size), buffer.begin() + static_cast<long>((k + 1) * size));
+        for (unsigned long k = 0; into != nullptr && k < got; ++k)
+            into->emplace_back(buffer.begin() + static_cast<long>(k * size), buffer.begin() + static_cast<long>((k + 1) * size));
         return more;
     }
 
@@ -69,7 +89,9 @@ TEST_F(BrnFetchAheadTest, EveryRowArrivesInOrderWithItsNullsAndCutsWhateverTheBa
         std::vector<std::vector<BYTE>> rows;
         int error = 0;
         unsigned long batch = firstBatch;
+        bool sawAhead = false;
         while (Fetch(req, batch, rows, &error) == 1) {
+            sawAhead = sawAhead || req.IsFetchingAhead();
             batch = batch % 13 + firstBatch;
             if (rows.size() > 5000 && rows.size() < 5100) {
                 int single = 0;
@@ -84,6 +106,7 @@ TEST_F(BrnFetchAheadTest, EveryRowArrivesInOrderWithItsNullsAndCutsWhateverTheBa
             }
         }
         ASSERT_EQ(error, 0) << BrnTestExplain(server_);
+        EXPECT_TRUE(sawAhead) << "first batch " << firstBatch;
         ASSERT_EQ(rows.size(), 20000u) << "first batch " << firstBatch;
         for (size_t k = 0; k < rows.size(); ++k) {
             const std::vector<std::string> cells = BrnTestRowTexts(req, rows[k]);
@@ -118,7 +141,9 @@ TEST_F(BrnFetchAheadTest, AFailureAfterManyRowsComesAfterEveryRowBeforeIt) {
         BrnRequest req(&server_);
         Open(req, c.sql);
         int failure = 0;
-        const auto rows = BrnTestFetchAll(server_, req, &failure);
+        bool sawAhead = false;
+        const auto rows = FetchAll(req, &failure, &sawAhead);
+        EXPECT_TRUE(sawAhead) << c.sql;
         EXPECT_EQ(rows.size(), 14999u) << c.sql;
         EXPECT_EQ(failure, c.status) << c.sql;
         EXPECT_NE(BrnTestExplain(server_).find(c.reason), std::string::npos) << BrnTestExplain(server_);
@@ -129,12 +154,12 @@ TEST_F(BrnFetchAheadTest, AFailureAfterManyRowsComesAfterEveryRowBeforeIt) {
 }
 
 // However a cursor ends while its worker is inside a step that would take
-// minutes (the rows after the 300th are far away), it ends at once, and the
+// minutes (the rows after the 3,000th are far away), it ends at once, and the
 // request opens again from its first row.
 TEST_F(BrnFetchAheadTest, ACursorEndsAtOnceWhileItsWorkerIsInALongStep) {
     const std::string slow =
         "WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 4000000000) "
-        "SELECT n FROM c WHERE n <= 300 OR n = 4000000000";
+        "SELECT n FROM c WHERE n <= 3000 OR n = 4000000000";
     const std::vector<std::pair<const char*, std::function<void(BrnRequest&)>>> ends = {
         {"closing the cursor", [this](BrnRequest& req) { EXPECT_EQ(server_.CursorClose(req), 1); }},
         {"closing the request", [this](BrnRequest& req) { server_.Close(req); }},
@@ -147,7 +172,8 @@ TEST_F(BrnFetchAheadTest, ACursorEndsAtOnceWhileItsWorkerIsInALongStep) {
         Open(req, slow);
         std::vector<std::vector<BYTE>> rows;
         int error = 0;
-        while (rows.size() < 300) ASSERT_EQ(Fetch(req, 100, rows, &error), 1) << how;
+        while (rows.size() < 3000) ASSERT_EQ(Fetch(req, 100, rows, &error), 1) << how;
+        ASSERT_TRUE(req.IsFetchingAhead()) << how;
         // The worker now steps toward the far row.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const auto started = std::chrono::steady_clock::now();
@@ -172,16 +198,34 @@ TEST_F(BrnFetchAheadTest, TwoCursorsOfOneConnectionEachGiveTheirOwnRows) {
     std::vector<std::vector<BYTE>> upRows, downRows;
     int error = 0;
     bool upMore = true, downMore = true;
+    bool sawAhead = false;
     while (upMore || downMore) {
         if (upMore) upMore = Fetch(up, 50, upRows, &error) == 1;
         if (downMore) downMore = Fetch(down, 70, downRows, &error) == 1;
+        sawAhead = sawAhead || (up.IsFetchingAhead() && down.IsFetchingAhead());
     }
     ASSERT_EQ(upRows.size(), 20000u);
     ASSERT_EQ(downRows.size(), 20000u);
+    EXPECT_TRUE(sawAhead);
     for (size_t k = 0; k < 20000; ++k) {
         ASSERT_EQ(BrnTestRowTexts(up, upRows[k])[0], std::to_string(k + 1));
         ASSERT_EQ(BrnTestRowTexts(down, downRows[k])[0], std::to_string(20000 - k));
     }
+}
+
+// A caller that does nothing with its rows between batches would lose more
+// to the hand-over than a worker could gain it: its rows stay on its thread.
+TEST_F(BrnFetchAheadTest, ACallerThatOnlyTakesItsRowsFetchesThemItself) {
+    BrnRequest req(&server_);
+    Open(req, "SELECT k, v, r, z FROM many ORDER BY k");
+    int error = 0;
+    long batches = 0;
+    while (FetchOnly(req, 100, nullptr, &error) == 1) {
+        ++batches;
+        ASSERT_FALSE(req.IsFetchingAhead()) << "batch " << batches;
+    }
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(batches, 200);
 }
 
 }  // namespace
