@@ -48,12 +48,13 @@ BOOL IsPlainValue(const AtQCol& column) {
 // a plain value would show one list row's value. Such a cell column is
 // aggregated by its cell's kind over the groups of both edges, the column
 // edge first, as the report wizard's cells are: sum ( value ) for columns,
-// rows. Cells that already hold an aggregate stay as they are. Until Keep,
+// rows. Cells that already hold an aggregate, and cells over columns that
+// are not the inner query's own, stay as they are. Until Keep,
 // the columns take their plain values back when this goes (a crosstab that
 // could not be built leaves its list query as it was).
 class PlainCellAggregates {
 public:
-    PlainCellAggregates(const CObList& cells, const CObList& rows, const CObList& columnItems);
+    PlainCellAggregates(const AtQuery& inner, const CObList& cells, const CObList& rows, const CObList& columnItems);
     ~PlainCellAggregates();
     PlainCellAggregates(const PlainCellAggregates&) = delete;
     PlainCellAggregates& operator=(const PlainCellAggregates&) = delete;
@@ -63,14 +64,15 @@ private:
     std::vector<std::pair<AtQCol*, AtExpr*>> m_plain;
 };
 
-PlainCellAggregates::PlainCellAggregates(const CObList& cells, const CObList& rows, const CObList& columnItems) {
+PlainCellAggregates::PlainCellAggregates(const AtQuery& inner, const CObList& cells, const CObList& rows,
+                                         const CObList& columnItems) {
     for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) {
         const auto* pSpec = dynamic_cast<const DetailSpec*>(cells.GetNext(pos));
         if (pSpec == nullptr || pSpec->GetAggregateKind() < XtabAggregate::Sum ||
             pSpec->GetAggregateKind() > XtabAggregate::Average)
             continue;
         AtQCol* pColumn = pSpec->GetColumn();
-        if (pColumn == nullptr || !IsPlainValue(*pColumn)) continue;
+        if (pColumn == nullptr || inner.GetOwnColumns().Find(pColumn) == nullptr || !IsPlainValue(*pColumn)) continue;
         auto* pExpr = new AtExpr(AtExpr::KindCalculation);
         pExpr->SetName(pColumn->GetName());
         pExpr->AddToken(pSpec->CreateAggregateToken());
@@ -163,7 +165,7 @@ CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& row
     // a column it no longer has.
     if (pSourceCrosstab != nullptr) pCrosstab->CopyFiltersOf(*pSourceCrosstab);
 
-    PlainCellAggregates aggregates(buildCells, buildRows, buildColumns);
+    PlainCellAggregates aggregates(*pInner, buildCells, buildRows, buildColumns);
     pCrosstab->m_nBuildMode = 1;
     pCrosstab->m_pMadeFrom = pSourceCrosstab;
     AtXtabSnapshotTable* pSnapshot = pCrosstab->GetXtabSnapshot();
@@ -276,6 +278,8 @@ AtXtabQuery* AtXtabQuery::UpdateCrosstab(AtXtabQuery* pCrosstab, const CObList& 
     if (bCellsChanged) {
         pCrosstab->AdoptCellSpecs(cells);
         cells.RemoveAll();
+        // New cells over plain values are aggregated as the first ones were.
+        PlainCellAggregates(*pInner, pCrosstab->m_cellSpecs, pCrosstab->m_rowItems, pCrosstab->m_columnItems).Keep();
         CObList cellColumns;
         for (POSITION pos = pCrosstab->m_cellSpecs.GetHeadPosition(); pos != nullptr;)
             cellColumns.AddTail(static_cast<DetailSpec*>(pCrosstab->m_cellSpecs.GetNext(pos))->GetColumn());

@@ -166,6 +166,29 @@ TEST_P(XtabPlainCells, EachCellKindAggregatesThePlainValuesOfItsPair) {
     }
 }
 
+TEST_P(XtabPlainCells, ACellAddedByAnUpdateIsAggregatedAndTheSummedOneIsNotSummedTwice) {
+    AtPowerQuery* pList = NewCustomerList(true);
+    CObList marked, cells;
+    marked.AddTail(m_pLimit);
+    pList->MarkColumns(marked);
+    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pMade = Pivot(pList, cells);
+    ASSERT_NE(pMade, nullptr);
+    auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
+
+    // The contact joins the cells: counted per pair, the limit's sum as
+    // it was.
+    CObList rows, columnItems, update;
+    rows.AddTail(m_pRegion);
+    columnItems.AddTail(m_pStaff);
+    update.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
+    update.AddTail(new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, FALSE, nullptr, 0));
+    EXPECT_EQ(AtXtabQuery::UpdateCrosstab(pCrosstab, rows, columnItems, update, FALSE), pCrosstab);
+    ASSERT_TRUE(pMade->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pMade));
+    ExpectSameCells(CellsOf(*pMade),
+                    GroupedCells("SUM(credit_limit), COUNT(contact_name)", {"Credit Limit", "Contact Name"}));
+}
+
 TEST_P(XtabPlainCells, ACrosstabThatCannotBeBuiltLeavesTheListsValuesPlain) {
     // The table is gone: the make fails and the list comes back with its
     // credit limits and contacts as they were, no aggregate around them.
