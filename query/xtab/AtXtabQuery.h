@@ -75,9 +75,8 @@ public:
     // A crosstab of the list query (or a crosstab re-arranged, which is
     // deleted once the new one is built, its filters going to the new one):
     // the row columns and the column items are grouped, the cells default to
-    // the query's detail columns when none is marked (into cells), a cell
-    // over a plain value is aggregated by its kind over the groups of both
-    // edges in the inner query, and the first result is built. The result says whether a crosstab was made; when not, the
+    // the query's detail columns when none is marked (into cells), and the
+    // first result is built. The result says whether a crosstab was made; when not, the
     // given query comes back as it was.
     [[nodiscard]] static CrosstabMakeResult MakeCrosstab(AtQuery* pQuery, const CObList& rows,
                                                          const CObList& columnItems, CObList& cells);

@@ -3,10 +3,7 @@
 #include "query/xtab/AtXtabQuery.h"
 
 #include "AtExpr.h"
-#include "AtExprReferenceTokens.h"
-#include "AtExprStructuralTokens.h"
 #include "AtQCol.h"
-#include "AtQRef.h"
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "DetailSpec.h"
@@ -17,9 +14,6 @@
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 #include "query/snapshot/AtXtabSnapshotTable.h"
-
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -38,78 +32,6 @@ void DeleteSpecs(CObList& cells) {
     cells.RemoveAll();
 }
 
-// A value of each list row, with no aggregate of its own or through the
-// columns it reads.
-BOOL IsPlainValue(const AtQCol& column) {
-    return column.GetExpression() != nullptr && !column.IsSummary() && !column.HasAggregateThroughReferences();
-}
-
-// The pivot takes one inner row per row and column heading, so a cell over
-// a plain value would show one list row's value. Such a cell column is
-// aggregated by its cell's kind over the groups of both edges, the column
-// edge first, as the report wizard's cells are: sum ( value ) for columns,
-// rows. Cells that already hold an aggregate, and cells over columns that
-// are not the inner query's own, stay as they are. Until Keep,
-// the columns take their plain values back when this goes (a crosstab that
-// could not be built leaves its list query as it was).
-class PlainCellAggregates {
-public:
-    PlainCellAggregates(const AtQuery& inner, const CObList& cells, const CObList& rows, const CObList& columnItems);
-    ~PlainCellAggregates();
-    PlainCellAggregates(const PlainCellAggregates&) = delete;
-    PlainCellAggregates& operator=(const PlainCellAggregates&) = delete;
-    void Keep();
-
-private:
-    std::vector<std::pair<AtQCol*, AtExpr*>> m_plain;
-};
-
-PlainCellAggregates::PlainCellAggregates(const AtQuery& inner, const CObList& cells, const CObList& rows,
-                                         const CObList& columnItems) {
-    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) {
-        const auto* pSpec = dynamic_cast<const DetailSpec*>(cells.GetNext(pos));
-        if (pSpec == nullptr || pSpec->GetAggregateKind() < XtabAggregate::Sum ||
-            pSpec->GetAggregateKind() > XtabAggregate::Average)
-            continue;
-        AtQCol* pColumn = pSpec->GetColumn();
-        if (pColumn == nullptr || inner.GetOwnColumns().Find(pColumn) == nullptr || !IsPlainValue(*pColumn)) continue;
-        auto* pExpr = new AtExpr(AtExpr::KindCalculation);
-        pExpr->SetName(pColumn->GetName());
-        pExpr->AddToken(pSpec->CreateAggregateToken());
-        pExpr->AddToken(new AtExprLeftParenthesis);
-        pExpr->AppendTokenCopies(pColumn->GetExpression()->GetTokens());
-        pExpr->AddToken(new AtExprRightParenthesis);
-        pExpr->AddToken(new AtExprBreakFor);
-        BOOL bFirst = TRUE;
-        for (const CObList* pEdge : {&columnItems, &rows}) {
-            ForEachQCol(*pEdge, [&](AtQCol* c) {
-                if (!bFirst) pExpr->AddToken(new AtExprComma);
-                bFirst = FALSE;
-                pExpr->AddToken(new AtExprAtValue(new AtQRef(InnerColumnOf(c))));
-            });
-        }
-        AtExpr* pPlain = CloneAs(pColumn->GetExpression(), ZEL_ARCHIVE_PROMPT_COPY);
-        // An aggregate the value does not take (a sum of texts) leaves the
-        // cell as it was.
-        if (pPlain == nullptr || !pExpr->Parse()) {
-            delete pPlain;
-            delete pExpr;
-            continue;
-        }
-        pColumn->SetExpression(pExpr, TRUE);
-        m_plain.emplace_back(pColumn, pPlain);
-    }
-}
-
-PlainCellAggregates::~PlainCellAggregates() {
-    for (auto& [pColumn, pPlain] : m_plain) pColumn->SetExpression(pPlain, TRUE);
-}
-
-void PlainCellAggregates::Keep() {
-    for (auto& entry : m_plain) delete entry.second;
-    m_plain.clear();
-}
-
 }  // namespace
 
 CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& rows, const CObList& columnItems,
@@ -121,9 +43,9 @@ CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& row
     ForEachQCol(rows, [&](AtQCol* c) {
         if (c->GetGroupingKind() != QColGrouping::Grouped) pSource->GroupColumn(c, 0, TRUE);
     });
-    // The column headings are groups of the list too: the pivot reads one
-    // row per group, and a column dropped across the list may not be one
-    // yet. (A crosstab's column items are inner groups already.)
+    // The column headings are groups of the list too: the pivot reads the
+    // rows group by group, and a column dropped across the list may not be
+    // one yet. (A crosstab's column items are inner groups already.)
     if (!pSource->IsXtabQuery()) {
         ForEachQCol(columnItems, [&](AtQCol* c) {
             if (c->GetGroupingKind() != QColGrouping::Grouped) pSource->GroupColumn(c, 0, TRUE);
@@ -165,7 +87,6 @@ CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& row
     // a column it no longer has.
     if (pSourceCrosstab != nullptr) pCrosstab->CopyFiltersOf(*pSourceCrosstab);
 
-    PlainCellAggregates aggregates(*pInner, buildCells, buildRows, buildColumns);
     pCrosstab->m_nBuildMode = 1;
     pCrosstab->m_pMadeFrom = pSourceCrosstab;
     AtXtabSnapshotTable* pSnapshot = pCrosstab->GetXtabSnapshot();
@@ -173,7 +94,6 @@ CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& row
     pCrosstab->m_pMadeFrom = nullptr;
     pCrosstab->m_nBuildMode = 0;
     if (bBuilt) {
-        aggregates.Keep();
         if (pSourceCrosstab != nullptr) {
             // Its cells were the pattern of the new crosstab's; it goes.
             DeleteSpecs(cells);
@@ -278,8 +198,6 @@ AtXtabQuery* AtXtabQuery::UpdateCrosstab(AtXtabQuery* pCrosstab, const CObList& 
     if (bCellsChanged) {
         pCrosstab->AdoptCellSpecs(cells);
         cells.RemoveAll();
-        // New cells over plain values are aggregated as the first ones were.
-        PlainCellAggregates(*pInner, pCrosstab->m_cellSpecs, pCrosstab->m_rowItems, pCrosstab->m_columnItems).Keep();
         CObList cellColumns;
         for (POSITION pos = pCrosstab->m_cellSpecs.GetHeadPosition(); pos != nullptr;)
             cellColumns.AddTail(static_cast<DetailSpec*>(pCrosstab->m_cellSpecs.GetNext(pos))->GetColumn());

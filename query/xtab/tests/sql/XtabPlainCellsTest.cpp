@@ -1,7 +1,8 @@
 // A crosstab made from a list whose cell columns are plain values (no
 // aggregate of their own): each cell is the aggregate of its kind over the
 // list rows of its row and column headings, as a GROUP BY of the same rows
-// gives it (NULLs as the database treats them), on SQLite and PostgreSQL.
+// gives it (NULLs as the database treats them), on SQLite and PostgreSQL;
+// the list under the crosstab keeps its values as they are.
 // The customers make a small fixture: credit limits by region (rows) and
 // sales person (columns), several customers to a pair, some without a
 // limit, a contact or a sales person.
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "DetailSpec.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 #include "query/xtab/AtXtabQuery.h"
 
 using namespace sqlq;
@@ -166,7 +169,31 @@ TEST_P(XtabPlainCells, EachCellKindAggregatesThePlainValuesOfItsPair) {
     }
 }
 
-TEST_P(XtabPlainCells, ACellAddedByAnUpdateIsAggregatedAndTheSummedOneIsNotSummedTwice) {
+TEST_P(XtabPlainCells, TheTotalsAcrossTheSalesPeopleAddThePairsUp) {
+    // Each region's total across its sales people: the sum of the limits
+    // and the number of contacts of all its customers (the counts of the
+    // pairs added up, not the pairs counted).
+    AtPowerQuery* pList = NewCustomerList(true);
+    CObList marked, cells;
+    marked.AddTail(m_pLimit);
+    marked.AddTail(m_pContact);
+    pList->MarkColumns(marked);
+    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, TRUE, nullptr, 0));
+    cells.AddTail(new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, TRUE, nullptr, 0));
+    std::unique_ptr<AtQuery> pCrosstab = Pivot(pList, cells);
+    ASSERT_NE(pCrosstab, nullptr);
+    Cells want = GroupedCells("SUM(credit_limit), COUNT(contact_name)", {"Credit Limit", "Contact Name"});
+    const std::string sum = ZelGetString(IDS_CROSSTAB_LABEL_SUM);
+    const std::string count = ZelGetString(IDS_CROSSTAB_LABEL_COUNT);
+    for (const auto& row : m_oracle.Rows(
+             "SELECT region_code, SUM(credit_limit), COUNT(contact_name) FROM customers GROUP BY region_code")) {
+        want[Trimmed(row[0])][sum + " Credit Limit"] = row[1];
+        want[Trimmed(row[0])][count + " Contact Name"] = row[2];
+    }
+    ExpectSameCells(CellsOf(*pCrosstab), want);
+}
+
+TEST_P(XtabPlainCells, ACellThatAnUpdateAddsOverAPlainValueIsAggregatedToo) {
     AtPowerQuery* pList = NewCustomerList(true);
     CObList marked, cells;
     marked.AddTail(m_pLimit);
@@ -176,8 +203,8 @@ TEST_P(XtabPlainCells, ACellAddedByAnUpdateIsAggregatedAndTheSummedOneIsNotSumme
     ASSERT_NE(pMade, nullptr);
     auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
 
-    // The contact joins the cells: counted per pair, the limit's sum as
-    // it was.
+    // The contact joins the cells: counted per pair beside the limit's
+    // sum.
     CObList rows, columnItems, update;
     rows.AddTail(m_pRegion);
     columnItems.AddTail(m_pStaff);
@@ -189,26 +216,22 @@ TEST_P(XtabPlainCells, ACellAddedByAnUpdateIsAggregatedAndTheSummedOneIsNotSumme
                     GroupedCells("SUM(credit_limit), COUNT(contact_name)", {"Credit Limit", "Contact Name"}));
 }
 
-TEST_P(XtabPlainCells, ACrosstabThatCannotBeBuiltLeavesTheListsValuesPlain) {
-    // The table is gone: the make fails and the list comes back with its
-    // credit limits and contacts as they were, no aggregate around them.
+TEST_P(XtabPlainCells, TheListUnderTheCrosstabKeepsItsPlainValuesAndComesBackAsItWas) {
+    // The pivot aggregates, not the list: its columns stay as the user made
+    // them, and the crosstab turned back into its list shows every customer.
     AtPowerQuery* pList = NewCustomerList(true);
-    std::string error;
-    ASSERT_TRUE(m_db.RunScript("ALTER TABLE customers RENAME TO former_customers", error)) << error;
-    CObList rows, columnItems, cells;
-    rows.AddTail(m_pRegion);
-    columnItems.AddTail(m_pStaff);
-    const CrosstabMakeResult made = AtXtabQuery::MakeCrosstab(pList, rows, columnItems, cells);
-    std::unique_ptr<AtQuery> pBack(made.pQuery);
-    EXPECT_FALSE(made.bMade);
-    EXPECT_EQ(made.pQuery, pList);
+    CObList cells;
+    std::unique_ptr<AtQuery> pMade = Pivot(pList, cells);
+    ASSERT_NE(pMade, nullptr);
     for (AtQCol* pColumn : {m_pLimit, m_pContact}) {
         SCOPED_TRACE(pColumn->GetName().Str());
         ASSERT_NE(pColumn->GetExpression(), nullptr);
         EXPECT_FALSE(pColumn->IsSummary());
-        EXPECT_EQ(pColumn->GetExpression()->GetTokens().size(), 1u);
     }
-    for (POSITION pos = cells.GetHeadPosition(); pos != nullptr;) delete cells.GetNext(pos);
+    std::unique_ptr<AtQuery> pBack(AtXtabQuery::RevertToInnerQuery(static_cast<AtXtabQuery*>(pMade.release())));
+    ASSERT_EQ(pBack.get(), pList);
+    ASSERT_TRUE(pBack->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pBack));
+    EXPECT_EQ(AllRows(*pBack).size(), m_oracle.Rows("SELECT customer_id FROM customers").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, XtabPlainCells, ::testing::Values("SQLite", "PostgreSQL"));
