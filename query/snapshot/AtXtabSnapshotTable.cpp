@@ -109,12 +109,7 @@ AtQCol* CloneOutputColumn(AtQCol& source) {
 // Expression data type of numbers.
 constexpr int kNumberType = 2;
 
-// An average that is the cell over the cell of a second column (a sum of
-// amounts over a sum of counts), rather than an average of the cells.
-BOOL IsAverageOverSecondColumn(const DetailSpec& cell) {
-    return cell.GetTotalFunction() == 1 && cell.GetAggregateKind() == XtabAggregate::Average &&
-           cell.GetSecondColumn() != nullptr;
-}
+using xtabcells::IsAverageOverSecondColumn;
 
 // aggregate ( detail cell ) for row-edge columns of the detail table.
 AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
@@ -219,7 +214,7 @@ struct AtXtabSnapshotTable::Pivot {
     CObList extras;  // the extra output columns
     // Cell columns are named after the column-edge values in plain text.
     QueryPlainValueFormat nameFormat;
-    // Some cell aggregates plain values: every inner row is read, not only
+    // Some cells aggregate plain values: every inner row is read, not only
     // the first of each group.
     bool bReadsEveryRow = false;
 

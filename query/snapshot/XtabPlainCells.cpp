@@ -86,9 +86,16 @@ PlainResult Encoded(const AtQCol& cell, const BrnValue& value) {
 
 }  // namespace
 
+BOOL IsAverageOverSecondColumn(const DetailSpec& cell) {
+    return cell.GetTotalFunction() == 1 && cell.GetAggregateKind() == XtabAggregate::Average &&
+           cell.GetSecondColumn() != nullptr;
+}
+
 int PlainAggregateKind(const DetailSpec* pSpec, const AtQCol& column) {
     if (pSpec == nullptr) return 0;
-    const int nKind = pSpec->GetAggregateKind();
+    // An average over a second column is this cell's sum over the second
+    // column's cell.
+    const int nKind = IsAverageOverSecondColumn(*pSpec) ? XtabAggregate::Sum : pSpec->GetAggregateKind();
     if (nKind < XtabAggregate::Sum || nKind > XtabAggregate::Average) return 0;
     if (column.IsSummary() || column.HasAggregateThroughReferences()) return 0;
     const int nSqlType = column.GetSqlType();

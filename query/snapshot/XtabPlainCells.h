@@ -20,10 +20,15 @@ class DetailSpec;
 
 namespace xtabcells {
 
+// An average that is the cell over the cell of a second column (a sum of
+// amounts over a sum of counts), rather than an average of the cells.
+BOOL IsAverageOverSecondColumn(const DetailSpec& cell);
+
 // The aggregate (XtabAggregate::Sum to Average) the pivot computes for a
 // cell over the inner column; 0 when the cell takes one inner row's value:
 // the column holds an aggregate, the cell asks for none of these, or a sum
-// or average of a column that holds no numbers.
+// or average of a column that holds no numbers. The amounts of an average
+// over a second column are summed.
 int PlainAggregateKind(const DetailSpec* pSpec, const AtQCol& column);
 
 // A generated cell column takes the type of the aggregate's result: a

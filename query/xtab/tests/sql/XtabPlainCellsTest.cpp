@@ -193,6 +193,28 @@ TEST_P(XtabPlainCells, TheTotalsAcrossTheSalesPeopleAddThePairsUp) {
     ExpectSameCells(CellsOf(*pCrosstab), want);
 }
 
+TEST_P(XtabPlainCells, AnAverageOverASecondColumnIsTheSumOverItsCell) {
+    // The limit per contact of each pair: the pair's limits summed, over
+    // the pair's count of contacts (the count's own cell goes).
+    AtPowerQuery* pList = NewCustomerList(true);
+    CObList marked, cells;
+    marked.AddTail(m_pLimit);
+    marked.AddTail(m_pContact);
+    pList->MarkColumns(marked);
+    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Average, FALSE, FALSE, m_pContact, 0));
+    cells.AddTail(new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, FALSE, nullptr, 0));
+    std::unique_ptr<AtQuery> pCrosstab = Pivot(pList, cells);
+    ASSERT_NE(pCrosstab, nullptr);
+    const Cells want = GroupedCells(
+        "CASE WHEN COUNT(contact_name) > 0 THEN SUM(credit_limit) / COUNT(contact_name) END", {"Credit Limit"});
+    Cells got = CellsOf(*pCrosstab);
+    // Division by a count of none gives no value either way.
+    for (auto& [region, byName] : got)
+        for (auto it = byName.begin(); it != byName.end();)
+            it = it->first.find("Contact Name") != std::string::npos ? byName.erase(it) : std::next(it);
+    ExpectSameCells(got, want);
+}
+
 TEST_P(XtabPlainCells, ACellThatAnUpdateAddsOverAPlainValueIsAggregatedToo) {
     AtPowerQuery* pList = NewCustomerList(true);
     CObList marked, cells;
