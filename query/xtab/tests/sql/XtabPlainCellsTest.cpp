@@ -8,6 +8,7 @@
 // limit, a contact or a sales person.
 #include "EngineQueryFixture.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,16 @@ protected:
             return nullptr;
         }
         return pMade;
+    }
+    // The same with the given cells, their columns marked as the cells.
+    std::unique_ptr<AtQuery> PivotMarked(AtPowerQuery* pList, std::initializer_list<DetailSpec*> specs) {
+        CObList marked, cells;
+        for (DetailSpec* pSpec : specs) {
+            marked.AddTail(pSpec->GetColumn());
+            cells.AddTail(pSpec);
+        }
+        pList->MarkColumns(marked);
+        return Pivot(pList, cells);
     }
     static Cells CellsOf(AtQuery& crosstab) {
         CObList columns;
@@ -159,11 +170,8 @@ TEST_P(XtabPlainCells, EachCellKindAggregatesThePlainValuesOfItsPair) {
         AtPowerQuery* pList = NewCustomerList(true);
         AtQCol* pCell = c.bContact ? m_pContact : m_pLimit;
         // The one cell; the other plain column stays in the list beside it.
-        CObList marked, cells;
-        marked.AddTail(pCell);
-        pList->MarkColumns(marked);
-        cells.AddTail(new DetailSpec(pCell, {1, 1}, 1, c.nKind, FALSE, FALSE, nullptr, 0));
-        std::unique_ptr<AtQuery> pCrosstab = Pivot(pList, cells);
+        std::unique_ptr<AtQuery> pCrosstab =
+            PivotMarked(pList, {new DetailSpec(pCell, {1, 1}, 1, c.nKind, FALSE, FALSE, nullptr, 0)});
         if (pCrosstab == nullptr) continue;
         ExpectSameCells(CellsOf(*pCrosstab), GroupedCells(c.sql, {}));
     }
@@ -174,13 +182,9 @@ TEST_P(XtabPlainCells, TheTotalsAcrossTheSalesPeopleAddThePairsUp) {
     // and the number of contacts of all its customers (the counts of the
     // pairs added up, not the pairs counted).
     AtPowerQuery* pList = NewCustomerList(true);
-    CObList marked, cells;
-    marked.AddTail(m_pLimit);
-    marked.AddTail(m_pContact);
-    pList->MarkColumns(marked);
-    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, TRUE, nullptr, 0));
-    cells.AddTail(new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, TRUE, nullptr, 0));
-    std::unique_ptr<AtQuery> pCrosstab = Pivot(pList, cells);
+    std::unique_ptr<AtQuery> pCrosstab =
+        PivotMarked(pList, {new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, TRUE, nullptr, 0),
+                            new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, TRUE, nullptr, 0)});
     ASSERT_NE(pCrosstab, nullptr);
     Cells want = GroupedCells("SUM(credit_limit), COUNT(contact_name)", {"Credit Limit", "Contact Name"});
     const std::string sum = ZelGetString(IDS_CROSSTAB_LABEL_SUM);
@@ -197,13 +201,9 @@ TEST_P(XtabPlainCells, AnAverageOverASecondColumnIsTheSumOverItsCell) {
     // The limit per contact of each pair: the pair's limits summed, over
     // the pair's count of contacts (the count's own cell goes).
     AtPowerQuery* pList = NewCustomerList(true);
-    CObList marked, cells;
-    marked.AddTail(m_pLimit);
-    marked.AddTail(m_pContact);
-    pList->MarkColumns(marked);
-    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Average, FALSE, FALSE, m_pContact, 0));
-    cells.AddTail(new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pCrosstab = Pivot(pList, cells);
+    std::unique_ptr<AtQuery> pCrosstab =
+        PivotMarked(pList, {new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Average, FALSE, FALSE, m_pContact, 0),
+                            new DetailSpec(m_pContact, {1, 1}, 1, XtabAggregate::Count, FALSE, FALSE, nullptr, 0)});
     ASSERT_NE(pCrosstab, nullptr);
     const Cells want = GroupedCells(
         "CASE WHEN COUNT(contact_name) > 0 THEN SUM(credit_limit) / COUNT(contact_name) END", {"Credit Limit"});
@@ -217,11 +217,8 @@ TEST_P(XtabPlainCells, AnAverageOverASecondColumnIsTheSumOverItsCell) {
 
 TEST_P(XtabPlainCells, ACellThatAnUpdateAddsOverAPlainValueIsAggregatedToo) {
     AtPowerQuery* pList = NewCustomerList(true);
-    CObList marked, cells;
-    marked.AddTail(m_pLimit);
-    pList->MarkColumns(marked);
-    cells.AddTail(new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0));
-    std::unique_ptr<AtQuery> pMade = Pivot(pList, cells);
+    std::unique_ptr<AtQuery> pMade =
+        PivotMarked(pList, {new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Sum, FALSE, FALSE, nullptr, 0)});
     ASSERT_NE(pMade, nullptr);
     auto* pCrosstab = static_cast<AtXtabQuery*>(pMade.get());
 
