@@ -225,13 +225,20 @@ BOOL AtLocalSnapShotTable::WriteCells(const std::vector<Cell>& cells) {
     row.reserve(m_writer.GetRowWidth());
     size_t nCell = 0;
     for (const SnapshotColumnEntry& entry : m_entries) {
-        const Cell cell = nCell < cells.size() ? cells[nCell] : Cell{};
+        static const Cell kNullCell{};
+        const Cell& cell = nCell < cells.size() ? cells[nCell] : kNullCell;
         ++nCell;
-        if (cell.bNumber) {
+        // A value of the writer's own, zero-padded to the width; not null.
+        const auto appendValue = [&](const void* pBytes, size_t nBytes) {
             const size_t nStart = row.size();
             row.resize(nStart + entry.dwWidth, 0);
-            std::memcpy(row.data() + nStart, &cell.nNumber, std::min<size_t>(entry.dwWidth, sizeof cell.nNumber));
+            std::memcpy(row.data() + nStart, pBytes, std::min<size_t>(entry.dwWidth, nBytes));
             if (entry.IsNullable()) row.push_back(0);
+        };
+        if (cell.bNumber) {
+            appendValue(&cell.nNumber, sizeof cell.nNumber);
+        } else if (!cell.value.empty() && !cell.bNull) {
+            appendValue(cell.value.data(), cell.value.size());
         } else {
             AppendCell(row, cell.bNull ? nullptr : cell.pColumn, cell.dwRow, entry);
         }

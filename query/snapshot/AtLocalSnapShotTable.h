@@ -104,6 +104,9 @@ public:
         BOOL bNull = FALSE;
         BOOL bNumber = FALSE;
         LONG nNumber = 0;
+        // A value worked out by the writer, in the column's row layout
+        // (written when not empty and not null).
+        std::vector<BYTE> value;
     };
     // A row of one cell per column in use; a cell without a column is null.
     BOOL WriteCells(const std::vector<Cell>& cells);

@@ -23,6 +23,7 @@
 #include "data/snapfile/SnapshotFileReader.h"
 #include "data/snapfile/TypedValue.h"
 #include "query/snapshot/SnapshotQueryRows.h"
+#include "query/snapshot/XtabPlainCells.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,12 +109,7 @@ AtQCol* CloneOutputColumn(AtQCol& source) {
 // Expression data type of numbers.
 constexpr int kNumberType = 2;
 
-// An average that is the cell over the cell of a second column (a sum of
-// amounts over a sum of counts), rather than an average of the cells.
-BOOL IsAverageOverSecondColumn(const DetailSpec& cell) {
-    return cell.GetTotalFunction() == 1 && cell.GetAggregateKind() == XtabAggregate::Average &&
-           cell.GetSecondColumn() != nullptr;
-}
+using xtabcells::IsAverageOverSecondColumn;
 
 // aggregate ( detail cell ) for row-edge columns of the detail table.
 AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
@@ -121,11 +117,14 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
     AtExprToken* pAggregate = pSpec != nullptr ? pSpec->CreateAggregateToken() : nullptr;
     // The subtotal of an average over a second column sums the amounts up:
     // divided by the second column's subtotal it is the average of the
-    // whole row.
+    // whole row. The pivot's own counts of plain values add up too.
+    const AtQCol* pInner = column.GetAssociatedColumn();
+    const BOOL bCountedByPivot = pInner != nullptr && pSpec != nullptr &&
+                                 xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Count;
     if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage ||
-        IsAverageOverSecondColumn(*pSpec)) {
+        IsAverageOverSecondColumn(*pSpec) || bCountedByPivot) {
         delete pAggregate;
-        pAggregate = CreateExprToken(column.GetDataType() == kNumberType ? TokId::Sum : TokId::Count);
+        pAggregate = CreateExprToken(column.GetDataType() == kNumberType || bCountedByPivot ? TokId::Sum : TokId::Count);
     }
     auto* pExpr = new AtExpr(AtExpr::KindCalculation);
     pExpr->SetName(column.GetName());
@@ -199,6 +198,7 @@ struct AtXtabSnapshotTable::Pivot {
         int nCell;                      // a full combination's cell index
         std::vector<TypedValue> combo;  // a subtotal's combination
         bool bSubtotal = false;
+        int nPlainKind = 0;  // the aggregate the pivot computes (XtabPlainCells.h)
     };
 
     AtQuery& inner;
@@ -214,11 +214,19 @@ struct AtXtabSnapshotTable::Pivot {
     CObList extras;  // the extra output columns
     // Cell columns are named after the column-edge values in plain text.
     QueryPlainValueFormat nameFormat;
+    // Some cells aggregate plain values: every inner row is read, not only
+    // the first of each group.
+    bool bReadsEveryRow = false;
 
     Pivot(AtQuery& query, const CObList& rowEdges, const CObList& columnEdges, const CObList& cellSpecs)
         : inner(query), rows(ToVector(rowEdges)), columns(ToVector(columnEdges)), specs(cellSpecs) {
         query.GetGroupColumnsByLevel(groupColumns);
         groupColumns.erase(std::remove(groupColumns.begin(), groupColumns.end(), nullptr), groupColumns.end());
+        for (POSITION pos = specs.GetHeadPosition(); pos != nullptr && !bReadsEveryRow;) {
+            const auto* pSpec = dynamic_cast<const DetailSpec*>(specs.GetNext(pos));
+            bReadsEveryRow = pSpec != nullptr && pSpec->GetColumn() != nullptr && pSpec->GetColumn()->IsDetailColumn() &&
+                             xtabcells::PlainAggregateKind(pSpec, *pSpec->GetColumn()) != 0;
+        }
     }
 
     static Node* Insert(Node& parent, TypedValue&& value, int nDirection) {
@@ -250,7 +258,7 @@ struct AtXtabSnapshotTable::Pivot {
 
     // The row and column trees; FALSE when the user stopped.
     BOOL Scan() {
-        for (DWORD dwRow = 0; RowExists(inner, dwRow); dwRow = NextGroupStart(dwRow)) {
+        for (DWORD dwRow = 0; RowExists(inner, dwRow); dwRow = bReadsEveryRow ? dwRow + 1 : NextGroupStart(dwRow)) {
             Node* pColumnNode = &columnRoot;
             for (AtQCol* pColumn : columns) pColumnNode = Insert(*pColumnNode, ReadValue(*pColumn, dwRow), SortDirection(*pColumn));
             if (pColumnNode->nSlot < 0) {
@@ -390,6 +398,8 @@ struct AtXtabSnapshotTable::Pivot {
             pClone->SetFlags(static_cast<BYTE>(nLevelByte));
             Output output(pClone, pCandidate, nCell);
             output.bSubtotal = bSubtotal;
+            output.nPlainKind = xtabcells::PlainAggregateKind(pSpec, *pCandidate);
+            if (output.nPlainKind != 0) xtabcells::TypeAsResult(*pClone, output.nPlainKind);
             for (int j = 0; j < nDepth; ++j) {
                 pClone->AddKeyColumn(columns[static_cast<size_t>(j)]);
                 const TypedValue& value = *path[static_cast<size_t>(j)];
@@ -514,9 +524,13 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 ShowProcessStatus(CString(ZelGetString(IDS_STATUS_CROSSTAB_ROWS)) + CString(std::to_string(dwGroup).c_str()));
             }
             std::vector<LONG> rowOfCell(pivot.combos.size(), -1);
+            // Every inner row of a cell, for the cells the pivot aggregates.
+            std::vector<std::vector<DWORD>> rowsOfCell(pivot.bReadsEveryRow ? pivot.combos.size() : 0);
             for (const auto& record : pivot.groups[dwGroup]) {
                 const int nCell = pivot.slots[record.nSlot];
-                if (nCell >= 0) rowOfCell[static_cast<size_t>(nCell)] = static_cast<LONG>(record.dwRow);
+                if (nCell < 0) continue;
+                rowOfCell[static_cast<size_t>(nCell)] = static_cast<LONG>(record.dwRow);
+                if (pivot.bReadsEveryRow) rowsOfCell[static_cast<size_t>(nCell)].push_back(record.dwRow);
             }
             LONG nRepresentative = -1;
             for (LONG nRow : rowOfCell) {
@@ -544,10 +558,21 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 }
                 return cells;
             };
+            // The cell of a full combination whose value the pivot works out
+            // over its inner rows.
+            const auto fillAggregate = [&](const Pivot::Output& output, size_t nCell, Cell& cell) {
+                xtabcells::PlainResult result =
+                    xtabcells::Aggregate(output.nPlainKind, *output.pSource, rowsOfCell[nCell], *output.pColumn);
+                cell.bNull = result.bNull;
+                if (result.nRow >= 0) cell.dwRow = static_cast<DWORD>(result.nRow);
+                cell.value = std::move(result.bytes);
+            };
             const std::vector<Cell> cells = rowCells(m_mainColumns, [&](const Pivot::Output& output, Cell& cell) {
                 const LONG nRow = output.nCell >= 0 ? rowOfCell[static_cast<size_t>(output.nCell)] : nRepresentative;
                 cell.bNull = nRow < 0;
                 cell.dwRow = nRow < 0 ? 0 : static_cast<DWORD>(nRow);
+                if (nRow >= 0 && output.nCell >= 0 && output.nPlainKind != 0)
+                    fillAggregate(output, static_cast<size_t>(output.nCell), cell);
             });
             bWritten = WriteCells(cells);
             if (!bWritten || !bDetail) continue;
@@ -557,6 +582,7 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 const std::vector<Cell> detail = rowCells(m_detailColumns, [&](const Pivot::Output& output, Cell& cell) {
                     cell.dwRow = static_cast<DWORD>(nRow);
                     cell.bNull = output.bSubtotal && !pivot.Covers(output, static_cast<int>(nCell));
+                    if (!cell.bNull && output.bSubtotal && output.nPlainKind != 0) fillAggregate(output, nCell, cell);
                 });
                 bWritten = m_pDetailTable->WriteCells(detail);
             }

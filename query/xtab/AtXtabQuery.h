@@ -74,9 +74,9 @@ public:
     // ---- making and unmaking (AtXtabQueryMake.cpp) ----
     // A crosstab of the list query (or a crosstab re-arranged, which is
     // deleted once the new one is built, its filters going to the new one):
-    // the row columns are grouped, the cells default to the query's detail
-    // columns when none is marked (into cells), and the first result is
-    // built. The result says whether a crosstab was made; when not, the
+    // the row columns and the column items are grouped, the cells default to
+    // the query's detail columns when none is marked (into cells), and the
+    // first result is built. The result says whether a crosstab was made; when not, the
     // given query comes back as it was.
     [[nodiscard]] static CrosstabMakeResult MakeCrosstab(AtQuery* pQuery, const CObList& rows,
                                                          const CObList& columnItems, CObList& cells);

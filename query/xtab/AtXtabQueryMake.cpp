@@ -43,6 +43,14 @@ CrosstabMakeResult AtXtabQuery::MakeCrosstab(AtQuery* pQuery, const CObList& row
     ForEachQCol(rows, [&](AtQCol* c) {
         if (c->GetGroupingKind() != QColGrouping::Grouped) pSource->GroupColumn(c, 0, TRUE);
     });
+    // The column headings are groups of the list too: the pivot reads the
+    // rows group by group, and a column dropped across the list may not be
+    // one yet. (A crosstab's column items are inner groups already.)
+    if (!pSource->IsXtabQuery()) {
+        ForEachQCol(columnItems, [&](AtQCol* c) {
+            if (c->GetGroupingKind() != QColGrouping::Grouped) pSource->GroupColumn(c, 0, TRUE);
+        });
+    }
     MakeDefaultCellSpecs(*pSource, rows, columnItems, cells);
 
     // A crosstab re-arranged pivots its source's inner query, its lists

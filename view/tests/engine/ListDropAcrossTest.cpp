@@ -3,7 +3,8 @@
 // whose line cell is dragged onto the strip above the rows, becomes a
 // crosstab of that sum by region (rows) and line (across), in one undo
 // step, and its rows are the plain SQL pivot. A column of another query, or a drop among
-// the columns, leaves the query alone. The same cell dragged from another
+// the columns, leaves the query alone. A quantity shown as it is gets
+// summed in the cells all the same. The same cell dragged from another
 // view of the report goes across too; one of another report goes in as a
 // new column.
 #include "EngineQueryFixture.h"
@@ -129,6 +130,24 @@ TEST_P(ListDropAcross, ALineCellDroppedOnTheTopStripPivotsTheLinesAcrossAsPlainS
     EXPECT_EQ(pCrosstab->GetColumnItems().GetHead(), m_pLine);
     ASSERT_EQ(pCrosstab->GetRowItems().GetCount(), 1);
     EXPECT_EQ(pCrosstab->GetRowItems().GetHead(), m_pRegion);
+    ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE));
+    EXPECT_EQ(CrosstabSums(*pCrosstab), PlainSums());
+}
+
+// The list shows each order line's quantity as it is (no sum of its own):
+// across the lines, each cell is the sum of the quantities of its region
+// and line, not the quantity of one order line.
+TEST_P(ListDropAcross, APlainQuantityDroppedAcrossIsSummedInEachCellAsPlainSqlSumsIt) {
+    m_pQuantity->SetExpression(MakeExpr(AtExpr::KindCalculation, {ItemToken(Item("Order Lines", "Quantity"))}), TRUE);
+    ASSERT_FALSE(m_pQuantity->IsSummary());
+    m_rig.Rebuild();
+    ASSERT_NE(ListInstance(), nullptr);
+    const DWORD dwAnswer = DragCellTo(1, InList(400, 5));
+    EXPECT_EQ(dwAnswer & kDropEffectColumnInsert, kDropEffectColumnInsert);
+    ReportQueryMediator& mediator = *m_pList->GetQueryMediator();
+    ASSERT_TRUE(mediator.IsXtabQuery());
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(mediator.GetQuery());
+    ASSERT_NE(pCrosstab, nullptr);
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE));
     EXPECT_EQ(CrosstabSums(*pCrosstab), PlainSums());
 }
