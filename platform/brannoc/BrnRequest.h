@@ -149,6 +149,7 @@ private:
         std::chrono::steady_clock::time_point lastEnd{};
         std::chrono::nanoseconds fetching{0}, working{0};
         int batches = 0;
+        int workingLooks = 0;  // looks in a row that found the caller working
     };
     FetchPace pace_;
     // The worker fetching the open cursor's rows ahead, once full batches

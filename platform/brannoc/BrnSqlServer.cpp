@@ -465,8 +465,10 @@ void BrnSqlServer::KeepFetchPace(BrnRequest& req, std::chrono::steady_clock::tim
     if (++pace.batches < kPaceBatches) return;
     // A caller that spends at least a quarter of the fetch's time on the
     // rows gains that time from a worker; one that only stores them would
-    // lose more to the hand-over than it gains.
-    if (pace.working * 4 >= pace.fetching) StartFetchAhead(req, batchRows);
+    // lose more to the hand-over than it gains. Two such looks in a row
+    // decide, so that one pause of the caller's thread does not.
+    pace.workingLooks = pace.working * 4 >= pace.fetching ? pace.workingLooks + 1 : 0;
+    if (pace.workingLooks >= 2) StartFetchAhead(req, batchRows);
     pace.batches = 0;
     pace.fetching = pace.working = std::chrono::nanoseconds{0};
 }

@@ -83,7 +83,7 @@ protected:
 
 TEST_F(BrnFetchAheadTest, EveryRowArrivesInOrderWithItsNullsAndCutsWhateverTheBatches) {
     // Batches of one size, of changing sizes, and a single fetch between.
-    for (const unsigned long firstBatch : {7UL, 100UL, 1000UL}) {
+    for (const unsigned long firstBatch : {7UL, 100UL, 500UL}) {
         BrnRequest req(&server_);
         Open(req, "SELECT k, v, r, z FROM many ORDER BY k");
         std::vector<std::vector<BYTE>> rows;
