@@ -25,8 +25,8 @@ void BrnFetchAhead::Run() {
     for (int filling = 0;; filling ^= 1) {
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            m_changed.wait(lock, [&] { return m_stopping || m_free[filling]; });
-            if (m_stopping) return;
+            m_changed.wait(lock, [&] { return m_stop.load() || m_free[filling]; });
+            if (m_stop.load()) return;
             m_free[filling] = false;
         }
         if (!Fill(m_blocks[filling])) return;
@@ -146,10 +146,10 @@ void BrnFetchAhead::Stop() {
     bool running;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_stopping = true;
+        // Set under the lock, so that a worker about to wait sees it.
+        m_stop.store(true);
         running = !m_exited;
     }
-    m_stop.store(true);
     m_changed.notify_all();
     // A worker that has met the end or a failure steps no more; one that
     // still may is stopped inside its step.

@@ -97,8 +97,8 @@ private:
     bool m_free[2] = {true, true};   // the worker may fill it
     int m_reading = 0;               // the block the caller reads
     unsigned long m_readAt = 0;
-    bool m_stopping = false;
     bool m_exited = false;           // the worker has met the end or a failure
+    // Stop was asked: read by the worker between rows without the lock.
     std::atomic<bool> m_stop{false};
     // The caller waits for rows: only then does a published row wake it.
     std::atomic<bool> m_callerWaits{false};
