@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "automation/script/ScriptSandbox.h"
-#include "PathUtils.h"
+#include "PrefFolders.h"
 #include "QueryPromptValues.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -445,9 +447,43 @@ CString TemplatePathOf(const CZelDoc& document, const CString& path) {
     return (nSlash >= 0 ? documentPath.Left(nSlash + 1) : documentPath) + path;
 }
 
+// The folders a script takes templates from: the program's two template
+// folders and the folder of the report (where a bare name is looked for).
+std::vector<std::filesystem::path> ScriptTemplateFolders(const CZelDoc& document) {
+    std::vector<std::filesystem::path> folders;
+    const CString documentPath = document.GetPathName();
+    for (const CString& folder : {PrefGetTemplateFolder(), PrefGetSecondTemplateFolder(),
+                                  documentPath.IsEmpty() ? CString() : CString(std::filesystem::path(
+                                      documentPath.GetString()).parent_path().c_str())}) {
+        std::error_code ec;
+        if (folder.IsEmpty()) continue;
+        const std::filesystem::path real = std::filesystem::canonical(folder.GetString(), ec);
+        if (!ec) folders.push_back(real);
+    }
+    return folders;
+}
+
+// The template file a script's path names: with every link followed, a
+// regular file inside one of those folders. Empty for anything else (a
+// file elsewhere, "../" out of a folder, a device, a folder): a script
+// learns nothing of other files, since each is refused as a missing
+// template is.
+CString ScriptTemplateFile(const CZelDoc& document, const CString& given) {
+    const CString path = TemplatePathOf(document, given);
+    std::error_code ec;
+    const std::filesystem::path file = path.IsEmpty() ? std::filesystem::path()
+                                                      : std::filesystem::canonical(path.GetString(), ec);
+    if (path.IsEmpty() || ec || !std::filesystem::is_regular_file(file, ec)) return CString();
+    for (const std::filesystem::path& folder : ScriptTemplateFolders(document)) {
+        const auto [inFolder, inFile] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+        if (inFolder == folder.end() && inFile != file.end()) return CString(file.c_str());
+    }
+    return CString();
+}
+
 BOOL ApplyTemplate(ScriptRun& run, const ScriptArgs& args) {
-    const CString path = TemplatePathOf(run.document, args.text[0]);
-    if (path.IsEmpty() || !FileExistsAtPath(path) || run.document.ApplyTemplateFile(path) == TEMPLATE_NOT_APPLIED) {
+    const CString path = ScriptTemplateFile(run.document, args.text[0]);
+    if (path.IsEmpty() || run.document.ApplyTemplateFile(path) == TEMPLATE_NOT_APPLIED) {
         run.Outcome(OutcomeTemplateNotFound, args.text[0]);
         return FALSE;
     }

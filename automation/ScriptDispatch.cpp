@@ -10,10 +10,15 @@
 
 #include "OleDispatch.h"
 #include "OleVariant.h"
+#include "automation/script/ScriptSandbox.h"
 
 namespace {
 
 constexpr const char* kDispatchMeta = "zelvorant.object";
+// What a call into the program costs the script's steps, besides the texts
+// it passes: the program's own work is not the script's (a publish takes as
+// long as it takes; the clock leaves it out).
+constexpr long long kCallSteps = 100;
 constexpr const char* kRefMeta = "zelvorant.ref";
 
 struct DispatchBox {
@@ -146,7 +151,11 @@ void InvokeFromLua(lua_State* L, IDispatch* pDispatch, DISPID id, WORD wFlags, i
         }
         VARIANT result;
         EXCEPINFO info;
-        const HRESULT hr = pDispatch->Invoke(id, wFlags, args, &result, &info);
+        HRESULT hr = S_OK;
+        {
+            ScriptSandbox::ProgramWork work(L);
+            hr = pDispatch->Invoke(id, wFlags, args, &result, &info);
+        }
         if (hr == DISP_E_EXCEPTION) {
             SetFailure(outcome, info.wCode, static_cast<long>(info.scode), info.bstrDescription);
             return;
@@ -222,12 +231,23 @@ IDispatch* CheckDispatch(lua_State* L, int index) {
     return pDispatch;
 }
 
+// Charges a call with the Lua arguments [nFirst, nLast], before anything of
+// C++ lives in the caller's frame.
+void ChargeCall(lua_State* L, int nFirst, int nLast) {
+    size_t nBytes = 0;
+    for (int i = nFirst; i <= nLast; ++i)
+        if (lua_type(L, i) == LUA_TSTRING) nBytes += lua_rawlen(L, i);
+    ScriptSandbox::Charge(L, kCallSteps);
+    ScriptSandbox::ChargeBytes(L, nBytes);
+}
+
 // A method bound to its object: obj:Method(...) and obj.Method(...) alike.
 int CallBoundMethod(lua_State* L) {
     IDispatch* pDispatch = ToDispatch(L, lua_upvalueindex(1));
     const auto id = static_cast<DISPID>(lua_tointeger(L, lua_upvalueindex(2)));
     const int nTop = lua_gettop(L);
     const int nFirst = nTop >= 1 && lua_rawequal(L, 1, lua_upvalueindex(1)) ? 2 : 1;
+    ChargeCall(L, nFirst, nTop);
     CallOutcome outcome;
     InvokeFromLua(L, pDispatch, id, DISPATCH_METHOD, nFirst, nTop, outcome);
     return Finish(L, outcome);
@@ -236,6 +256,7 @@ int CallBoundMethod(lua_State* L) {
 int IndexObject(lua_State* L) {
     IDispatch* pDispatch = CheckDispatch(L, 1);
     const char* lpszName = luaL_checkstring(L, 2);
+    ChargeCall(L, 2, 2);
     const DISPID id = MemberId(L, pDispatch, lpszName);
     DispatchKind kind = DispatchKind::Method;
     DispatchMemberKind(pDispatch, id, kind);
@@ -253,6 +274,7 @@ int IndexObject(lua_State* L) {
 int NewIndexObject(lua_State* L) {
     IDispatch* pDispatch = CheckDispatch(L, 1);
     const char* lpszName = luaL_checkstring(L, 2);
+    ChargeCall(L, 2, 3);
     const DISPID id = MemberId(L, pDispatch, lpszName);
     CallOutcome outcome;
     InvokeFromLua(L, pDispatch, id, DISPATCH_PROPERTYPUT, 3, 3, outcome);
@@ -263,6 +285,7 @@ int NewIndexObject(lua_State* L) {
 // obj(...) calls the default member (a collection's Item).
 int CallObject(lua_State* L) {
     IDispatch* pDispatch = CheckDispatch(L, 1);
+    ChargeCall(L, 2, lua_gettop(L));
     CallOutcome outcome;
     InvokeFromLua(L, pDispatch, DISPID_VALUE, DISPATCH_METHOD, 2, lua_gettop(L), outcome);
     return Finish(L, outcome);
@@ -273,6 +296,8 @@ int ReleaseObject(lua_State* L) {
     if (pBox->pDispatch != nullptr) {
         IDispatch* pDispatch = pBox->pDispatch;
         pBox->pDispatch = nullptr;
+        // The last reference may close a report: the program's work.
+        ScriptSandbox::ProgramWork work(L);
         pDispatch->Release();
     }
     return 0;

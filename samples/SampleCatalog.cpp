@@ -45,8 +45,7 @@ public:
         const ConnectInfo definition(name.c_str(), database.physical.c_str(), "LOCAL", database.code.c_str(),
                                      database.Security().c_str());
         if (!m_environment.Connect(nullptr, definition, nullptr, database.password.c_str(), &code)) {
-            why = code == BRN_ERR_DATABASE_NOT_FOUND ? std::string(ZelGetString(IDS_DATABASE_NOT_FOUND))
-                                                     : "the database layer answered status " + std::to_string(code);
+            why = SampleConnectFailure(database, code);
             return false;
         }
         m_environment.SetDatabaseAttached(TRUE);

@@ -11,8 +11,20 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SampleDatabase;
+
+// The session's user without a screen: it answers as the headless form
+// does, and keeps each message as a user would read it, its inserts in
+// place.
+class SampleSessionUi : public HeadlessCatalogSessionUi {
+public:
+    int Message(UINT textId, UINT style, const std::string& insert1, const std::string& insert2) override;
+    int MessageText(const std::string& text, UINT style) override;
+
+    std::vector<std::string> messages;
+};
 
 class SampleCatalogSession {
 public:
@@ -29,7 +41,7 @@ public:
     CatFile& Catalog() { return m_pSession->Catalog(); }
 
 private:
-    HeadlessCatalogSessionUi m_ui;
+    SampleSessionUi m_ui;
     NoCatalogDocuments m_documents;
     std::unique_ptr<CatalogSession> m_pSession;
 };

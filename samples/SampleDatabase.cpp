@@ -1,7 +1,10 @@
 #include "SampleDatabase.h"
 
 #include "BrnSampleData.h"
+#include "BrnTypes.h"
 #include "SampleQuery.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include <libpq-fe.h>
 
@@ -78,6 +81,17 @@ bool Run(PGconn* pConnection, const std::string& sql, std::string& why) {
 }
 
 }  // namespace
+
+std::string SampleConnectFailure(const SampleDatabase& database, int nCode) {
+    switch (nCode) {
+        case BRN_ERR_SERVER_UNREACHABLE:
+        case BRN_ERR_CONNECTION_LOST:
+            return "the database server cannot be reached: " + database.shown + " (is the server running there?)";
+        case BRN_ERR_LOGIN: return "the database refused the login: " + database.shown;
+        case BRN_ERR_DATABASE_NOT_FOUND: return ZelGetString(IDS_DATABASE_NOT_FOUND);
+        default: return "the database layer answered status " + std::to_string(nCode) + " for " + database.shown;
+    }
+}
 
 SampleDatabase SqliteSampleDatabase(const std::string& path) {
     SampleDatabase database;

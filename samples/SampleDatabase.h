@@ -38,6 +38,12 @@ struct SampleDatabase {
     std::string Security() const { return password.empty() ? std::string() : std::string("^?"); }
 };
 
+// Why the database layer did not connect to the database (its status
+// nCode), in words: a server that cannot be reached (and where: the
+// database as the job names it), a refused login, a missing database; the
+// layer's status for anything else.
+std::string SampleConnectFailure(const SampleDatabase& database, int nCode);
+
 // The schema the job loads the sample into unless told otherwise.
 constexpr const char* SAMPLE_DEFAULT_SCHEMA = "zelsample";
 

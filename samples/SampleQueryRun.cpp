@@ -70,7 +70,7 @@ bool SampleQuerySession::Open(const std::string& catalogPath, const SampleDataba
     const ConnectInfo definition(pDatabase->GetName(), database.physical.c_str(), "LOCAL", database.code.c_str(),
                                  database.Security().c_str());
     if (!m_env->Connect(nullptr, definition, nullptr, database.password.c_str(), &nCode)) {
-        why = "the database layer answered status " + std::to_string(nCode);
+        why = SampleConnectFailure(database, nCode);
         return false;
     }
     m_env->SetDatabaseAttached(TRUE);

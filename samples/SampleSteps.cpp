@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 void SampleStepError(const std::string& step, const std::string& why) {
     std::cerr << "error: " << step << ": " << why << std::endl;
@@ -35,12 +36,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A path of the list as a path under the folder; empty for one that
-// leaves it (the list is a file anyone could have changed).
+// The base name of the HTML publisher's files: every file it writes in the
+// HTML folder is named after it.
+constexpr const char* kHtmlBaseName = "sample-report";
+
+// A line of the list as the file of the job's it names: one of the job's
+// own names directly under the folder, or a file the publisher named in
+// the job's HTML folder (a folder, not a link). Empty for any other line:
+// the list is a file anyone could have changed, and a line naming a file
+// of the user's, or leading through a link, removes nothing.
 fs::path ListedPath(const fs::path& folder, const std::string& line) {
     const fs::path relative = fs::path(line).lexically_normal();
-    if (line.empty() || relative.is_absolute() || relative.empty() || *relative.begin() == "..") return {};
-    return folder / relative;
+    if (line.empty() || relative.is_absolute() || relative.has_root_path()) return {};
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    if (parts.size() == 1) {
+        for (const std::string& name : SampleOutputNames())
+            if (name != SAMPLE_REPORT_HTML_FOLDER && parts[0] == name) return folder / name;
+        return {};
+    }
+    const std::string page = parts.size() == 2 ? parts[1].string() : std::string();
+    if (parts[0] != SAMPLE_REPORT_HTML_FOLDER || page.rfind(kHtmlBaseName, 0) != 0) return {};
+    std::error_code ec;
+    if (fs::symlink_status(folder / SAMPLE_REPORT_HTML_FOLDER, ec).type() != fs::file_type::directory) return {};
+    return folder / SAMPLE_REPORT_HTML_FOLDER / page;
 }
 
 // Removes the file at path when it is one; nothing there is fine too.

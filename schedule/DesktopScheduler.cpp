@@ -47,6 +47,10 @@ std::string CronWord(const std::string& word) {
 
 std::string CronMark(const std::string& jobName) { return "# zelvorant:" + jobName; }
 
+bool IsLineOfJob(const std::string& line, const std::string& mark) {
+    return line.size() >= mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0;
+}
+
 bool Run(const std::vector<std::string>& argv, const std::string& input, std::string* pOutput, std::string& why) {
     int nError = 0;
     const int nStatus = ZelRunProgramToEnd(argv, input, pOutput, nError);
@@ -104,8 +108,7 @@ std::string CrontabWithJob(const std::string& crontab, const std::string& jobNam
     std::string out;
     for (std::string existing; std::getline(in, existing);) {
         // A line of this job ends with its mark.
-        if (existing.size() >= mark.size() && existing.compare(existing.size() - mark.size(), mark.size(), mark) == 0)
-            continue;
+        if (IsLineOfJob(existing, mark)) continue;
         out += existing + "\n";
     }
     if (!line.empty()) out += line + "\n";
@@ -136,6 +139,12 @@ bool SystemdUserTimers::Remove(const std::string& jobName, std::string& why) {
     return Run({"systemctl", "--user", "daemon-reload"}, "", nullptr, why);
 }
 
+bool SystemdUserTimers::HasJob(const std::string& jobName) {
+    std::error_code ec;
+    return fs::symlink_status(fs::path(m_unitFolder) / SystemdUnitName(jobName, ".timer"), ec).type() !=
+           fs::file_type::not_found;
+}
+
 bool CrontabLines::Install(const ScheduledJob& job, const std::vector<std::string>& argv, std::string& why) {
     // No crontab yet reads as an empty one (crontab -l then fails).
     std::string current;
@@ -148,6 +157,18 @@ bool CrontabLines::Remove(const std::string& jobName, std::string& why) {
     std::string current;
     if (!Run({"crontab", "-l"}, "", &current, why)) return false;
     return Run({"crontab", "-"}, CrontabWithJob(current, jobName, ""), nullptr, why);
+}
+
+bool CrontabLines::HasJob(const std::string& jobName) {
+    // No crontab (crontab -l then fails) holds no job.
+    std::string current;
+    std::string ignored;
+    if (!Run({"crontab", "-l"}, "", &current, ignored)) return false;
+    const std::string mark = CronMark(jobName);
+    std::istringstream in(current);
+    for (std::string line; std::getline(in, line);)
+        if (IsLineOfJob(line, mark)) return true;
+    return false;
 }
 
 std::unique_ptr<IDesktopScheduler> MakeDesktopScheduler(const std::string& name) {

@@ -19,6 +19,8 @@ public:
     virtual bool Install(const ScheduledJob& job, const std::vector<std::string>& argv, std::string& why) = 0;
     // Removes the job's timer; false with the reason when it could not.
     virtual bool Remove(const std::string& jobName, std::string& why) = 0;
+    // Whether the scheduler holds the job's timer.
+    virtual bool HasJob(const std::string& jobName) = 0;
     virtual const char* Name() const = 0;
 };
 
@@ -38,6 +40,8 @@ public:
     explicit SystemdUserTimers(std::string unitFolder) : m_unitFolder(std::move(unitFolder)) {}
     bool Install(const ScheduledJob& job, const std::vector<std::string>& argv, std::string& why) override;
     bool Remove(const std::string& jobName, std::string& why) override;
+    // The job's timer unit is in the unit folder.
+    bool HasJob(const std::string& jobName) override;
     const char* Name() const override { return "systemd"; }
 
 private:
@@ -48,6 +52,9 @@ class CrontabLines : public IDesktopScheduler {
 public:
     bool Install(const ScheduledJob& job, const std::vector<std::string>& argv, std::string& why) override;
     bool Remove(const std::string& jobName, std::string& why) override;
+    // A line of the user's crontab ends with the job's mark (no crontab:
+    // no job).
+    bool HasJob(const std::string& jobName) override;
     const char* Name() const override { return "cron"; }
 };
 

@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
         probe.name = remove;
         probe.reportPath = probe.outputPath = "/x.pdf";
         if (!CheckScheduledJob(probe).empty()) return line.Refuse("no job can be named \"" + remove + "\"");
+        // A name the scheduler does not hold is no job that was removed.
+        if (!pScheduler->HasJob(remove)) {
+            std::cerr << "zelmacro: there is no scheduled run " << remove << " to remove (" << pScheduler->Name()
+                      << ")\n";
+            return 1;
+        }
         std::string why;
         if (!pScheduler->Remove(remove, why)) {
             std::cerr << "zelmacro: " << why << "\n";

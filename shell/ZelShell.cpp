@@ -47,6 +47,7 @@ Fn Resolve(void* lib, const char* name) {
 int main(int argc, char** argv) {
     std::string runModeText = "0";
     std::string scriptPath;
+    bool bScript = false;
     std::vector<std::string> answers;
     ZelCommandLine line("zelvorant",
                         "zelvorant [--run-mode 0|3] [SWITCH...] [FILE] | --script FILE.lua [--answer NAME=VALUE]...",
@@ -57,11 +58,13 @@ int main(int argc, char** argv) {
                             "\n--script runs the script without a window, each --answer answering the\n"
                             "prompts of that name; the status is 0, or 1 with the script's error.");
     line.AddValueOption("--run-mode", &runModeText);
-    line.AddValueOption("--script", &scriptPath);
+    line.AddValueOption("--script", &scriptPath, &bScript);
     line.AddRepeatedOption("--answer", &answers);
     if (const int status = line.Parse(argc, argv); status >= 0) return status;
-    if (scriptPath.empty() && !answers.empty()) return line.Refuse("--answer goes with --script");
-    if (!scriptPath.empty() && !line.Operands().empty())
+    if (!bScript && !answers.empty()) return line.Refuse("--answer goes with --script");
+    // An empty name is no script (and no request for the desktop either).
+    if (bScript && scriptPath.empty()) return line.Refuse("--script names the script to run");
+    if (bScript && !line.Operands().empty())
         return line.Refuse("--script takes no switch or file: " + line.Operands().front());
     for (const std::string& answer : answers)
         if (answer.find('=') == std::string::npos || answer.front() == '=')
@@ -94,7 +97,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zelvorant: cannot load %s: %s\n", libPath.c_str(), dlerror());
         return 2;
     }
-    if (!scriptPath.empty()) {
+    if (bScript) {
         auto runScript = Resolve<int (*)(const char*, int, const char* const*)>(lib, kZelRunScriptEntry);
         if (!runScript) {
             std::fprintf(stderr, "zelvorant: %s lacks its entries\n", libPath.c_str());

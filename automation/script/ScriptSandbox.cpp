@@ -1,6 +1,7 @@
 #include "ScriptSandbox.h"
 
 #include "ScriptPatterns.h"
+#include "ScriptTables.h"
 
 #include <lua.hpp>
 
@@ -72,52 +73,34 @@ int BoundedRep(lua_State* L) {
     return CallOriginal(L, 0);
 }
 
-lua_Integer ArgOr(lua_State* L, int arg, lua_Integer nDefault) {
-    return lua_type(L, arg) == LUA_TNUMBER && lua_isinteger(L, arg) ? lua_tointeger(L, arg) : nDefault;
+// The step function of utf8.codes skips the continuation bytes after the
+// position it is given before it decodes the next character: a call with
+// a position in a long run of them scans the whole run. The run is charged
+// as it is met, in chunks.
+int ChargedCodeStep(lua_State* L) {
+    constexpr size_t kChunk = 4096;
+    size_t nLength = 0;
+    const char* s = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &nLength) : nullptr;
+    if (s != nullptr && lua_isinteger(L, 2) && lua_tointeger(L, 2) > 0) {
+        size_t nRun = 0;
+        for (auto at = static_cast<lua_Unsigned>(lua_tointeger(L, 2));
+             at < nLength && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80; ++at)
+            if (++nRun % kChunk == 0) ScriptSandbox::ChargeBytes(L, kChunk);
+        ScriptSandbox::ChargeBytes(L, nRun % kChunk);
+    }
+    return CallOriginal(L, 1);
 }
 
-lua_Integer RawLength(lua_State* L, int arg) {
-    return lua_type(L, arg) == LUA_TTABLE ? static_cast<lua_Integer>(lua_rawlen(L, arg)) : 0;
-}
-
-// table.insert and table.remove at a position move the elements after it.
-int BoundedInsert(lua_State* L) {
-    const lua_Integer nLength = RawLength(L, 1);
-    const lua_Integer nMoved = lua_gettop(L) >= 3 ? nLength - ArgOr(L, 2, nLength) : 0;
-    return CallOriginal(L, nMoved > 0 ? nMoved : 1);
-}
-
-int BoundedRemove(lua_State* L) {
-    const lua_Integer nLength = RawLength(L, 1);
-    const lua_Integer nMoved = lua_gettop(L) >= 2 ? nLength - ArgOr(L, 2, nLength) : 0;
-    return CallOriginal(L, nMoved > 0 ? nMoved : 1);
-}
-
-// The steps of the elements first to last (1 for none), however sparse the
-// table; the budget's error at once when they are more than it has left.
-long long ElementSteps(lua_State* L, lua_Integer first, lua_Integer last) {
-    if (last < first) return 1;
-    // The count in unsigned arithmetic: last - first may not fit in a signed one.
-    const unsigned long long nCount = static_cast<unsigned long long>(last) - static_cast<unsigned long long>(first);
-    if (nCount >= static_cast<unsigned long long>(ScriptSandbox::StepsLeft(L))) ScriptSandbox::Exhaust(L);
-    return static_cast<long long>(nCount) + 1;
-}
-
-// table.move(a1, f, e, t): e - f + 1 elements.
-int BoundedMove(lua_State* L) {
-    return CallOriginal(L, ElementSteps(L, luaL_checkinteger(L, 2), luaL_checkinteger(L, 3)));
-}
-
-// table.sort: about n log n comparisons.
-int BoundedSort(lua_State* L) {
-    long long nSteps = 1;
-    for (lua_Integer n = RawLength(L, 1); n > 1; n /= 2) nSteps += RawLength(L, 1);
-    return CallOriginal(L, nSteps);
-}
-
-// table.unpack(t, i, j) pushes j - i + 1 values.
-int BoundedUnpack(lua_State* L) {
-    return CallOriginal(L, ElementSteps(L, ArgOr(L, 2, 1), ArgOr(L, 3, RawLength(L, 1))));
+// utf8.codes answers its step function, the text and 0: the step comes back
+// charged.
+int BoundedCodes(lua_State* L) {
+    const int nResults = CallOriginal(L, 1);
+    if (nResults >= 1 && lua_type(L, 1) == LUA_TFUNCTION) {
+        lua_pushvalue(L, 1);
+        lua_pushcclosure(L, &ChargedCodeStep, 1);
+        lua_replace(L, 1);
+    }
+    return nResults;
 }
 
 // ---- the budget's own functions ------------------------------------------------------------------
@@ -215,6 +198,8 @@ void OpenBoundedLibraries(lua_State* L) {
     WrapGlobal(L, "tostring", &ChargedCall);
     WrapGlobal(L, "tonumber", &ChargedCall);
     WrapGlobal(L, "select", &ChargedCall);
+    // Two long texts are compared byte by byte.
+    WrapGlobal(L, "rawequal", &ChargedCall);
     WrapGlobal(L, "setmetatable", &NoFinalizerSetmetatable);
     lua_pushcfunction(L, &BudgetPcall);
     lua_setglobal(L, "pcall");
@@ -231,13 +216,12 @@ void OpenBoundedLibraries(lua_State* L) {
     WrapLibrary(L, LUA_STRLIBNAME,
                 {"byte", "char", "format", "lower", "upper", "reverse", "sub", "pack", "packsize", "unpack"});
     WrapLibrary(L, LUA_UTF8LIBNAME, {"char", "codepoint", "len", "offset"});
-    WrapLibrary(L, LUA_TABLIBNAME, {"concat", "pack"});
+    lua_getglobal(L, LUA_UTF8LIBNAME);
+    Wrap(L, "codes", &BoundedCodes);
+    lua_pop(L, 1);
+    WrapLibrary(L, LUA_TABLIBNAME, {"pack"});
     lua_getglobal(L, LUA_TABLIBNAME);
-    Wrap(L, "insert", &BoundedInsert);
-    Wrap(L, "remove", &BoundedRemove);
-    Wrap(L, "move", &BoundedMove);
-    Wrap(L, "sort", &BoundedSort);
-    Wrap(L, "unpack", &BoundedUnpack);
+    InstallScriptTableFunctions(L);
     lua_pop(L, 1);
 }
 
@@ -291,6 +275,7 @@ bool ScriptSandbox::Run(const char* lpszScript, size_t nLength, void (*prepare)(
     lua_State* L = m_pState;
     m_nStepsLeft = kStepBudget;
     m_bExhausted = false;
+    m_bEndedByClock = false;
     m_deadline = std::chrono::steady_clock::now() + kTimeLimit;
     ProtectedRun run{lpszScript, nLength, prepare, pContext};
     lua_pushcfunction(L, &RunProtected);
@@ -321,7 +306,24 @@ ScriptSandbox& ScriptSandbox::Of(lua_State* L) { return **static_cast<ScriptSand
 void ScriptSandbox::Charge(lua_State* L, long long nSteps) {
     ScriptSandbox& box = Of(L);
     box.m_nStepsLeft -= nSteps;
-    if (box.m_bExhausted || box.m_nStepsLeft <= 0 || std::chrono::steady_clock::now() >= box.m_deadline) Exhaust(L);
+    CheckBudget(L, box);
+}
+
+void ScriptSandbox::CheckBudget(lua_State* L, ScriptSandbox& box) {
+    if (box.m_bExhausted || box.m_nStepsLeft <= 0) Exhaust(L);
+    if (std::chrono::steady_clock::now() >= box.m_deadline) {
+        box.m_bEndedByClock = true;
+        Exhaust(L);
+    }
+}
+
+ScriptSandbox::ProgramWork::ProgramWork(lua_State* L) : m_box(Of(L)), m_start(std::chrono::steady_clock::now()) {
+    ++m_box.m_nProgramWork;
+}
+
+ScriptSandbox::ProgramWork::~ProgramWork() {
+    // The outermost scope moves the deadline on by the time it took.
+    if (--m_box.m_nProgramWork == 0) m_box.m_deadline += std::chrono::steady_clock::now() - m_start;
 }
 
 long long ScriptSandbox::StepsLeft(lua_State* L) {
@@ -331,7 +333,12 @@ long long ScriptSandbox::StepsLeft(lua_State* L) {
 
 bool ScriptSandbox::IsExhaustedIn(lua_State* L) { return Of(L).m_bExhausted; }
 
-bool ScriptSandbox::TimeIsUp(lua_State* L) { return std::chrono::steady_clock::now() >= Of(L).m_deadline; }
+bool ScriptSandbox::TimeIsUp(lua_State* L) {
+    ScriptSandbox& box = Of(L);
+    if (std::chrono::steady_clock::now() < box.m_deadline) return false;
+    box.m_bEndedByClock = true;
+    return true;
+}
 
 void ScriptSandbox::Exhaust(lua_State* L) {
     ScriptSandbox& box = Of(L);
@@ -349,7 +356,7 @@ void ScriptSandbox::CountHook(lua_State* L, lua_Debug*) {
     ScriptSandbox& box = Of(L);
     if (box.m_bExhausted) Exhaust(L);
     box.m_nStepsLeft -= kHookInterval;
-    if (box.m_nStepsLeft <= 0 || std::chrono::steady_clock::now() >= box.m_deadline) Exhaust(L);
+    CheckBudget(L, box);
 }
 
 void* ScriptSandbox::Allocate(void* pUser, void* p, size_t nOld, size_t nNew) {

@@ -3,12 +3,16 @@
 // The state has no files, programs, environment, output or code loading, a
 // cap on its memory, and a budget of steps: every instruction of the
 // interpreter is a step, and the library functions that work in C (text
-// functions, patterns, table moves, the report's operations) charge steps
-// for the work they do. A wall-clock limit backs the count. When the budget
-// or the time is spent the script ends, whatever it catches: pcall and
-// xpcall pass the budget's error on, and once it has been raised every
-// further instruction raises it again. Finalizers (__gc) are refused, since
-// Lua runs them with its hooks off where no budget can stop them.
+// functions, patterns, the table functions, the report's operations) charge
+// steps for the work they do as they do it. A clock backs the count: it
+// counts the time the script runs, but not the time the program works on
+// its behalf inside an automation call (ProgramWork), so that a batch job
+// may publish for hours while a script that loops on its own ends within
+// the limit. When the budget or the time is spent the script ends,
+// whatever it catches: pcall and xpcall pass the budget's error on, and
+// once it has been raised every further instruction raises it again.
+// Finalizers (__gc) are refused, since Lua runs them with its hooks off
+// where no budget can stop them.
 //
 // The functions that charge steps raise a Lua error when the budget is
 // spent: call them only from Lua's side (a lua_CFunction), in frames that
@@ -45,6 +49,24 @@ public:
              std::string& error);
 
     bool IsExhausted() const { return m_bExhausted; }
+    // The budget was spent by the clock rather than by the count of steps
+    // (work that charged too little for what it took).
+    bool EndedByClock() const { return m_bEndedByClock; }
+
+    // The program's work on the script's behalf while the scope lasts (an
+    // automation call): the clock does not count it. Only in a frame that
+    // no Lua error leaves while the scope lives; scopes may nest.
+    class ProgramWork {
+    public:
+        explicit ProgramWork(lua_State* L);
+        ~ProgramWork();
+        ProgramWork(const ProgramWork&) = delete;
+        ProgramWork& operator=(const ProgramWork&) = delete;
+
+    private:
+        ScriptSandbox& m_box;
+        std::chrono::steady_clock::time_point m_start;
+    };
 
     // Charges steps of work done outside the interpreter; raises the
     // budget's error when the budget or the time is spent.
@@ -65,11 +87,16 @@ public:
 private:
     static ScriptSandbox& Of(lua_State* L);
     static void CountHook(lua_State* L, lua_Debug* pDebug);
+    // Ends the run when the steps or the time are spent.
+    static void CheckBudget(lua_State* L, ScriptSandbox& box);
     static void* Allocate(void* pUser, void* p, size_t nOld, size_t nNew);
 
     lua_State* m_pState = nullptr;
     size_t m_nMemoryUsed = 0;
     long long m_nStepsLeft = kStepBudget;
+    // The script's time ends at the deadline; the program's work moves it on.
     std::chrono::steady_clock::time_point m_deadline;
+    int m_nProgramWork = 0;
     bool m_bExhausted = false;
+    bool m_bEndedByClock = false;
 };

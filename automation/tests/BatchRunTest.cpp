@@ -16,6 +16,7 @@
 #include "SampleQuery.h"
 #include "ZelCsvReadBack.h"
 #include "ZelRegistry.h"
+#include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 
 namespace {
@@ -25,6 +26,13 @@ namespace fs = std::filesystem;
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The text of a PDF document as pdftotext lays it out.
+std::string PdfText(const std::string& path) {
+    const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", path, "-"});
+    EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+    return run.out;
 }
 
 class BatchRunTest : public ::testing::Test {
@@ -123,6 +131,43 @@ TEST_F(BatchRunTest, AScriptPublishesTheReportOverPostgres) {
     WriteReport(pg.user, pg.password);
     RunTheJob(pg.user, pg.password);
     pg.Destroy();
+}
+
+// The script's budget bounds its own work, not the program's on its
+// behalf: a job publishes a hundred PDFs of the report.
+TEST_F(BatchRunTest, AJobPublishesAHundredPdfsOfTheReport) {
+    WriteReport("", "");
+    const int rc = Run(R"(
+        assert(Application:OpenCatalog(CATALOG, "", "", "", "", true))
+        local report = Application:OpenReport(REPORT)
+        for i = 1, 100 do report:PublishPDF():Publish(OUT .. "/revenue-" .. i .. ".pdf") end
+        Application:Quit()
+    )",
+                       {{"Order Year", "2021"}});
+    ASSERT_EQ(rc, 0) << m_err.str();
+    for (int i = 1; i <= 100; ++i)
+        EXPECT_EQ(ReadAll(fs::path(m_out) / ("revenue-" + std::to_string(i) + ".pdf")).substr(0, 5), "%PDF-") << i;
+}
+
+// One open report published in every format in a row: the PDF after them
+// is the PDF before them, its title and page footer in place.
+TEST_F(BatchRunTest, APdfPublishedAfterTheOtherFormatsIsTheFirstOnesText) {
+    WriteReport("", "");
+    const int rc = Run(R"(
+        assert(Application:OpenCatalog(CATALOG, "", "", "", "", true))
+        local report = Application:OpenReport(REPORT)
+        report:PublishPDF():Publish(OUT .. "/first.pdf")
+        report:PublishExcel():Publish(OUT .. "/between.xlsx")
+        assert(report:PublishHTML():Publish(OUT, "between"))
+        report:Export(OUT .. "/between.csv", "Plaintab.flt")
+        report:PublishPDF():Publish(OUT .. "/again.pdf")
+        Application:Quit()
+    )",
+                       {{"Order Year", "2021"}});
+    ASSERT_EQ(rc, 0) << m_err.str();
+    const std::string first = PdfText(m_out + "/first.pdf");
+    EXPECT_NE(first.find("Page 1 of 1"), std::string::npos) << first;
+    EXPECT_EQ(PdfText(m_out + "/again.pdf"), first);
 }
 
 TEST_F(BatchRunTest, AnUnansweredPromptAnAutomationErrorAndTheSandboxEndTheRunWithStatusOne) {

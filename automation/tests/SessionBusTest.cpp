@@ -5,17 +5,20 @@
 // number and text.
 #include <gtest/gtest.h>
 
+#include <gio/gio.h>
 #include <glib.h>
 #include <signal.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "AutoClientFixture.h"
 #include "SessionBusAutomation.h"
+#include "ZelRunProgram.h"
 #include "ZelTextIds.h"
 #include "ZelProduct.h"
 
@@ -184,6 +187,143 @@ TEST_F(SessionBusTest, ByReferenceArgumentsComeBackWithTheirNewValues) {
     }
     EXPECT_FALSE(ran[4].ok);
     EXPECT_NE(ran[4].err.find(kSessionBusErrorName), std::string::npos) << ran[4].err;
+}
+
+// A client that stays on the bus for a run of calls: a connection of its
+// own, whose calls go one after another (each waits for its answer).
+class BusClient {
+public:
+    BusClient(const std::string& address, const char* lpszName) : m_name(lpszName) {
+        GError* pError = nullptr;
+        m_pConnection = g_dbus_connection_new_for_address_sync(
+            address.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &pError);
+        if (pError != nullptr) {
+            m_error = pError->message;
+            g_error_free(pError);
+        }
+    }
+    ~BusClient() {
+        if (m_pConnection == nullptr) return;
+        g_dbus_connection_close_sync(m_pConnection, nullptr, nullptr);
+        g_object_unref(m_pConnection);
+    }
+    BusClient(const BusClient&) = delete;
+    BusClient& operator=(const BusClient&) = delete;
+
+    // The object the class factory makes for the program id.
+    std::string Create(const char* lpszProgId) {
+        GVariant* pAnswer = Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory", "CreateInstance",
+                                 g_variant_new("(s)", lpszProgId));
+        return Text(pAnswer, "o");
+    }
+    // The member of that name called with text arguments: its result (an
+    // object's path, a truth value as "true" or "false", a text), empty
+    // after an error (kept in Error()).
+    std::string Invoke(const std::string& path, const char* lpszMember, WORD wFlags,
+                       const std::vector<std::string>& args = {}) {
+        const std::string id = Text(Call(path, "org.zelvorant.Dispatch", "GetIDsOfNames", g_variant_new("(s)", lpszMember)), "i");
+        if (id.empty()) return id;
+        GVariantBuilder builder;
+        g_variant_builder_init(&builder, G_VARIANT_TYPE("av"));
+        for (const std::string& arg : args) g_variant_builder_add(&builder, "v", g_variant_new_string(arg.c_str()));
+        GVariant* pAnswer = Call(path, "org.zelvorant.Dispatch", "Invoke",
+                                 g_variant_new("(iqav)", std::stoi(id), static_cast<guint16>(wFlags), &builder));
+        if (pAnswer == nullptr) return std::string();
+        GVariant* pResult = nullptr;
+        g_variant_get(pAnswer, "(v)", &pResult);
+        std::string text;
+        if (g_variant_is_of_type(pResult, G_VARIANT_TYPE_OBJECT_PATH) || g_variant_is_of_type(pResult, G_VARIANT_TYPE_STRING))
+            text = g_variant_get_string(pResult, nullptr);
+        else if (g_variant_is_of_type(pResult, G_VARIANT_TYPE_BOOLEAN))
+            text = g_variant_get_boolean(pResult) ? "true" : "false";
+        else
+            text = "?";
+        g_variant_unref(pResult);
+        g_variant_unref(pAnswer);
+        return text;
+    }
+    const std::string& Error() const { return m_error; }
+
+private:
+    GVariant* Call(const std::string& path, const char* lpszInterface, const char* lpszMethod, GVariant* pArgs) {
+        if (m_pConnection == nullptr) {
+            g_variant_unref(g_variant_ref_sink(pArgs));
+            return nullptr;
+        }
+        GError* pError = nullptr;
+        GVariant* pAnswer = g_dbus_connection_call_sync(m_pConnection, m_name.c_str(), path.c_str(), lpszInterface,
+                                                        lpszMethod, pArgs, nullptr, G_DBUS_CALL_FLAGS_NONE, 120000,
+                                                        nullptr, &pError);
+        if (pError != nullptr) {
+            m_error += std::string(lpszMethod) + ": " + pError->message + "\n";
+            g_error_free(pError);
+        }
+        return pAnswer;
+    }
+    // The single value of an answer of that type, as text.
+    static std::string Text(GVariant* pAnswer, const char* lpszType) {
+        if (pAnswer == nullptr) return std::string();
+        std::string text;
+        if (std::string(lpszType) == "i") {
+            gint32 n = 0;
+            g_variant_get(pAnswer, "(i)", &n);
+            text = std::to_string(n);
+        } else {
+            const gchar* lpsz = nullptr;
+            g_variant_get(pAnswer, "(&o)", &lpsz);
+            text = lpsz != nullptr ? lpsz : "";
+        }
+        g_variant_unref(pAnswer);
+        return text;
+    }
+    std::string m_name;
+    GDBusConnection* m_pConnection = nullptr;
+    std::string m_error;
+};
+
+// One open report published over the bus in every format in a row: the
+// PDF after them is the PDF before them, title and page footer in place.
+TEST_F(SessionBusTest, APdfPublishedAfterTheOtherFormatsIsTheFirstOnesText) {
+    const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+    zeltest::WriteSampleReportFile(m_catalogPath, reportPath);
+    if (HasFatalFailure()) return;
+    const std::string out = m_folder.Path() + "/out";
+    std::filesystem::create_directories(out);
+    std::string errors;
+    std::atomic<bool> bDone{false};
+    std::thread client([&] {
+        BusClient bus(m_address, kName);
+        const std::string app = bus.Create(AUTO_APPLICATION_PROGID);
+        bus.Invoke(app, "OpenCatalog", DISPATCH_METHOD, {m_catalogPath});
+        const std::string report = bus.Invoke(app, "OpenReport", DISPATCH_METHOD, {reportPath, "2021"});
+        const auto publish = [&](const char* lpszPublisher, std::vector<std::string> args) {
+            const std::string publisher = bus.Invoke(report, lpszPublisher, DISPATCH_METHOD);
+            bus.Invoke(publisher, "Publish", DISPATCH_METHOD, std::move(args));
+        };
+        publish("PublishPDF", {out + "/first.pdf"});
+        publish("PublishExcel", {out + "/between.xlsx"});
+        publish("PublishHTML", {out, "between"});
+        bus.Invoke(report, "Export", DISPATCH_METHOD, {out + "/between.csv", "Plaintab.flt"});
+        publish("PublishPDF", {out + "/again.pdf"});
+        errors = bus.Error();
+        bDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!bDone && std::chrono::steady_clock::now() < deadline)
+        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    client.join();
+    EXPECT_TRUE(errors.empty()) << errors;
+    const auto text = [](const std::string& path) {
+        const zeltest::ProgramRun run = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", path, "-"});
+        EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+        return run.out;
+    };
+    const std::string first = text(out + "/first.pdf");
+    EXPECT_NE(first.find("Page 1 of 1"), std::string::npos) << first;
+    EXPECT_EQ(text(out + "/again.pdf"), first);
 }
 
 }  // namespace

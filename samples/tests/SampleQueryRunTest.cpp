@@ -204,4 +204,35 @@ TEST_F(SampleQueryRunTest, WhatTheUserMadeInTheOutputFolderStays) {
     EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_REPORT_PDF));
 }
 
+// The list of what a run wrote is a file anyone could have changed: a line
+// that names a file of the user's, leads through a link or out of the
+// folder removes nothing, nor does a job's own name in an HTML folder that
+// is a link to the user's folder.
+TEST_F(SampleQueryRunTest, AListThatNamesOtherFilesRemovesNoneOfThem) {
+    namespace fs = std::filesystem;
+    const std::string out = m_temp.Path() + "/listed";
+    const std::string victims = m_temp.Path() + "/victims";
+    fs::create_directories(out);
+    fs::create_directories(victims);
+    const std::vector<std::string> users = {out + "/notes.txt", victims + "/victim.txt",
+                                            victims + "/sample-reportb1.htm", m_temp.Path() + "/outside.txt"};
+    for (const std::string& path : users) std::ofstream(path) << "mine";
+    fs::create_directory_symlink(victims, out + "/lnk");
+    std::ofstream(out + "/" + SAMPLE_WRITTEN_LIST)
+        << "lnk/victim.txt\nnotes.txt\n./notes.txt\nlnk/../notes.txt\n../outside.txt\n" << m_temp.Path()
+        << "/outside.txt\n" << SAMPLE_REPORT_HTML_FOLDER << "/../notes.txt\n";
+    // Any answer: the outputs of earlier runs go before the first step.
+    zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find("Clearing the output folder"), std::string::npos) << run.err;
+    for (const std::string& path : users) EXPECT_EQ(ReadFileText(path), "mine") << path;
+
+    fs::create_directory_symlink(victims, out + "/" + SAMPLE_REPORT_HTML_FOLDER);
+    std::ofstream(out + "/" + SAMPLE_WRITTEN_LIST) << SAMPLE_REPORT_HTML_FOLDER << "/sample-reportb1.htm\n";
+    run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("is not the folder an earlier run wrote"), std::string::npos) << run.err;
+    for (const std::string& path : users) EXPECT_EQ(ReadFileText(path), "mine") << path;
+}
+
 }  // namespace

@@ -183,6 +183,26 @@ TEST_F(ZelMacroTest, WithoutAUserServiceManagerTheJobBecomesACrontabLine) {
     EXPECT_EQ(again.find("# zelvorant:Sales-Report"), again.rfind("# zelvorant:Sales-Report")) << again;
 }
 
+// Removing a job that is not scheduled says so and fails, on either
+// scheduler; a job that is there goes, and is then no more.
+TEST_F(ZelMacroTest, RemovingAJobThatDoesNotExistSaysSoWithStatusOne) {
+    std::ofstream(m_folder.Path() + "/crontab") << "MAILTO=me\n5 5 * * * other # zelvorant:other\n";
+    for (const char* scheduler : {"systemd", "cron"}) {
+        SCOPED_TRACE(scheduler);
+        const zeltest::ProgramRun none = Macro({"--remove", "No-Such-Job", "--scheduler", scheduler});
+        EXPECT_EQ(none.status, 1) << none.out;
+        EXPECT_NE(none.err.find("there is no scheduled run No-Such-Job"), std::string::npos) << none.err;
+        EXPECT_EQ(none.out.find("removed"), std::string::npos) << none.out;
+        ASSERT_EQ(Macro({"--new", "--report", m_report, "--scheduler", scheduler}).status, 0);
+        const zeltest::ProgramRun removed = Macro({"--remove", "Sales-Report", "--scheduler", scheduler});
+        EXPECT_EQ(removed.status, 0) << removed.err;
+        EXPECT_NE(removed.out.find("was removed"), std::string::npos) << removed.out;
+        EXPECT_EQ(Macro({"--remove", "Sales-Report", "--scheduler", scheduler}).status, 1);
+    }
+    // The other job's line stayed.
+    EXPECT_EQ(ReadAll(m_folder.Path() + "/crontab"), "MAILTO=me\n5 5 * * * other # zelvorant:other\n");
+}
+
 TEST_F(ZelMacroTest, ARequestThatCannotBeScheduledIsRefusedBeforeAnyTimerIsTouched) {
     const struct {
         std::vector<std::string> args;

@@ -62,6 +62,9 @@ TEST(ProgramCommandLineTest, CommandLinesThatCannotRunAreRefused) {
         {"zelvorant", {"--script", "job.lua", "report.zmr"}, "--script takes no switch or file"},
         {"zelvorant", {"--script", "job.lua", "--answer", "2021"}, "an answer is NAME=VALUE"},
         {"zelvorant", {"--script"}, "needs a value"},
+        // An empty name is refused as a missing one is: it starts no desktop.
+        {"zelvorant", {"--script", ""}, "--script names the script to run"},
+        {"zelvorant", {"--script="}, "--script names the script to run"},
         {"zelsecurity", {}, "no command given"},
         {"zelsecurity", {"add-user", "NS"}, "wrong number of arguments"},
         {"zelsecurity", {"-x", "add-namespace", "NS"}, "unknown option -x"},
