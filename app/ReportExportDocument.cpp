@@ -7,6 +7,7 @@
 #include "ZelStatusBar.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtMeta.h"
+#include "layout/model/AtRepFr.h"
 #include "data/sql/SqlEnvironment.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -32,6 +33,15 @@ IPublishView* ReportExportDocument::GetPublishView() {
         m_pPublishedView = pView;
     }
     return &*m_publishView;
+}
+
+BOOL ReportExportDocument::IsScreenLayout() const {
+    auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport());
+    return pFrame != nullptr ? pFrame->IsScreenLayout() : m_doc.GetScreenMode();
+}
+
+void ReportExportDocument::SetScreenLayout(BOOL bScreen) {
+    if (auto* pFrame = dynamic_cast<AtRepFr*>(m_doc.GetReport())) pFrame->SetScreenLayout(bScreen);
 }
 
 BOOL ReportExportDocument::IsSnapshotData() const {

@@ -36,8 +36,14 @@ public:
     BOOL WriteHotfile(const char* lpszPath) override;
     void ShowStatusText(const CString& text, UINT nMilliseconds) override;
 
-    BOOL IsScreenLayout() const override { return m_doc.GetScreenMode(); }
-    void SetScreenLayout(BOOL bScreen) override { m_doc.SetReportLayout(bScreen); }
+    // The layout the report is formatted in: its report frame's (the view
+    // keeps it with the document's; a document without windows leaves it in
+    // page layout whatever its file says). A publish switches it and puts it
+    // back as it was; the document's own flag, which its file keeps, is not
+    // the run's to change (put back through it, a report without windows
+    // would go on in screen layout, without its page header and footer).
+    BOOL IsScreenLayout() const override;
+    void SetScreenLayout(BOOL bScreen) override;
     // The document's first view, while its window shows the report.
     IReportViewState* GetFirstView() const override;
     IPublishView* GetPublishView() override;

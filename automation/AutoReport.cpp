@@ -15,6 +15,7 @@
 #include "output/publish/PdfPublisher.h"
 #include "output/publish/XlsxPublisher.h"
 #include "query/AtQuery.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 namespace {
 
@@ -28,13 +29,16 @@ namespace {
 }  // namespace
 
 long RetrieveReportRows(CZelDoc& document) {
+    ReportQueryMediator* pMediator = document.GetQueryFrame();
     AtQuery* pQuery = document.GetQuery();
-    if (pQuery == nullptr) return 0;
+    if (pMediator == nullptr || pQuery == nullptr) return 0;
     // A batch run's answers reach every report the run publishes.
     CAppAuto* pApp = GetAppAuto();
     if (pApp != nullptr && !pApp->Host().GetPromptAnswers().empty())
         ApplyNamedPromptAnswers(*pQuery, pApp->Host().GetPromptAnswers());
-    if (pQuery->GetFetchedRowCount() == 0 && !pQuery->Execute(FALSE, FALSE))
+    // Through the report's mediator: a crosstab's layout follows the columns
+    // its run makes.
+    if (pQuery->GetFetchedRowCount() == 0 && !pMediator->Execute(FALSE, FALSE))
         RaiseWithText(IDS_PUBLISH_FAILED, "");
     return static_cast<long>(pQuery->GetFetchedRowCount());
 }

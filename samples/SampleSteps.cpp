@@ -4,6 +4,8 @@
 #include "SampleQuery.h"
 #include "SampleReport.h"
 
+#include "output/html/HtmlButtons.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -37,8 +39,15 @@ namespace {
 namespace fs = std::filesystem;
 
 // The base name of the HTML publisher's files: every file it writes in the
-// HTML folder is named after it.
+// HTML folder is named after it, but for its navigation buttons.
 constexpr const char* kHtmlBaseName = "sample-report";
+
+bool IsHtmlPublisherFile(const std::string& name) {
+    if (name.rfind(kHtmlBaseName, 0) == 0) return true;
+    for (const HtmlButtonImage& button : HtmlButtonImages())
+        if (name == button.fileName) return true;
+    return false;
+}
 
 // A line of the list as the file of the job's it names: one of the job's
 // own names directly under the folder, or a file the publisher named in
@@ -55,7 +64,7 @@ fs::path ListedPath(const fs::path& folder, const std::string& line) {
         return {};
     }
     const std::string page = parts.size() == 2 ? parts[1].string() : std::string();
-    if (parts[0] != SAMPLE_REPORT_HTML_FOLDER || page.rfind(kHtmlBaseName, 0) != 0) return {};
+    if (parts[0] != SAMPLE_REPORT_HTML_FOLDER || !IsHtmlPublisherFile(page)) return {};
     std::error_code ec;
     if (fs::symlink_status(folder / SAMPLE_REPORT_HTML_FOLDER, ec).type() != fs::file_type::directory) return {};
     return folder / SAMPLE_REPORT_HTML_FOLDER / page;

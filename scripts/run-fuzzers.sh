@@ -57,8 +57,8 @@ FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_d
 if [ -n "${FUZZ_ONLY:-}" ]; then read -r -a FUZZERS <<< "${FUZZ_ONLY}"; fi
 
 available=$(ninja -C "${BUILD}" -t targets all 2>/dev/null | cut -d: -f1)
-# Report scripts' pattern functions, against Lua's own.
-FUZZERS+=(script_pattern_fuzz)
+# Report scripts' pattern and table functions, against Lua's own.
+FUZZERS+=(script_pattern_fuzz script_table_fuzz)
 for fuzzer in "${FUZZERS[@]}"; do
   if ! grep -qx "${fuzzer}" <<< "${available}"; then
     echo "fuzz: ${fuzzer} is not part of this build; skipped"

@@ -5,10 +5,15 @@
 // then each region's sum. Published as a spreadsheet, PDF and HTML, each
 // holds the plain SQL pivot's cells under the heading "Region Name"; saved
 // without its data, closed and opened again from its file, the report runs
-// its crosstab again and publishes the same cells.
+// its crosstab again and publishes the same cells. The same holds for the
+// crosstab built by a program on a report that no document holds (a new
+// report frame whose data frame is a list), published as it is built and
+// after it was saved through a report document and opened again with
+// OpenReportFile.
 #include "SampleCatalogReportTest.h"
 
 #include "NewReportSetup.h"
+#include "ReportOpen.h"
 #include "dialogs/report/model/WizardReport.h"
 #include "output/html/HtmlPublisher.h"
 #include "output/instances/tests/InTextFrTestSupport.h"
@@ -100,12 +105,33 @@ protected:
             ADD_FAILURE() << "a new document has its report";
             return pDoc;
         }
-        pReport->SetPageSize(SIZE{2159, 2794});
+        AddDataList(*pReport);
+        WizardSetupUi ui(Choices());
+        RunNewReportSetup(*pDoc, false, true, ui);
+        EXPECT_TRUE(ui.why.empty()) << ui.why;
+        return pDoc;
+    }
+    // The crosstab a program builds on a report no document holds: a new
+    // report frame with the same list as its data frame, the same choices.
+    std::unique_ptr<AtRepFr> BareWizardCrosstab() {
+        auto pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
+        AddDataList(*pReport);
+        std::vector<AtQCol*> added;
+        std::string why;
+        EXPECT_TRUE(BuildWizardReport(*pReport, Choices(), added, why)) << why;
+        return pReport;
+    }
+    // A list across the body of a US Letter page, the report's data frame.
+    static void AddDataList(AtRepFr& report) {
+        report.SetPageSize(SIZE{2159, 2794});
         auto* pList = new AtListFr(SIZE{1500, 1000});
         pList->SetHorizontalMode(SIZE_MODE_PARENT);
         pList->SetVerticalMode(SIZE_MODE_PARENT);
-        pReport->GetBodyFrame()->AddChild(pList, SIZE{0, 0});
-        pReport->SetDataFrame(pList);
+        report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+        report.SetDataFrame(pList);
+    }
+    // Quantities by region (rows) and product line (columns).
+    WizardReportChoices Choices() {
         WizardReportChoices choices;
         choices.nKind = WizardReportChoices::Crosstab;
         choices.items = {Item("Order Lines", "Quantity"), Item("Regions", "Region Name"),
@@ -113,10 +139,7 @@ protected:
         choices.rows = {1};
         choices.columns = {2};
         choices.cells = {0};
-        WizardSetupUi ui(choices);
-        RunNewReportSetup(*pDoc, false, true, ui);
-        EXPECT_TRUE(ui.why.empty()) << ui.why;
-        return pDoc;
+        return choices;
     }
     AtExpr* Item(const char* lpszFolder, const char* lpszItem) {
         AtExpr* pItem = FindSampleItem(m_session->Catalog(), lpszFolder, lpszItem);
@@ -156,12 +179,18 @@ protected:
         return table;
     }
 
-    // The report run and published in each format; every one holds the
-    // plain pivot.
+    // The report run (as its window runs it) and published in each format;
+    // every one holds the plain pivot.
     void ExpectEveryFormatHoldsThePivot(CZelDoc& doc, const std::string& name) {
-        ASSERT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
         auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
         ASSERT_NE(pReport, nullptr);
+        ASSERT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
+        ExpectEveryFormatHoldsThePivot(*pReport, name);
+    }
+    // The report published in each format as it stands (a publish runs a
+    // query that has not run).
+    void ExpectEveryFormatHoldsThePivot(AtRepFr& report, const std::string& name) {
+        AtRepFr* pReport = &report;
         CString error;
         ReportPublishRequest xlsx;
         xlsx.format = PublishFormat::Xlsx;
@@ -288,6 +317,40 @@ TEST_P(WizardCrosstabPublish, EveryFormatHoldsThePlainPivotBeforeAndAfterReopeni
         ExpectEveryFormatHoldsThePivot(reopened, "reopened");
     }
     reopened.OnCloseDocument();
+}
+
+TEST_P(WizardCrosstabPublish, ACrosstabBuiltOnAReportNoDocumentHoldsPublishesThePlainPivotBeforeAndAfterReopening) {
+    if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    ASSERT_GT(m_want.size(), 2u);
+    std::unique_ptr<AtRepFr> pReport = BareWizardCrosstab();
+    ASSERT_TRUE(pReport->GetQueryOfMediator() != nullptr && pReport->GetQueryOfMediator()->IsXtabQuery());
+    {
+        SCOPED_TRACE("as the program built it");
+        ExpectEveryFormatHoldsThePivot(*pReport, "bare");
+    }
+    const std::string path = Folder() + "/bare.zmr";
+    {
+        CZelDoc document;
+        ASSERT_TRUE(document.OnNewDocument(m_context));
+        document.SetReport(pReport.release());
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDNO);
+        ASSERT_TRUE(document.OnFileSave(m_context)) << ::testing::PrintToString(m_docUi.messages);
+        document.OnCloseDocument();
+    }
+    BOOL bCatalogOpened = FALSE;
+    std::unique_ptr<CZelDoc> pReopened = OpenReportFile(path.c_str(), *m_session, TRUE, &bCatalogOpened);
+    ASSERT_NE(pReopened, nullptr);
+    EXPECT_TRUE(bCatalogOpened);
+    ASSERT_TRUE(pReopened->GetQuery() != nullptr && pReopened->GetQuery()->IsXtabQuery());
+    auto* pReopenedReport = dynamic_cast<AtRepFr*>(pReopened->GetReport());
+    ASSERT_NE(pReopenedReport, nullptr);
+    {
+        SCOPED_TRACE("saved and opened again with OpenReportFile");
+        ExpectEveryFormatHoldsThePivot(*pReopenedReport, "bare-reopened");
+    }
+    pReopened->OnCloseDocument();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabPublish, ::testing::Values("SQLite", "PostgreSQL"),

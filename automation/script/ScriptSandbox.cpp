@@ -76,7 +76,7 @@ int BoundedRep(lua_State* L) {
 // The step function of utf8.codes skips the continuation bytes after the
 // position it is given before it decodes the next character: a call with
 // a position in a long run of them scans the whole run. The run is charged
-// as it is met, in chunks.
+// as it is met, in chunks, a step a byte (the scan goes byte by byte).
 int ChargedCodeStep(lua_State* L) {
     constexpr size_t kChunk = 4096;
     size_t nLength = 0;
@@ -85,8 +85,8 @@ int ChargedCodeStep(lua_State* L) {
         size_t nRun = 0;
         for (auto at = static_cast<lua_Unsigned>(lua_tointeger(L, 2));
              at < nLength && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80; ++at)
-            if (++nRun % kChunk == 0) ScriptSandbox::ChargeBytes(L, kChunk);
-        ScriptSandbox::ChargeBytes(L, nRun % kChunk);
+            if (++nRun % kChunk == 0) ScriptSandbox::Charge(L, static_cast<long long>(kChunk));
+        ScriptSandbox::Charge(L, static_cast<long long>(nRun % kChunk));
     }
     return CallOriginal(L, 1);
 }
@@ -245,7 +245,7 @@ int RunProtected(lua_State* L) {
 
 }  // namespace
 
-ScriptSandbox::ScriptSandbox() {
+ScriptSandbox::ScriptSandbox(std::chrono::milliseconds timeLimit) : m_timeLimit(timeLimit) {
     m_pState = lua_newstate(&Allocate, this);
     if (m_pState == nullptr) return;
     *static_cast<ScriptSandbox**>(lua_getextraspace(m_pState)) = this;
@@ -276,7 +276,8 @@ bool ScriptSandbox::Run(const char* lpszScript, size_t nLength, void (*prepare)(
     m_nStepsLeft = kStepBudget;
     m_bExhausted = false;
     m_bEndedByClock = false;
-    m_deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    m_nStepsToClock = 0;
+    m_deadline = std::chrono::steady_clock::now() + m_timeLimit;
     ProtectedRun run{lpszScript, nLength, prepare, pContext};
     lua_pushcfunction(L, &RunProtected);
     lua_pushlightuserdata(L, &run);
@@ -306,11 +307,15 @@ ScriptSandbox& ScriptSandbox::Of(lua_State* L) { return **static_cast<ScriptSand
 void ScriptSandbox::Charge(lua_State* L, long long nSteps) {
     ScriptSandbox& box = Of(L);
     box.m_nStepsLeft -= nSteps;
+    box.m_nStepsToClock -= nSteps;
     CheckBudget(L, box);
 }
 
 void ScriptSandbox::CheckBudget(lua_State* L, ScriptSandbox& box) {
     if (box.m_bExhausted || box.m_nStepsLeft <= 0) Exhaust(L);
+    // The clock once every so many steps: small charges come often.
+    if (box.m_nStepsToClock > 0) return;
+    box.m_nStepsToClock = kHookInterval;
     if (std::chrono::steady_clock::now() >= box.m_deadline) {
         box.m_bEndedByClock = true;
         Exhaust(L);
@@ -356,6 +361,7 @@ void ScriptSandbox::CountHook(lua_State* L, lua_Debug*) {
     ScriptSandbox& box = Of(L);
     if (box.m_bExhausted) Exhaust(L);
     box.m_nStepsLeft -= kHookInterval;
+    box.m_nStepsToClock -= kHookInterval;
     CheckBudget(L, box);
 }
 

@@ -35,7 +35,9 @@ public:
     // Bytes of text that a C function copies, compares or scans per step.
     static constexpr size_t kBytesPerStep = 8;
 
-    ScriptSandbox();
+    // timeLimit: the script's time (tests that show what the count of steps
+    // ends give a longer one).
+    explicit ScriptSandbox(std::chrono::milliseconds timeLimit = kTimeLimit);
     ~ScriptSandbox();
     ScriptSandbox(const ScriptSandbox&) = delete;
     ScriptSandbox& operator=(const ScriptSandbox&) = delete;
@@ -92,10 +94,13 @@ private:
     static void* Allocate(void* pUser, void* p, size_t nOld, size_t nNew);
 
     lua_State* m_pState = nullptr;
+    std::chrono::milliseconds m_timeLimit;
     size_t m_nMemoryUsed = 0;
     long long m_nStepsLeft = kStepBudget;
     // The script's time ends at the deadline; the program's work moves it on.
     std::chrono::steady_clock::time_point m_deadline;
+    // Steps until the next look at the clock.
+    long long m_nStepsToClock = 0;
     int m_nProgramWork = 0;
     bool m_bExhausted = false;
     bool m_bEndedByClock = false;

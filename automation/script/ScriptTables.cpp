@@ -87,7 +87,8 @@ int TableRemove(lua_State* L) {
     const lua_Integer nSize = LengthOf(L, 1, kRead | kWrite);
     lua_Integer nPosition = luaL_optinteger(L, 2, nSize);
     if (nPosition != nSize)
-        luaL_argcheck(L, static_cast<lua_Unsigned>(nPosition) - 1u <= static_cast<lua_Unsigned>(nSize), 2,
+        // Lua 5.4's own names the table's argument here.
+        luaL_argcheck(L, static_cast<lua_Unsigned>(nPosition) - 1u <= static_cast<lua_Unsigned>(nSize), 1,
                       "position out of bounds");
     ChargeElements(L, nPosition < nSize ? static_cast<lua_Unsigned>(nSize) - static_cast<lua_Unsigned>(nPosition) : 0,
                    kStepsPerMove);
@@ -105,7 +106,8 @@ int TableRemove(lua_State* L) {
 void AddElement(lua_State* L, luaL_Buffer& buffer, lua_Integer i) {
     lua_geti(L, 1, i);
     if (!lua_isstring(L, -1))
-        luaL_error(L, "invalid value (at index %I) in table for 'concat'", static_cast<LUAI_UACINT>(i));
+        luaL_error(L, "invalid value (%s) at index %I in table for 'concat'", luaL_typename(L, -1),
+                   static_cast<LUAI_UACINT>(i));
     size_t nBytes = 0;
     lua_tolstring(L, -1, &nBytes);
     ScriptSandbox::ChargeBytes(L, nBytes);
@@ -168,9 +170,8 @@ constexpr int kSortTable = 1;
 constexpr int kSortOrder = 2;
 
 // The value at stack index a sorts before the one at b, by the order
-// function or the < operator; each comparison is charged.
+// function or the < operator.
 bool SortsBefore(lua_State* L, int a, int b) {
-    ScriptSandbox::Charge(L, kStepsPerComparison);
     if (lua_isnil(L, kSortOrder)) return lua_compare(L, a, b, LUA_OPLT) != 0;
     lua_pushvalue(L, kSortOrder);
     lua_pushvalue(L, a);
@@ -182,14 +183,16 @@ bool SortsBefore(lua_State* L, int a, int b) {
 }
 
 // Moves t[nRoot] down the heap t[1..nEnd] (the largest element on top)
-// until neither child sorts after it.
+// until neither child sorts after it; the comparisons of each level of the
+// heap (two, or one where there is one child) are charged as it is left.
 void SiftDown(lua_State* L, lua_Integer nRoot, lua_Integer nEnd) {
     lua_geti(L, kSortTable, nRoot);
     const int value = lua_gettop(L);
     // nEnd < INT_MAX: the children's numbers do not overflow.
     for (lua_Integer nChild = 2 * nRoot; nChild <= nEnd; nChild = 2 * nRoot) {
         lua_geti(L, kSortTable, nChild);
-        if (nChild + 1 <= nEnd) {
+        const bool bTwoChildren = nChild + 1 <= nEnd;
+        if (bTwoChildren) {
             lua_geti(L, kSortTable, nChild + 1);
             if (SortsBefore(L, value + 1, value + 2)) {
                 lua_remove(L, value + 1);
@@ -198,7 +201,9 @@ void SiftDown(lua_State* L, lua_Integer nRoot, lua_Integer nEnd) {
                 lua_pop(L, 1);
             }
         }
-        if (!SortsBefore(L, value, value + 1)) {
+        const bool bDown = SortsBefore(L, value, value + 1);
+        ScriptSandbox::Charge(L, (bTwoChildren ? 2 : 1) * kStepsPerComparison);
+        if (!bDown) {
             lua_pop(L, 1);
             break;
         }

@@ -6,6 +6,7 @@
 
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportFetchFailure.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include "AtQCol.h"
 #include "AtQuery.h"
@@ -257,6 +258,12 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
 }
 
 void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
+    // A report published before its query ran (one a program built, or one
+    // just opened from its file) runs it first, through its query mediator:
+    // a crosstab's layout then follows the columns its run makes. Nothing
+    // is written when it does not run.
+    if (ReportQueryMediator* pMediator = m_report.GetQueryMediator(); pMediator != nullptr && pMediator->EnsureQueryRan() != 1)
+        throw HtmlException(HTML_ERROR_FILE, ZelGetString(IDS_PUBLISH_QUERY_NOT_RUN));
     const fs::path& folder = run.GetPath();
     const bool bScreen = m_report.IsScreenLayout() != FALSE;
     m_report.SetScreenLayout(FALSE);

@@ -88,6 +88,7 @@ bool PdfPublisher::Publish(const std::string& path, const PdfPublishOptions& opt
         // A report shown in screen layout is not drawn while its pages are
         // formatted in page layout.
         PublishRunScope run(m_document, bScreenLayout);
+        if (!EnsureReportRows(m_report, error)) return false;
         bDone = RenderPages(*pVisitor, path, options, error);
     } catch (...) {
         error = CurrentPublishFailureText();

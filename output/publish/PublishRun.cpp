@@ -4,9 +4,12 @@
 #include "PublishFailure.h"
 
 #include "catalog/logon/CatalogArgumentChecks.h"
+#include "layout/model/AtRepFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 #include "ProcessController.h"
 #include "ZelMessagePump.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 namespace {
@@ -23,6 +26,13 @@ void RunIdle(IZelMessagePump& pump) {
 }
 
 }  // namespace
+
+bool EnsureReportRows(AtRepFr& report, CString& error) {
+    ReportQueryMediator* pMediator = report.GetQueryMediator();
+    if (pMediator == nullptr || pMediator->EnsureQueryRan() == 1) return true;
+    error = ZelGetString(IDS_PUBLISH_QUERY_NOT_RUN);
+    return false;
+}
 
 PublishRunScope::PublishRunScope(IPublishDocument& document, bool bSuppressViewDrawing)
     : m_document(document), m_bScreenLayout(document.IsScreenLayout()) {

@@ -14,6 +14,10 @@
 // comes (it is posted again) or the time limit has passed. A document
 // without a view does not wait.
 //
+// EnsureReportRows, before a run formats its first page: the report's own
+// query runs when it has not (through its query mediator, so that a
+// crosstab's layout follows the columns its run makes).
+//
 // PublishForAutomation runs an automation member's publish and then the
 // wait, however the run ends: an automation error passes on after the wait,
 // any other failure, and a run that answers false, raise error 24658.
@@ -27,9 +31,13 @@
 #include <functional>
 #include <memory>
 
+class AtRepFr;
 class IPublishDocument;
 class IPublishView;
 class ProcessControllerScope;
+
+// False with the reason when the query did not run.
+bool EnsureReportRows(AtRepFr& report, CString& error);
 
 class PublishRunScope {
 public:

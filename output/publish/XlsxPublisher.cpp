@@ -174,6 +174,7 @@ bool XlsxPublisher::RenderInPageLayout(const fs::path& target, const XlsxPublish
     }
     bool bDone = false;
     try {
+        if (!EnsureReportRows(m_report, error)) return false;
         WidenListFrames(pDC);
         bDone = Render(output.GetTemporaryPath(), path, pDC, error);
     } catch (...) {

@@ -268,13 +268,7 @@ int ReportQueryMediator::EnsureQueryData() {
             // already holds its rows is not run (nor audited) once more.
             nResult = 1;
         } else {
-            // A crosstab's run makes its columns anew from the rows, each
-            // taking the identity of the column it replaces: the layout,
-            // which still shows the columns of before, follows them.
-            const bool bCrosstab = query.IsXtabQuery() != FALSE;
-            const QMedList before = bCrosstab ? ColumnMediatorsOf(*this) : QMedList();
-            nResult = query.Execute(FALSE, TRUE) ? 1 : 0;
-            if (bCrosstab && nResult == 1) FollowRebuiltColumns(query, before);
+            nResult = Execute(FALSE, TRUE) ? 1 : 0;
         }
     }
     if (nResult == 1 && HoldsCurrentRows(query)) m_pPromptsAskedFor = &query;
@@ -283,7 +277,13 @@ int ReportQueryMediator::EnsureQueryData() {
     return nResult;
 }
 
-void ReportQueryMediator::FollowRebuiltColumns(AtQuery& query, const QMedList& before) {
+int ReportQueryMediator::EnsureQueryRan() {
+    AtQuery* pQuery = IsQuery(nullptr) ? GetBoundQuery() : nullptr;
+    if (pQuery == nullptr || pQuery->IsExecuted()) return 1;
+    return EnsureQueryData();
+}
+
+void ReportQueryMediator::FollowRebuiltColumns(AtQuery& query, const QMedList& before) const {
     const QMedList after = ColumnMediatorsOf(*this);
     // A run without rows leaves no columns: the layout keeps its frames for
     // the next run that has some.
@@ -637,7 +637,15 @@ BOOL ReportQueryMediator::GenerateCheckedSqlText(CString& text) const {
     return query.GenerateSql(text, &query.GetErrorList());
 }
 BOOL ReportQueryMediator::Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) const {
-    return Bound().Execute(bFirstRowOnly, bShowRowCount);
+    AtQuery& query = Bound();
+    // A crosstab's run makes its columns anew from the rows, each taking the
+    // identity of the column it replaces: the layout, which still shows the
+    // columns of before, follows them.
+    const bool bCrosstab = query.IsXtabQuery() != FALSE;
+    const QMedList before = bCrosstab ? ColumnMediatorsOf(*this) : QMedList();
+    const BOOL bRan = query.Execute(bFirstRowOnly, bShowRowCount);
+    if (bCrosstab && bRan) FollowRebuiltColumns(query, before);
+    return bRan;
 }
 void ReportQueryMediator::ResetExecutionState() const { Bound().ResetExecutionState(); }
 BOOL ReportQueryMediator::ReleaseResult() const { return Bound().CloseResult(); }

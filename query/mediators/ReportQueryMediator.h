@@ -103,6 +103,11 @@ public:
     // still open, when the user cancels the prompts, or when the query
     // takes parameters from an enclosing query that holds no rows.
     int EnsureQueryData();
+    // The rows before a publish formats pages from them: a bound query that
+    // has not run (a report a program built, one just opened from its file)
+    // runs through EnsureQueryData; one that ran stays as it is. 1 when the
+    // rows are there (or no query is bound), else 0.
+    int EnsureQueryRan();
 
     // ---- rows (forwarded to the query) ----
     BOOL FetchFirstRow(DWORD& rdwRow) const;
@@ -254,6 +259,8 @@ public:
     // The query's SQL; its errors dropped, or (checked) in its error list.
     BOOL GenerateSqlText(CString& text) const;
     BOOL GenerateCheckedSqlText(CString& text) const;
+    // The query's run; after a crosstab's the layout follows the columns it
+    // made anew (FollowRebuiltColumns), whoever asked for the run.
     BOOL Execute(BOOL bFirstRowOnly, BOOL bShowRowCount) const;
     void ResetExecutionState() const;
     BOOL ReleaseResult() const;
@@ -329,7 +336,7 @@ private:
     // After a crosstab's run: when its columns are others than before, the
     // report object that holds the query re-binds its layout to them
     // (IQueryMediatorHost::RebindLayoutColumns).
-    void FollowRebuiltColumns(AtQuery& query, const QMedList& before);
+    void FollowRebuiltColumns(AtQuery& query, const QMedList& before) const;
 
     AtQuery* m_pQuery = nullptr;
     CObject* m_pReportObject = nullptr;  // not owned

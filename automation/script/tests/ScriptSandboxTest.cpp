@@ -5,6 +5,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "automation/script/ScriptSandbox.h"
@@ -161,7 +162,9 @@ TEST(ScriptSandboxTest, TableFunctionsAnswerAsLuasOwn) {
 
 // The C functions charge the work they do as they do it: each of these
 // ends by the count of its steps, not by the clock that backs it (and not
-// after a time that grows with what a table claims).
+// after a time that grows with what a table claims). The clock is given
+// far longer than any of them takes on a busy machine, so that only a
+// charge that is missing lets it end one.
 TEST(ScriptSandboxTest, TheWorkOfCFunctionsIsChargedAsTheyDoIt) {
     const char* const hostile[] = {
         // A length that __len claims: every element it makes a function
@@ -180,10 +183,11 @@ TEST(ScriptSandboxTest, TheWorkOfCFunctionsIsChargedAsTheyDoIt) {
         // A long run of continuation bytes that utf8.codes' step skips.
         "local s = string.rep('\\x80', 1000000) local f = utf8.codes(s) while true do f(s, 1) end",
         // Long texts compared byte by byte.
-        "local a, b = string.rep('x', 1e7), string.rep('x', 1e7) while true do local same = rawequal(a, b) end",
+        "local x = string.rep('x', 1000) local a, b = x:rep(10000), x:rep(10000)\n"
+        "while true do local same = rawequal(a, b) end",
     };
     for (const char* lpszScript : hostile) {
-        ScriptSandbox sandbox;
+        ScriptSandbox sandbox(std::chrono::minutes(2));
         std::string error;
         EXPECT_FALSE(sandbox.Run(lpszScript, std::char_traits<char>::length(lpszScript), nullptr, nullptr, error))
             << lpszScript;
