@@ -22,9 +22,10 @@ fi
 mkdir -p "$BUILD_DIR/test-config"
 # The window programs take about 1.5 GB each under the sanitizers (three
 # slots of 512 MB, cmake/ZelTargets.cmake): as many run at once as the
-# memory free now holds, 4 GB kept for the other tests (ZEL_TEST_MEMORY_MB
-# sets the memory to count with), whatever the number of jobs.
-memory_mb=${ZEL_TEST_MEMORY_MB:-$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo)}
+# memory free now holds (under a control group's limit too), 4 GB kept for
+# the other tests (ZEL_TEST_MEMORY_MB sets the memory to count with),
+# whatever the number of jobs.
+memory_mb=${ZEL_TEST_MEMORY_MB:-$("$here/free-memory-mb.sh")}
 slots=$(( (memory_mb - 4096) / 512 ))
 [ "$slots" -ge 3 ] || slots=3
 spec="$BUILD_DIR/test-resources.json"
