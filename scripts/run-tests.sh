@@ -28,7 +28,7 @@ mkdir -p "$BUILD_DIR/test-config"
 memory_mb=${ZEL_TEST_MEMORY_MB:-$("$here/free-memory-mb.sh")}
 slots=$(( (memory_mb - 4096) / 512 ))
 [ "$slots" -ge 3 ] || slots=3
-spec="$BUILD_DIR/test-resources.json"
+spec="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' "$slots" > "$spec"
 echo "run-tests: $JOBS jobs, memory for $(( slots / 3 )) window programs at once"
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$spec"
