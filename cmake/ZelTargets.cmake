@@ -277,12 +277,13 @@ function(zel_window_test_case test target timeout)
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${target}> ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   # COST orders a run without timing data of its own (a fresh build):
-  # the window programs, the longest cases, start first. Each takes about
+  # the window programs, the longest cases, start first, those allowed the
+  # longest time before the others. Each takes about
   # 1.5 GB under the sanitizers (three "memory" slots of 512 MB), which a
   # run with a resource file counts against the memory it has
   # (scripts/run-tests.sh), so that many cores do not start more of them
   # than the memory holds.
-  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST 100
+  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST ${timeout}
                                           RESOURCE_GROUPS "memory:3")
   if(ARG_ENVIRONMENT)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
