@@ -19,7 +19,14 @@
 #include <vector>
 
 #include "AtColumnRef.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/joins/AtMap.h"
+#include "catalog/joins/AtPath.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "expreditor/model/ExprEdit.h"
 #include "ColumnKinds.h"
 #include "ColumnVisitors.h"
 #include "AtExpr.h"
@@ -42,7 +49,9 @@
 #include "ZelTextIds.h"
 #include "catalog/report/AnnotationServer.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/AddJoinDialog.h"
 #include "dialogs/query/CatalogViewControls.h"
+#include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
@@ -136,6 +145,7 @@ public:
         m_pUp = AddButton(this, pButtons, kDataUpId, IDS_QUERY_DATA_UP);
         m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
         m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
+        m_pJoin = AddButton(this, pButtons, kDataJoinId, IDS_QUERY_DATA_ADD_JOIN);
         pSizer->Add(pButtons, 0, wxALL, 8);
         // The columns: a drag reorders them, with Ctrl held it copies them,
         // and items of the item tree dropped here become columns where they
@@ -209,6 +219,35 @@ private:
             m_model.GetMetaQuery().SetModified(TRUE);
             if (m_setup.convertToCrosstab) m_setup.convertToCrosstab();
         });
+        m_pJoin->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddJoin(); });
+    }
+
+    // The catalog whose tables the query's own joins connect.
+    CatFile* JoinCatalog() { return m_model.GetQuery().GetCatalogSession().GetCatFile(); }
+
+    // Add Join: the add-join dialog over the catalog's tables, the
+    // catalog's joins and the query's own; a new join of two tables that
+    // neither joins yet becomes one of the query's, marked as the query's
+    // own, when the sheet's OK writes the edit back.
+    void AddJoin() {
+        CatFile* pCatalog = JoinCatalog();
+        if (pCatalog == nullptr) return;
+        auto* pRoot = pCatalog->GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
+        const auto* pCatalogJoins = pCatalog->GetMap<AtMap>(CATFILE_LOAD_IF_MISSING);
+        MetaQuery& metaQuery = m_model.GetMetaQuery();
+        AtPath edited;
+        AddJoinModel joins(metaQuery.GetJoinPaths(), edited, pCatalogJoins, CollectDatabaseTables(pRoot));
+        ExprEditContext context;
+        context.query = &m_model.GetQuery();
+        context.hasDatabase = TRUE;
+        context.databaseRoot = pRoot;
+        bool bNewPath = false;
+        if (!RunAddJoinDialog(this, m_runner, joins, context, bNewPath) || !bNewPath) return;
+        AtPath* pJoin = CloneAs<AtPath>(&edited, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        if (pJoin == nullptr) return;
+        pJoin->SetQueryEdited(TRUE);
+        metaQuery.GetJoinPaths().AddTail(pJoin);
+        metaQuery.SetModified(TRUE);
     }
 
     // Columns of the query leave it; bound columns leave their
@@ -477,6 +516,7 @@ private:
         m_pRemove->Enable(nRemovable > 0 && !bFixed);
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
+        m_pJoin->Enable(JoinCatalog() != nullptr);
     }
 
     IWxModalRunner& m_runner;
@@ -495,6 +535,7 @@ private:
     wxButton* m_pMark = nullptr;
     wxButton* m_pUp = nullptr;
     wxButton* m_pDown = nullptr;
+    wxButton* m_pJoin = nullptr;
     wxButton* m_pConvert = nullptr;
 };
 
