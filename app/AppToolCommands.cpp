@@ -36,7 +36,12 @@ bool IsCurrentFolderGone() {
 
 bool DesktopProgramStarter::StartCommand(const std::string& command) {
     int nError = 0;
-    return ZelStartProgram(ZelSplitCommandLine(CString(command.c_str())), nError) > 0;
+    return StartCommandWithError(command, nError);
+}
+
+bool DesktopProgramStarter::StartCommandWithError(const std::string& command, int& rError) {
+    rError = 0;
+    return ZelStartProgram(ZelSplitCommandLine(CString(command.c_str())), rError) > 0;
 }
 
 bool DesktopProgramStarter::OpenDocument(const std::string& document) {

@@ -43,6 +43,12 @@ public:
     // Starts the command line (program and arguments); false when it could
     // not be started.
     virtual bool StartCommand(const std::string& command) = 0;
+    // StartCommand, with the system's error number in rError when the start
+    // fails (0 from a starter that has none to tell).
+    virtual bool StartCommandWithError(const std::string& command, int& rError) {
+        rError = 0;
+        return StartCommand(command);
+    }
     // Opens the document (a file or an address) in the program the system
     // keeps for it.
     virtual bool OpenDocument(const std::string& document) = 0;
@@ -54,6 +60,7 @@ public:
 class DesktopProgramStarter : public IProgramStarter {
 public:
     bool StartCommand(const std::string& command) override;
+    bool StartCommandWithError(const std::string& command, int& rError) override;
     bool OpenDocument(const std::string& document) override;
 };
 

@@ -49,6 +49,8 @@ std::shared_ptr<OleItemPicture> PictureOfKind(OleItemPicture::Kind kind) {
 
 }  // namespace
 
+IMPLEMENT_SERIAL(CZelCntrItem, CObject, 0)
+
 OleItemPicturePtr ReadOleItemPicture(const StorageSnapshot& storage) {
     const std::vector<BYTE>* pStream = storage.FindStream(kPresentationStream);
     if (pStream == nullptr) return PictureOfKind(OleItemPicture::Kind::none);

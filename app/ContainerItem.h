@@ -15,7 +15,10 @@
 // Stored form: item number and drawing aspect (32 bits each), then the
 // rectangle (left, top, right, bottom) and extent (cx, cy) as signed 32-bit
 // values; files of builds older than 15617 hold six unsigned 16-bit values
-// in their place.
+// in their place. The old contents layout of those files keeps each item as
+// an object record of this class (its class record names CZelCntrItem,
+// schema 0) followed by that stored form, which is why the item is a
+// dynamically creatable object.
 //
 // A damaged item (its storage missing or partly unreadable, its picture
 // unreadable) never stops the report: it keeps what could be read, saves
@@ -23,6 +26,7 @@
 #pragma once
 
 #include "CArchive.h"
+#include "CObject.h"
 #include "CString.h"
 #include "StorageInterfaces.h"
 #include "StorageSnapshot.h"
@@ -35,13 +39,19 @@
 class AtOleObject;
 class AtRepObj;
 
-class CZelCntrItem {
+class CZelCntrItem : public CObject {
+    DECLARE_SERIAL(CZelCntrItem)
 public:
     CZelCntrItem() = default;
     explicit CZelCntrItem(DWORD dwItemNumber) : m_dwItemNumber(dwItemNumber) {}
 
     // The stored form of a file of build wBuild (see above).
     void Serialize(CArchive& ar, WORD wBuild);
+    // The build whose stored form an object record of the item holds: the
+    // reader of the old contents layout sets it before the record is read
+    // into the item (the layout, not the objects, decides the form).
+    void SetRecordBuild(WORD wBuild) { m_wRecordBuild = wBuild; }
+    void DoSerialize(CArchive& ar) override { Serialize(ar, m_wRecordBuild); }
 
     // The name of the item's storage in the report's root storage.
     static CString GetStorageName(DWORD dwItemNumber);
@@ -87,6 +97,7 @@ private:
     BOOL m_bStorageLoaded = FALSE;
     OleItemPicturePtr m_pPicture;
     AtOleObject* m_pOwner = nullptr;  // not owned
+    WORD m_wRecordBuild = 15972;      // see SetRecordBuild
 };
 
 // The item's cached picture read from its presentation stream (the stream

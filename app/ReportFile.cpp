@@ -9,7 +9,6 @@
 #include "NativePath.h"
 #include "Storage.h"
 #include "ZelAppContext.h"
-#include "ZelArchiveException.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatStreamFile.h"
 #include "layout/model/AtFormFr.h"
@@ -151,11 +150,6 @@ void AddOldReportPrompts(AtRepObj* pReport, AtPromptHolder::List& prompts) {
 
 namespace {
 
-// The old layout's items are object references followed by the platform's
-// own item form, which cannot be stepped over: such a report is refused as a
-// whole (see ReadReportContents).
-[[noreturn]] void RefuseOleItems() { throw ZelArchiveException(IDS_REPORT_HOLDS_OLE_ITEMS); }
-
 // A query column is owned by its query's column list; the links and
 // references that name it only point at it. One that nothing owns comes from
 // a damaged file: the read is refused, and such columns go after what was
@@ -175,6 +169,23 @@ void ReadOwningColumns(MFCArchive& ar, ReportFileContents& read, ReadFn readAll)
     }
 }
 
+// The old layout's items: a 32-bit count, then each item as an object
+// record of its class followed by its stored form of the layout's build (the
+// 16-bit geometry). Each is read into an item of its own; a null record, or
+// one that names an item read before, is a damaged stream.
+void ReadOldOleItems(MFCArchive& ar, WORD wBuild, ReportFileContents& read) {
+    DWORD dwItems = 0;
+    ar >> dwItems;
+    if (dwItems > kMostOleItems) AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    for (DWORD i = 0; i < dwItems; ++i) {
+        auto pItem = std::make_shared<CZelCntrItem>();
+        pItem->SetRecordBuild(wBuild);
+        if (ar.ReadObjectInto(RUNTIME_CLASS(CZelCntrItem), pItem.get()) != pItem.get())
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        read.items.push_back(std::move(pItem));
+    }
+}
+
 void ReadOldContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, ReportFileContents& read) {
     std::unique_ptr<MFCArchive> pArchive = wBuild < REPORT_BUILD_OLD_TAGS
                                                ? std::make_unique<MFCArchive>(&file, CArchive::load, 4096)
@@ -183,9 +194,7 @@ void ReadOldContents(CFile& file, WORD wBuild, const IZelLoadingReport& report, 
     ar.SetLoadingReport(&report);
     read.pReport = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass()));
     ClearPartBindings(read.pReport);
-    DWORD dwItems = 0;
-    ar >> dwItems;
-    if (dwItems != 0) RefuseOleItems();
+    ReadOldOleItems(ar, wBuild, read);
     SerializeObList(ar, read.links, TRUE, ZelDocInternalLink::GetThisClass());
     // These builds kept the report's prompts in a list of their own.
     if (wBuild >= REPORT_BUILD_PROMPT_LIST_FIRST && wBuild <= REPORT_BUILD_PROMPT_LIST_LAST) {
@@ -225,6 +234,7 @@ void ReadReportContents(CFile& file, WORD wBuild, const IZelLoadingReport& repor
     if (wBuild < REPORT_BUILD_NEW_CONTENTS) {
         ReadOldContents(file, wBuild, report, read);
         AddOldReportFramePrompts(read.pReport);
+        JoinOleItems(read.pReport, read.items);
         contents.Swap(read);
         return;
     }
@@ -270,18 +280,12 @@ void LoadReportContents(CFile& file, const ReportFileHeader& header, ReportFileC
     ReadReportContents(file, header.wVersion, LoadingReport(header.wVersion, header.GetVersionText()), contents);
 }
 
-BOOL IsOleItemsRefusal(const CException& exception) {
-    const auto* pArchive = dynamic_cast<const ZelArchiveException*>(&exception);
-    return pArchive != nullptr && pArchive->GetMessageId() == IDS_REPORT_HOLDS_OLE_ITEMS;
-}
-
 UINT ReportFileStatusMessage(ReportFileStatus status) {
     switch (status) {
     case REPORT_FILE_OK: return 0;
     case REPORT_FILE_NOT_FOUND: return IDS_REPORT_FILE_NOT_FOUND;
     case REPORT_FILE_REFUSED_VERSION: return IDS_REPORT_BAD_VERSION;
     case REPORT_FILE_CANNOT_SAVE: return IDS_REPORT_CANNOT_SAVE;
-    case REPORT_FILE_HOLDS_OLE_ITEMS: return IDS_REPORT_HOLDS_OLE_ITEMS;
     case REPORT_FILE_BAD_HEADER:
     case REPORT_FILE_BAD_CONTENTS: break;
     }
@@ -332,8 +336,8 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, Repo
     } catch (const ZelNotBuiltException&) {
         pStorage->Release();
         throw;
-    } catch (const CException& e) {
-        status = IsOleItemsRefusal(e) ? REPORT_FILE_HOLDS_OLE_ITEMS : REPORT_FILE_BAD_CONTENTS;
+    } catch (const CException&) {
+        status = REPORT_FILE_BAD_CONTENTS;
     }
     pStorage->Release();
     if (status != REPORT_FILE_OK) return status;

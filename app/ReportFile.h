@@ -84,12 +84,13 @@ void WriteReportContents(CFile& file, const ReportFileContents& contents);
 // empty); the objects' serializers read the stored forms of that build.
 // Every exception passes on, and contents is then left empty.
 // The OLE items' stored forms are read here, their storages by
-// ReadOleItemStorages. A file of the old layout whose contents hold OLE
-// items is refused with the exception that IsOleItemsRefusal tells.
+// ReadOleItemStorages.
 // Files below 15617 hold the old layout: the report object (the group
 // bindings of its header, body and footer frames are dropped: the old
 // builds bound them to columns that no longer exist), the OLE items as a
-// 32-bit count, the links; below 15147 through the current object tags,
+// 32-bit count and each item's object record with its 16-bit geometry
+// (joined to the report's OLE objects as the newer layout's are), the
+// links; below 15147 through the current object tags,
 // from 15147 through the old 32-bit ones; in builds 15145 to 15157 a prompt
 // list follows (see AddOldReportPrompts).
 void ReadReportContents(CFile& file, WORD wBuild, ReportFileContents& contents);
@@ -114,12 +115,8 @@ enum ReportFileStatus {
     REPORT_FILE_BAD_HEADER,        // no compound file, no header, or a damaged one
     REPORT_FILE_REFUSED_VERSION,   // a version this program does not read
     REPORT_FILE_BAD_CONTENTS,      // the contents stream is missing or damaged
-    REPORT_FILE_HOLDS_OLE_ITEMS,   // the contents hold OLE items (see ReadReportContents)
     REPORT_FILE_CANNOT_SAVE,       // writing or committing failed
 };
-
-// The exception is the refusal of a file that holds OLE items.
-BOOL IsOleItemsRefusal(const CException& exception);
 
 // The message that tells the user of a status (0 for REPORT_FILE_OK).
 UINT ReportFileStatusMessage(ReportFileStatus status);

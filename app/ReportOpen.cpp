@@ -239,9 +239,9 @@ BOOL CZelDoc::TryLoadFromStorage(UINT* pnMessage) {
     } catch (const ZelNotBuiltException&) {
         ReleaseRootStorage();
         throw;
-    } catch (const CException& e) {
+    } catch (const CException&) {
         ReleaseRootStorage();
-        if (pnMessage != nullptr) *pnMessage = IsOleItemsRefusal(e) ? IDS_REPORT_HOLDS_OLE_ITEMS : IDS_REPORT_CANNOT_OPEN;
+        if (pnMessage != nullptr) *pnMessage = IDS_REPORT_CANNOT_OPEN;
         return FALSE;
     }
     return TRUE;

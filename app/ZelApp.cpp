@@ -206,6 +206,9 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
         m_recentFiles.push_back(recent[i].GetString());
     Trace("read recent files");
 
+    m_tools.CheckAvailability();
+    Trace("look for the tool programs");
+
     if (m_parts.pAutomation != nullptr) {
         m_parts.pAutomation->RegisterClassFactories(*m_pSession, m_parts.windows);
         Trace("register class factories");

@@ -23,6 +23,7 @@
 #include "AppIdle.h"
 #include "AppPrinter.h"
 #include "AppWindows.h"
+#include "ExternalTools.h"
 #include "ZelAppContext.h"
 #include "wintypes.h"
 
@@ -124,6 +125,8 @@ public:
     // kRecentFileCount); read at start-up, written back at shut-down.
     static constexpr std::size_t kRecentFileCount = 4;
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    // The programs of the Tools menu, which the start looked for.
+    ExternalTools& Tools() { return m_tools; }
     // The file goes on top (once), as an absolute path.
     void AddRecentFile(const std::string& path);
     // A file that could not be opened from the list leaves it.
@@ -165,6 +168,7 @@ private:
     BYTE m_previewKinds = 0;
     AppIdleState m_idle;
     std::vector<std::string> m_recentFiles;
+    ExternalTools m_tools;
 };
 
 // The running application object; null when none is installed.

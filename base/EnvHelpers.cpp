@@ -143,9 +143,11 @@ HRESULT RevertStorage(IUnknown*& rpObject) {
 
 // ---- outside programs and files --------------------------------------------
 
-BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId) {
-    if (lpszName == nullptr || lpszName[0] == '\0') return FALSE;
-    const CString fileName = CString(lpszName) + "." + ZelGetString(IDS_SHARED_LIBRARY_EXTENSION);
+namespace {
+
+// The first of the places FindSharedAppFile names that holds the file.
+BOOL FindInSharedAppFolders(const char* lpszName, const CString& fileName, CString& rPath, UINT nSectionId,
+                            UINT nKeyId) {
     std::vector<CString> candidates;
     if (nSectionId != 0 && nKeyId != 0) {
         CString folder;
@@ -167,6 +169,20 @@ BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UI
         }
     }
     return FALSE;
+}
+
+}  // namespace
+
+BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId) {
+    if (lpszName == nullptr || lpszName[0] == '\0') return FALSE;
+    const CString fileName = CString(lpszName) + "." + ZelGetString(IDS_SHARED_LIBRARY_EXTENSION);
+    return FindInSharedAppFolders(lpszName, fileName, rPath, nSectionId, nKeyId);
+}
+
+BOOL FindProgramInSystemFolders(const char* lpszName, CString& rPath) {
+    if (lpszName == nullptr || lpszName[0] == '\0') return FALSE;
+    // Programs carry no extension on this system: the bare name.
+    return FindInSharedAppFolders(lpszName, CString(lpszName), rPath, 0, 0);
 }
 
 BOOL FindExternalProgram(CString& rPath) {

@@ -83,6 +83,10 @@ HRESULT RevertStorage(IUnknown*& rpObject);
 // system32/, system/ and the Windows folder itself. TRUE with rPath set to the
 // first that exists.
 BOOL FindSharedAppFile(const char* lpszName, CString& rPath, UINT nSectionId, UINT nKeyId);
+// A program of that name (programs carry no extension here) in the places
+// FindSharedAppFile looks in, without the INI folder. TRUE with rPath set to
+// the first that exists.
+BOOL FindProgramInSystemFolders(const char* lpszName, CString& rPath);
 // A set path stays. Otherwise the registry value "Path" of the key named by
 // string IDS_EXTERNAL_PROGRAM_KEY (HKEY_LOCAL_MACHINE) when that file exists, else
 // FindSharedAppFile of string IDS_EXTERNAL_PROGRAM_NAME.

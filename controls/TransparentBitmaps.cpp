@@ -92,10 +92,12 @@ int ColorTransBitmapStatic::GetPictureX() const {
 }
 
 void ColorTransBitmapStatic::Draw(wxDC& dc) const {
+    if (m_backdrop) m_backdrop(dc, GetPosition());
     if (m_bitmap.IsOk()) dc.DrawBitmap(m_bitmap, GetPictureX(), 0, true);
 }
 
 void TransBitmapStatic::Draw(wxDC& dc) const {
+    if (m_backdrop) m_backdrop(dc, GetPosition());
     if (m_picture.IsOk()) ZelDrawTransparentCell(dc, m_picture, 0, m_picture.GetWidth(), wxPoint(0, 0), m_transparent);
 }
 

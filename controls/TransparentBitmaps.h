@@ -7,6 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "controls/model/DibPictures.h"
@@ -14,6 +16,12 @@
 class wxDC;
 
 constexpr unsigned long kMagenta = 0xFF00FF;
+
+// What the transparent pixels of a picture static show when its parent
+// draws a picture of its own beneath its controls: called at every paint
+// with the static's dc and the static's place in the parent's client area.
+// Without one they show the parent's colour.
+using ZelPictureBackdrop = std::function<void(wxDC& dc, const wxPoint& offset)>;
 
 // Draws cell `cell` of strip (cellWidth wide; the strip's height high) at
 // point, with the transparent colour left out; false when there is no such
@@ -31,6 +39,7 @@ public:
     const wxBitmap& GetPicture() const { return m_picture; }
     // Another picture (the enabled and disabled pictures of a choice).
     void SetPicture(const wxBitmap& picture);
+    void SetBackdrop(ZelPictureBackdrop backdrop) { m_backdrop = std::move(backdrop); }
     void Draw(wxDC& dc) const;
     bool AcceptsFocus() const override { return HasFlag(wxTAB_TRAVERSAL); }
 
@@ -40,6 +49,7 @@ protected:
 private:
     wxBitmap m_picture;
     wxColour m_transparent;
+    ZelPictureBackdrop m_backdrop;
 };
 
 // A picture of the program's picture table (controls/model/DibPictures.h)
@@ -56,6 +66,7 @@ public:
     const DibImage& Image() const { return m_image; }
     // Where the picture stands in the client area now.
     int GetPictureX() const;
+    void SetBackdrop(ZelPictureBackdrop backdrop) { m_backdrop = std::move(backdrop); }
     void Draw(wxDC& dc) const;
 
 protected:
@@ -65,6 +76,7 @@ private:
     void Load();
     unsigned m_nBitmapId;
     long m_alignment;
+    ZelPictureBackdrop m_backdrop;
     DibImage m_image;
     wxBitmap m_bitmap;  // the picture with the transparent entries masked
 };

@@ -12,6 +12,7 @@
 #include "ArchiveMode.h"
 #include "Cloning.h"
 #include "ColumnKinds.h"
+#include "catalog/joins/AtPath.h"
 #include "catalog/model/AtMeta.h"
 #include "ColumnMaking.h"
 #include "ColumnMap.h"
@@ -183,6 +184,27 @@ std::unique_ptr<AtQueryBuilderBase> AtQueryBuilder::BuilderFor(AtQuery* pQuery, 
     return nullptr;
 }
 
+namespace {
+
+// The query's own joins become copies of the meta-query's; the other
+// objects a file kept with them stay.
+void WriteJoinPaths(AtQuery& query, const MetaQuery& metaQuery) {
+    CObList& joins = query.GetJoinObjects();
+    for (POSITION pos = joins.GetHeadPosition(); pos != nullptr;) {
+        const POSITION at = pos;
+        auto* pPath = dynamic_cast<AtPath*>(joins.GetNext(pos));
+        if (pPath == nullptr) continue;
+        joins.RemoveAt(at);
+        pPath->Release();
+    }
+    for (POSITION pos = metaQuery.GetJoinPaths().GetHeadPosition(); pos != nullptr;) {
+        const auto* pPath = static_cast<const AtPath*>(metaQuery.GetJoinPaths().GetNext(pos));
+        if (AtPath* pCopy = CloneAs<AtPath>(pPath, ZEL_ARCHIVE_COPY_SHARED_REFS)) joins.AddTail(pCopy);
+    }
+}
+
+}  // namespace
+
 void AtQueryBuilder::Run(AtQueryBuilderBase& writer) {
     writer.Begin();
     writer.WriteColumns();
@@ -236,7 +258,10 @@ AtQuery* AtQueryBuilder::BuildQuery(MetaQuery& metaQuery) {
         pTarget = pCopy;
     }
     std::unique_ptr<AtQueryBuilderBase> pWriter = BuilderFor(pTarget, &metaQuery, map);
-    if (pWriter) Run(*pWriter);
+    if (pWriter) {
+        Run(*pWriter);
+        WriteJoinPaths(*pTarget, metaQuery);
+    }
     return pTarget;
 }
 
@@ -244,7 +269,10 @@ void AtQueryBuilder::ApplyMetaQuery(AtQuery* pQuery, MetaQuery& metaQuery, Colum
     MetaQueryOfQueryScope ofQuery(pQuery);
     MetaQuerySession& session = MetaQuerySession::Current();
     session.SetHeldWriter(BuilderFor(pQuery, &metaQuery, map));
-    if (AtQueryBuilderBase* pWriter = session.GetHeldWriter()) Run(*pWriter);
+    if (AtQueryBuilderBase* pWriter = session.GetHeldWriter()) {
+        Run(*pWriter);
+        WriteJoinPaths(*pQuery, metaQuery);
+    }
 }
 
 // ---------------------------------------------------------------- AtQueryAccessBuilder

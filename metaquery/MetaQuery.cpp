@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "ArchiveMode.h"
 #include "AtExpr.h"
+#include "Cloning.h"
+#include "catalog/joins/AtPath.h"
 #include "AtExprToken.h"
 #include "AtPrompt.h"
 #include "ColumnKinds.h"
@@ -50,7 +53,17 @@ void RemapPromptsToCopies(const std::vector<AtExpr*>& expressions, const PromptC
 
 MetaQuery::MetaQuery() = default;
 
-MetaQuery::~MetaQuery() = default;
+MetaQuery::~MetaQuery() {
+    while (!m_joinPaths.IsEmpty()) static_cast<AtPath*>(m_joinPaths.RemoveHead())->Release();
+}
+
+void MetaQuery::CopyJoinPaths(const CObList& joins) {
+    for (POSITION pos = joins.GetHeadPosition(); pos != nullptr;) {
+        const auto* pPath = dynamic_cast<const AtPath*>(joins.GetNext(pos));
+        if (pPath == nullptr) continue;
+        if (AtPath* pCopy = CloneAs<AtPath>(pPath, ZEL_ARCHIVE_COPY_SHARED_REFS)) m_joinPaths.AddTail(pCopy);
+    }
+}
 
 LONG MetaQuery::GetChangeCount() const {
     return m_nChangeCount + m_groupingModel.GetChangeCount() + m_accessSettings.m_nChangeCount;

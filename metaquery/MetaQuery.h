@@ -107,6 +107,14 @@ public:
     void SetColumnItemMap(const std::vector<CObject*>& sourceItems, const std::vector<CObject*>& copiedItems);
     const std::map<CObject*, CObject*>& GetColumnItemMap() const { return m_itemMap; }
 
+    // The query's own joins between two tables (AtPath copies the
+    // meta-query owns): made from the query's join objects, added to by the
+    // query dialog, written back into the query's join objects.
+    CObList& GetJoinPaths() { return m_joinPaths; }
+    const CObList& GetJoinPaths() const { return m_joinPaths; }
+    // Copies of the AtPath objects of the list (others are left out).
+    void CopyJoinPaths(const CObList& joins);
+
     BOOL IsModified() const { return m_bModified; }
     void SetModified(BOOL bFlag) { m_bModified = bFlag ? 1 : 0; }
     // Smart grouping: the summaries find their levels themselves (each at
@@ -124,6 +132,7 @@ protected:
 
 private:
     LONG m_nChangeCount = 0;
+    CObList m_joinPaths;
     GroupingModel m_secondGroupingModel;
     AccessSettings m_accessSettings;
     AtPromptHolder::List m_promptHolders;

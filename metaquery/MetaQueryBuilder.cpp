@@ -121,7 +121,9 @@ MetaQuery* MetaQueryBuilder::BuildMetaQuery(const MetaQueryBuildRequest& request
     builder.BuildSortOrder();
     builder.BuildAccessSettings();
     builder.BuildDataSourceSettings();
-    return builder.DetachMetaQuery();
+    MetaQuery* pMetaQuery = builder.DetachMetaQuery();
+    if (pMetaQuery != nullptr && request.pQuery != nullptr) pMetaQuery->CopyJoinPaths(request.pQuery->GetJoinObjects());
+    return pMetaQuery;
 }
 
 ColumnMap* MetaQueryBuilder::GetColumnMapOfBuilder() const {

@@ -7,6 +7,7 @@
 #include "WxToolkit.h"
 #include "ZelService.h"
 #include "app/AppToolCommands.h"
+#include "app/ExternalTools.h"
 #include "app/NewReportChoice.h"
 #include "app/ZelApp.h"
 
@@ -22,6 +23,11 @@ constexpr CommandId kCommands[] = {
     {ID_REPORT_NEW, 41084},
     {ID_TOOLS_COMPANION, APP_CMD_COMPANION},
     {ID_TOOLS_SNAP_TO_GRID, APP_CMD_SNAP_TO_GRID},
+    {ID_TOOLS_EXTERNAL_FIRST, APP_CMD_EXTERNAL_TOOL_FIRST},
+    {ID_TOOLS_EXTERNAL_SECOND, APP_CMD_EXTERNAL_TOOL_SECOND},
+    {ID_TOOLS_PROGRAM, APP_CMD_TOOL_PROGRAM},
+    {ID_TOOLS_FOLDER_PROGRAM, APP_CMD_FOLDER_TOOL},
+    {ID_TOOLS_SECOND_FOLDER_PROGRAM, APP_CMD_SECOND_FOLDER_TOOL},
     {ID_HELP_SUPPORT, APP_CMD_SUPPORT_PROGRAM},
     {ID_HELP_README, APP_CMD_DOC_INSTALL},
     {ID_HELP_RELEASE_NOTES, APP_CMD_DOC_SECOND},
@@ -55,6 +61,7 @@ bool IsAppCommandEnabled(int nCommand, const AppCommandContext& context) {
     const UINT nNumber = CommandOf(nCommand);
     if (nNumber == 41084) return PrefGetRestrictedMode() == 0 && MayCreateNewReports(context.app.Session());
     if (nNumber == APP_CMD_COMPANION) return IsCompanionProgramAvailable();
+    if (ExternalTools::IsToolCommand(nNumber)) return context.app.Tools().IsEnabled(nNumber);
     if (IsDocumentCommand(nNumber)) return !AppDocumentFile(nNumber).IsEmpty();
     return nNumber != 0;
 }
@@ -72,6 +79,8 @@ void RunAppCommand(int nCommand, const AppCommandContext& context) {
         if (auto* pFrame = dynamic_cast<CMainFrame*>(context.pMainWindow)) pFrame->NewReport(ZelWxIsCtrlDown());
     } else if (nNumber == APP_CMD_COMPANION) {
         RunCompanionProgram(Starter(), nullptr);
+    } else if (ExternalTools::IsToolCommand(nNumber)) {
+        context.app.Tools().Run(Starter(), nNumber);
     } else if (nNumber == APP_CMD_SNAP_TO_GRID) {
         ToggleSnapToGrid();
     } else if (IsDocumentCommand(nNumber)) {

@@ -14,11 +14,18 @@ class wxWindow;
 
 // The menus' ids (below the toolkit's limit of menu ids) of the
 // application's commands 41084 (Report New), 40004 (the companion program),
+// the external tools,
 // 39940 (Snap to Grid), 40030, 40031 and 40032 (the support and
 // documentation files) and 57666..57668 (help).
 constexpr int ID_REPORT_NEW = 21084;
 constexpr int ID_TOOLS_COMPANION = 20004;
 constexpr int ID_TOOLS_SNAP_TO_GRID = 19940;
+// The external tools 40006, 40005, 41035, 41047 and 41074 (the Tools menu).
+constexpr int ID_TOOLS_EXTERNAL_FIRST = 20006;
+constexpr int ID_TOOLS_EXTERNAL_SECOND = 20005;
+constexpr int ID_TOOLS_PROGRAM = 21035;
+constexpr int ID_TOOLS_FOLDER_PROGRAM = 21047;
+constexpr int ID_TOOLS_SECOND_FOLDER_PROGRAM = 21074;
 constexpr int ID_HELP_SUPPORT = 20030;
 constexpr int ID_HELP_README = 20031;
 constexpr int ID_HELP_RELEASE_NOTES = 20032;

@@ -16,7 +16,10 @@ class wxWindow;
 void ShowErrorDetails(wxWindow* pParent, IWxModalRunner& runner, const std::string& message, const std::string& details);
 // A null caption keeps the dialog's own title.
 void ShowCellDetail(wxWindow* pParent, IWxModalRunner& runner, const std::string& text, const char* pCaption);
-StartupChoiceAnswer RunStartupChoiceDialog(wxWindow* pParent, IWxModalRunner& runner, const StartupChoiceRequest& request);
+// The start-up choice over the welcome pictures; its support button runs
+// runSupport and leaves the dialog open.
+StartupChoiceAnswer RunStartupChoiceDialog(wxWindow* pParent, IWxModalRunner& runner, const StartupChoiceRequest& request,
+                                           std::function<void()> runSupport = {});
 
 // The control ids tests press.
 constexpr int ID_ERROR_DETAILS_BUTTON = 11020;
@@ -27,3 +30,5 @@ constexpr int ID_STARTUP_NEW_FROM_TEMPLATE = 11212;
 constexpr int ID_STARTUP_OPEN_REPORT = 11214;
 constexpr int ID_STARTUP_SUPPORT = 11216;
 constexpr int ID_STARTUP_DONT_SHOW = 11220;
+// The label of a button is the id after the button's.
+constexpr int ID_STARTUP_SUPPORT_LABEL = 11217;

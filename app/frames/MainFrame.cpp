@@ -605,7 +605,10 @@ bool CMainFrame::ConfirmReportMacro(const std::string& report, const std::string
 }
 
 StartupChoiceAnswer CMainFrame::AskStartupChoice(const StartupChoiceRequest& request) {
-    return RunStartupChoiceDialog(this, m_runner, request);
+    // The support button runs the support command of the Help menu.
+    return RunStartupChoiceDialog(this, m_runner, request, [this] {
+        if (IsCommandEnabled(ID_HELP_SUPPORT)) RunCommand(ID_HELP_SUPPORT);
+    });
 }
 
 void CMainFrame::NewReport(bool bAskForTemplate) {

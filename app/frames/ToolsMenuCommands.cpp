@@ -49,7 +49,13 @@ void AddToolsMenu(std::vector<ZelMenuPopup>& menus) {
                        {{ID_TOOLS_OPTIONS, IDS_MENU_TOOLS_OPTIONS},
                         {ID_TOOLS_CUSTOMIZE, IDS_MENU_TOOLS_CUSTOMIZE},
                         {ID_TOOLS_MACROS, IDS_MENU_TOOLS_MACROS},
-                        {ID_TOOLS_IMPORT_WEB_QUERY, IDS_MENU_TOOLS_IMPORT_WEB_QUERY}}};
+                        {ID_TOOLS_IMPORT_WEB_QUERY, IDS_MENU_TOOLS_IMPORT_WEB_QUERY},
+                        {0, 0},
+                        {ID_TOOLS_EXTERNAL_FIRST, IDS_MENU_TOOLS_EXTERNAL_FIRST},
+                        {ID_TOOLS_EXTERNAL_SECOND, IDS_MENU_TOOLS_EXTERNAL_SECOND},
+                        {ID_TOOLS_PROGRAM, IDS_MENU_TOOLS_PROGRAM},
+                        {ID_TOOLS_FOLDER_PROGRAM, IDS_MENU_TOOLS_FOLDER_PROGRAM},
+                        {ID_TOOLS_SECOND_FOLDER_PROGRAM, IDS_MENU_TOOLS_SECOND_FOLDER_PROGRAM}}};
     menus.push_back(tools);
 }
 

@@ -1,6 +1,7 @@
 // The Tools menu of the main window: Options (the preferences dialog),
 // Customize Tool Bars (the modeless customisation dialog), Macros (the
-// macro file dialog) and Import Web Query (the web-query library). The
+// macro file dialog), Import Web Query (the web-query library) and the
+// external tools (app/ExternalTools.h, run as the application's commands). The
 // frame's menu builder adds the menu and its command switch routes the
 // commands here.
 #pragma once

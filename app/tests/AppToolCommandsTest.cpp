@@ -1,6 +1,6 @@
 // The tools and help commands without windows: the routing of help
-// requests to the help pages, the companion program's command line and
-// Snap to Grid.
+// requests to the help pages, the companion program's command line, the
+// external tools and Snap to Grid.
 #include <gtest/gtest.h>
 
 #include "ZelProduct.h"
@@ -13,10 +13,15 @@
 #include <fstream>
 
 #include "AppToolCommands.h"
+#include "ExternalTools.h"
 #include "HelpPages.h"
 #include "PrefAccessors.h"
+#include "PrefStore.h"
 #include "ZelProduct.h"
 #include "ZelMessageBox.h"
+#include "ZelRegistry.h"
+#include "ZelStrings.h"
+#include "ProgramLauncher.h"
 #include "ZelTextIds.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +32,13 @@ class RecordingStarter : public IProgramStarter {
 public:
     bool StartCommand(const std::string& command) override {
         commands.push_back(command);
-        return true;
+        return bStarts;
     }
+    bool StartCommandWithError(const std::string& command, int& rError) override {
+        rError = bStarts ? 0 : 13;
+        return StartCommand(command);
+    }
+    bool bStarts = true;
     bool OpenDocument(const std::string& document) override {
         documents.push_back(document);
         return true;
@@ -144,6 +154,112 @@ TEST(AppToolCommandsTest, TheCompanionProgramGetsABlankAndItsArgumentOrIsToldMis
     EXPECT_TRUE(RunCompanionProgram(starter, nullptr));
     EXPECT_EQ(starter.commands, (std::vector<std::string>{program.string() + " -open x", program.string() + " "}));
     setenv("PATH", oldPath.c_str(), 1);
+    ZelSetProgramFolder(programFolder);
+    fs::remove_all(folder);
+}
+
+// The five external tools, each found where its rule looks: the query tool
+// beside the program or in the system folders, the viewer by the viewer
+// registry, the administrator by either of its names along the search
+// places, the designer in the tool folder and the browser in its own folder
+// or else the tool folder. A command is offered only while its program is
+// there (the last three as the start found them); the starts are argument
+// vectors with the program quoted, and what fails is told.
+TEST(AppToolCommandsTest, TheExternalToolsAreFoundOfferedAndStartedByTheirRules) {
+    const fs::path folder = fs::temp_directory_path() / ("zel-tools-" + std::to_string(getpid()));
+    const fs::path windows = folder / "system", tools = folder / "my tools", second = folder / "second";
+    for (const fs::path& f : {windows / "system32", tools, second, folder / "bin"}) fs::create_directories(f);
+    auto program = [](const fs::path& path) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        chmod(path.c_str(), 0755);
+        return path.string();
+    };
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    const char* lpszWindows = std::getenv("ZEL_WINDOWS_FOLDER");
+    const std::string oldWindows = lpszWindows != nullptr ? lpszWindows : "";
+    const std::string programFolder = ZelGetProgramFolder();
+    setenv("PATH", (folder / "bin").c_str(), 1);
+    setenv("ZEL_WINDOWS_FOLDER", windows.c_str(), 1);
+    ZelSetProgramFolder((folder / "bin").string());
+    PrefWriteStringById(IDS_KEY_TOOL_FOLDER, "", IDS_SECTION_INSTALLATION);
+    PrefWriteStringById(IDS_KEY_SECOND_TOOL_FOLDER, "", IDS_SECTION_INSTALLATION);
+    ZelRecordingPresenter boxes;
+    ZelScopedMessagePresenter scope(&boxes);
+    RecordingStarter starter;
+
+    ExternalTools none;
+    none.CheckAvailability();
+    for (UINT nCommand : {APP_CMD_EXTERNAL_TOOL_FIRST, APP_CMD_TOOL_PROGRAM, APP_CMD_FOLDER_TOOL,
+                          APP_CMD_SECOND_FOLDER_TOOL}) {
+        SCOPED_TRACE(nCommand);
+        EXPECT_FALSE(none.IsEnabled(nCommand));
+        EXPECT_FALSE(none.Run(starter, nCommand));
+    }
+    EXPECT_FALSE(ExternalTools::IsToolCommand(APP_CMD_COMPANION));
+    EXPECT_TRUE(GetToolPath41047().IsEmpty());
+
+    EXPECT_FALSE(none.IsEnabled(APP_CMD_EXTERNAL_TOOL_SECOND));
+    const std::string query = program(windows / "system32" / "zelquerytool");
+    // The other name of the administrator, along the search path.
+    const std::string admin = program(folder / "bin" / "zeladministrator");
+    const std::string designer = program(tools / "zeldesign");
+    const std::string browser = program(second / "zelbrowse");
+    PrefWriteStringById(IDS_KEY_TOOL_FOLDER, (tools.string() + "/").c_str(), IDS_SECTION_INSTALLATION);
+    EXPECT_EQ(GetToolFolder(), CString((tools.string() + "/").c_str()));
+    EXPECT_EQ(GetToolPath41047(), CString(designer.c_str()));
+    // Without its own folder the browser is looked for in the tool folder.
+    EXPECT_EQ(GetToolPath41074(), CString((tools / "zelbrowse").c_str()));
+    PrefWriteStringById(IDS_KEY_SECOND_TOOL_FOLDER, second.c_str(), IDS_SECTION_INSTALLATION);
+    EXPECT_EQ(GetToolPath41074(), CString(browser.c_str()));
+
+    ExternalTools found;
+    found.CheckAvailability();
+    for (UINT nCommand : {APP_CMD_EXTERNAL_TOOL_FIRST, APP_CMD_TOOL_PROGRAM, APP_CMD_FOLDER_TOOL,
+                          APP_CMD_SECOND_FOLDER_TOOL})
+        EXPECT_TRUE(found.IsEnabled(nCommand)) << nCommand;
+    EXPECT_EQ(found.GetExternalToolPath1(), CString(query.c_str()));
+    for (UINT nCommand : {APP_CMD_EXTERNAL_TOOL_FIRST, APP_CMD_TOOL_PROGRAM, APP_CMD_FOLDER_TOOL,
+                          APP_CMD_SECOND_FOLDER_TOOL})
+        EXPECT_TRUE(found.Run(starter, nCommand)) << nCommand;
+    EXPECT_EQ(starter.commands, (std::vector<std::string>{"\"" + query + "\"", "\"" + admin + "\"",
+                                                          "\"" + designer + "\"", "\"" + browser + "\""}));
+    // Each start is split as the program starter splits it: one program,
+    // blanks and all, and no argument.
+    EXPECT_EQ(ZelSplitCommandLine(CString(starter.commands[2].c_str())), std::vector<std::string>{designer});
+    EXPECT_TRUE(boxes.Boxes().empty());
+
+    // The viewer: the command the viewer registry names.
+    ASSERT_TRUE(ZelRegWriteString(HKEY_LOCAL_MACHINE, ZelGetString(IDS_VIEWER_KEY), ZelGetString(IDS_VIEWER_NAME),
+                                  browser.c_str()));
+    EXPECT_TRUE(found.IsEnabled(APP_CMD_EXTERNAL_TOOL_SECOND));
+    EXPECT_EQ(found.GetExternalToolPath2(), CString((std::string(ZelGetString(IDS_VIEWER_COMMAND)) + " \"" + browser + "\"").c_str()));
+
+    // A start that fails: told with the system's number for the two
+    // external tools, not for the others.
+    starter.bStarts = false;
+    starter.commands.clear();
+    EXPECT_FALSE(found.Run(starter, APP_CMD_EXTERNAL_TOOL_SECOND));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_NE(boxes.Boxes()[0].text.find("13"), std::string::npos) << boxes.Boxes()[0].text;
+    EXPECT_FALSE(found.Run(starter, APP_CMD_FOLDER_TOOL));
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    starter.bStarts = true;
+
+    // The administrator gone since the start: still offered, told missing.
+    fs::remove(admin);
+    EXPECT_TRUE(found.IsEnabled(APP_CMD_TOOL_PROGRAM));
+    starter.commands.clear();
+    EXPECT_FALSE(found.Run(starter, APP_CMD_TOOL_PROGRAM));
+    EXPECT_TRUE(starter.commands.empty());
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_NE(boxes.Boxes()[1].text.find("zeladmin"), std::string::npos) << boxes.Boxes()[1].text;
+
+    ZelRegDeleteTree(HKEY_LOCAL_MACHINE, ZelGetString(IDS_VIEWER_KEY));
+    PrefWriteStringById(IDS_KEY_TOOL_FOLDER, "", IDS_SECTION_INSTALLATION);
+    PrefWriteStringById(IDS_KEY_SECOND_TOOL_FOLDER, "", IDS_SECTION_INSTALLATION);
+    setenv("PATH", oldPath.c_str(), 1);
+    if (lpszWindows != nullptr) setenv("ZEL_WINDOWS_FOLDER", oldWindows.c_str(), 1);
+    else unsetenv("ZEL_WINDOWS_FOLDER");
     ZelSetProgramFolder(programFolder);
     fs::remove_all(folder);
 }

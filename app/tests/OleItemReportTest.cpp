@@ -6,6 +6,7 @@
 #include "app/tests/OleItemFixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +15,8 @@
 #include "ArchiveMode.h"
 #include "ContainerItem.h"
 #include "MFCArchive.h"
+#include "BuildNumbers.h"
+#include "ZelArchiveTestSupport.h"
 #include "GdiDC.h"
 #include "PagePictures.h"
 #include "output/instances/InRepFr.h"
@@ -202,6 +205,79 @@ TEST_F(OleItemReportTest, ReportWithAnOleItemOpensDrawsItsPictureAndSavesItsStor
         ASSERT_EQ(ReadReportFile(path.c_str(), header, after), REPORT_FILE_OK);
         EXPECT_TRUE(after.items.empty());
     }
+}
+
+// A report of the old contents layout (below build 15617) keeps each item as
+// an object record with its geometry in 16-bit words: read, the items are
+// joined to the report's objects of their numbers and draw their cached
+// pictures, as the newer layout's do; saved, they are written in the newer
+// layout with their geometry whole.
+TEST_F(OleItemReportTest, AnOldLayoutsItemsJoinTheirObjectsAndSaveInTheNewerLayout) {
+    const std::string path = MakeReport("old-layout.zmr", PresentationStream(8, SolidDib(0, 0, 255)));
+    ReportFileHeader header;
+    ReportFileContents current;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header, current), REPORT_FILE_OK);
+    // The old layout of build 15140 (today's object tags) around today's
+    // report object: the report, the item count, the item records, the links.
+    CMemFile file;
+    {
+        MFCArchive ar(&file, CArchive::store, 4096);
+        ar.WriteObject(current.pReport);
+        ar << DWORD(1);
+        ar << WORD(0xFFFF) << WORD(0) << WORD(12);
+        ar.Write("CZelCntrItem", 12);
+        ar << DWORD(1) << DWORD(1);
+        for (WORD w : {WORD(100), WORD(50), WORD(600), WORD(350), WORD(5000), WORD(3000)}) ar << w;
+        CObList links;
+        SerializeObList(ar, links);
+        ar.Close();
+    }
+    const UINT nLength = UINT(file.GetLength());
+    BYTE* pBytes = file.Detach();
+    std::vector<BYTE> bytes(pBytes, pBytes + nLength);
+    std::free(pBytes);
+    CMemFile old(bytes.data(), nLength);
+    ReportFileContents read;
+    const zeltest::TestReport todays(ZEL_CURRENT_BUILD);
+    ASSERT_NO_THROW(ReadReportContents(old, 15140, todays, read));
+    EXPECT_EQ(old.GetPosition(), nLength);
+    ASSERT_EQ(read.items.size(), 1u);
+    const CZelCntrItem& item = *read.items[0];
+    EXPECT_EQ(item.GetRect().right, 600);
+    EXPECT_EQ(item.GetExtent().cx, 5000);
+    AtOleObject* pObject = FindOleObject(read);
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(item.GetOwner(), pObject);
+
+    // Its storage is read with the report's root storage, and the object
+    // draws its picture.
+    IStorage* pRoot = nullptr;
+    ASSERT_EQ(StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
+                             &pRoot),
+              S_OK);
+    ReadOleItemStorages(pRoot, read);
+    pRoot->Release();
+    ASSERT_NE(pObject->GetItemPicture(), nullptr);
+    EXPECT_EQ(pObject->GetItemPicture()->kind, OleItemPicture::Kind::dib);
+    {
+        const std::string pdf = PublishPdf(read.pReport, "old-layout");
+        cairo_surface_t* pPage = gditest::RenderPdfPage(pdf, 96);
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_GT(RedPixels(pPage), 15000);
+        cairo_surface_destroy(pPage);
+    }
+
+    const std::string saved = Folder() + "/old-layout-saved.zmr";
+    const std::string streams = ItemStreams(path, 1);
+    ASSERT_EQ(WriteReportFile(saved.c_str(), header, read), REPORT_FILE_OK);
+    EXPECT_EQ(ItemStreams(saved, 1), streams);
+    ReportFileContents again;
+    ASSERT_EQ(ReadReportFile(saved.c_str(), header, again), REPORT_FILE_OK);
+    ASSERT_EQ(again.items.size(), 1u);
+    EXPECT_EQ(again.items[0]->GetRect().left, 100);
+    EXPECT_EQ(again.items[0]->GetRect().bottom, 350);
+    EXPECT_EQ(again.items[0]->GetExtent().cy, 3000);
+    EXPECT_EQ(again.items[0]->GetOwner(), FindOleObject(again));
 }
 
 // A damaged item never stops the report: the item shows a placeholder with

@@ -166,6 +166,13 @@ bool TreeItemBook::IsBold(TreeItem item) const {
     return node && node->bold;
 }
 
+void TreeItemBook::SetBold(TreeItem item, bool bold) {
+    Node* node = NodeOf(item);
+    if (node == nullptr || node->bold == bold) return;
+    node->bold = bold;
+    Changed(item);
+}
+
 bool TreeItemBook::HasOverlay(TreeItem item) const {
     const Node* node = NodeOf(item);
     return node && node->overlay;

@@ -107,6 +107,8 @@ public:
     bool IsExpanded(TreeItem item) const;
     bool IsSelected(TreeItem item) const;
     bool IsBold(TreeItem item) const;
+    // Bold on or off (the view hears of a change).
+    void SetBold(TreeItem item, bool bold);
     bool HasOverlay(TreeItem item) const;
     int GetImage(TreeItem item) const;
     std::string GetItemText(TreeItem item) const;

@@ -19,7 +19,14 @@
 #include <vector>
 
 #include "AtColumnRef.h"
+#include "ArchiveMode.h"
+#include "Cloning.h"
+#include "catalog/catfile/CatFile.h"
+#include "catalog/joins/AtMap.h"
+#include "catalog/joins/AtPath.h"
 #include "catalog/model/AtFolder.h"
+#include "catalog/model/AtMeta.h"
+#include "expreditor/model/ExprEdit.h"
 #include "ColumnKinds.h"
 #include "ColumnVisitors.h"
 #include "AtExpr.h"
@@ -42,7 +49,9 @@
 #include "ZelTextIds.h"
 #include "catalog/report/AnnotationServer.h"
 #include "dialogs/catalog/CatalogTrees.h"
+#include "dialogs/query/AddJoinDialog.h"
 #include "dialogs/query/CatalogViewControls.h"
+#include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
@@ -136,6 +145,7 @@ public:
         m_pUp = AddButton(this, pButtons, kDataUpId, IDS_QUERY_DATA_UP);
         m_pDown = AddButton(this, pButtons, kDataDownId, IDS_QUERY_DATA_DOWN);
         m_pConvert = AddButton(this, pButtons, kDataConvertId, IDS_QUERY_DATA_CONVERT);
+        m_pJoin = AddButton(this, pButtons, kDataJoinId, IDS_QUERY_DATA_ADD_JOIN);
         pSizer->Add(pButtons, 0, wxALL, 8);
         // The columns: a drag reorders them, with Ctrl held it copies them,
         // and items of the item tree dropped here become columns where they
@@ -209,6 +219,35 @@ private:
             m_model.GetMetaQuery().SetModified(TRUE);
             if (m_setup.convertToCrosstab) m_setup.convertToCrosstab();
         });
+        m_pJoin->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddJoin(); });
+    }
+
+    // The catalog whose tables the query's own joins connect.
+    CatFile* JoinCatalog() { return m_model.GetQuery().GetCatalogSession().GetCatFile(); }
+
+    // Add Join: the add-join dialog over the catalog's tables, the
+    // catalog's joins and the query's own; a new join of two tables that
+    // neither joins yet becomes one of the query's, marked as the query's
+    // own, when the sheet's OK writes the edit back.
+    void AddJoin() {
+        CatFile* pCatalog = JoinCatalog();
+        if (pCatalog == nullptr) return;
+        auto* pRoot = pCatalog->GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
+        const auto* pCatalogJoins = pCatalog->GetMap<AtMap>(CATFILE_LOAD_IF_MISSING);
+        MetaQuery& metaQuery = m_model.GetMetaQuery();
+        AtPath edited;
+        AddJoinModel joins(metaQuery.GetJoinPaths(), edited, pCatalogJoins, CollectDatabaseTables(pRoot));
+        ExprEditContext context;
+        context.query = &m_model.GetQuery();
+        context.hasDatabase = TRUE;
+        context.databaseRoot = pRoot;
+        bool bNewPath = false;
+        if (!RunAddJoinDialog(this, m_runner, joins, context, bNewPath) || !bNewPath) return;
+        AtPath* pJoin = CloneAs<AtPath>(&edited, ZEL_ARCHIVE_COPY_SHARED_REFS);
+        if (pJoin == nullptr) return;
+        pJoin->SetQueryEdited(TRUE);
+        metaQuery.GetJoinPaths().AddTail(pJoin);
+        metaQuery.SetModified(TRUE);
     }
 
     // Columns of the query leave it; bound columns leave their
@@ -477,6 +516,7 @@ private:
         m_pRemove->Enable(nRemovable > 0 && !bFixed);
         m_pUp->Enable(!selected.empty());
         m_pDown->Enable(!selected.empty());
+        m_pJoin->Enable(JoinCatalog() != nullptr);
     }
 
     IWxModalRunner& m_runner;
@@ -495,6 +535,7 @@ private:
     wxButton* m_pMark = nullptr;
     wxButton* m_pUp = nullptr;
     wxButton* m_pDown = nullptr;
+    wxButton* m_pJoin = nullptr;
     wxButton* m_pConvert = nullptr;
 };
 
@@ -786,8 +827,9 @@ private:
 class FilterPage : public QuerySheetPage {
 public:
     FilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery, const FilterPageSetup& setup)
-        : QuerySheetPage(pParent), m_metaQuery(metaQuery) {
-        m_nKinds = dynamic_cast<CrosstabMetaQuery*>(&metaQuery) != nullptr ? 4 : 2;
+        : QuerySheetPage(pParent), m_runner(runner), m_metaQuery(metaQuery),
+          m_pCrosstab(dynamic_cast<CrosstabMetaQuery*>(&metaQuery)), m_bTemplate(setup.bTemplateColumns) {
+        m_nKinds = m_pCrosstab != nullptr ? 4 : 2;
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         auto* pTop = new wxBoxSizer(wxHORIZONTAL);
         m_pKind = new wxChoice(this, kFilterKindId);
@@ -830,9 +872,12 @@ public:
     }
 
     void OnSetActive() override {
+        // The crosstab's own filters name what its last build made; nothing
+        // is built on the way in.
+        const bool bCrosstabNames = RefreshCrosstabNames(false);
         for (int n = 0; n < m_nKinds; ++n) {
             ExprEditorPanel& editor = *m_editors[static_cast<size_t>(n)];
-            editor.Editor().SetDataItems(MetaQueryItems(m_metaQuery));
+            editor.Editor().SetDataItems(n >= 2 && bCrosstabNames ? m_crosstabItems : MetaQueryItems(m_metaQuery));
             editor.Editor().SetExpression(m_metaQuery.GetFilterSet().GetFilter(n));
             editor.Editor().SetModified(FALSE);
             editor.ShowEditorState();
@@ -872,12 +917,49 @@ public:
 private:
     void ShowFilter(int nKind) {
         if (nKind < 0) nKind = 0;
+        // A crosstab's own filters work on its result: when its edges
+        // changed since it was last built, it is built first (with its
+        // progress), so that they name the crosstab's columns as they are.
+        if (nKind >= 2 && RefreshCrosstabNames(true))
+            for (int n = 2; n < m_nKinds; ++n) m_editors[static_cast<size_t>(n)]->Editor().SetDataItems(m_crosstabItems);
         for (int n = 0; n < m_nKinds; ++n) m_editors[static_cast<size_t>(n)]->Show(n == nKind);
         m_pOff->SetValue(m_metaQuery.GetFilterSet().IsDisabled(nKind) != FALSE);
         Layout();
     }
 
+    // The names of a crosstab's own filters: the columns of the query its
+    // last build made, which a build started here (bRunAllowed) makes
+    // anew while its edges changed since (not for a template's
+    // placeholders, which are built with the report). A cancelled build
+    // leaves the filters no names. True when the names were made again.
+    bool RefreshCrosstabNames(bool bRunAllowed) {
+        if (m_pCrosstab == nullptr) return false;
+        AtQuery* pSource = nullptr;
+        if (m_pCrosstab->HasLayoutChanged() && bRunAllowed && !m_bTemplate) {
+            pSource = RunCrosstabBuild(this, m_runner, *m_pCrosstab);
+            if (pSource == nullptr) {
+                m_crosstabItems.clear();
+                m_bCrosstabNamed = true;
+                return true;
+            }
+        } else if (m_pCrosstab->GetReplacementQuery() != nullptr && m_pCrosstab->GetReplacementQuery() != m_pSource) {
+            pSource = m_pCrosstab->GetReplacementQuery();
+        }
+        if (pSource == nullptr && m_bCrosstabNamed) return false;
+        if (pSource != nullptr) m_pSource = pSource;
+        m_crosstabItems = MetaQueryItems(m_metaQuery);
+        m_bCrosstabNamed = true;
+        return true;
+    }
+
+    IWxModalRunner& m_runner;
     StructuredMetaQuery& m_metaQuery;
+    CrosstabMetaQuery* m_pCrosstab = nullptr;  // the meta-query when it is a crosstab
+    bool m_bTemplate = false;
+    // The crosstab's build the names come from (not owned), and the names.
+    AtQuery* m_pSource = nullptr;
+    std::vector<ExprDataItem> m_crosstabItems;
+    bool m_bCrosstabNamed = false;
     int m_nKinds = 2;
     wxChoice* m_pKind = nullptr;
     wxCheckBox* m_pOff = nullptr;
@@ -988,7 +1070,9 @@ public:
     }
 
     // The SQL of the edit as it stands, from the working copy of the query;
-    // the page opens on its Data view.
+    // the page opens on its Data view. A crosstab whose edges changed since
+    // it was last built is built first, with its progress; a build the user
+    // cancelled leaves the page without a query.
     void OnSetActive() override {
         if (m_setup.bPlaceholders) {
             // A query of placeholders has nothing to send or show yet: it is
@@ -996,13 +1080,47 @@ public:
             m_pSql->ChangeValue(Text(IDS_QUERY_PROFILE_PLACEHOLDERS));
             m_pRun->Disable();
         } else {
-            m_pSql->ChangeValue(Utf8(SqlText()));
+            TakeCrosstabBuild();
+            m_pRun->Enable(m_bQueryReady);
+            m_pSql->ChangeValue(m_bQueryReady ? Utf8(SqlText()) : wxString());
         }
         ShowStatistics();
         ShowView(View::Data);
+        if (!m_bQueryReady) {
+            m_pColumns->DeleteAllItems();
+            m_pRunQuery = nullptr;
+            m_dwRows = 0;
+            ShowRecord(0);
+            m_pPosition->SetLabel(Text(IDS_QUERY_PROFILE_NO_ROWS));
+        }
     }
 
 private:
+    // A crosstab's working query, built again through the sheet's build
+    // when its edges changed since the last build.
+    void TakeCrosstabBuild() {
+        auto* pCrosstab = dynamic_cast<CrosstabMetaQuery*>(&m_metaQuery);
+        if (pCrosstab == nullptr) {
+            m_bQueryReady = true;
+            return;
+        }
+        if (!pCrosstab->HasLayoutChanged()) {
+            // Nothing to build again: the last build stands (another page
+            // may have made it), else the working copy is made as it is.
+            if (pCrosstab->GetReplacementQuery() != nullptr) m_pShown = pCrosstab->GetReplacementQuery();
+            if (m_pShown == nullptr) m_pShown = AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
+            m_bQueryReady = m_pShown != nullptr;
+            return;
+        }
+        m_bQueryReady = false;
+        m_pShown = m_setup.buildCrosstab ? m_setup.buildCrosstab(m_metaQuery)
+                                         : AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
+        m_bQueryReady = m_pShown != nullptr;
+        // The run that was shown came from the query before.
+        m_pRunQuery = nullptr;
+        m_dwRows = 0;
+    }
+
     CString SqlText() {
         AtQuery* pQuery = WorkingQuery();
         if (pQuery == nullptr) return ZelGetString(IDS_QUERY_SQL_FAILED);
@@ -1020,6 +1138,9 @@ private:
     }
 
     AtQuery* WorkingQuery() {
+        // A crosstab's is the one its last build made (none after a build
+        // that was cancelled).
+        if (dynamic_cast<CrosstabMetaQuery*>(&m_metaQuery) != nullptr) return m_bQueryReady ? m_pShown : nullptr;
         // The copy stays the meta-query's: it pairs the meta-query's columns
         // with the copy's columns from now on.
         return AtQueryBuilder::Instance().BuildQuery(m_metaQuery);
@@ -1208,6 +1329,10 @@ private:
     wxListCtrl* m_pRecord = nullptr;
     wxStaticText* m_pRowStatistics = nullptr;
     wxStaticText* m_pTimeStatistics = nullptr;
+    // A crosstab's query as its last build made it (not owned: the
+    // meta-query's working copy), and whether there is one to show.
+    AtQuery* m_pShown = nullptr;
+    bool m_bQueryReady = true;
     // The query of the last run (the meta-query's working copy), its rows
     // and the row the record view shows.
     AtQuery* m_pRunQuery = nullptr;

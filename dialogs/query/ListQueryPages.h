@@ -20,6 +20,7 @@
 
 class AtCatList;
 class AtExpr;
+class AtQuery;
 class AtValue;
 struct ExpressionEditorSetup;
 class IWxModalRunner;
@@ -53,6 +54,9 @@ QuerySheetPage* MakeGroupPage(wxWindow* pParent, MetaQuery& metaQuery);
 struct FilterPageSetup {
     AtCatList* pCatalogRoot = nullptr;
     bool bHasReport = false;                 // prompts may be inserted
+    // The query holds placeholders or calculated placeholders: a crosstab
+    // is not built here for its own filters.
+    bool bTemplateColumns = false;
 };
 QuerySheetPage* MakeFilterPage(wxWindow* pParent, IWxModalRunner& runner, StructuredMetaQuery& metaQuery,
                                const FilterPageSetup& setup);
@@ -64,6 +68,10 @@ struct ProfilePageSetup {
     std::function<void(WORD)> convertToSql;
     // The whole value of a column in the shown row (null: no detail).
     std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
+    // A crosstab whose edges changed is built on the way in through this
+    // (the sheet's build with its progress); null when it was cancelled.
+    // Without it the crosstab is built at once.
+    std::function<AtQuery*(MetaQuery&)> buildCrosstab;
 };
 QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery, const ProfilePageSetup& setup = {});
 

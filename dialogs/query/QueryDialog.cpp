@@ -18,6 +18,7 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/CrosstabPage.h"
 #include "dialogs/query/DialogEnd.h"
 #include "dialogs/query/ListQueryPages.h"
@@ -225,7 +226,8 @@ private:
                         IDS_QUERY_PAGE_DATA);
                 Add(MakeSortPage(m_pBook, list), IDS_QUERY_PAGE_SORT);
                 Add(MakeGroupPage(m_pBook, list), IDS_QUERY_PAGE_GROUP);
-                Add(MakeFilterPage(m_pBook, m_runner, list, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
+                Add(MakeFilterPage(m_pBook, m_runner, list,
+                                   FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport, kind == SheetKind::ListTemplate}),
                     IDS_QUERY_PAGE_FILTER);
                 if (m_setup.bAccessPages) {
                     Add(new AccessSheetPage(m_pBook, list, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
@@ -250,7 +252,9 @@ private:
                                            m_setup.pCatalogRoot, hooks))
                         Add(pPage, nTitle);
                 Add(MakeSortPage(m_pBook, crosstab), IDS_QUERY_PAGE_SORT);
-                Add(MakeFilterPage(m_pBook, m_runner, crosstab, FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport}),
+                Add(MakeFilterPage(m_pBook, m_runner, crosstab,
+                                   FilterPageSetup{m_setup.pCatalogRoot, m_setup.bHasReport,
+                                                   kind == SheetKind::CrosstabTemplate}),
                     IDS_QUERY_PAGE_FILTER);
                 if (m_setup.bAccessPages) {
                     Add(new AccessSheetPage(m_pBook, crosstab, bCatalogOpen, refit), IDS_QUERY_PAGE_ACCESS);
@@ -288,6 +292,7 @@ private:
         profile.bPlaceholders = bPlaceholders;
         if (bConvertible) profile.convertToSql = [this](WORD wMode) { PostConversion(2, wMode); };
         profile.showDetail = m_setup.showDetail;
+        profile.buildCrosstab = [this](MetaQuery& metaQuery) { return RunCrosstabBuild(this, m_runner, metaQuery); };
         return profile;
     }
 

@@ -154,6 +154,8 @@ enum QueryDialogControlId {
     kDataSourceId,
     kDataFolderId,
     kDataFolderPathId,
+    // The Data page's Add Join button (the add-join dialog).
+    kDataJoinId,
 };
 
 }  // namespace querydlg

@@ -10,6 +10,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 #include <wx/dialog.h>
 #include <wx/radiobut.h>
 #include <wx/simplebook.h>
@@ -28,6 +30,7 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ListQueryPages.h"
 #include "dialogs/query/model/QueryEditModel.h"
+#include "dialogs/report/model/QueryColumnTree.h"
 #include "dialogs/report/model/WizardCrosstabEdges.h"
 #include "prompts/dialogs/PromptDialogSupport.h"
 
@@ -41,22 +44,71 @@ wxString Text(UINT nId) { return PromptDialogText(nId); }
 wxString NameOf(const AtExpr& item) { return wxString::FromUTF8(item.GetName().GetString()); }
 
 // A tree of the report's columns: catalog items (AtExpr) and a template's
-// placeholders (AtQCol) with the items bound to them beneath.
+// columns (AtQCol) with the items bound to its placeholders beneath, each
+// with its picture and tips (dialogs/report/model/QueryColumnTree.h).
 using ColumnTree = CZelTreeCtrl<CObject>;
+
+// The trees' pictures by their numbers: a column, a placeholder (a dashed
+// box) and a calculation of its own association (a sum sign); the others
+// are empty.
+wxImageList* MakeQueryTreeImages() {
+    constexpr int kSize = 16;
+    auto* pImages = new wxImageList(kSize, kSize, true, kQueryTreeOwnCalculationImage + 1);
+    for (int n = 0; n <= kQueryTreeOwnCalculationImage; ++n) {
+        wxBitmap picture(kSize, kSize);
+        {
+            wxMemoryDC dc(picture);
+            dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+            dc.Clear();
+            if (n == kQueryTreeColumnImage) {
+                dc.SetPen(wxPen(wxColour(0, 0, 96)));
+                dc.SetBrush(*wxWHITE_BRUSH);
+                dc.DrawRectangle(4, 1, 8, 14);
+                dc.SetBrush(wxBrush(wxColour(40, 90, 200)));
+                dc.DrawRectangle(4, 1, 8, 4);
+            } else if (n == kQueryTreePlaceholderImage) {
+                dc.SetPen(wxPen(wxColour(0, 0, 96), 1, wxPENSTYLE_SHORT_DASH));
+                dc.SetBrush(*wxTRANSPARENT_BRUSH);
+                dc.DrawRectangle(2, 2, 12, 12);
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.SetBrush(wxBrush(wxColour(240, 190, 30)));
+                dc.DrawRectangle(6, 6, 4, 4);
+            } else if (n == kQueryTreeOwnCalculationImage) {
+                dc.SetPen(wxPen(wxColour(0, 0, 96), 2));
+                dc.DrawLine(12, 2, 3, 2);
+                dc.DrawLine(3, 2, 8, 8);
+                dc.DrawLine(8, 8, 3, 14);
+                dc.DrawLine(3, 14, 12, 14);
+            }
+        }
+        picture.SetMask(new wxMask(picture, wxColour(255, 0, 255)));
+        pImages->Add(picture);
+    }
+    return pImages;
+}
 
 ColumnTree* MakeColumnTree(wxWindow* pParent, int nId) {
     auto* pTree = new ColumnTree(pParent, nId, wxDefaultPosition, wxSize(220, 110));
     pTree->SetDragDropOptions(false, true);
+    pTree->AssignImageList(MakeQueryTreeImages());
+    pTree->SetShowTips(true);
     return pTree;
 }
 
-// The book keeps untyped objects: each goes in as its CObject, as the
-// tree's type reads it back.
-void* AsObject(CObject* pObject) { return pObject; }
+// Fills the tree from the columns; 1 when a required placeholder shows
+// without a bound column.
+int FillColumnTree(ColumnTree& tree, const std::vector<QueryTreeColumn>& columns) {
+    tree.Freeze();
+    const int nUnbound = FillQueryColumnTree(tree.Book(), columns);
+    tree.Thaw();
+    tree.Refresh();
+    return nUnbound;
+}
 
 void FillItems(ColumnTree& tree, const std::vector<AtExpr*>& items) {
-    tree.Book().DeleteAllItems();
-    for (AtExpr* pItem : items) tree.InsertItem({AsObject(pItem), nullptr, pItem->GetName().GetString()});
+    std::vector<QueryTreeColumn> columns;
+    for (AtExpr* pItem : items) columns.push_back(DescribeChosenItem(*pItem, nullptr));
+    FillColumnTree(tree, columns);
 }
 
 // The catalog items of the tree's selection that can become columns.
@@ -621,11 +673,14 @@ private:
     }
 
     // The placeholder an item of the tree stands for: itself, or the one a
-    // bound column sits under.
+    // bound column sits under (the template's other columns stand for none).
     AtQCol* PlaceholderOfItem(TreeItem item) {
         TreeItemBook& book = m_pPlaceholderTree->Book();
         for (; item != kNoTreeItem; item = book.GetParent(item))
-            if (auto* pColumn = dynamic_cast<AtQCol*>(static_cast<CObject*>(book.GetObject(item)))) return pColumn;
+            if (auto* pColumn = dynamic_cast<AtQCol*>(static_cast<CObject*>(book.GetObject(item))))
+                return std::find(m_placeholders.begin(), m_placeholders.end(), pColumn) != m_placeholders.end()
+                           ? pColumn
+                           : nullptr;
         return nullptr;
     }
     AtQCol* SelectedPlaceholder() {
@@ -657,20 +712,10 @@ private:
     // The selected bound or plain columns go; a selected placeholder gives
     // up its bound columns and stays.
     void RemoveBound() {
-        TreeItemBook& book = m_pPlaceholderTree->Book();
-        for (TreeItem item : book.VisibleItems()) {
-            if (!book.IsSelected(item)) continue;
-            auto* pObject = static_cast<CObject*>(book.GetObject(item));
-            if (auto* pPlaceholder = dynamic_cast<AtQCol*>(pObject)) {
-                m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(),
-                                             [&](const auto& b) { return b.first == pPlaceholder; }),
-                              m_bound.end());
-            } else {
-                m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(),
-                                             [&](const auto& b) { return b.second == pObject; }),
-                              m_bound.end());
-                m_extra.erase(std::remove(m_extra.begin(), m_extra.end(), pObject), m_extra.end());
-            }
+        for (CObject* pObject : GetSelectedColumns(m_pPlaceholderTree->Book())) {
+            m_bound.erase(std::remove_if(m_bound.begin(), m_bound.end(), [&](const auto& b) { return b.second == pObject; }),
+                          m_bound.end());
+            m_extra.erase(std::remove(m_extra.begin(), m_extra.end(), pObject), m_extra.end());
         }
         AfterPlaceholderEdit();
     }
@@ -681,21 +726,15 @@ private:
         UpdateButtons();
     }
 
-    // The placeholders at the top, a required one in bold while unbound,
-    // each with its bound items beneath; then the plain columns.
+    // The template's placeholders and calculations over them at the top, a
+    // required placeholder in bold while unbound, each with the items bound
+    // to it beneath; then the template's plain columns and the items added
+    // as columns of their own.
     void FillPlaceholders() {
-        TreeItemBook& book = m_pPlaceholderTree->Book();
-        book.DeleteAllItems();
-        for (AtQCol* pPlaceholder : m_placeholders) {
-            TreeInsertSpec row{AsObject(pPlaceholder), nullptr, pPlaceholder->GetName().GetString()};
-            row.bold = IsRequiredPlaceholder(*pPlaceholder) && !IsBound(pPlaceholder);
-            row.expandState = kTreeExpanded;
-            m_pPlaceholderTree->InsertItem(row);
-            for (const auto& [pBoundTo, pItem] : m_bound)
-                if (pBoundTo == pPlaceholder) m_pPlaceholderTree->InsertItem(
-                        {AsObject(pItem), AsObject(pPlaceholder), pItem->GetName().GetString()});
-        }
-        for (AtExpr* pItem : m_extra) m_pPlaceholderTree->InsertItem({AsObject(pItem), nullptr, pItem->GetName().GetString()});
+        std::vector<QueryTreeColumn> columns = DescribeQueryColumns(*m_setup.pQuery);
+        for (const auto& [pBoundTo, pItem] : m_bound) columns.push_back(DescribeChosenItem(*pItem, pBoundTo));
+        for (AtExpr* pItem : m_extra) columns.push_back(DescribeChosenItem(*pItem, nullptr));
+        FillColumnTree(*m_pPlaceholderTree, columns);
     }
 
     void UpdatePlaceholderButtons() {

@@ -474,7 +474,8 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
                                    connect + " Change Password... Catalog Properties... -Tables... -Joins... -Folders... User Classes... "
                                "Databases... Contents Report... Generate Reports...\n"
                                "View: Status Bar Tool Bars\n"
-                               "Tools: Options... Customize Tool Bars... Macros... Import Web Query\n"
+                               "Tools: Options... Customize Tool Bars... Macros... Import Web Query -Query Tool -Viewer "
+                               "-Administrator -Designer -Browser\n"
                                "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
@@ -558,7 +559,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                 "Sort Descending Filter on Selection Drill Down -Hide Show Margins -Data Definition... "
                                 "Insert Subreport Report Type... Page Setup... Report View...\n"
                                 "Window: -Next Window\n"
-                                "Tools: Options... Customize Tool Bars... Macros... Import Web Query\n"
+                                "Tools: Options... Customize Tool Bars... Macros... Import Web Query -Query Tool -Viewer "
+                               "-Administrator -Designer -Browser\n"
                                 "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                 "About Zelvorant...\n");
 }

@@ -721,4 +721,48 @@ TEST_F(ReportWizardWindowTest, APlaceholderThatTakesSeveralShowsEachItemBoundToI
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "several", rows, {});
 }
 
+// The placeholder page's tree as the user sees it: each placeholder with its
+// picture, a required one in bold while nothing is bound to it, the tip of a
+// label under the pointer saying what the placeholder takes, an item bound
+// in showing beneath its opened placeholder; a placeholder the user closed
+// stays closed when another item is bound elsewhere.
+TEST_F(ReportWizardWindowTest, ThePlaceholderTreeShowsPicturesTipsAndKeepsWhatTheUserClosed) {
+    std::vector<std::string> bound, afterClosing;
+    std::string amountTip;
+    NewReportThroughTheWizard("placeholders", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
+        TreeItemBook& book = placeholders.Book();
+        auto lines = [&] {
+            std::vector<std::string> shown;
+            for (TreeItem item : book.VisibleItems())
+                shown.push_back(std::string(book.GetParent(item) != kNoTreeItem ? "  " : "") + book.GetItemText(item) +
+                                (book.IsBold(item) ? " (bold)" : "") + " #" + std::to_string(book.GetImage(item)));
+            return shown;
+        };
+        // The price goes to the first placeholder that takes a number.
+        PickItem(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, "Products", "Unit Price");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BIND));
+        bound = lines();
+        wxRect label;
+        if (placeholders.GetBoundingRect(TreeItemOf(placeholders, "Amount"), label, true)) {
+            realinput::MoveTo(placeholders, label.GetPosition() + wxPoint(4, label.GetHeight() / 2));
+            realinput::Pump([&] { return !placeholders.GetToolTipText().empty(); }, 1000);
+            amountTip = placeholders.GetToolTipText().utf8_string();
+        }
+        // The amount closed by a click on it and the Left key; then the
+        // line takes an item.
+        EXPECT_TRUE(realinput::ClickTreeItem(placeholders, TreeItemOf(placeholders, "Amount")));
+        realinput::Key(WXK_LEFT);
+        PickItem(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, "Product Lines", "Line Name");
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BIND));
+        afterClosing = lines();
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    });
+    EXPECT_EQ(bound, (std::vector<std::string>{"Line (bold) #10", "Amount #10", "  Unit Price #6", "Note #10"}));
+    EXPECT_EQ(amountTip, std::string(ZelGetString(IDS_QTREE_TIP_REQUIRED)) + " for several number columns");
+    EXPECT_EQ(afterClosing, (std::vector<std::string>{"Line #10", "  Line Name #6", "Amount #10", "Note #10"}));
+}
+
 }  // namespace

@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -47,6 +48,8 @@
 #include "app/frames/MainToolBars.h"
 #include "app/frames/AppCommands.h"
 #include "app/AppToolCommands.h"
+#include "app/ExternalTools.h"
+#include "PrefStore.h"
 #include "ZelClipboard.h"
 #include "ZelService.h"
 #include "services/toolbars/LaunchItemEditor.h"
@@ -55,6 +58,7 @@
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/tests/OrderLinesReport.h"
+#include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/RecordingStarter.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
@@ -531,4 +535,66 @@ TEST_F(WiredCommandsWindowTest, ALaunchButtonCopiesTheReportsDataThenStartsItsPr
     first.buttons.erase(first.buttons.begin());
     bars.Set().LaunchItems().erase(kLaunch);
     bars.Rebuild();
+}
+
+// The external tools as a user finds them: the designer's and the browser's
+// buttons put on the main bar, the designer's program in the tool folder of
+// the settings (the browser's missing, so its button stays disabled), and
+// the query tool in the system folders. A click on the designer's button
+// and Tools > Query Tool chosen by keys each start their program alone, by
+// its path.
+TEST_F(WiredCommandsWindowTest, TheToolProgramsStartFromTheirButtonsAndTheToolsMenu) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const fs::path tools = P().folder / "tool programs";
+    const fs::path windows = P().folder / "system folder";
+    fs::create_directories(tools);
+    fs::create_directories(windows);
+    auto program = [](const fs::path& path) {
+        std::ofstream(path) << "#!/bin/sh\n";
+        fs::permissions(path, fs::perms::owner_all);
+        return path.string();
+    };
+    const std::string designer = program(tools / ZelGetString(IDS_FOLDER_TOOL_FILE));
+    const std::string query = program(windows / ZelGetString(IDS_EXTERNAL_TOOL_FIRST_NAME));
+    const char* lpszWindows = std::getenv("ZEL_WINDOWS_FOLDER");
+    const std::string oldWindows = lpszWindows != nullptr ? lpszWindows : "";
+    setenv("ZEL_WINDOWS_FOLDER", windows.c_str(), 1);
+    PrefWriteStringById(IDS_KEY_TOOL_FOLDER, tools.c_str(), IDS_SECTION_INSTALLATION);
+    // What the start looks for, looked for again now that the folder is set.
+    P().app->Tools().CheckAvailability();
+
+    MainToolBars& bars = frame.ToolBars();
+    toolbars::ToolBar& first = bars.Set().Bars()[0];
+    first.buttons.insert(first.buttons.begin(), {APP_CMD_FOLDER_TOOL, APP_CMD_SECOND_FOLDER_TOOL});
+    bars.Rebuild();
+    ZelWxPump(300);
+    wxToolBar* pBar = bars.BarWindow(first.nId);
+    ASSERT_NE(pBar, nullptr);
+    window.Raise();
+    frame.Raise();
+    // The bar follows the commands' rules at its next idle time.
+    ZelWxPumpUntil([&] { return !pBar->GetToolEnabled(ID_TOOLS_SECOND_FOLDER_PROGRAM); }, 3000);
+    EXPECT_TRUE(pBar->GetToolEnabled(ID_TOOLS_FOLDER_PROGRAM));
+    EXPECT_FALSE(pBar->GetToolEnabled(ID_TOOLS_SECOND_FOLDER_PROGRAM));
+
+    RecordingStarter starter;
+    SetAppProgramStarter(&starter);
+    wxUIActionSimulator user;
+    user.MouseMove(FirstItemOnScreen(*pBar));
+    ZelWxPump(100);
+    user.MouseClick();
+    ZelWxPumpUntil([&] { return !starter.started.empty(); }, 10000);
+    realinput::ChooseMenuByKeys(window, 't', 'q', [&] { return starter.started.size() >= 2; }, 10000);
+    SetAppProgramStarter(nullptr);
+    EXPECT_EQ(starter.started, (std::vector<std::string>{"\"" + designer + "\"", "\"" + query + "\""}));
+
+    first.buttons.erase(first.buttons.begin(), first.buttons.begin() + 2);
+    bars.Rebuild();
+    PrefWriteStringById(IDS_KEY_TOOL_FOLDER, "", IDS_SECTION_INSTALLATION);
+    if (lpszWindows != nullptr)
+        setenv("ZEL_WINDOWS_FOLDER", oldWindows.c_str(), 1);
+    else
+        unsetenv("ZEL_WINDOWS_FOLDER");
+    P().app->Tools().CheckAvailability();
 }

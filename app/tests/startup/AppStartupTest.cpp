@@ -139,6 +139,7 @@ TEST_F(AppStartupTest, AnInteractiveStartAndItsShutDownRunInOrder) {
                                                                       "show splash",
                                                                       "delete work files",
                                                                       "read recent files",
+                                                                      "look for the tool programs",
                                                                       "open audit session",
                                                                       "install crash filter",
                                                                       "start security session",

@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/notebook.h>
 #include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/image.h>
@@ -35,6 +36,8 @@
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/CrosstabPage.h"
+#include "dialogs/query/QueryDialog.h"
+#include "dialogs/query/model/CrosstabEditModel.h"
 #include "dialogs/query/PlaceholderColumnDialog.h"
 #include "dialogs/catalog/tests/ShownRunner.h"
 #include "ColumnKinds.h"
@@ -338,6 +341,87 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPageAddsACatalogItemToTheColumnsAndTheQue
     m_runner.handlers["query-dialog"] = [](wxDialog&) { return static_cast<int>(wxID_CANCEL); };
     EXPECT_EQ(EditCrosstabQuery(nullptr, m_runner, crosstab, {}), QueryEditModel::Applied::Nothing);
     EXPECT_EQ(crosstab.GetColumnItems().GetCount(), 1);
+}
+
+// A choice's entry chosen as the user does: a click opens its list, the
+// arrow keys move to the entry, Return takes it.
+bool ChooseByKeys(wxChoice& choice, int nEntry) {
+    const int nWas = choice.GetSelection();
+    realinput::Click(choice);
+    realinput::Pump([] { return false; }, 300);
+    for (int n = nWas; n < nEntry; ++n) realinput::Key(WXK_DOWN);
+    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
+    realinput::Key(WXK_RETURN);
+    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+}
+
+// The sheet's page of the title.
+int PageTitled(wxNotebook& book, UINT nTitle) {
+    for (size_t n = 0; n < book.GetPageCount(); ++n)
+        if (book.GetPageText(n) == wxString::FromUTF8(ZelGetString(nTitle))) return static_cast<int>(n);
+    return -1;
+}
+
+// The query sheet's Filter and Profile pages work on the crosstab as built:
+// once the Crosstab page changed the edges, choosing a filter of the
+// crosstab's own builds it first in the build dialog (its OK clicked); the
+// Profile page, nothing changed since, builds nothing; after another change
+// of the edges a build cancelled on the way into the Profile page leaves it
+// without a query (no SQL, nothing to run).
+TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithItsProgress) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    CrosstabEditModel model(static_cast<AtPowerQuery&>(*pCrosstab));
+    ShownRunner shown;
+    int nBuilds = 0;
+    bool bCancelBuild = false;
+    shown.scripts["crosstab-run"] = [&](wxDialog& dialog) {
+        ++nBuilds;
+        realinput::Click(*dialog.FindWindow(bCancelBuild ? wxID_CANCEL : wxID_OK));
+    };
+    int nAfterFilter = -1, nAfterProfile = -1, nAfterCancel = -1;
+    wxString sqlShown, sqlAfterCancel = "?";
+    bool bRunAfterCancel = true;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
+        auto& tree = Control<CatalogItemTree>(sheet, XtabPageControl::CatalogTree);
+        auto add = [&](const char* lpszItem, int nButton) {
+            EXPECT_TRUE(realinput::ClickTreeItem(tree, tree.WxItem(CatalogItem(tree, "Customers", lpszItem))));
+            realinput::Click(*sheet.FindWindow(nButton));
+        };
+        EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_XTAB_PAGE_TITLE)));
+        add("City", XtabPageControl::AddToColumns);
+        EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_QUERY_PAGE_FILTER)));
+        EXPECT_TRUE(ChooseByKeys(Control<wxChoice>(sheet, kFilterKindId), 2));
+        nAfterFilter = nBuilds;
+        EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_QUERY_PAGE_PROFILE)));
+        nAfterProfile = nBuilds;
+        realinput::Click(*sheet.FindWindow(kProfileViewSqlId));
+        sqlShown = Control<wxTextCtrl>(sheet, kProfileSqlId).GetValue();
+        EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_XTAB_PAGE_TITLE)));
+        add("Company Name", XtabPageControl::AddToRows);
+        bCancelBuild = true;
+        EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_QUERY_PAGE_PROFILE)));
+        nAfterCancel = nBuilds;
+        realinput::Click(*sheet.FindWindow(kProfileViewSqlId));
+        sqlAfterCancel = Control<wxTextCtrl>(sheet, kProfileSqlId).GetValue();
+        bRunAfterCancel = sheet.FindWindow(kProfileRunId)->IsEnabled();
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
+    QuerySheetSetup setup;
+    setup.pCatalogRoot = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+    const int nResult = RunQuerySheet(nullptr, shown, pHeld, setup);
+    ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
+    EXPECT_EQ(nResult, wxID_CANCEL);
+    EXPECT_EQ(nAfterFilter, 1);
+    EXPECT_EQ(nAfterProfile, 1);
+    // The built crosstab reads its pivot (the local copy the build made).
+    EXPECT_NE(sqlShown.Find("SELECT"), wxNOT_FOUND) << sqlShown;
+    EXPECT_EQ(nAfterCancel, 2);
+    EXPECT_TRUE(sqlAfterCancel.empty()) << sqlAfterCancel;
+    EXPECT_FALSE(bRunAfterCancel);
 }
 
 // Drags on the Crosstab page by real input: a catalog item dropped on the

@@ -12,6 +12,7 @@
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -25,7 +26,13 @@
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/QueryColumnListBox.h"
+#include "dialogs/query/AddJoinDialog.h"
 #include "dialogs/query/QueryDialog.h"
+#include "dialogs/catalog/tests/ShownRunner.h"
+#include "catalog/joins/AtPath.h"
+#include "catalog/model/AtMeta.h"
+#include "catalog/model/AtTable.h"
+#include "dialogs/query/model/AddJoinModel.h"
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "QueryDialogsTestSupport.h"
@@ -158,6 +165,104 @@ TEST_P(QueryDialogWindowTest, CancelLeavesTheQueryAsItWas) {
     EXPECT_EQ(Sql(m_query),
               "SELECT T1.\"company_name\" AS c1,\n       T1.\"credit_limit\" AS c2,\n       T1.\"city\" AS c3\n"
               "FROM \"customers\" T1\n");
+}
+
+// The first window of the kind below the window.
+template <class T>
+T* FindChildOfKind(wxWindow& window) {
+    for (wxWindow* pChild : window.GetChildren()) {
+        if (auto* pFound = dynamic_cast<T*>(pChild)) return pFound;
+        if (T* pFound = FindChildOfKind<T>(*pChild)) return pFound;
+    }
+    return nullptr;
+}
+
+// A choice's entry chosen as the user does: a click opens its list, the
+// arrow keys move to the entry, Return takes it.
+bool ChooseByKeys(wxChoice& choice, int nEntry) {
+    const int nWas = choice.GetSelection();
+    realinput::Click(choice);
+    realinput::Pump([] { return false; }, 300);
+    for (int n = std::max(nWas, 0); n < nEntry; ++n) realinput::Key(WXK_DOWN);
+    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
+    realinput::Key(WXK_RETURN);
+    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+}
+
+// The Data page's Add Join opens the add-join dialog over the catalog's
+// tables: customers and products, which the catalog does not join, chosen
+// in its lists by keys, New Join clicked, their condition given and OK
+// clicked; the query keeps the join as one of its own (marked so). Opened
+// again, the dialog finds the pair joined by the query: no second join.
+TEST_P(QueryDialogWindowTest, TheDataPagesAddJoinGivesTheQueryAJoinOfItsOwn) {
+    std::vector<AtTable*> tables = CollectDatabaseTables(m_catalog.GetRoot<AtRoot>());
+    auto index = [&](const char* lpszName) {
+        for (size_t i = 0; i < tables.size(); ++i)
+            if (tables[i]->GetName().CompareNoCase(lpszName) == 0) return static_cast<int>(i);
+        return -1;
+    };
+    auto column = [&](const char* lpszTable, const char* lpszColumn) -> AtColumn* {
+        const CObList& columns = tables[static_cast<size_t>(index(lpszTable))]->GetChildList();
+        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;)
+            if (auto* pColumn = dynamic_cast<AtColumn*>(columns.GetNext(pos)))
+                if (pColumn->GetName().CompareNoCase(lpszColumn) == 0) return pColumn;
+        return nullptr;
+    };
+    AtPath condition;
+    condition.AddComparison(column("customers", "customer_id"), column("products", "product_id"), 18);
+    ASSERT_NE(condition.GetExpression(), nullptr);
+    int nOpened = 0;
+    bool bNewJoinOffered = false, bNewJoinOfferedAgain = true;
+    ShownRunner shown;
+    auto choosePair = [&](wxDialog& dialog) {
+        EXPECT_TRUE(ChooseByKeys(Control<wxChoice>(dialog, kJoinFirstTableId), index("customers")));
+        EXPECT_TRUE(ChooseByKeys(Control<wxChoice>(dialog, kJoinSecondTableId), index("products")));
+    };
+    shown.scripts["add-join"] = [&](wxDialog& dialog) {
+        ++nOpened;
+        choosePair(dialog);
+        wxWindow& newJoin = *dialog.FindWindow(kJoinNewId);
+        if (nOpened == 1) {
+            bNewJoinOffered = newJoin.IsEnabled();
+            realinput::Click(newJoin);
+            ExprEditorPanel* pEditor = FindChildOfKind<ExprEditorPanel>(dialog);
+            ASSERT_NE(pEditor, nullptr);
+            pEditor->Editor().SetExpression(condition.GetExpression());
+            pEditor->ShowEditorState();
+            realinput::Click(*dialog.FindWindow(wxID_OK));
+        } else {
+            bNewJoinOfferedAgain = newJoin.IsEnabled() && newJoin.IsShown();
+            realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+        }
+    };
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        wxWindow& addJoin = *sheet.FindWindow(kDataJoinId);
+        EXPECT_TRUE(addJoin.IsEnabled());
+        realinput::Click(addJoin);
+        realinput::Click(addJoin);
+        realinput::Click(*sheet.FindWindow(wxID_OK));
+    };
+    std::unique_ptr<AtQuery> pCopy;
+    const QueryEditModel::Applied applied =
+        EditListQuery(nullptr, shown, m_query, QueryPage::Data,
+                      [&](QueryEditModel& model, QueryEditModel::Applied) { pCopy = model.TakeWorkingCopy(); });
+    EXPECT_EQ(nOpened, 2);
+    EXPECT_TRUE(bNewJoinOffered);
+    EXPECT_FALSE(bNewJoinOfferedAgain);
+    ASSERT_NE(applied, QueryEditModel::Applied::Nothing);
+    // Written back into the query itself, or into its working copy when a
+    // page made one.
+    AtQuery& edited = pCopy != nullptr ? *pCopy : m_query;
+    ASSERT_EQ(edited.GetJoinObjects().GetCount(), 1);
+    auto* pJoin = dynamic_cast<AtPath*>(edited.GetJoinObjects().GetHead());
+    ASSERT_NE(pJoin, nullptr);
+    EXPECT_TRUE(pJoin->ConnectsTables(tables[static_cast<size_t>(index("customers"))],
+                                      tables[static_cast<size_t>(index("products"))]));
+    EXPECT_EQ(pJoin->GetQueryEdited(), 1);
+    ASSERT_NE(pJoin->GetExpression(), nullptr);
+    CString text;
+    pJoin->GetExpressionText(text);
+    EXPECT_NE(std::string(text.GetString()).find("product_id"), std::string::npos) << text.GetString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));
