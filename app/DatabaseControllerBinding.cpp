@@ -100,6 +100,10 @@ void CQuorvanelerDll::FreeInstance() { Slot().reset(); }
 
 ZelDatabaseController* CQuorvanelerDll::GetController() {
     ZelGetDatabaseControllerFn pfnGet = ResolveEntry(m_pfnGetController, ZEL_DATABASE_CONTROLLER_ENTRY);
+    // A library that loads but lacks the entry is no controller either: the
+    // user is told as for a missing one (the load told already when it
+    // failed).
+    if (pfnGet == nullptr && IsLoaded()) ReportLoadFailure();
     return pfnGet != nullptr ? pfnGet() : nullptr;
 }
 
