@@ -114,7 +114,7 @@ void* CDynamicDll::LookUp(const char* lpszEntryName) const {
 }
 
 void CDynamicDll::ReportLoadFailure() const {
-    if (m_bQuiet || !ZelHasString(IDS_LIBRARY_NOT_LOADED)) return;
+    if (!ZelHasString(IDS_LIBRARY_NOT_LOADED)) return;
     const std::string text = InsertName(ZelGetString(IDS_LIBRARY_NOT_LOADED), m_fileName);
     ZelMessageBoxText(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

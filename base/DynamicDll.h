@@ -54,13 +54,9 @@ protected:
         return rCache;
     }
 
-    // Message IDS_LIBRARY_NOT_LOADED with the library's name (a quiet
-    // binding shows nothing): the library, or an entry it lacks, cannot be
-    // used.
-    void ReportLoadFailure() const;
-
 private:
     void* LookUp(const char* lpszEntryName) const;
+    void ReportLoadFailure() const;
 
     HINSTANCE m_hInstance = nullptr;
     CString m_fileName;
