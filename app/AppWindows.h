@@ -12,6 +12,8 @@
 
 #include "wintypes.h"
 
+class IDrillFilterDialogs;
+
 // The steps of a start or a shut-down, in the order they ran.
 struct AppTrace {
     std::vector<std::string> steps;
@@ -55,6 +57,9 @@ public:
     // Asks the main window to close (later, from the event loop): the
     // program then ends as when the user closes it.
     virtual void CloseMainWindow() = 0;
+    // The drill filter dialogs over the main window (the warning about a
+    // drill-through's dropped values); none without windows.
+    virtual IDrillFilterDialogs* DrillFilterDialogs() { return nullptr; }
 };
 
 class HeadlessAppWindows : public IAppWindows {

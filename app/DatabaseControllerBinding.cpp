@@ -1,8 +1,15 @@
 #include "DatabaseControllerBinding.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include "ZelMessageBox.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 #include "app/CatalogSession.h"
 #include "catalog/catfile/CatFile.h"
@@ -89,6 +96,25 @@ std::string CatalogDatabaseName(CatalogSession& session) {
     return {};
 }
 
+// The file the library was loaded from; the name it was asked by when the
+// loader does not say.
+std::string LoadedPath(HINSTANCE hLibrary, const CString& name) {
+    struct link_map* pMap = nullptr;
+    if (hLibrary != nullptr && dlinfo(hLibrary, RTLD_DI_LINKMAP, &pMap) == 0 && pMap != nullptr &&
+        pMap->l_name != nullptr && *pMap->l_name != '\0')
+        return pMap->l_name;
+    return name.Str();
+}
+
+// Message IDS_LIBRARY_NOT_LOADED with the file where the text has its %s.
+void TellNotAController(const std::string& file) {
+    if (!ZelHasString(IDS_LIBRARY_NOT_LOADED)) return;
+    std::string text = ZelGetString(IDS_LIBRARY_NOT_LOADED);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, file);
+    ZelMessageBoxText(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 CQuorvanelerDll& CQuorvanelerDll::Instance() {
@@ -100,6 +126,10 @@ void CQuorvanelerDll::FreeInstance() { Slot().reset(); }
 
 ZelDatabaseController* CQuorvanelerDll::GetController() {
     ZelGetDatabaseControllerFn pfnGet = ResolveEntry(m_pfnGetController, ZEL_DATABASE_CONTROLLER_ENTRY);
+    // A library that loads but lacks the entry is no controller either: the
+    // user is told as for a missing one, the file named as it was loaded (a
+    // load that failed told already).
+    if (pfnGet == nullptr && IsLoaded()) TellNotAController(LoadedPath(GetInstance(), GetFileName()));
     return pfnGet != nullptr ? pfnGet() : nullptr;
 }
 

@@ -3,7 +3,7 @@
 // name on first use, its one entry hands out the controller, and the
 // controller edits the machine's database definitions through the program's
 // registry. A missing library or entry shows IDS_LIBRARY_NOT_LOADED and the
-// command ends.
+// command ends; the next use tries the library again.
 #pragma once
 
 #include "DynamicDll.h"
@@ -23,6 +23,8 @@ public:
     ZelDatabaseController* GetController();
 
 protected:
+    // A binding of another file (the process's own is Instance()).
+    explicit CQuorvanelerDll(const char* lpszFileName) : CDynamicDll(lpszFileName) {}
     void ResetEntryPoints() override { m_pfnGetController = nullptr; }
 
 private:

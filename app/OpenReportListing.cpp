@@ -140,6 +140,7 @@ void OpenReportListing::Refresh() {
         if (!bListed) continue;
         const bool bFiltered = IsCatalogFilterOn() && !m_bSkipFilterOnce;
         if (bFiltered && !KeepsUnderCatalogFilter(entry.path().string(), m_accepts)) continue;
+        if (m_entryFilter && !m_entryFilter(m_folder, name)) continue;
         files.push_back({name, false});
     }
     std::sort(m_entries.begin(), m_entries.end(), LessNoCase);

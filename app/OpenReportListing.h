@@ -59,6 +59,12 @@ public:
     // it).
     bool CatalogFilterChoice() const { return m_bCatalogFilter; }
 
+    // A further say on each file listed (the folder shown and the entry's
+    // name), from the next reading of the folder on: false leaves it out.
+    // None: every file of the type stays.
+    using EntryFilter = std::function<bool(const std::string& folder, const std::string& name)>;
+    void SetEntryFilter(EntryFilter filter) { m_entryFilter = std::move(filter); }
+
     // The entries of the folder as the state says (read again at each
     // change of the folder, the type or the filter).
     const std::vector<OpenReportEntry>& Entries() const { return m_entries; }
@@ -81,4 +87,5 @@ private:
     bool m_bCatalogFilter = false;
     bool m_bSkipFilterOnce = false;
     std::vector<OpenReportEntry> m_entries;
+    EntryFilter m_entryFilter;
 };

@@ -103,6 +103,10 @@ public:
     int GetDrillThroughMode() const { return m_nDrillThroughMode; }
     // The Options dialog's drill-through page changes it.
     void SetDrillThroughMode(int nMode) { m_nDrillThroughMode = nMode; }
+    // The folder the drill-through browse dialog opens in: that of the
+    // target chosen last (empty until one is).
+    const std::string& GetReportFolder() const { return m_reportFolder; }
+    void SetReportFolder(const std::string& folder) { m_reportFolder = folder; }
     bool ShowsStartupDialog() const { return m_bShowStartupDialog; }
     void SetShowStartupDialog(bool b) { m_bShowStartupDialog = b; }
 
@@ -157,6 +161,7 @@ private:
     bool m_bAuditSessionOpen = false;
     bool m_bUseDefaultTemplate = false;
     int m_nDrillThroughMode = 0;
+    std::string m_reportFolder;
     bool m_bShowStartupDialog = false;
     bool m_bClgStart = false;
     bool m_bPendingAction = false;

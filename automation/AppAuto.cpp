@@ -656,6 +656,11 @@ void HeadlessAutomationHost::HideLockDialog() {
 
 bool HeadlessAutomationHost::IsLockDialogShown() { return m_pWindows != nullptr && m_pWindows->IsLockDialogShown(); }
 
+IDrillFilterDialogs* HeadlessAutomationHost::GetDrillFilterDialogs() {
+    if (pDrillFilterDialogs != nullptr) return pDrillFilterDialogs;
+    return m_pWindows != nullptr ? m_pWindows->DrillFilterDialogs() : nullptr;
+}
+
 void HeadlessAutomationHost::BringMainWindowToTop() {
     if (m_pWindows != nullptr) m_pWindows->BringMainWindowToTop();
 }

@@ -22,6 +22,7 @@ class CObList;
 class CZelDoc;
 class IPrintJobUi;
 class IAppWindows;
+class IDrillFilterDialogs;
 
 constexpr const char* AUTO_APPLICATION_PROGID = kApplicationProgId;
 
@@ -67,6 +68,9 @@ public:
     virtual void ShowLockDialog() = 0;
     virtual void HideLockDialog() = 0;
     virtual bool IsLockDialogShown() = 0;
+    // The dialogs that warn about a drill-through's dropped values, where
+    // the program has windows; null otherwise (nobody to warn).
+    virtual IDrillFilterDialogs* GetDrillFilterDialogs() { return nullptr; }
 };
 
 class CAppAuto : public CBaseAutoObject {
@@ -277,6 +281,10 @@ public:
     void ShowLockDialog() override;
     void HideLockDialog() override;
     bool IsLockDialogShown() override;
+    IDrillFilterDialogs* GetDrillFilterDialogs() override;
+    // Dialogs in place of the windows' (tests answer them).
+    IDrillFilterDialogs* pDrillFilterDialogs = nullptr;
+
 private:
     CatalogSession& m_session;
     IAppWindows* m_pWindows;

@@ -28,8 +28,10 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtMeta.h"
 #include "expr/AtExpr.h"
+#include "layout/model/AtRepFr.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/DrillFilterBuilder.h"
+#include "prompts/drill/DrillFilterWarnings.h"
 #include "prompts/drill/DrillValueList.h"
 #include "query/AtPowerQuery.h"
 #include "query/AtQuery.h"
@@ -255,11 +257,24 @@ void CAppAuto::OpenDrillDownReport(DispatchCall& call) {
                               : nullptr;
         AtExpr* pSummary = pMediator->SummaryFilterAccepts() ? filtered.GetSummaryFilter() : nullptr;
         std::unique_ptr<DrillFilter> pFilter(builder.Build(*values, pDetail, pSummary, filtered.GetColumnList()));
-        // A filter that cannot take every value would show other rows than
-        // the client asked for: the report is not handed out.
-        if (pFilter == nullptr || pFilter->HasDroppedValues()) {
+        // A filter that drops values shows more rows than the client asked
+        // for: where the program has windows the user is told, as the
+        // report's warning option asks, and the filter applies; without
+        // windows nobody could be told, and the report is not handed out.
+        IDrillFilterDialogs* pDialogs = m_host.GetDrillFilterDialogs();
+        if (pFilter == nullptr || (pFilter->HasDroppedValues() && pDialogs == nullptr)) {
             pDocument->OnCloseDocument();
             ThrowAutomationError(IDS_DRILL_NO_FILTER_VALUES);
+        }
+        auto* pReport = dynamic_cast<AtRepFr*>(pDocument->GetReport());
+        if (pFilter->HasDroppedValues() && pReport != nullptr && pReport->GetDrillOption()) {
+            DrillFilterSummary summary;
+            SummarizeDrillFilter(*pFilter, summary);
+            // The details' cleared box switches the report's warning off.
+            if (!WarnAboutDroppedDrillValues(*pDialogs, summary, TRUE)) {
+                pReport->SetDrillOption(FALSE);
+                pDocument->SetModifiedFlag(TRUE);
+            }
         }
         pQuery->ApplyDrillFilter(pFilter.release());
     }

@@ -86,6 +86,10 @@ public:
     void MergeFilterExpressions(CObList& list, const CObList& added);
     void SetPreferenceFlag(BOOL bFlag) override;
     BOOL GetPreferenceFlag() const override { return m_bPreferenceFlag != 0; }
+    // The preference flag is the query's retrieval switch (on: an update of
+    // the report's view runs the query). Switching it keeps the rows the
+    // query holds.
+    void SetRetrievalFlag(BOOL bOn) { m_bPreferenceFlag = bOn ? 1 : 0; }
     void SetDistinct(BOOL bFlag) override;
     BOOL IsDistinct() const override { return m_bDistinct != 0; }
     BOOL LoadItemSources() override;

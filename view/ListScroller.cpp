@@ -1,4 +1,5 @@
 #include "view/ListScroller.h"
+#include "view/ViewScrollModel.h"
 
 #include "output/instances/InListFr.h"
 
@@ -112,6 +113,43 @@ bool ListScroller::OnVScroll(int nCode, int nPosition) {
 bool ListScroller::OnHScroll(int nCode, int nPosition) {
     if (nCode == 5 || nCode == 8) return false;
     return Scroll([&] { m_pModel->OnHScroll(nCode, nPosition); });
+}
+
+bool ListScroller::ShowRow(uint64_t rowKey) {
+    auto rowBand = [&]() -> const ListInst* {
+        for (size_t n = 0; n < m_instance.GetBandCount(); ++n) {
+            const ListInst* pBand = m_instance.GetBand(n);
+            if (pBand->IsRow() && pBand->GetKey() == rowKey) return pBand;
+        }
+        return nullptr;
+    };
+    bool bMoved = false;
+    if (rowBand() == nullptr) {
+        if (!ShowsVerticalBar()) return false;
+        // The bar's positions are row keys scaled down.
+        const uint64_t position = rowKey / std::max<uint64_t>(m_pModel->Scale(), 1);
+        bMoved = OnVScroll(SB_THUMBPOSITION, static_cast<int>(std::min<uint64_t>(position, 0x7fffffff)));
+    }
+    if (!ShowsVerticalBar() || !ShowsHorizontalBar()) return bMoved;
+    const ListInst* pFound = rowBand();
+    if (pFound == nullptr) return bMoved;
+    const RECT body = m_instance.GetBodyRect();
+    // The band's bottom in band space, the body starting at 0.
+    const int nBottom = pFound->GetTop() + pFound->GetHeight();
+    if (nBottom + pFound->GetHeight() >= body.bottom - body.top) bMoved = OnVScroll(SB_LINEDOWN, 0) || bMoved;
+    return bMoved;
+}
+
+std::optional<ListAutoScroll> ListScroller::AutoScrollDirection(CPoint point, CSize client, CSize systemBar) const {
+    return m_pModel->GetAutoScrollDirection(point, client, systemBar, ShowsHorizontalBar(), ShowsVerticalBar());
+}
+
+bool ListScroller::AutoScrollTick(CPoint point, CSize client, CSize systemBar) {
+    bool bInZone = false;
+    Scroll([&] {
+        bInZone = m_pModel->AutoScrollTick(point, client, systemBar, ShowsHorizontalBar(), ShowsVerticalBar());
+    });
+    return bInZone;
 }
 
 std::optional<uint64_t> ListScroller::FirstShownRowKey() const {

@@ -27,6 +27,9 @@ class CDC;
 class InListFr;
 class InRepFr;
 
+// How often a drag resting along a list's edge scrolls it (milliseconds).
+constexpr UINT kListAutoScrollPeriod = 200;
+
 class ListScroller {
 public:
     // pDC: the view's measuring context, prepared as the page was formatted
@@ -49,6 +52,21 @@ public:
     // changed.
     bool OnVScroll(int nCode, int nPosition);
     bool OnHScroll(int nCode, int nPosition);
+
+    // A row found in the list (by its key) brought into the window: a row
+    // no band shows is jumped to; with both bars, a row whose band ends
+    // within one band's height of the body's bottom scrolls up one band
+    // (the horizontal bar would hide it). True when the bands shown changed.
+    bool ShowRow(uint64_t rowKey);
+
+    // Drag auto-scroll, the point in the list's client coordinates (logical
+    // units), client the list's client size and systemBar the system's
+    // scroll-bar width and height in the same units: the way a drag resting
+    // there scrolls the list (none outside its edge zones, or toward an end
+    // it has reached), and one tick of it, which scrolls one line and
+    // answers false once the point left the zones.
+    std::optional<ListAutoScroll> AutoScrollDirection(CPoint point, CSize client, CSize systemBar) const;
+    bool AutoScrollTick(CPoint point, CSize client, CSize systemBar);
 
     const ListScrollBar& VerticalBar() const { return m_pModel->VerticalBar(); }
     int HorizontalPos() const { return m_pModel->HorizontalPos(); }

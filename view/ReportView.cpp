@@ -227,7 +227,9 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     case kHintRebuildFromStart: {
         m_bDrawn = false;
         bool bKeepPosition = nHint != kHintRebuildFromStart;
-        const bool bReady = m_document.RunReportQueries() != FALSE;
+        // A query whose retrieval is off is not run: the pages show the
+        // layout without its rows until a retrieval runs it.
+        const bool bReady = MayRunReportQueries() && m_document.RunReportQueries() != FALSE;
         if (!bReady) bKeepPosition = false;
         // Rows that must be fetched again start from the top.
         if (bKeepPosition && m_document.HasPendingQuery()) bKeepPosition = false;
@@ -286,6 +288,11 @@ void ReportView::MeasureContentSizes(CDC& dc, bool bMeasureAgain) {
         if (bMeasureAgain) pObject->ResetAutoSize();
         if (pObject->NeedsAutoSize()) pObject->ComputeAutoSize(&dc, nullptr);
     }
+}
+
+bool ReportView::MayRunReportQueries() const {
+    const ReportQueryMediator* pMediator = m_report.FindQueryMediator();
+    return pMediator == nullptr || pMediator->GetRetrievalFlag() || !m_document.HasPendingQuery();
 }
 
 void ReportView::PrepareObjectsForFormat() {

@@ -251,6 +251,9 @@ private:
     // (the data or the layout changed), not only those still unmeasured.
     void RebuildPages(bool bFromStart, bool bRetrievePending, bool bMeasureAgain = false);
     void PrepareObjectsForFormat();
+    // The report's query may run on an update: its retrieval is switched
+    // on, or it holds the rows it needs.
+    bool MayRunReportQueries() const;
     void MeasureContentSizes(CDC& dc, bool bMeasureAgain);
     void ReformatPages(bool bFromStart);
     void RefreshCurrentPage(bool bFromStart);

@@ -1,5 +1,7 @@
 #include "DesktopAppWindows.h"
 
+#include "prompts/dialogs/DrillFilterDialogs.h"
+
 #include "AboutBox.h"
 #include "AutomationLockDialog.h"
 #include "AppDialogs.h"
@@ -49,6 +51,12 @@ DesktopAppWindows::DesktopAppWindows() : m_pRunner(nullptr) {}
 
 DesktopAppWindows::~DesktopAppWindows() { UnregisterWindowClass(); }
 
+
+IDrillFilterDialogs* DesktopAppWindows::DrillFilterDialogs() {
+    if (m_pDrillFilterDialogs == nullptr)
+        m_pDrillFilterDialogs = std::make_unique<DesktopDrillFilterDialogs>(*this, [this] { return GetMainWindow(); });
+    return m_pDrillFilterDialogs.get();
+}
 
 int DesktopAppWindows::Run(wxDialog& dialog, const std::string& name) {
     return m_pRunner != nullptr ? m_pRunner->Run(dialog, name) : m_showing.Run(dialog, name);

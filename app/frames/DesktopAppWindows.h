@@ -58,6 +58,8 @@ public:
     void HideLockDialog() override;
     bool IsLockDialogShown() const override { return m_pLockDialog.get() != nullptr; }
     void CloseMainWindow() override;
+    // The drill filter dialogs over the main window, through the runner.
+    IDrillFilterDialogs* DrillFilterDialogs() override;
     void PostOpenCommandLineFile() override;
     void PostPendingMacro() override;
     int Message(UINT textId, UINT style, const std::string& insert) override;
@@ -110,6 +112,7 @@ private:
     // the toolkit runs.
     std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
     IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
+    std::unique_ptr<IDrillFilterDialogs> m_pDrillFilterDialogs;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;
     InstanceRequestListener m_listener;

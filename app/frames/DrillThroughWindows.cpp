@@ -1,6 +1,7 @@
 #include "DrillThroughWindows.h"
 
 #include "ChildFrame.h"
+#include "DrillBrowseDialog.h"
 #include "ReportPageView.h"
 #include "ReportWindows.h"
 
@@ -171,10 +172,17 @@ private:
 // What the target dialogs need of the program, for the report of one window.
 class WindowDrillEnvironment : public IDrillTargetEnvironment {
 public:
-    explicit WindowDrillEnvironment(CZelDoc& document) : m_document(document), m_folder(PrefGetReportDirectory()) {}
+    explicit WindowDrillEnvironment(CZelDoc& document) : m_document(document) {}
 
-    CString GetReportFolder() const override { return m_folder; }
-    void SetReportFolder(const CString& folder) override { m_folder = folder; }
+    // The application's, kept for the next browse.
+    CString GetReportFolder() const override {
+        CZelApp* pApp = GetZelApplication();
+        return pApp != nullptr ? CString(pApp->GetReportFolder().c_str()) : m_folder;
+    }
+    void SetReportFolder(const CString& folder) override {
+        if (CZelApp* pApp = GetZelApplication()) pApp->SetReportFolder(folder.GetString());
+        m_folder = folder;
+    }
     CString GetActiveReportDirectory() const override {
         const std::string path = m_document.GetPathName().GetString();
         const std::size_t slash = path.find_last_of('/');
@@ -221,6 +229,19 @@ public:
 private:
     CZelDoc& m_document;
     CString m_folder;
+};
+
+// The target dialogs with the program's browse dialog, the open-report
+// dialog with its two switches.
+class ProgramDrillTargetDialogs : public DesktopDrillTargetDialogs {
+public:
+    ProgramDrillTargetDialogs(IWxModalRunner& runner, wxWindow* pParent)
+        : DesktopDrillTargetDialogs(runner, [pParent] { return pParent; }), m_runner(runner), m_pParent(pParent) {}
+    void RunBrowse(DrillBrowseModel& browse) override { RunDrillBrowseDialog(m_pParent, m_runner, browse); }
+
+private:
+    IWxModalRunner& m_runner;
+    wxWindow* m_pParent;
 };
 
 // The report's query columns that can drill, as the target dialogs show them.
@@ -330,19 +351,17 @@ int CustomizeDrillTargetsOf(ChildFrame& window, wxWindow* pParent, IWxModalRunne
     WindowDrillEnvironment environment(window.Document());
     const CString title = window.Document().GetTitle();
     DrillCustomizeModel model(environment, title, pReport->GetDrillPaths(), columns, columnName);
-    DesktopDrillTargetDialogs dialogs(runner, [pParent] { return pParent; });
+    ProgramDrillTargetDialogs dialogs(runner, pParent);
     return dialogs.RunCustomize(model, title);
 }
 
-void ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,
-                           const std::vector<CString>& dropped) {
+BOOL ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,
+                           const std::vector<CString>& dropped, BOOL bWarnOption) {
     DrillFilterSummary summary;
     summary.hasConditions = applied.empty() ? FALSE : TRUE;
     summary.hasDropped = dropped.empty() ? FALSE : TRUE;
     for (const CString& line : applied) summary.applied.AddTail(line);
     for (const CString& line : dropped) summary.dropped.AddTail(line);
     DesktopDrillFilterDialogs dialogs(runner, [pParent] { return pParent; });
-    // Reports keep no switch of their own for the dropped-values warning:
-    // the dialog's box starts ticked and its answer is not stored.
-    ShowReportDrillFilter(dialogs, &summary, TRUE);
+    return ShowReportDrillFilter(dialogs, &summary, bWarnOption);
 }

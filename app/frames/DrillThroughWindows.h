@@ -47,6 +47,8 @@ void RunWebDrillDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& ru
 int CustomizeDrillTargetsOf(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner, const CString& columnName);
 
 // The drill filter of a drill-through report: the conditions it kept and
-// the values it dropped, in the prompt layer's drill filter dialogs.
-void ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,
-                           const std::vector<CString>& dropped);
+// the values it dropped, in the prompt layer's drill filter dialogs, the
+// box of a filter that dropped values showing the report's warning option;
+// the option as the box leaves it.
+BOOL ShowDrillFilterWindow(wxWindow* pParent, IWxModalRunner& runner, const std::vector<CString>& applied,
+                           const std::vector<CString>& dropped, BOOL bWarnOption);

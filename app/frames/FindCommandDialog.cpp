@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "MainFrame.h"
 #include "ReportPageView.h"
+#include "ViewListScrolling.h"
 
 #include "ProcessController.h"
 #include "ZelMessageBox.h"
@@ -35,7 +36,8 @@ FindCommandDialog* FindDialogOf(wxWindow& view) {
 // shows the search while the message is up.
 class DialogFindHost : public IFindCommandHost {
 public:
-    DialogFindHost(FindCommandDialog* pDialog, bool bStoppable) : m_pDialog(pDialog), m_bStoppable(bStoppable) {}
+    DialogFindHost(ReportPageView& view, FindCommandDialog* pDialog, bool bStoppable)
+        : m_view(view), m_pDialog(pDialog), m_bStoppable(bStoppable) {}
     void ShowNotFound(const CString& findText) override {
         m_bNotFound = true;
         m_findText = findText;
@@ -56,6 +58,10 @@ public:
         m_lastAsked = now;
         return ContinueProcess() != FALSE;
     }
+    // A list that scrolls in its window shows the found row.
+    void ShowFoundRow(InListFr& list, DWORD dwRow) override {
+        if (ReportView* pCore = m_view.Core()) m_view.ListScrolling().ShowFoundRow(*pCore, list, dwRow);
+    }
 
     // The message, with Repeat withdrawn while it is up.
     void TellNotFound(ViewFindSettings& settings) const {
@@ -67,6 +73,7 @@ public:
 
 private:
     static constexpr DWORD kAskEveryMs = 30;
+    ReportPageView& m_view;
     FindCommandDialog* m_pDialog;
     bool m_bStoppable;
     bool m_bAsked = false;
@@ -198,7 +205,7 @@ void FindCommandDialog::Search(ChildFrame& window) {
     }
     settings.SetFindParameters(m_pDown->GetValue(), m_pWhole->GetValue(), m_pCase->GetValue(),
                                CString(m_pText->GetValue().utf8_str().data()));
-    DialogFindHost host(this, true);
+    DialogFindHost host(view, this, true);
     m_bSearching = true;
     m_pFindNext->SetLabel(Text(IDS_FIND_DIALOG_STOP));
     {
@@ -215,7 +222,7 @@ void FindCommandDialog::Search(ChildFrame& window) {
 }
 
 bool FindAgain(ReportPageView& view, const ViewCommandTarget& target, ViewFindSettings& settings) {
-    DialogFindHost host(FindDialogOf(view), false);
+    DialogFindHost host(view, FindDialogOf(view), false);
     const bool bFound = FindNext(target, settings, host);
     host.TellNotFound(settings);
     return bFound;

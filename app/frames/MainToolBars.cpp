@@ -21,6 +21,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/ViewDrillSpots.h"
 #include "view/FormatCommands.h"
 #include "view/ViewCommandTarget.h"
 #include <wx/mdi.h>
@@ -82,7 +83,7 @@ bool IsSwitchCommand(UINT nCommand) {
     switch (nCommand) {
     case 40011: case 40015: case 40020: case 40021: case 40012: case 59393: case 39940:
     case 41000: case 41001: case 41002: case 41021: case 41022: case 41023: case 41024: case 41029:
-    case 41072: case 41007:
+    case 41072: case 41007: case 41041:
         return true;
     default:
         return false;
@@ -141,6 +142,57 @@ wxSize BarNaturalSize(wxToolBar& bar) {
 }
 
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
+
+// The button of a tool item: a menu tool button's own part, not its arrow.
+GtkWidget* ButtonPartOf(GtkWidget* pWidget) {
+    if (GTK_IS_BUTTON(pWidget) && !GTK_IS_TOGGLE_BUTTON(pWidget)) return pWidget;
+    if (!GTK_IS_CONTAINER(pWidget)) return nullptr;
+    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pWidget));
+    GtkWidget* pFound = nullptr;
+    for (GList* pEach = pChildren; pEach != nullptr && pFound == nullptr; pEach = pEach->next)
+        pFound = ButtonPartOf(static_cast<GtkWidget*>(pEach->data));
+    g_list_free(pChildren);
+    return pFound;
+}
+
+// The drill spots of the report window that is active when the drill
+// button's own part is pressed or let go with the left button.
+struct DrillButtonWatch {
+    wxFrame* pFrame;
+};
+
+ViewDrillSpots* ActiveDrillSpots(wxFrame* pFrame) {
+    auto* pParent = dynamic_cast<wxMDIParentFrame*>(pFrame);
+    auto* pActive = pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
+    return pActive != nullptr ? &pActive->View().DrillSpots() : nullptr;
+}
+
+gboolean OnDrillButtonPress(GtkWidget*, GdkEventButton* pEvent, gpointer pData) {
+    if (pEvent->type != GDK_BUTTON_PRESS || pEvent->button != 1 || IsCustomizingToolBars()) return FALSE;
+    if (ViewDrillSpots* pSpots = ActiveDrillSpots(static_cast<DrillButtonWatch*>(pData)->pFrame)) pSpots->Press();
+    return FALSE;
+}
+
+gboolean OnDrillButtonRelease(GtkWidget*, GdkEventButton* pEvent, gpointer pData) {
+    if (pEvent->button != 1) return FALSE;
+    if (ViewDrillSpots* pSpots = ActiveDrillSpots(static_cast<DrillButtonWatch*>(pData)->pFrame)) pSpots->Release();
+    return FALSE;
+}
+
+// The toolkit's own handling of the press (the click on release) goes on
+// after these.
+void WatchDrillButton(wxToolBar& bar, int nToolId, wxFrame& frame) {
+    GtkToolbar* pToolbar = ToolkitBarOf(bar);
+    const int nPos = bar.GetToolPos(nToolId);
+    if (pToolbar == nullptr || nPos < 0 || nPos >= gtk_toolbar_get_n_items(pToolbar)) return;
+    GtkWidget* pButton = ButtonPartOf(GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nPos)));
+    if (pButton == nullptr) return;
+    auto free = [](gpointer pData, GClosure*) { delete static_cast<DrillButtonWatch*>(pData); };
+    g_signal_connect_data(pButton, "button-press-event", G_CALLBACK(OnDrillButtonPress), new DrillButtonWatch{&frame},
+                          free, GConnectFlags(0));
+    g_signal_connect_data(pButton, "button-release-event", G_CALLBACK(OnDrillButtonRelease),
+                          new DrillButtonWatch{&frame}, free, GConnectFlags(0));
+}
 
 }  // namespace
 
@@ -302,6 +354,9 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             event.Enable(m_bFormatAvailable || IsCustomizingToolBars());
         }, box);
     pWindow->Realize();
+    // Holding the drill-through button shows the drill spots.
+    if (std::find(bar.buttons.begin(), bar.buttons.end(), 315u) != bar.buttons.end())
+        WatchDrillButton(*pWindow, ProgramCommandOfButton(41050), m_frame);
     // The bar asks for room for all its buttons: with the toolkit's overflow
     // arrow the last ones would hide in a menu of their own, out of direct
     // reach, as soon as the boxes take their width.

@@ -52,10 +52,12 @@ OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, 
     pGrid->Add(new wxStaticText(this, wxID_ANY, DialogText(IDS_OPEN_DIALOG_TYPES)), 0, wxALIGN_CENTER_VERTICAL);
     pGrid->Add(m_pTypes, 1, wxEXPAND);
     pSizer->Add(pGrid, 0, wxEXPAND | wxALL, 8);
+    m_pOptions = new wxBoxSizer(wxVERTICAL);
     m_pCatalogFilter = new wxCheckBox(this, ID_OPEN_REPORT_CATALOG_FILTER, DialogText(IDS_OPEN_DIALOG_CATALOG_FILTER));
-    pSizer->Add(m_pCatalogFilter, 0, wxLEFT | wxRIGHT, 8);
+    m_pOptions->Add(m_pCatalogFilter, 0);
     m_pAlternateOpen = new wxCheckBox(this, ID_OPEN_REPORT_ALTERNATE_OPEN, DialogText(IDS_OPEN_DIALOG_ALTERNATE_OPEN));
-    pSizer->Add(m_pAlternateOpen, 0, wxLEFT | wxRIGHT | wxTOP, 8);
+    m_pOptions->Add(m_pAlternateOpen, 0, wxTOP, 8);
+    pSizer->Add(m_pOptions, 0, wxLEFT | wxRIGHT, 8);
     auto* pFolders = new wxBoxSizer(wxHORIZONTAL);
     pFolders->Add(new wxButton(this, ID_OPEN_REPORT_TEMPLATES_FOLDER, DialogText(IDS_OPEN_DIALOG_TEMPLATES_FOLDER)), 0,
                   wxRIGHT, 6);
@@ -79,6 +81,7 @@ OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, 
     m_pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelect(); });
     m_pList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnActivate(); });
     m_pTypes->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        OnTypeChosen(m_pTypes->GetSelection());
         m_listing.SetType(m_pTypes->GetSelection());
         ShowListing();
     });
@@ -122,18 +125,33 @@ void OpenReportDialog::ShowListing() {
     m_pList->Clear();
     for (const OpenReportEntry& entry : m_listing.Entries())
         m_pList->Append(DialogUtf8(entry.bFolder ? entry.name + "/" : entry.name));
-    m_pCatalogFilter->Enable(m_listing.IsCatalogFilterOffered());
+    m_pCatalogFilter->Enable(m_listing.IsCatalogFilterOffered() && !m_bOwnOptionsHidden);
     m_pCatalogFilter->SetValue(m_listing.IsCatalogFilterOn());
     m_pPreview->ShowSelection(std::string());
     m_buttons.Select(std::string());
     UpdateButtons();
+    OnListingShown();
+}
+
+void OpenReportDialog::AddOption(wxWindow* pControl) {
+    m_pOptions->Add(pControl, 0, wxTOP, 8);
+    GetSizer()->SetSizeHints(this);
+}
+
+void OpenReportDialog::HideOwnOptions() {
+    m_bOwnOptionsHidden = true;
+    for (wxCheckBox* pBox : {m_pCatalogFilter, m_pAlternateOpen}) {
+        pBox->Disable();
+        pBox->Hide();
+    }
+    GetSizer()->SetSizeHints(this);
 }
 
 void OpenReportDialog::UpdateButtons() {
     m_pBaseFolder->Enable(m_buttons.IsBaseFolderButtonEnabled());
     m_pAddShortcut->Enable(m_buttons.IsShortcutButtonEnabled());
     m_pTemplateButton->Enable(m_buttons.IsTemplateButtonEnabled());
-    m_pAlternateOpen->Enable(m_buttons.IsAlternateOpenOffered());
+    m_pAlternateOpen->Enable(m_buttons.IsAlternateOpenOffered() && !m_bOwnOptionsHidden);
     m_pAlternateOpen->SetValue(m_buttons.AlternateOpenBox());
 }
 
@@ -160,6 +178,7 @@ void OpenReportDialog::OnSelect() {
     } else {
         m_pName->ChangeValue(DialogUtf8(entry.name));
         m_pPreview->ShowSelection(m_listing.PathOf(entry.name));
+        OnFileSelected(m_listing.PathOf(entry.name));
     }
     UpdateButtons();
 }
@@ -190,6 +209,7 @@ void OpenReportDialog::OnOk() {
         ZelMessageBoxById(IDS_REPORT_FILE_NOT_FOUND, MB_ICONSTOP, m_listing.PathOf(typed).c_str());
         return;
     }
+    if (!AcceptsChosen(chosen)) return;
     m_chosen = chosen;
     EndDialogWith(*this, wxID_OK);
 }

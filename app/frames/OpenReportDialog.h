@@ -22,6 +22,7 @@
 
 class IWxModalRunner;
 class OpenReportPreviewPanel;
+class wxBoxSizer;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
@@ -58,8 +59,28 @@ public:
     // The list's lines as shown (a folder ends with "/").
     std::vector<std::string> ShownEntries() const;
 
-private:
+protected:
+    // The listing shown again (after the folder, the type or a filter
+    // changed).
     void ShowListing();
+    // What a dialog made on this one adds to it: its own boxes in the row
+    // of the catalog filter's box, and a word at each step. The catalog
+    // filter's and the alternate open's boxes hidden and disabled.
+    void AddOption(wxWindow* pControl);
+    void HideOwnOptions();
+    wxTextCtrl& NameBox() { return *m_pName; }
+    // After the listing was shown; after a type was chosen (before the
+    // listing is read again); after a file of the list was selected.
+    virtual void OnListingShown() {}
+    virtual void OnTypeChosen(int nType) { (void)nType; }
+    virtual void OnFileSelected(const std::string& path) { (void)path; }
+    // The file OK chose, before the dialog ends: false keeps it open.
+    virtual bool AcceptsChosen(const std::string& path) {
+        (void)path;
+        return true;
+    }
+
+private:
     void OnSelect();
     void OnActivate();
     void OnOk();
@@ -78,6 +99,8 @@ private:
     wxButton* m_pAddShortcut = nullptr;
     wxButton* m_pTemplateButton = nullptr;
     wxCheckBox* m_pAlternateOpen = nullptr;
+    wxBoxSizer* m_pOptions = nullptr;
+    bool m_bOwnOptionsHidden = false;
     std::string m_chosen;
     bool m_bClosedByTemplate = false;
 };

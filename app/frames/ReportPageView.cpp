@@ -1,5 +1,6 @@
 #include "ReportPageView.h"
 
+#include "ViewDrillSpots.h"
 #include "ViewListScrolling.h"
 
 #include "ClipInsertCommands.h"
@@ -215,6 +216,7 @@ ReportPageView::ReportPageView(wxWindow* pParent, CZelDoc& document, ViewPrinter
         event.Skip();
     });
     m_pListScrolling = std::make_unique<ViewListScrolling>(this);
+    m_pDrillSpots = std::make_unique<ViewDrillSpots>(*this);
     if (m_pReport == nullptr) return;
     m_pDocument = std::make_unique<Document>(document, *this);
     m_pUndoDocument = std::make_unique<UndoDocument>(document, *this);

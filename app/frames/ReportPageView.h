@@ -38,6 +38,7 @@ class ViewPrinterCache;
 class ReportViewMouse;
 class ReportViewInput;
 class ReportViewDragDrop;
+class ViewDrillSpots;
 class ViewListScrolling;
 class wxScrollBar;
 class wxActivateEvent;
@@ -137,6 +138,8 @@ public:
 
     // The lists of the page shown in screen layout that scroll themselves.
     ViewListScrolling& ListScrolling() { return *m_pListScrolling; }
+    // The drill spots the drill-through tool button shows while it is held.
+    ViewDrillSpots& DrillSpots() { return *m_pDrillSpots; }
 
     // The own scroll bars while page layout is on.
     wxScrollBar* HorizontalBar() const { return m_pHBar; }
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<InPlaceTextEditor> m_pTextEditor;
     std::unique_ptr<ReportViewDragDrop> m_pDragDrop;
     std::unique_ptr<ViewListScrolling> m_pListScrolling;
+    std::unique_ptr<ViewDrillSpots> m_pDrillSpots;
     ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;

@@ -10,6 +10,7 @@
 #include "ClipboardFormats.h"
 #include "DialogSupport.h"
 #include "ReportPageView.h"
+#include "ViewListScrolling.h"
 #include "ZelTextIds.h"
 #include "app/PagePictures.h"
 #include "app/ReportDocClipboard.h"
@@ -157,6 +158,7 @@ ReportViewDragDrop::ReportViewDragDrop(wxWindow& window, ReportViewInput& input)
 
 ReportViewDragDrop::~ReportViewDragDrop() {
     m_scrollTimer.Stop();
+    m_listTimer.Stop();
     m_window.SetDropTarget(nullptr);
     m_input.SetDragSource(nullptr);
 }
@@ -164,6 +166,16 @@ ReportViewDragDrop::~ReportViewDragDrop() {
 void ReportViewDragDrop::FollowDragPoint(CPoint point, const ClipboardData& offered) {
     m_dragPoint = point;
     m_offered = offered;
+    // Along an edge of a list that scrolls in its window the list scrolls,
+    // not the view; its timer runs until the pointer leaves the edges.
+    if (auto* pView = dynamic_cast<ReportPageView*>(&m_window); pView != nullptr && pView->Core() != nullptr) {
+        if (m_listTimer.IsRunning()) return;
+        if (pView->ListScrolling().AutoScrollAt(*pView->Core(), wxPoint(point.x, point.y), false)) {
+            m_scrollTimer.Stop();
+            m_listTimer.Start(static_cast<int>(kListAutoScrollPeriod));
+            return;
+        }
+    }
     // The view scrolls on the timer's ticks, so that a drag that only
     // passes over an edge does not move the page.
     CRect inner = m_input.View().GetViewClientRect();
@@ -179,6 +191,19 @@ void ReportViewDragDrop::OnScrollTimer() {
         return;
     }
     m_window.Refresh();
+    // The target under the resting pointer is found anew.
+    g_dwLastAnswer = m_pCore->OnDragOver(m_offered, KeyState(), m_dragPoint);
+}
+
+void ReportViewDragDrop::OnListScrollTimer() {
+    auto* pView = dynamic_cast<ReportPageView*>(&m_window);
+    // The pointer where it rests now: no drag-over comes while it does.
+    const wxPoint at = m_window.ScreenToClient(wxGetMousePosition());
+    if (pView == nullptr || pView->Core() == nullptr || !pView->ListScrolling().AutoScrollAt(*pView->Core(), at, true)) {
+        m_listTimer.Stop();
+        return;
+    }
+    m_dragPoint = CPoint(at.x, at.y);
     // The target under the resting pointer is found anew.
     g_dwLastAnswer = m_pCore->OnDragOver(m_offered, KeyState(), m_dragPoint);
 }

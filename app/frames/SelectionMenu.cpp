@@ -40,7 +40,7 @@ struct MenuEntry {
 };
 
 // In menu order; the menu id is ID_SELECTION_FIRST plus the index.
-constexpr std::array<MenuEntry, 22> kEntries = {{
+constexpr std::array<MenuEntry, 23> kEntries = {{
     {41009, IDS_UNDO_FUNCTION_ABS},
     {41055, IDS_UNDO_FUNCTION_UPPER},
     {41056, IDS_UNDO_FUNCTION_LOWER},
@@ -58,6 +58,7 @@ constexpr std::array<MenuEntry, 22> kEntries = {{
     {kCommandSummaryRank, IDS_SELECTION_MENU_RANK},
     {kCommandDataDefinition, IDS_SELECTION_MENU_DATA_DEFINITION},
     {kCommandDataSourceSnapshot, IDS_SELECTION_MENU_SNAPSHOT},
+    {kCommandRetrievalSwitch, IDS_SELECTION_MENU_RETRIEVAL},
     {kCommandFind, IDS_SELECTION_MENU_FIND},
     {kCommandFindRepeat, IDS_SELECTION_MENU_REPEAT},
     {kCommandEditTextInPlace, IDS_SELECTION_MENU_EDIT_TEXT},
@@ -79,6 +80,11 @@ const MenuEntry* EntryOf(int nId) {
 }
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+
+// The switches of the menu, shown with their check marks.
+bool IsCheckCommand(unsigned nCommand) {
+    return nCommand == kCommandDataSourceSnapshot || nCommand == kCommandRetrievalSwitch;
+}
 
 // What the selection commands ask of the windows.
 class WindowSelectionHost : public ISelectionCommandHost {
@@ -154,11 +160,11 @@ wxMenu* BuildSelectionMenu() {
             pFunctions->Append(nId, Text(entry.nTextId));
         else if (IsSummaryCommand(entry.nViewCommand))
             pSummaries->Append(nId, Text(entry.nTextId));
-        else if (entry.nViewCommand == kCommandDataSourceSnapshot)
+        else if (IsCheckCommand(entry.nViewCommand))
             pMenu->AppendCheckItem(nId, Text(entry.nTextId));
         else
             pMenu->Append(nId, Text(entry.nTextId));
-        if (entry.nViewCommand == kCommandDataSourceSnapshot) pMenu->AppendSeparator();
+        if (entry.nViewCommand == kCommandRetrievalSwitch) pMenu->AppendSeparator();
         if (entry.nViewCommand == kCommandEditTextInPlace) pMenu->AppendSeparator();
     }
     for (size_t n = 0; n < kMoreZoom.size(); ++n)
@@ -185,14 +191,14 @@ bool IsSelectionMenuCommandEnabled(int nId, ChildFrame* pActive) {
     return GetSelectionCommandState(*target, host, nCommand).bEnabled;
 }
 
-bool IsSelectionMenuCheckItem(int nId) { return SelectionViewCommand(nId) == kCommandDataSourceSnapshot; }
+bool IsSelectionMenuCheckItem(int nId) { return IsCheckCommand(SelectionViewCommand(nId)); }
 
 bool IsSelectionMenuCommandChecked(int nId, ChildFrame* pActive) {
     if (!IsSelectionMenuCheckItem(nId) || pActive == nullptr) return false;
     std::optional<ViewCommandTarget> target = pActive->View().CommandTarget();
     if (!target) return false;
     WindowSelectionHost host(pActive->Document());
-    return GetDataSourceSnapshotState(*target, host).bChecked;
+    return GetSelectionCommandState(*target, host, SelectionViewCommand(nId)).bChecked;
 }
 
 void RunDataDefinitionCommand(ChildFrame& window, wxWindow* pParent, IWxModalRunner& runner) {

@@ -234,3 +234,43 @@ void ViewListScrolling::NoteClick(wxPoint point) {
     for (size_t n = 0; n < m_lists.size(); ++n)
         if (m_lists[n].rect.Contains(point)) m_nActive = n;
 }
+
+bool ViewListScrolling::ShowFoundRow(ReportView& view, const InListFr& list, uint64_t rowKey) {
+    for (size_t n = 0; n < m_lists.size(); ++n) {
+        ScrolledList& scrolled = m_lists[n];
+        if (&scrolled.pScroller->Instance() != &list) continue;
+        m_nActive = n;
+        return RunStep(view, scrolled, [&](ListScroller& scroller) { return scroller.ShowRow(rowKey); });
+    }
+    return false;
+}
+
+ViewListScrolling::ListPoint ViewListScrolling::ToListClient(ReportView& view, ScrolledList& list, wxPoint point) {
+    const RECT client = list.pScroller->Instance().GetPageClientRect();
+    CDC& dc = view.GetViewDC();
+    POINT logical{point.x, point.y};
+    dc.DPtoLP(&logical);
+    const int nBar = ScrollBarWidth(m_pView);
+    SIZE bar{nBar, nBar};
+    dc.DPtoLP(&bar);
+    view.ReleaseViewDC();
+    return ListPoint{CPoint(logical.x - client.left, logical.y - client.top),
+                     CSize(client.right - client.left, client.bottom - client.top),
+                     CSize(std::abs(bar.cx), std::abs(bar.cy))};
+}
+
+bool ViewListScrolling::AutoScrollAt(ReportView& view, wxPoint point, bool bScroll) {
+    for (size_t n = 0; n < m_lists.size(); ++n) {
+        ScrolledList& list = m_lists[n];
+        if (!list.rect.Contains(point)) continue;
+        const ListPoint at = ToListClient(view, list, point);
+        if (!bScroll) return list.pScroller->AutoScrollDirection(at.point, at.client, at.bar).has_value();
+        bool bInZone = false;
+        RunStep(view, list, [&](ListScroller& scroller) {
+            bInZone = scroller.AutoScrollTick(at.point, at.client, at.bar);
+            return bInZone;
+        });
+        return bInZone;
+    }
+    return false;
+}

@@ -16,11 +16,13 @@
 #include <wx/event.h>
 #include <wx/gdicmn.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "view/ListScroller.h"
 
+class InListFr;
 class InRepFr;
 class ListScrollBarWindow;
 class ReportView;
@@ -53,6 +55,15 @@ public:
     bool ScrollListAt(ReportView& view, wxPoint point, bool bVertical, int nCode, int nLines);
     // A click at the point makes the list there the one the keys scroll.
     void NoteClick(wxPoint point);
+    // A drag at the point (device pixels of the view) resting over an edge
+    // of a list that scrolls in its window: with bScroll the list scrolls
+    // one line toward that edge (a tick of the drag's auto-scroll). False
+    // when the point lies in no list's edge zone, or the list has reached
+    // its end that way.
+    bool AutoScrollAt(ReportView& view, wxPoint point, bool bScroll);
+    // A row the find found in one of the lists brought into its window
+    // (ListScroller::ShowRow); true when the list moved.
+    bool ShowFoundRow(ReportView& view, const InListFr& list, uint64_t rowKey);
 
     size_t Count() const { return m_lists.size(); }
     ListScroller& Scroller(size_t n) const { return *m_lists[n].pScroller; }
@@ -76,6 +87,14 @@ private:
     template <class Step>
     bool RunStep(ReportView& view, ScrolledList& list, Step step);
     void SyncBars(ScrolledList& list);
+    // The point in the list's client coordinates (logical units), its
+    // client size and the system bar's size in them.
+    struct ListPoint {
+        CPoint point;
+        CSize client;
+        CSize bar;
+    };
+    ListPoint ToListClient(ReportView& view, ScrolledList& list, wxPoint point);
 
     wxWindow* m_pView;
     ReportView* m_pReportView = nullptr;

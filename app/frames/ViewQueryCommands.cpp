@@ -23,6 +23,7 @@
 #include "FrameCommands.h"
 #include "RulerWindows.h"
 #include "SelectionMenu.h"
+#include "ViewDrillSpots.h"
 #include "ViewStatusBarWindow.h"
 #include "QueryPromptList.h"
 #include "view/ViewStatusBar.h"
@@ -53,6 +54,7 @@
 #include "layout/model/AtRepFr.h"
 #include "services/monitor/UsageMonitor.h"
 #include "view/commands/DrillCommands.h"
+#include "view/commands/DrillThroughMenu.h"
 #include "view/commands/QueryEditCommands.h"
 #include "view/commands/ReportPageCommands.h"
 #include "view/commands/RetrieveCommands.h"
@@ -235,8 +237,9 @@ public:
     int CustomizeDrillTargets(const CString& columnName) override {
         return CustomizeDrillTargetsOf(m_window, m_pParent, Runner(), columnName);
     }
-    void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) override {
-        ShowDrillFilterWindow(m_pParent, Runner(), applied, dropped);
+    BOOL ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped,
+                         BOOL bWarnOption) override {
+        return ShowDrillFilterWindow(m_pParent, Runner(), applied, dropped, bWarnOption);
     }
 
     int OpenReportProperties(UINT nPageId) override {
@@ -280,6 +283,7 @@ const std::vector<MenuCommand>& MenuCommands() {
         {viewcmd::kQueryDataPage, IDS_MENU_VQ_QUERY_DATA, false},
         {viewcmd::kQuerySortPage, IDS_MENU_VQ_QUERY_SORT, false},
         {viewcmd::kQueryFilterPage, IDS_MENU_VQ_QUERY_FILTER, false},
+        {viewcmd::kQueryAccessPage, IDS_MENU_VQ_QUERY_ACCESS, false},
         {viewcmd::kChooseQuery, IDS_MENU_VQ_CHOOSE_QUERY, false},
         {0, 0, false},
         {viewcmd::kRetrieve, IDS_MENU_VQ_RETRIEVE, false},
@@ -301,6 +305,8 @@ const std::vector<MenuCommand>& MenuCommands() {
         {viewcmd::kReportType, IDS_MENU_VQ_REPORT_TYPE, false},
         {viewcmd::kPageSetup, IDS_MENU_VQ_PAGE_SETUP, false},
         {viewcmd::kReportViewPage, IDS_MENU_VQ_REPORT_VIEW, false},
+        {viewcmd::kReportMacro, IDS_MENU_VQ_REPORT_MACRO, false},
+        {viewcmd::kReportImage, IDS_MENU_VQ_REPORT_PICTURE, false},
     };
     return commands;
 }
@@ -314,10 +320,18 @@ bool IsFamilyCommand(UINT n) {
            n == viewcmd::kInsertSubreport;
 }
 
+// The fitting targets as the drill-through menus take them.
+void FillTargetList(const viewcmd::DrillViewState& state, CStringList& targets) {
+    for (const CString& path : state.targets) targets.AddTail(path);
+}
+
 // The drill commands' view of the selection, worked out as their update
 // does before each use.
-viewcmd::DrillViewState DrillStateOf(const ViewCommandTarget& target, IViewQueryHost& host) {
+viewcmd::DrillViewState DrillStateOf(ChildFrame& window, const ViewCommandTarget& target, IViewQueryHost& host) {
     viewcmd::DrillViewState state;
+    // While the drill button is held the spots are shown: the drill
+    // commands do nothing then.
+    state.bSpotsShown = window.View().DrillSpots().AreShown();
     viewcmd::UpdateDrillDown(target, host, state);
     return state;
 }
@@ -414,17 +428,16 @@ bool IsViewQueryCommandEnabled(int nMenuId, ChildFrame* pActive) {
     if (viewcmd::IsViewDisplayCommand(n)) return viewcmd::IsViewDisplayCommandEnabled(n, *target);
     if (viewcmd::IsDrillCommand(n)) {
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
-        viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        viewcmd::DrillViewState state = DrillStateOf(*pActive, *target, host);
         return viewcmd::IsDrillCommandEnabled(n, *target, host, state);
     }
     if (n == viewcmd::kDrillQueryDefinition) {
         // Enabled as the drill menu offers it: a query-definition target
         // fits the selected cell.
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
-        const viewcmd::DrillViewState state = DrillStateOf(*target, host);
-        for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state))
-            if (item.nCommand == n) return item.bEnabled;
-        return false;
+        CStringList targets;
+        FillTargetList(DrillStateOf(*pActive, *target, host), targets);
+        return HasQueryDefinitionTarget(*target, targets);
     }
     if (viewcmd::IsRetrieveCommand(n)) {
         DesktopViewQueryHost host(*pActive, pActive, nullptr);
@@ -480,11 +493,11 @@ void RunViewQueryCommand(int nMenuId, ChildFrame* pActive, wxWindow* pParent, IW
         if (n == viewcmd::kHideObjects) n = viewcmd::CurrentHideShowItem(*target).nCommand;
         viewcmd::RunViewDisplayCommand(n, *target, host, DisplayFlagsOf(*pActive));
     } else if (viewcmd::IsDrillCommand(n)) {
-        viewcmd::DrillViewState state = DrillStateOf(*target, host);
+        viewcmd::DrillViewState state = DrillStateOf(*pActive, *target, host);
         viewcmd::RunDrillCommand(n, *target, host, state);
         pActive->View().Refresh();
     } else if (n == viewcmd::kDrillQueryDefinition) {
-        RunWebDrillDialog(*pActive, pParent, runner, DrillStateOf(*target, host).targets);
+        RunWebDrillDialog(*pActive, pParent, runner, DrillStateOf(*pActive, *target, host).targets);
     } else if (n == viewcmd::kDataDefinition) {
         RunDataDefinitionCommand(*pActive, pParent, runner);
     } else if (n == viewcmd::kInsertSubreport) {
@@ -496,20 +509,24 @@ bool AppendDrillThroughItems(wxMenu& menu, ChildFrame& window) {
     std::optional<ViewCommandTarget> target = window.View().CommandTarget();
     if (!target) return false;
     DesktopViewQueryHost host(window, &window, nullptr);
-    const viewcmd::DrillViewState state = DrillStateOf(*target, host);
-    bool bAfterTargets = false;
-    for (const viewcmd::DrillMenuItem& item : viewcmd::BuildDrillMenu(*target, host, state)) {
-        const bool bTarget = item.nCommand >= viewcmd::kDrillMenuTargetFirst &&
-                             item.nCommand <= viewcmd::kDrillMenuTargetLast;
-        if (!bTarget && bAfterTargets) menu.AppendSeparator();
-        bAfterTargets = bTarget;
-        menu.Append(ViewQueryMenuId(item.nCommand), wxString::FromUTF8(item.text.GetString()));
-        menu.Enable(ViewQueryMenuId(item.nCommand), item.bEnabled);
+    viewcmd::DrillViewState state = DrillStateOf(window, *target, host);
+    CStringList targets;
+    FillTargetList(state, targets);
+    DrillMenuInputs inputs;
+    inputs.pTargets = &targets;
+    inputs.bDrillUnavailable = state.bUnavailable;
+    inputs.bCanEditDrillTargets = host.CanEditDrillTargets() != FALSE;
+    inputs.bValueIsDrillColumn =
+        IsSelectedValueDrillColumn(*target, inputs.bCanEditDrillTargets, host.IsTemplate() != FALSE, state.bSeveralColumns);
+    for (const DrillMenuItem& item : BuildDrillThroughMenuItems(*target, inputs)) {
+        if (item.separator) {
+            menu.AppendSeparator();
+            continue;
+        }
+        menu.Append(ViewQueryMenuId(item.command), wxString::FromUTF8(item.text.GetString()));
+        menu.Enable(ViewQueryMenuId(item.command), item.enabled);
     }
-    // The submenu is offered when a target can be edited, the report was
-    // filtered by a drill-through, or targets fit the selected cell.
-    return host.CanEditDrillTargets() || viewcmd::HasDrillFilterConditions(*target) ||
-           (!state.targets.empty() && !state.bUnavailable);
+    return IsDrillThroughMenuEnabled(*target, inputs);
 }
 
 std::unique_ptr<wxMenu> BuildFilterButtonDropDown(ChildFrame& window) {
@@ -537,7 +554,7 @@ std::unique_ptr<wxMenu> BuildDrillButtonDropDown(ChildFrame& window) {
     std::optional<ViewCommandTarget> target = window.View().CommandTarget();
     if (!target) return pMenu;
     DesktopViewQueryHost host(window, &window, nullptr);
-    const viewcmd::DrillViewState state = DrillStateOf(*target, host);
+    const viewcmd::DrillViewState state = DrillStateOf(window, *target, host);
     // The targets that fit the selected cell, the button's own commands.
     const bool bTargets = !state.targets.empty() && !state.bUnavailable;
     for (size_t n = 0; bTargets && n < state.targets.size() && n <= viewcmd::kDrillButtonTargetLast - viewcmd::kDrillButtonTargetFirst; ++n) {

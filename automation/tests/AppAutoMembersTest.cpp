@@ -14,7 +14,11 @@
 #include "ZelAudit.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "AutoReport.h"
 #include "app/AppWindows.h"
+#include "layout/model/AtRepFr.h"
+#include "prompts/drill/DrillFilter.h"
+#include "prompts/drill/DrillFilterWarnings.h"
 #include "app/ReportDocument.h"
 #include "catalog/model/AtTable.h"
 #include "query/AtQCol.h"
@@ -297,6 +301,56 @@ TEST_F(AppAutoMembersTest, GenerateReportBuildsATablesReportFromATemplate) {
     EXPECT_EQ(DispatchGet(m_pApp, "CatalogName").GetBstr(), CString(other.c_str()));
     EXPECT_FALSE(DispatchGet(m_pApp, "DatabaseConnected").GetBool());
     EXPECT_TRUE(fs::exists(second));
+}
+
+// The drill filter dialogs as a user answers them: the warning's details
+// asked for, the keep-warning box cleared.
+class AnsweringDrillFilterDialogs : public IDrillFilterDialogs {
+public:
+    BOOL ShowDroppedWarning() override {
+        shown.push_back("warning");
+        return TRUE;
+    }
+    BOOL ShowDroppedDetails(const CStringList& dropped, const CStringList& applied) override {
+        shown.push_back("details");
+        nDropped = static_cast<int>(dropped.GetCount());
+        nApplied = static_cast<int>(applied.GetCount());
+        return FALSE;
+    }
+    BOOL ShowReportFilterWithDropped(const CStringList&, const CStringList*, BOOL bOption) override { return bOption; }
+    void ShowReportFilter(const CStringList&) override {}
+    std::vector<std::string> shown;
+    int nDropped = 0;
+    int nApplied = 0;
+};
+
+// A drill-down value the report has no column for is dropped: without
+// windows nobody could be told, and the report is refused; with them the
+// user is warned as the report's option asks, the filter applies to the
+// values kept, and the cleared box switches the report's warning off.
+TEST_F(AppAutoMembersTest, ADroppedDrillDownValueIsRefusedWithoutWindowsAndWarnedAboutWithThem) {
+    const std::string report = ReportFile();
+    const VARIANT values = VARIANT::Bstr("[\"Region Name\"=\"Pacific\" \"Colour\"=\"Red\"]");
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values}).first,
+              IDS_DRILL_NO_FILTER_VALUES);
+
+    AnsweringDrillFilterDialogs dialogs;
+    m_host->pDrillFilterDialogs = &dialogs;
+    VARIANT drilled = DispatchCallMethod(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values});
+    m_host->pDrillFilterDialogs = nullptr;
+    ASSERT_NE(drilled.GetDispatch(), nullptr);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"warning", "details"}));
+    EXPECT_GE(dialogs.nDropped, 1);
+    EXPECT_EQ(dialogs.nApplied, 1);
+    CZelDoc& document = static_cast<AutoReportDocument*>(drilled.GetDispatch())->Document();
+    auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_FALSE(pReport->GetDrillOption());
+    EXPECT_TRUE(document.IsModified());
+    const auto* pFilter = dynamic_cast<const DrillFilter*>(document.GetQuery()->GetDrillFilter());
+    ASSERT_NE(pFilter, nullptr);
+    EXPECT_TRUE(pFilter->HasConditions());
+    EXPECT_TRUE(pFilter->HasDroppedValues());
 }
 
 TEST_F(AppAutoMembersTest, AnEmptyCatalogIsCreatedOnlyUnderTheCatalogExtension) {

@@ -666,6 +666,16 @@ CString AtRepFr::ReportColumnsText() {
     return text;
 }
 
+BOOL AtRepFr::HasReportColumn(const CString& name) {
+    CObList columns;
+    BuildReportColumns(columns);
+    BOOL bFound = FALSE;
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr && !bFound;)
+        bFound = static_cast<const ReportColumn*>(columns.GetNext(pos))->NameEquals(name);
+    DeleteListObjects(columns);
+    return bFound;
+}
+
 void AtRepFr::RemoveColumnsAndDrillFilter(const CObList& columns) {
     auto usesColumn = [&](const ReportColumn* pLink) {
         if (pLink == nullptr) return false;

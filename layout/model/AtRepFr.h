@@ -239,6 +239,10 @@ public:
     void BuildReportColumns(CObList& columns);
     // The stored text of BuildReportColumns, for the report's summary.
     CString ReportColumnsText();
+    // One of the report's columns (those BuildReportColumns gives) has the
+    // name, without regard to case: a value of that name can become a
+    // drill column of the report.
+    BOOL HasReportColumn(const CString& name);
     // Query columns deleted from the report: the drill paths that link or
     // drill from one of them go, and so do the report columns that stand
     // for them; a drill filter of the report's query that filters on one

@@ -9,10 +9,11 @@
 // program's modal runner as "drill-customize", "drill-target" and
 // "drill-browse".
 //
-// The browse dialog's two switches (reports of the open catalog only,
-// reports that take the columns only) need the shell list filtering of the
-// program's open-report dialog; the plain file dialog offers every file and
-// the model still refuses a file of another kind.
+// The browse dialog here is the toolkit's file dialog over the model's
+// filter, which lists every file of the type; the program puts its own
+// open-report dialog with the model's two switches (reports of the open
+// catalog only, reports that take the columns only) in its place
+// (app/frames/DrillBrowseDialog.h).
 #pragma once
 
 #include <functional>

@@ -662,6 +662,13 @@ void ReportQueryMediator::InvalidateForChange() const { Bound().InvalidateForCha
 void ReportQueryMediator::ClearResultsAndInvalidate() const { Bound().ClearResultsAndInvalidate(); }
 void ReportQueryMediator::SetResultsValid(BOOL b) const { Bound().SetResultsValid(b); }
 void ReportQueryMediator::SetPrepared(BOOL b) const { Bound().SetPrepared(b); }
+BOOL ReportQueryMediator::GetRetrievalFlag() const {
+    auto* pPower = dynamic_cast<AtPowerQuery*>(m_pQuery);
+    return pPower == nullptr || pPower->GetPreferenceFlag();
+}
+void ReportQueryMediator::SetRetrievalFlag(BOOL bOn) const {
+    if (auto* pPower = dynamic_cast<AtPowerQuery*>(m_pQuery)) pPower->SetRetrievalFlag(bOn);
+}
 void ReportQueryMediator::SetRefreshNeeded() const { Bound().SetRefreshNeeded(); }
 int ReportQueryMediator::GetDataSourceKind() const { return Query().GetDataSourceKind(); }
 void ReportQueryMediator::SetDataSourceKind(int nSetting, BOOL bBind) const {

@@ -273,6 +273,13 @@ public:
     void ClearResultsAndInvalidate() const;
     void SetResultsValid(BOOL b) const;
     void SetPrepared(BOOL b) const;
+    // The bound list or grouped query's retrieval switch (a new query takes
+    // the new-list-query preference): while it is off, an update of the
+    // report's view does not run the query; a retrieval the user asks for
+    // switches it on for its own run. A query of another kind (or none)
+    // always retrieves and keeps no switch.
+    BOOL GetRetrievalFlag() const;
+    void SetRetrievalFlag(BOOL bOn) const;
     void SetRefreshNeeded() const;
     int GetDataSourceKind() const;
     void SetDataSourceKind(int nSetting, BOOL bBind) const;

@@ -8,8 +8,8 @@ namespace {
 
 constexpr UINT S = kSeparatorId;
 
-constexpr std::array<UINT, 160> kImages = [] {
-    std::array<UINT, 160> images{};
+constexpr std::array<UINT, 163> kImages = [] {
+    std::array<UINT, 163> images{};
     constexpr UINT head[] = {
         41084, 57601, 41038, 57635, 57634, 57637, 41083, 57664, 57669, 41000, 41001, 41002, 41021, 41022, 41023,
         41009, 41042, 57666, 41011, 57602, 41024, 41071, 39990, 41055, 41025, 39992, 41040, 39984, 39988, 40011,
@@ -26,6 +26,12 @@ constexpr std::array<UINT, 160> kImages = [] {
     images[n++] = 39979;
     images[n++] = 41047;
     images[n++] = 41050;
+    // The query's access page and the report's macro and picture pages,
+    // past the strip's first 160 (a saved layout's codes keep their
+    // buttons).
+    images[n++] = 39966;
+    images[n++] = 40607;
+    images[n++] = 40608;
     return images;
 }();
 

@@ -54,7 +54,7 @@ struct BuiltInBar {
 };
 std::span<const BuiltInBar> BuiltInBars();
 
-// The image strip's commands (160); a command's image index is its position.
+// The image strip's commands (163); a command's image index is its position.
 std::span<const UINT> ImageTable();
 int FindImageIndex(UINT nCommand);
 

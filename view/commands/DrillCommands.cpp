@@ -1,6 +1,7 @@
 #include "view/commands/DrillCommands.h"
 
 #include "view/ViewCommandTarget.h"
+#include "view/commands/DrillThroughMenu.h"
 #include "view/commands/QueryEditCommands.h"
 #include "view/commands/ViewQueryHost.h"
 
@@ -13,15 +14,10 @@
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "ZelMessageBox.h"
-#include "ZelStrings.h"
 #include "ZelTextIds.h"
-
-#include <filesystem>
 
 namespace viewcmd {
 namespace {
-
-constexpr size_t kMaxMenuTargets = 10;
 
 // The selected cell: one column mediator and one row.
 struct SelectedCell {
@@ -91,8 +87,10 @@ void DrillDown(const ViewCommandTarget& target, IViewQueryHost& host, const Dril
         OpenPath(target, host, path, cell);
         return false;
     });
-    // No target yet: the editor with the column preselected.
-    if (!bMatched && cell.bOneRow && host.CanEditDrillTargets() && !host.IsTemplate())
+    // No target yet: the editor with the column preselected, when the
+    // cell's value has a report column to drill from.
+    if (!bMatched && cell.bOneRow && host.CanEditDrillTargets() && !host.IsTemplate() &&
+        IsReportColumnValue(target, *cell.pColumn, cell.dwRow))
         Customize(target, host, cell.columnName);
 }
 
@@ -127,20 +125,14 @@ void ShowDrillFilter(const ViewCommandTarget& target, IViewQueryHost& host) {
     CStringList dropped;
     if (pFilter->HasConditions()) pFilter->GetAppliedLines(applied);
     if (pFilter->HasDroppedValues()) pFilter->GetDroppedLines(dropped);
-    host.ShowDrillFilter(Lines(applied), Lines(dropped));
-}
-
-bool HasQueryDefinitionTarget(const ViewCommandTarget& target, const DrillViewState& state) {
-    const SelectedCell cell = CellOf(target);
-    if (cell.nColumns != 1 || cell.pColumn == nullptr || !cell.bOneRow) return false;
-    bool bFound = false;
-    ForEachFittingPath(target, *cell.pColumn, [&](const DrillDownPath& path) {
-        if (!path.IsQueryDefinition()) return true;
-        for (const CString& listed : state.targets)
-            if (listed.CompareNoCase(path.GetTargetPath()) == 0) bFound = true;
-        return !bFound;
-    });
-    return bFound;
+    // The report's warning about dropped values is the dialog's box; a
+    // change is the report's, saved with it.
+    AtRepFr& report = target.Report();
+    const BOOL bOption = report.GetDrillOption() ? TRUE : FALSE;
+    const BOOL bNew = host.ShowDrillFilter(Lines(applied), Lines(dropped), bOption) ? TRUE : FALSE;
+    if (bNew == bOption) return;
+    report.SetDrillOption(bNew);
+    target.Document().SetModifiedFlag(TRUE);
 }
 
 }  // namespace
@@ -186,9 +178,9 @@ bool UpdateDrillDown(const ViewCommandTarget& target, IViewQueryHost& host, Dril
         return true;
     });
     if (!bEditing) return !state.targets.empty() || HasDrillFilterConditions(target);
-    // With editing allowed the cell can always get a target, except in a
-    // template.
-    return !host.IsTemplate();
+    // With editing allowed the cell can get a target when its value has a
+    // report column, except in a template.
+    return !host.IsTemplate() && IsReportColumnValue(target, *cell.pColumn, cell.dwRow);
 }
 
 bool IsDrillCommandEnabled(UINT nCommand, const ViewCommandTarget& target, IViewQueryHost& host,
@@ -205,21 +197,6 @@ bool IsDrillCommandEnabled(UINT nCommand, const ViewCommandTarget& target, IView
         default:
             return true;
     }
-}
-
-std::vector<DrillMenuItem> BuildDrillMenu(const ViewCommandTarget& target, IViewQueryHost& host,
-                                          const DrillViewState& state) {
-    std::vector<DrillMenuItem> items;
-    if (!state.bUnavailable)
-        for (size_t i = 0; i < state.targets.size() && i < kMaxMenuTargets; ++i) {
-            const std::string name = std::filesystem::path(state.targets[i].GetString()).filename().string();
-            items.push_back({static_cast<UINT>(kDrillMenuTargetFirst + i), CString(name.c_str()), true});
-        }
-    items.push_back({kDrillFilterInfo, ZelGetString(IDS_DRILL_MENU_SHOW_FILTER), HasDrillFilterConditions(target)});
-    items.push_back(
-        {kDrillQueryDefinition, ZelGetString(IDS_DRILL_MENU_WEB_DRILL), HasQueryDefinitionTarget(target, state)});
-    if (host.CanEditDrillTargets()) items.push_back({kCustomizeDrill, ZelGetString(IDS_DRILL_MENU_CUSTOMIZE), true});
-    return items;
 }
 
 void RunDrillCommand(UINT nCommand, const ViewCommandTarget& target, IViewQueryHost& host, DrillViewState& state) {

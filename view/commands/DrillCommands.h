@@ -49,18 +49,6 @@ bool IsDrillCommandEnabled(UINT nCommand, const ViewCommandTarget& target, IView
                            DrillViewState& state);
 void RunDrillCommand(UINT nCommand, const ViewCommandTarget& target, IViewQueryHost& host, DrillViewState& state);
 
-// The Drill popup's items after its fixed ones: a target per fitting path
-// (40670 + i, the file's name and extension), then the filter
-// information, the query-definition target and, with drill editing
-// allowed, the target editor.
-struct DrillMenuItem {
-    UINT nCommand;
-    CString text;
-    bool bEnabled;
-};
-std::vector<DrillMenuItem> BuildDrillMenu(const ViewCommandTarget& target, IViewQueryHost& host,
-                                          const DrillViewState& state);
-
 // The report's query (for a crosstab its inner query) carries a drill
 // filter with kept or dropped conditions.
 bool HasDrillFilterConditions(const ViewCommandTarget& target);

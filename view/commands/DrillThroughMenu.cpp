@@ -1,13 +1,19 @@
 #include "view/commands/DrillThroughMenu.h"
 
 #include "view/ViewCommandTarget.h"
+#include "view/commands/DrillCommands.h"
+#include "view/commands/QueryEditCommands.h"
 
 #include "AtQCol.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "layout/format/AtDataFormat.h"
 #include "layout/model/AtRepFr.h"
+#include "prompts/PromptValueExpr.h"
+#include "prompts/drill/ColumnDrillValues.h"
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillFilter.h"
+#include "prompts/drill/DrillValueList.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -33,18 +39,33 @@ bool IsListed(const CStringList& targets, const CString& path) {
 
 }  // namespace
 
-bool HasDrillFilterConditions(const ViewCommandTarget& target) {
-    ReportQueryMediator* pFrame = target.Report().FindQueryMediator();
-    if (pFrame == nullptr || pFrame->GetBoundQuery() == nullptr) return false;
-    auto* pFilter = dynamic_cast<DrillFilter*>(pFrame->GetDrillFilterOfData());
-    return pFilter != nullptr && (pFilter->HasConditions() || pFilter->HasDroppedValues());
+bool IsReportColumnValue(const ViewCommandTarget& target, AtQCol& column, DWORD dwRow) {
+    CObList values;
+    CollectDrillValues(column, values, dwRow, GetSqlFormatName());
+    const auto* pFirst = values.IsEmpty() ? nullptr : dynamic_cast<const PromptValueExpr*>(values.GetHead());
+    const bool bReportColumn = pFirst != nullptr && target.Report().HasReportColumn(pFirst->GetItemName()) != FALSE;
+    FreeDrillValueList(values);
+    return bReportColumn;
+}
+
+bool IsSelectedValueDrillColumn(const ViewCommandTarget& target, bool bCanEdit, bool bTemplate,
+                                bool& rbSeveralColumns) {
+    if (!bCanEdit || !target.HasSelection()) return false;
+    QMedList columns;
+    viewcmd::CollectSelectedColumns(target, columns);
+    if (columns.GetCount() > 1) rbSeveralColumns = true;
+    DWORD dwFirst = 0, dwLast = 0;
+    if (columns.GetCount() != 1 || bTemplate || !target.Selection().GetRowSpan(dwFirst, dwLast) || dwFirst != dwLast)
+        return false;
+    AtQCol* pColumn = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
+    return pColumn != nullptr && IsReportColumnValue(target, *pColumn, dwFirst);
 }
 
 bool HasQueryDefinitionTarget(const ViewCommandTarget& target, const CStringList& targets) {
     InstanceSelection& selection = target.Selection();
     if (selection.IsEmpty()) return false;
     QMedList columns;
-    for (AtRepObj* pObject : target.SelectedObjects()) pObject->CollectColumnMediators(columns, FALSE, 1);
+    viewcmd::CollectSelectedColumns(target, columns);
     DWORD dwFirst = 0, dwLast = 0;
     if (columns.GetCount() != 1 || !selection.GetRowSpan(dwFirst, dwLast) || dwFirst != dwLast) return false;
     AtQCol* pColumn = columns.MediatorAt(columns.GetHeadPosition())->GetQCol();
@@ -59,7 +80,7 @@ bool HasQueryDefinitionTarget(const ViewCommandTarget& target, const CStringList
 }
 
 bool IsDrillThroughMenuEnabled(const ViewCommandTarget& target, const DrillMenuInputs& inputs) {
-    return inputs.bCanEditDrillTargets || HasDrillFilterConditions(target) || OffersTargets(inputs);
+    return inputs.bCanEditDrillTargets || viewcmd::HasDrillFilterConditions(target) || OffersTargets(inputs);
 }
 
 std::vector<DrillMenuItem> BuildDrillThroughMenuItems(const ViewCommandTarget& target, const DrillMenuInputs& inputs) {
@@ -72,7 +93,7 @@ std::vector<DrillMenuItem> BuildDrillThroughMenuItems(const ViewCommandTarget& t
         items.push_back({true, DrillThroughMenu::Separator, CString(), true});
     }
     items.push_back({false, DrillThroughMenu::ShowFilter, CString(ZelGetString(IDS_DRILL_MENU_SHOW_FILTER)),
-                     HasDrillFilterConditions(target)});
+                     viewcmd::HasDrillFilterConditions(target)});
     items.push_back({false, DrillThroughMenu::WebDrill, CString(ZelGetString(IDS_DRILL_MENU_WEB_DRILL)),
                      inputs.pTargets != nullptr && HasQueryDefinitionTarget(target, *inputs.pTargets)});
     if (inputs.bValueIsDrillColumn)

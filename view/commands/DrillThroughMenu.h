@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class AtQCol;
 class ViewCommandTarget;
 
 namespace DrillThroughMenu {
@@ -34,9 +35,16 @@ struct DrillMenuInputs {
     bool bValueIsDrillColumn = false;       // the selected value's column may become a drill column
 };
 
-// The report's query (a crosstab's inner query) was filtered by a
-// drill-through.
-bool HasDrillFilterConditions(const ViewCommandTarget& target);
+// The report has a report column of the name of the first drill value of
+// the column in the row: the column can become one a target is drilled
+// from.
+bool IsReportColumnValue(const ViewCommandTarget& target, AtQCol& column, DWORD dwRow);
+// Whether the target editor is offered for the selected value: drill
+// targets may be edited (bCanEdit), one column of one row is selected
+// outside a template and IsReportColumnValue holds for it. A selection of
+// more than one column sets rbSeveralColumns.
+bool IsSelectedValueDrillColumn(const ViewCommandTarget& target, bool bCanEdit, bool bTemplate,
+                                bool& rbSeveralColumns);
 // One column of one row is selected and a drill path of the report drills
 // from it to a listed target that is a query definition.
 bool HasQueryDefinitionTarget(const ViewCommandTarget& target, const CStringList& targets);

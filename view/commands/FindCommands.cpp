@@ -111,7 +111,9 @@ bool FindNext(const ViewCommandTarget& target, ViewFindSettings& settings, IFind
         FindRowInList(*pList, *pColumn, pCell->GetKey(), settings, dwFound, [&host] { return host.GoOn(); });
     if (result == RowSearch::kStopped) return true;
     if (result == RowSearch::kFound) {
+        // The old marks go with the instances the scroll may replace.
         selection.Clear();
+        host.ShowFoundRow(*pListInstance, dwFound);
         selection.SelectInstance(pColumn, dwFound);
         settings.bRepeatAllowed = true;
         return true;

@@ -4,6 +4,7 @@
 // search itself: from the selected cell to the next (or previous) row of
 // its list whose cell shows a matching text, going on from the other end
 // of the list up to the starting row, which is not tested again. A match
+// is brought into view (a list that scrolls in its window scrolls to it) and
 // becomes the selection; no match leaves it and tells the user.
 //
 // The settings live as long as the view; the window layer keeps one per
@@ -17,6 +18,7 @@
 
 class AtListFr;
 class AtTextFr;
+class InListFr;
 class ViewCommandTarget;
 
 constexpr UINT kCommandFind = 57636;
@@ -51,6 +53,13 @@ public:
     // Asked at every row while the search runs: false stops it (the find
     // dialog's Stop). A search nobody can stop always goes on.
     virtual bool GoOn() { return true; }
+    // The found row brought into view where the list scrolls itself in its
+    // window (a row outside the rows it shows); nothing elsewhere. Called
+    // before the row becomes the selection.
+    virtual void ShowFoundRow(InListFr& list, DWORD dwRow) {
+        (void)list;
+        (void)dwRow;
+    }
 };
 
 // Whether the cell text matches; an empty pattern stands for the find

@@ -170,7 +170,11 @@ void RetrieveQuery(const ViewCommandTarget& target, BOOL bUnprepare) {
     if (!bUnprepare) p->SetPrepared(TRUE);
     target.Report().RefreshChildren();
     // Running again changes nothing of the report: it is not marked changed.
+    // A query whose retrieval is off runs for this update alone.
+    const BOOL bRetrieving = p->GetRetrievalFlag();
+    if (!bRetrieving) p->SetRetrievalFlag(TRUE);
     target.Document().UpdateAllViews(kHintRebuild);
+    if (!bRetrieving) p->SetRetrievalFlag(FALSE);
     target.UndoSteps().DiscardCurrentState();
 }
 

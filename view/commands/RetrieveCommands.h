@@ -28,7 +28,9 @@ constexpr int kDataSourceOther = 4;
 
 // Runs the selected query again: its prepared state and results go (with
 // bUnprepare FALSE the statement stays prepared, so that only new parameter
-// values are bound), the views format their pages again and so run it.
+// values are bound), the views format their pages again and so run it. A
+// query whose retrieval is switched off runs all the same, and its switch
+// is off again afterwards.
 void RetrieveQuery(const ViewCommandTarget& target, BOOL bUnprepare);
 
 // Alt held: the crosstab's inner query is run again (41039).

@@ -342,16 +342,32 @@ void ToggleDataSourceSnapshot(const ViewCommandTarget& target, ISelectionCommand
     host.SetQueryStateIcon(nKind, pFrame->HasRemoteSnapshot());
 }
 
+CommandState GetRetrievalSwitchState(const ViewCommandTarget& target) {
+    ReportQueryMediator* pFrame = SelectedQueryFrame(target);
+    CommandState state;
+    state.bEnabled = IsListQueryFrame(pFrame) && !pFrame->IsColumnListFixed() && target.Document().IsLayoutEditAllowed();
+    state.bChecked = pFrame != nullptr && pFrame->GetBoundQuery() != nullptr && pFrame->GetRetrievalFlag();
+    return state;
+}
+
+void ToggleRetrievalSwitch(const ViewCommandTarget& target) {
+    ReportQueryMediator* pFrame = SelectedQueryFrame(target);
+    if (!IsListQueryFrame(pFrame)) return;
+    pFrame->SetRetrievalFlag(!pFrame->GetRetrievalFlag());
+    target.Document().SetModifiedFlag(TRUE);
+}
+
 // ---- the whole family ----
 
 bool IsSelectionCommand(UINT nCommand) {
     return IsSelectionFunctionCommand(nCommand) || IsSummaryCommand(nCommand) || nCommand == kCommandDataSourceSnapshot ||
-           IsDataDefinitionCommand(nCommand);
+           nCommand == kCommandRetrievalSwitch || IsDataDefinitionCommand(nCommand);
 }
 
 CommandState GetSelectionCommandState(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nCommand) {
     CommandState state;
     if (nCommand == kCommandDataSourceSnapshot) return GetDataSourceSnapshotState(target, host);
+    if (nCommand == kCommandRetrievalSwitch) return GetRetrievalSwitchState(target);
     if (IsDataDefinitionCommand(nCommand)) {
         state.bEnabled = CanEditDataDefinition(target);
         return state;
@@ -368,6 +384,8 @@ CommandState GetSelectionCommandState(const ViewCommandTarget& target, ISelectio
 void RunSelectionCommand(const ViewCommandTarget& target, ISelectionCommandHost& host, UINT nCommand) {
     if (nCommand == kCommandDataSourceSnapshot)
         ToggleDataSourceSnapshot(target, host);
+    else if (nCommand == kCommandRetrievalSwitch)
+        ToggleRetrievalSwitch(target);
     else if (IsDataDefinitionCommand(nCommand))
         EditDataDefinition(target, host);
     else if (IsSummaryCommand(nCommand))

@@ -2,8 +2,9 @@
 // columns in a database function (or, with Ctrl and one column, edit that
 // column's definition), add summaries of the selected columns to the query
 // and the layout (or, with Ctrl, choose the summary in the summary dialog),
-// the state of the form grouping command, and the switch of the selected
-// query frame's data source between the database and its local snapshot.
+// the state of the form grouping command, the switch of the selected query
+// frame's data source between the database and its local snapshot, and the
+// switch of its retrieval (off: an update of the view does not run it).
 //
 // The selected query frame is the query mediator of the first selected
 // object (the nearest one up its parents that holds a query), or the
@@ -50,6 +51,7 @@ constexpr UINT kCommandSummaryPercentile = 41060;
 constexpr UINT kCommandSummaryRank = 41062;
 constexpr UINT kCommandFormGrouping = 41071;
 constexpr UINT kCommandDataSourceSnapshot = 41072;
+constexpr UINT kCommandRetrievalSwitch = 41041;
 
 // The data-source kind of a query that reads its local snapshot.
 constexpr int kDataSourceLocalSnapshot = 2;
@@ -129,6 +131,13 @@ struct CommandState {
 CommandState GetFormGroupingState(const ViewCommandTarget& target);
 CommandState GetDataSourceSnapshotState(const ViewCommandTarget& target, ISelectionCommandHost& host);
 void ToggleDataSourceSnapshot(const ViewCommandTarget& target, ISelectionCommandHost& host);
+// Enabled for a list or grouped query frame whose column list is not fixed
+// while the layout may change; checked while its retrieval is on.
+CommandState GetRetrievalSwitchState(const ViewCommandTarget& target);
+// The retrieval switched over, with no undo step and no update (the next
+// update runs the query or not as the switch says); the report is marked
+// changed, as the switch is saved with it.
+void ToggleRetrievalSwitch(const ViewCommandTarget& target);
 
 // ---- the whole family, for the window layer ----
 bool IsSelectionCommand(UINT nCommand);

@@ -118,8 +118,11 @@ public:
     // The target editor, the column preselected (empty: none); IDOK or
     // IDCANCEL.
     virtual int CustomizeDrillTargets(const CString& columnName) = 0;
-    // The kept and dropped conditions of the last drill-through.
-    virtual void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) = 0;
+    // The kept and dropped conditions of the last drill-through, with the
+    // report's warning about dropped values (bWarnOption) in a box where
+    // values were dropped; the option as the dialog leaves it.
+    virtual BOOL ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped,
+                                 BOOL bWarnOption) = 0;
 
     // ---- property sheets ----
     // The report's property dialog at the page id (it records its own undo

@@ -5,12 +5,18 @@
 // undo step and a query-definition target without one, and the target
 // editor offered for a cell without a target.
 #include "view/commands/DrillCommands.h"
+#include "view/commands/DrillThroughMenu.h"
 
 #include "ViewQueryCommandsFixture.h"
 
 #include "ZelTextIds.h"
 #include "prompts/drill/DrillDownPath.h"
+#include "prompts/drill/DrillFilter.h"
+#include "prompts/drill/DrillFilterBuilder.h"
+#include "prompts/drill/DrillValueList.h"
 #include "prompts/drill/ReportColumn.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -34,10 +40,22 @@ protected:
         m_selection.Clear();
         m_selection.SelectInstance(pObject, dwRow);
     }
+    // The drill-through submenu as the view's state and the host leave it.
+    std::vector<DrillMenuItem> MenuItems() {
+        CStringList targets;
+        for (const CString& path : m_state.targets) targets.AddTail(path);
+        DrillMenuInputs inputs;
+        inputs.pTargets = &targets;
+        inputs.bDrillUnavailable = m_state.bUnavailable;
+        inputs.bCanEditDrillTargets = host.bDrillEditing != FALSE;
+        inputs.bValueIsDrillColumn = IsSelectedValueDrillColumn(Target(), host.bDrillEditing != FALSE,
+                                                                host.bTemplate != FALSE, m_state.bSeveralColumns);
+        return BuildDrillThroughMenuItems(Target(), inputs);
+    }
     std::vector<std::string> MenuTexts() {
         std::vector<std::string> texts;
-        for (const DrillMenuItem& item : BuildDrillMenu(Target(), host, m_state))
-            if (item.nCommand >= kDrillMenuTargetFirst && item.nCommand <= kDrillMenuTargetLast)
+        for (const DrillMenuItem& item : MenuItems())
+            if (item.command >= kDrillMenuTargetFirst && item.command <= kDrillMenuTargetLast)
                 texts.emplace_back(item.text.GetString());
         return texts;
     }
@@ -57,8 +75,8 @@ TEST_F(DrillCommandsTest, TheDrillPopupOffersTheFirstTenFittingTargetsOnce) {
     UpdateDrillDown(Target(), host, m_state);
     EXPECT_EQ(MenuTexts(), expected);
     // Without drill editing there is no editor item.
-    const std::vector<DrillMenuItem> items = BuildDrillMenu(Target(), host, m_state);
-    EXPECT_EQ(items.back().nCommand, kDrillQueryDefinition);
+    const std::vector<DrillMenuItem> items = MenuItems();
+    EXPECT_EQ(items.back().command, kDrillQueryDefinition);
 }
 
 TEST_F(DrillCommandsTest, TwoRowsOfOneColumnOfferNoTarget) {
@@ -112,6 +130,62 @@ TEST_F(DrillCommandsTest, ACellWithoutTargetOffersTheEditorWithItsColumnWhenEdit
     UpdateDrillDown(Target(), host, m_state);
     EXPECT_TRUE(m_state.bSeveralColumns);
     EXPECT_FALSE(IsDrillCommandEnabled(kCustomizeDrill, Target(), host, m_state));
+}
+
+// A value the report keeps no column of cannot become a drill column: with
+// drill editing allowed, Drill Down stays disabled on its cell, opens no
+// editor, and the submenu offers no Customize; a kept column's value can.
+TEST_F(DrillCommandsTest, AValueWithoutAReportColumnOffersNoTargetEditor) {
+    host.bDrillEditing = TRUE;
+    m_pReport->GetReportColumns().AddTail(new ReportColumn(CatListID(), "Region", 4));
+    SelectCell(texts[1], 0);  // Line: no report column
+    EXPECT_FALSE(UpdateDrillDown(Target(), host, m_state));
+    RunDrillCommand(kDrillDown, Target(), host, m_state);
+    EXPECT_TRUE(host.drills.empty());
+    for (const DrillMenuItem& item : MenuItems()) EXPECT_NE(item.command, kCustomizeDrill);
+
+    SelectCell(texts[0], 0);  // Region
+    EXPECT_TRUE(UpdateDrillDown(Target(), host, m_state));
+    EXPECT_EQ(MenuItems().back().command, kCustomizeDrill);
+    host.editAnswers.push_back(IDCANCEL);
+    RunDrillCommand(kDrillDown, Target(), host, m_state);
+    EXPECT_EQ(host.drills, (std::vector<std::string>{"edit:Region"}));
+    // Not in a template.
+    host.bTemplate = TRUE;
+    for (const DrillMenuItem& item : MenuItems()) EXPECT_NE(item.command, kCustomizeDrill);
+}
+
+// Show Drill Filter on a report opened by a drill-through that dropped a
+// value: the box shows the report's warning option, and the box's answer
+// becomes the option (the report marked changed); the same answer changes
+// nothing.
+TEST_F(DrillCommandsTest, TheDrillFilterDialogShowsAndSetsTheReportsDroppedValuesWarning) {
+    CObList* pValues = nullptr;
+    ASSERT_EQ(ReadDrillValueList("[\"Region\"=\"North\" \"Colour\"=\"Red\"]", pValues), 0);
+    std::unique_ptr<CObList, void (*)(CObList*)> values(pValues, &DeleteDrillValueList);
+    DrillFilterBuilder builder;
+    std::unique_ptr<DrillFilter> pFilter(builder.Build(*values, nullptr, nullptr, Query().GetColumnList()));
+    ASSERT_NE(pFilter, nullptr);
+    ASSERT_TRUE(pFilter->HasDroppedValues());
+    Query().SetDrillFilter(pFilter.release());
+    ASSERT_TRUE(m_pReport->GetDrillOption());
+
+    host.drillOptionAnswer = FALSE;
+    RunDrillCommand(kDrillFilterInfo, Target(), host, m_state);
+    ASSERT_EQ(host.drillFilterShown.size(), 1u);
+    EXPECT_GE(host.drillFilterShown.front().second, 1u);  // the dropped lines
+    EXPECT_EQ(host.drillOptionsShown, std::vector<BOOL>{TRUE});
+    EXPECT_FALSE(m_pReport->GetDrillOption());
+    EXPECT_TRUE(m_document.bModified);
+
+    m_document.bModified = FALSE;
+    RunDrillCommand(kDrillFilterInfoButton, Target(), host, m_state);
+    EXPECT_EQ(host.drillOptionsShown, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_FALSE(m_document.bModified);
+    host.drillOptionAnswer = TRUE;
+    RunDrillCommand(kDrillFilterInfo, Target(), host, m_state);
+    EXPECT_TRUE(m_pReport->GetDrillOption());
+    EXPECT_TRUE(m_document.bModified);
 }
 
 }  // namespace

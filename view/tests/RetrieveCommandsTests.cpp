@@ -4,8 +4,10 @@
 // Ctrl or a fixed column list turning retrieval into the query dialog, and
 // the schedule program started with its arguments as they are.
 #include "view/commands/RetrieveCommands.h"
+#include "view/commands/SelectionCommands.h"
 
 #include "ViewQueryCommandsFixture.h"
+#include "output/instances/tests/InTextFrTestSupport.h"
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -149,6 +151,58 @@ TEST_F(QueryCommandsTest, ScheduleSavesFirstAndStartsTheProgramWithItsArgumentsA
     host.scheduleProgram = "/opt/tools/zelschedule";
     host.bTemplate = TRUE;
     EXPECT_FALSE(IsRetrieveCommandEnabled(kSchedule, Target(), host));
+}
+
+}  // namespace
+}  // namespace vqtest
+
+namespace vqtest {
+namespace {
+
+using namespace viewcmd;
+
+// The selected query's retrieval switch (Selection's check item): on for a
+// new list query; off, a view's update leaves a query that waits for its
+// data unrun, and a retrieval still runs it for its own update and leaves
+// the switch off; on again, the update runs it. The switch is saved with
+// the report, so switching marks the report changed; it is offered only
+// while the layout may change and the query's columns are not fixed.
+TEST_F(QueryCommandsTest, TheRetrievalSwitchKeepsTheViewsUpdatesFromRunningTheQuery) {
+    // The view formats its page: its texts measured on the drawing layer.
+    insttest::DrawingTextServices text;
+    ReportQueryMediator& mediator = *m_pReport->GetQueryMediator();
+    CommandState state = GetRetrievalSwitchState(Target());
+    EXPECT_TRUE(state.bEnabled);
+    EXPECT_TRUE(state.bChecked);
+    ToggleRetrievalSwitch(Target());
+    EXPECT_FALSE(mediator.GetRetrievalFlag());
+    EXPECT_FALSE(GetRetrievalSwitchState(Target()).bChecked);
+    EXPECT_TRUE(m_document.bModified);
+
+    m_document.bPending = TRUE;
+    m_pView->OnUpdate(kHintRebuild);
+    EXPECT_EQ(m_document.nRuns, 0);
+    std::vector<BOOL> seen;
+    m_document.onUpdate = [&](int) { seen.push_back(mediator.GetRetrievalFlag()); };
+    RetrieveQuery(Target(), TRUE);
+    EXPECT_EQ(seen, std::vector<BOOL>{TRUE});
+    EXPECT_FALSE(mediator.GetRetrievalFlag());
+    // Rows held: nothing waits, the update goes on as ever.
+    m_document.bPending = FALSE;
+    m_pView->OnUpdate(kHintRebuild);
+    EXPECT_EQ(m_document.nRuns, 1);
+
+    ToggleRetrievalSwitch(Target());
+    m_document.bPending = TRUE;
+    m_pView->OnUpdate(kHintRebuild);
+    EXPECT_GE(m_document.nRuns, 2);
+
+    m_document.bEditAllowed = FALSE;
+    EXPECT_FALSE(GetRetrievalSwitchState(Target()).bEnabled);
+    m_document.bEditAllowed = TRUE;
+    mediator.SetColumnListFixed(TRUE);
+    EXPECT_FALSE(GetRetrievalSwitchState(Target()).bEnabled);
+    mediator.SetColumnListFixed(FALSE);
 }
 
 }  // namespace

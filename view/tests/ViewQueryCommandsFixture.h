@@ -28,8 +28,10 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace vqtest {
@@ -120,8 +122,12 @@ public:
         drills.push_back("edit:" + std::string(column.GetString()));
         return Pop(editAnswers, IDCANCEL);
     }
-    void ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped) override {
+    // The box is answered as drillOptionAnswer says (none: as it was).
+    BOOL ShowDrillFilter(const std::vector<CString>& applied, const std::vector<CString>& dropped,
+                         BOOL bWarnOption) override {
         drillFilterShown.emplace_back(applied.size(), dropped.size());
+        drillOptionsShown.push_back(bWarnOption);
+        return drillOptionAnswer.value_or(bWarnOption);
     }
     int OpenReportProperties(UINT nPage) override {
         sheets.push_back("report:" + std::to_string(nPage));
@@ -153,6 +159,8 @@ public:
     BOOL bTemplate = FALSE, bSnapshot = FALSE, bModified = FALSE, bParameters = FALSE, bPromptsToAsk = TRUE;
     BOOL bCanRetrieve = TRUE, bSaveWorks = TRUE, bDrillEditing = FALSE;
     std::vector<std::string> drills;
+    std::vector<BOOL> drillOptionsShown;
+    std::optional<BOOL> drillOptionAnswer;
     std::vector<std::pair<size_t, size_t>> drillFilterShown;
     SnapshotGovernor governor{true, true, true, true};
     CString scheduleProgram, runningName;
@@ -182,11 +190,17 @@ class Document : public IReportViewDocument, public IUndoDocument {
 public:
     BOOL GetScreenMode() const override { return TRUE; }
     void SetScreenReport(BOOL) override {}
-    BOOL RunReportQueries() override { return TRUE; }
-    BOOL HasPendingQuery() const override { return FALSE; }
+    BOOL RunReportQueries() override {
+        ++nRuns;
+        return TRUE;
+    }
+    BOOL HasPendingQuery() const override { return bPending; }
     BOOL IsLayoutEditAllowed() const override { return bEditAllowed; }
     void SetModifiedFlag(BOOL b) override { bModified = b; }
-    void UpdateAllViews(int nHint) override { hints.push_back(nHint); }
+    void UpdateAllViews(int nHint) override {
+        hints.push_back(nHint);
+        if (onUpdate) onUpdate(nHint);
+    }
     AtRepFr* GetReport() override { return pReport; }
     void SetReport(AtRepFr* p) override { pReport = p; }
     BOOL HasPathName() const override { return TRUE; }
@@ -197,6 +211,11 @@ public:
     BOOL bEditAllowed = TRUE;
     BOOL bModified = FALSE;
     std::vector<int> hints;
+    // A query of the report still waits for its data; the runs asked for.
+    BOOL bPending = FALSE;
+    int nRuns = 0;
+    // Called at every update (the views' side).
+    std::function<void(int)> onUpdate;
 };
 
 class NoHost : public IReportViewHost {

@@ -30,7 +30,10 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -708,6 +711,80 @@ InTextFr* ClickACell(ChildFrame& window, const CString& avoid, int nFromY) {
     return nullptr;
 }
 
+// xdotool run with the arguments and waited for, without handling the
+// program's events meanwhile; true when it ran.
+bool Xdotool(const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>("/usr/bin/xdotool")};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int nStatus = 0;
+    return waitpid(pid, &nStatus, 0) == pid && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0;
+}
+
+// The row plain SQL finds first with the order id, in the report's order.
+uint64_t PlainFirstRowOfOrder(int nOrderId) {
+    sqlite3* pDb = nullptr;
+    if (sqlite3_open_v2(WindowTestProgram<ListFrameProgram>::Get()->database.connect.c_str(), &pDb, SQLITE_OPEN_READONLY,
+                        nullptr) != SQLITE_OK)
+        return 0;
+    const std::string sql =
+        "SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
+        "JOIN customers c ON c.customer_id = o.customer_id JOIN regions r ON r.region_code = c.region_code "
+        "JOIN products p ON p.product_id = l.product_id JOIN product_lines pl ON pl.line_id = p.line_id "
+        "WHERE o.order_id < " +
+        std::to_string(nOrderId);
+    sqlite3_stmt* pStatement = nullptr;
+    uint64_t n = 0;
+    if (sqlite3_prepare_v2(pDb, sql.c_str(), -1, &pStatement, nullptr) == SQLITE_OK && sqlite3_step(pStatement) == SQLITE_ROW)
+        n = static_cast<uint64_t>(sqlite3_column_int64(pStatement, 0));
+    sqlite3_finalize(pStatement);
+    sqlite3_close(pDb);
+    return n;
+}
+
+// A click on a cell of the list's column (by its index) in one of the rows
+// shown, the point found by the page's own hit test; the cell or null.
+InTextFr* ClickCellOfColumn(ChildFrame& window, size_t nColumn) {
+    AtListFr* pList = nullptr;
+    if (auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport())) {
+        CObList children;
+        pReport->GetBodyFrame()->GetChildren(children);
+        pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+    }
+    ReportView* pCore = window.View().Core();
+    InRepFr* pPage = pCore != nullptr ? pCore->GetCurrentPageInstance() : nullptr;
+    if (pList == nullptr || pPage == nullptr || static_cast<size_t>(pList->GetColumns().GetCount()) <= nColumn) return nullptr;
+    POSITION pos = pList->GetColumns().FindIndex(static_cast<INT_PTR>(nColumn));
+    AtRepObj* pBody = static_cast<AtDetail*>(pList->GetColumns().GetAt(pos))->GetBody();
+    const wxSize size = window.View().GetClientSize();
+    wxPoint at(-1, -1);
+    {
+        CDC& dc = pCore->GetViewDC();
+        for (int y = size.GetHeight() / 4; y < size.GetHeight() / 2 && at.x < 0; y += 4)
+            for (int x = 2; x < size.GetWidth() && at.x < 0; x += 6) {
+                POINT point{x, y};
+                dc.DPtoLP(&point, 1);
+                auto* pHit = dynamic_cast<InTextFr*>(pPage->HitTest(point));
+                if (pHit == nullptr || pHit->GetLayoutObject() != pBody || pHit->GetText().IsEmpty()) continue;
+                auto* pListInstance = dynamic_cast<InListFr*>(pHit->GetParent());
+                POINT client = point;
+                int nZone = -1;
+                if (pListInstance == nullptr) continue;
+                pListInstance->FromPagePoint(client);
+                if (pListInstance->HitSelectionZone(client, pListInstance->GetSelectionZoneBar(), nZone)) continue;
+                at = wxPoint(x + 3, y + 2);
+            }
+        pCore->ReleaseViewDC();
+    }
+    if (at.x < 0) return nullptr;
+    realinput::ClickAt(window.View(), at);
+    ZelWxPump(150);
+    InTextFr* pCell = SelectedListCell(window);
+    return pCell != nullptr && pCell->GetLayoutObject() == pBody ? pCell : nullptr;
+}
+
 }  // namespace
 
 // Selection > Find brings up the find dialog beside the report: Find Next
@@ -800,4 +877,151 @@ TEST_F(ListFrameWindowTest, TheFindDialogFindsWhileTheReportStaysUsableAndStopEn
     walk::GiveKeysTo(dialog);
     realinput::Press(WXK_ESCAPE);
     Pump([&] { return !dialog.IsShown(); });
+}
+
+// Find Next over a list that scrolls in its window: the next order of a
+// number typed in the find dialog lies thousands of rows below the rows the
+// list shows, and the list scrolls to it: the found row is among those
+// shown, selected, and the rows shown are those plain SQL finds there.
+TEST_F(ListFrameWindowTest, FindNextScrollsTheListToARowBelowItsWindow) {
+    constexpr int kOrder = 100500;
+    const uint64_t found = PlainFirstRowOfOrder(kOrder);
+    ChildFrame* pWindow = Open(P().scrolled);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ViewListScrolling& lists = window.View().ListScrolling();
+    ASSERT_EQ(lists.Count(), 1u);
+    ListScroller& scroller = lists.Scroller(0);
+    ASSERT_GT(found, *scroller.LastShownRowKey() + 1000);
+    // A cell of the order id column.
+    InTextFr* pCell = ClickCellOfColumn(window, 2);
+    ASSERT_NE(pCell, nullptr) << "no click selected a cell of the order id column";
+    AtRepObj* pColumn = pCell->GetLayoutObject();
+
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 's', SelectionMenuId(kCommandFind)));
+    ASSERT_TRUE(Pump([&] { return frame.GetFindDialog() != nullptr && frame.GetFindDialog()->IsShownOnScreen(); }));
+    FindCommandDialog& dialog = *frame.GetFindDialog();
+    auto* pText = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_FIND_TEXT));
+    auto* pFindNext = dynamic_cast<wxButton*>(dialog.FindWindow(ID_FIND_NEXT));
+    ASSERT_NE(pText, nullptr);
+    ASSERT_NE(pFindNext, nullptr);
+    walk::GiveKeysTo(dialog);
+    ZelWxPump(200);
+    realinput::ClickOn(*pText);
+    realinput::Press('a', wxMOD_CONTROL);
+    wxUIActionSimulator().Text(std::to_string(kOrder).c_str());
+    ZelWxPump(300);
+    ASSERT_EQ(pText->GetValue(), std::to_string(kOrder));
+    realinput::ClickOn(*pFindNext);
+    std::optional<ViewCommandTarget> target = window.View().CommandTarget();
+    ASSERT_TRUE(target);
+    DWORD dwFound = 0, dwLast = 0;
+    ASSERT_TRUE(Pump([&] {
+        return !dialog.IsSearchRunning() && target->Selection().GetRowSpan(dwFound, dwLast) && dwFound == found;
+    }, 60000)) << "the selection is row " << dwFound << ", not " << found;
+    EXPECT_EQ(target->Selection().GetCommonObject(), pColumn);
+    ASSERT_TRUE(scroller.FirstShownRowKey().has_value());
+    EXPECT_LE(*scroller.FirstShownRowKey(), found);
+    EXPECT_GE(*scroller.LastShownRowKey(), found);
+    ExpectShownRowsAsPlainSql(scroller, "the found row");
+    EXPECT_EQ(ShownOrderId(scroller, found), std::to_string(kOrder));
+    walk::GiveKeysTo(dialog);
+    realinput::Press(WXK_ESCAPE);
+    Pump([&] { return !dialog.IsShown(); });
+}
+
+// A drag resting along the bottom edge of a list that scrolls in its window
+// (a cell of the list dragged with the mouse) scrolls the list a line at a
+// time while it rests there; moved off the edges, the list stays where it
+// is. Escape ends the drag: nothing dropped, nothing changed.
+TEST_F(ListFrameWindowTest, ADragRestingAlongTheListsBottomEdgeScrollsTheList) {
+    ChildFrame* pWindow = Open(P().scrolled);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    ViewListScrolling& lists = view.ListScrolling();
+    ASSERT_EQ(lists.Count(), 1u);
+    ListScroller& scroller = lists.Scroller(0);
+    ASSERT_FALSE(scroller.ShowsHorizontalBar());
+    ASSERT_EQ(*scroller.FirstShownRowKey(), 0u);
+    // A cell of the list, selected by a click, is what the drag carries.
+    InTextFr* pCell = ClickCellOfColumn(window, 2);
+    ASSERT_NE(pCell, nullptr) << "no click selected a cell of the list";
+    wxPoint grab(-1, -1);
+    {
+        RECT rect = pCell->GetPageClientRect();
+        CDC& dc = view.Core()->GetViewDC();
+        dc.LPtoDP(&rect);
+        view.Core()->ReleaseViewDC();
+        grab = wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    }
+    const wxRect list = lists.ListRect(0).Intersect(wxRect(wxPoint(0, 0), view.GetClientSize()));
+    const wxPoint edge(list.x + list.width / 3, list.GetBottom() - 3);
+    const wxPoint middle(list.x + list.width / 3, list.y + list.height / 2);
+    const bool bModified = window.Document().IsModified() != FALSE;
+
+    // The hand's moves, a step a tick of a timer: once the drag starts, its
+    // own loop runs until it ends, so nothing after the press may wait
+    // here, and the steps give the X server their input through xdotool
+    // (the toolkit's simulator handles events while it sends, and the drag
+    // would start inside the timer's own tick).
+    wxUIActionSimulator user;
+    std::vector<std::function<bool()>> steps;
+    const auto moveSteps = [&](wxPoint from, wxPoint to, int nSteps) {
+        for (int n = 1; n <= nSteps; ++n) {
+            const wxPoint at = view.ClientToScreen(from + (to - from) * n / nSteps);
+            steps.push_back([at] {
+                return Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y)});
+            });
+        }
+    };
+    int nTicks = 0;
+    uint64_t scrolled = 0, rested = 0, later = 0;
+    const auto waitTicks = [&](int nCount, uint64_t* pRecord) {
+        steps.push_back([&nTicks, &scroller, nCount, pRecord] {
+            if (nTicks < nCount) return false;
+            if (pRecord != nullptr) *pRecord = *scroller.FirstShownRowKey();
+            return true;
+        });
+    };
+    moveSteps(grab, grab + wxPoint(12, 12), 4);
+    moveSteps(grab + wxPoint(12, 12), edge, 12);
+    // Resting on the edge: the list scrolls on its timer (5 seconds at most).
+    steps.push_back([&] {
+        if (*scroller.FirstShownRowKey() < 3 && nTicks < 125) return false;
+        scrolled = *scroller.FirstShownRowKey();
+        return true;
+    });
+    moveSteps(edge, middle, 8);
+    waitTicks(12, &rested);
+    waitTicks(25, &later);
+    steps.push_back([] { return Xdotool({"key", "Escape"}); });
+    waitTicks(8, nullptr);
+    steps.push_back([] { return Xdotool({"mouseup", "1"}); });
+    size_t nStep = 0;
+    bool bDone = false;
+    wxTimer hand;
+    hand.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (nStep >= steps.size()) {
+            hand.Stop();
+            bDone = true;
+            return;
+        }
+        if (steps[nStep]()) {
+            ++nStep;
+            nTicks = 0;
+        } else {
+            ++nTicks;
+        }
+    });
+    realinput::MoveTo(view, grab);
+    user.MouseDown();
+    hand.Start(40);
+    ASSERT_TRUE(Pump([&] { return bDone; }, 60000)) << "the hand stopped at step " << nStep;
+    ZelWxPump(300);
+    EXPECT_GE(scrolled, 3u) << "the list shows row " << scrolled << " first";
+    EXPECT_EQ(later, rested);
+    ExpectShownRowsAsPlainSql(scroller, "after the drag");
+    EXPECT_EQ(window.Document().IsModified() != FALSE, bModified);
 }

@@ -7,6 +7,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -236,6 +237,37 @@ inline bool ChooseMenuByKeys(wxFrame& frame, char cMenu, char cItem, const std::
     Pump([] { return false; }, 300);
     Key(cItem);
     return Pump(done, nMs);
+}
+
+// A menu bar's item chosen by keyboard, by its id: the frame to the front,
+// Alt and the menu's mnemonic open the menu, Down walks to the item as the
+// toolkit highlights it (the frames that show the menu bar are told), Enter
+// chooses it. The item's command runs while this waits: until done answers
+// true or nMs passed. False when the item was never highlighted (the menu
+// is closed with Escape then).
+inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& frames, char cMenu, int nItemId,
+                                 const std::function<bool()>& done = {}, int nMs = 30000) {
+    int nHighlighted = wxID_NONE;
+    auto note = [&](wxMenuEvent& event) {
+        nHighlighted = event.GetMenuId();
+        event.Skip();
+    };
+    for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    frame.Raise();
+    frame.SetFocus();
+    Pump([] { return false; }, 300);
+    Key(cMenu, wxMOD_ALT);
+    Pump([] { return false; }, 200);
+    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) Key(WXK_DOWN);
+    for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
+    if (nHighlighted != nItemId) {
+        Key(WXK_ESCAPE);
+        Key(WXK_ESCAPE);
+        return false;
+    }
+    Key(WXK_RETURN);
+    if (done) Pump(done, nMs);
+    return true;
 }
 
 // Shows the dialog modally and runs the script once it is on screen; the

@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,6 +40,7 @@
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/QueryCommand.h"
+#include "app/frames/SelectionMenu.h"
 #include "app/frames/tests/RealInput.h"
 #include "dialogs/query/QueryDialog.h"
 #include "CFile.h"
@@ -57,7 +59,9 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "view/ReportViewInput.h"
+#include "view/commands/QueryEditCommands.h"
 #include "view/commands/ReportPageCommands.h"
+#include "view/commands/SelectionCommands.h"
 #include "view/commands/RetrieveCommands.h"
 #include "view/commands/SortCommands.h"
 #include "view/commands/ViewDisplayCommands.h"
@@ -280,5 +284,89 @@ TEST_F(ViewQueryWindowTest, OkAfterAColumnWasRemovedRunsTheReportOverTheRestOfIt
     QMedList shown;
     window.Document().GetReport()->CollectColumnMediators(shown);
     EXPECT_EQ(shown.GetCount(), nColumns - 1);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// ---- the Query and Selection menus' new items by real keys ----------------------------------------
+
+namespace {
+
+bool ChooseByKeys(ChildFrame& window, char cMenu, int nItemId) {
+    return realinput::ChooseMenuItemByKeys(window, {window.GetMDIParent(), &window}, cMenu, nItemId);
+}
+
+}  // namespace
+
+// Query > Query Access... opens the query dialog at its Access page, and
+// Report Macro... and Report Picture... open the report's properties at
+// their macro and preview picture pages, each chosen by the keys.
+TEST_F(ViewQueryWindowTest, TheQueryMenuOpensTheAccessPageAndTheReportsMacroAndPicturePages) {
+    ChildFrame& window = Window();
+    std::string tab;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        auto& book = Find<wxNotebook>(dialog, querydlg::kQueryNotebookId);
+        tab = book.GetPageText(static_cast<size_t>(book.GetSelection())).utf8_string();
+        return static_cast<int>(wxID_CANCEL);
+    };
+    std::vector<UINT> pages;
+    P().runner.handlers["report-properties"] = [&](wxDialog& dialog) {
+        if (auto* pSheet = dynamic_cast<D_Report*>(&dialog)) pages.push_back(pSheet->GetShownPage());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kQueryAccessPage)));
+    EXPECT_TRUE(realinput::Pump([&] { return !tab.empty(); }, 10000));
+    EXPECT_EQ(tab, std::string(ZelGetString(IDS_QUERY_PAGE_ACCESS)));
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kReportMacro)));
+    EXPECT_TRUE(realinput::Pump([&] { return pages.size() == 1; }, 10000));
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kReportImage)));
+    EXPECT_TRUE(realinput::Pump([&] { return pages.size() == 2; }, 10000));
+    P().runner.handlers.erase("query-dialog");
+    P().runner.handlers.erase("report-properties");
+    EXPECT_EQ(pages, (std::vector<UINT>{REPORT_PAGE_MACRO, REPORT_PAGE_IMAGE}));
+    EXPECT_FALSE(window.Document().IsModified());
+}
+
+// Selection > Retrieve Data Automatically switches the report query's
+// retrieval off (the item unchecked, the report marked changed): Retrieve
+// Data still runs the query once, and the switch stays off; an update after
+// the query changed then leaves it unrun until the switch is back on and
+// the data is retrieved.
+TEST_F(ViewQueryWindowTest, TheRetrievalSwitchKeepsUpdatesFromRunningTheQueryUntilARetrieval) {
+    ChildFrame& window = Window();
+    ReportQueryMediator* pFrame = window.Document().GetQueryFrame();
+    ASSERT_NE(pFrame, nullptr);
+    AtQuery* pQuery = pFrame->GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage() && pQuery->GetFetchedRowCount() > 0; }, 20000));
+    ASSERT_TRUE(pFrame->GetRetrievalFlag());
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const int nSwitch = SelectionMenuId(kCommandRetrievalSwitch);
+    ASSERT_TRUE(frame.IsCommandEnabled(nSwitch));
+    ASSERT_TRUE(IsSelectionMenuCommandChecked(nSwitch, &window));
+
+    ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
+    ASSERT_TRUE(realinput::Pump([&] { return !pFrame->GetRetrievalFlag(); }, 5000));
+    EXPECT_FALSE(IsSelectionMenuCommandChecked(nSwitch, &window));
+    EXPECT_TRUE(window.Document().IsModified());
+
+    // Retrieve Data runs it for its own update.
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
+    EXPECT_TRUE(realinput::Pump([&] { return window.View().HasPage() && !pFrame->NeedsRun(); }, 20000));
+    EXPECT_FALSE(pFrame->GetRetrievalFlag());
+
+    // An update after the query changed: the page is formatted again, the
+    // query not run.
+    pFrame->Invalidate(FALSE);
+    window.Document().UpdateAllViews(kHintRebuild);
+    realinput::Pump([&] { return window.View().HasPage(); }, 10000);
+    EXPECT_TRUE(window.View().HasPage());
+    EXPECT_TRUE(pFrame->NeedsRun());
+
+    // Switched on again, the next retrieval shows the rows.
+    ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
+    ASSERT_TRUE(realinput::Pump([&] { return pFrame->GetRetrievalFlag() != FALSE; }, 5000));
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
+    EXPECT_TRUE(realinput::Pump([&] { return window.View().HasPage() && !pFrame->NeedsRun(); }, 20000));
+    EXPECT_GT(pQuery->GetFetchedRowCount(), 0u);
     window.Document().SetModifiedFlag(FALSE);
 }

@@ -9,7 +9,9 @@
 // One start per process, so the tests run on one program.
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -40,6 +42,8 @@
 #include "app/ReportFile.h"
 #include "app/ApplicationStyles.h"
 #include "app/frames/ChildFrame.h"
+#include "app/frames/DrillBrowseDialog.h"
+#include "app/frames/ViewDrillSpots.h"
 #include "app/frames/ClipInsertCommands.h"
 #include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/FormatCommand.h"
@@ -47,6 +51,8 @@
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
 #include "app/frames/AppCommands.h"
+#include "app/frames/CatalogMenu.h"
+#include "platform/ordane/DefnEntryManager.h"
 #include "app/AppToolCommands.h"
 #include "app/ExternalTools.h"
 #include "PrefStore.h"
@@ -76,6 +82,7 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "prompts/dialogs/DrillTargetDialogs.h"
+#include "prompts/drill/DrillBrowseModel.h"
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillFilter.h"
 #include "prompts/drill/ReportColumn.h"
@@ -460,6 +467,106 @@ TEST_F(WiredCommandsWindowTest, DrillThroughToTheWebSendsTheCellsQueryDefinition
 
 }  // namespace
 
+// ---- drill spots, the drill-through browse dialog ----------------------------------------------
+
+namespace {
+
+// The tool's rectangle on the screen as the X server places it (empty
+// without one): its widget's allocation within the window it draws on, that
+// window's origin on the screen.
+wxRect ToolOnScreen(wxToolBar& bar, int nToolId) {
+    GtkToolbar* pToolbar = ToolkitBarOf(bar);
+    const int nPos = bar.GetToolPos(nToolId);
+    if (pToolbar == nullptr || nPos < 0 || nPos >= gtk_toolbar_get_n_items(pToolbar)) return wxRect();
+    GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nPos));
+    GdkWindow* pWindow = gtk_widget_get_window(pItem);
+    if (pWindow == nullptr || !gtk_widget_get_mapped(pItem)) return wxRect();
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(pItem, &allocation);
+    int x = 0, y = 0;
+    gdk_window_get_origin(pWindow, &x, &y);
+    return wxRect(x + allocation.x, y + allocation.y, allocation.width, allocation.height);
+}
+
+// The list's cell objects, in column order.
+std::vector<AtRepObj*> ListCells(AtRepFr& report) {
+    std::vector<AtRepObj*> cells;
+    CObList children;
+    report.GetBodyFrame()->GetChildren(children);
+    auto* pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+    if (pList == nullptr) return cells;
+    CObList objects;
+    pList->GetChildren(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+        auto* pCell = dynamic_cast<AtTextFr*>(objects.GetNext(pos));
+        QMedList own;
+        if (pCell != nullptr) pCell->CollectColumnMediators(own, FALSE, 0);
+        if (!own.IsEmpty()) cells.push_back(pCell);
+    }
+    return cells;
+}
+
+// A report of the order lines without their first column (the one the
+// report drills from).
+bool WriteReportWithoutTheDrillColumn(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+    const auto build = [](CatFile& from, AtPowerQuery& query, std::string& error) {
+        if (!BuildOrderLinesQuery(from, query, error) || query.GetColumnList().IsEmpty()) return false;
+        auto* pFirst = static_cast<AtQCol*>(query.GetColumnList().GetHead());
+        query.RemoveColumn(pFirst);
+        delete pFirst;
+        return true;
+    };
+    return WriteOrderLinesReport(catalog, path, dwStamp, why, {}, false, build);
+}
+
+}  // namespace
+
+// Holding the left button on the drill-through tool button selects the
+// drill spots (the cells of the column that drills) once the delay has
+// passed; letting it go clears the selection and drills nowhere: no dialog
+// opens and no report.
+TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilItIsLetGo) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    frame.Raise();
+    // The bar that holds the drill-through button (the main bar).
+    wxToolBar* pBar = nullptr;
+    for (const toolbars::ToolBar& bar : frame.ToolBars().Set().Bars())
+        if (std::find(bar.buttons.begin(), bar.buttons.end(), 315u) != bar.buttons.end())
+            pBar = frame.ToolBars().BarWindow(bar.nId);
+    ASSERT_NE(pBar, nullptr);
+    // The window as large as the screen, every bar with all its buttons,
+    // laid out again (the bars may have been made again since).
+    frame.SetSize(wxGetClientDisplayRect());
+    frame.SendSizeEvent();
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPump(300);
+    const wxRect tool = ToolOnScreen(*pBar, ViewQueryMenuId(viewcmd::kDrillDown));
+    ASSERT_FALSE(tool.IsEmpty()) << "the button at " << pBar->GetToolPos(ViewQueryMenuId(viewcmd::kDrillDown))
+                                 << (pBar->IsShownOnScreen() ? "" : ", its bar hidden");
+    const std::vector<AtRepObj*> cells = ListCells(Report(window));
+    ASSERT_GE(cells.size(), 2u);
+    Selection(window).Clear();
+    const size_t nWindows = P().windows.Reports().Windows().size();
+
+    wxUIActionSimulator user;
+    // The button's own part, not its arrow.
+    user.MouseMove(wxPoint(tool.x + tool.width / 4, tool.y + tool.height / 2));
+    ZelWxPump(200);
+    user.MouseDown();
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return window.View().DrillSpots().AreShown(); }, 3000));
+    ZelWxPump(200);
+    // The first column drills; the others do not.
+    EXPECT_NE(Selection(window).FindRange(cells[0]), nullptr);
+    EXPECT_EQ(Selection(window).FindRange(cells[1]), nullptr);
+    user.MouseUp();
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return !window.View().DrillSpots().AreShown(); }, 3000));
+    ZelWxPump(300);
+    EXPECT_TRUE(Selection(window).IsEmpty());
+    EXPECT_TRUE(P().runner.asked.empty()) << P().runner.asked.front();
+    EXPECT_EQ(P().windows.Reports().Windows().size(), nWindows);
+}
+
 namespace {
 
 // The middle of the bar window's first item, on the screen.
@@ -597,4 +704,160 @@ TEST_F(WiredCommandsWindowTest, TheToolProgramsStartFromTheirButtonsAndTheToolsM
     else
         unsetenv("ZEL_WINDOWS_FOLDER");
     P().app->Tools().CheckAvailability();
+}
+
+// The drill-through browse dialog by real input: Query > Drill Down with
+// nothing selected opens the target editor; Add, then Browse, open the
+// open-report dialog with its two boxes. "Reports that take the drill
+// columns only" starts ticked, and a report without the drilling column is
+// not listed; with the open catalog's reports only, that box can be
+// cleared and the report shows; clearing the catalog box ticks it again
+// and greys it. The report chosen is the new target's file, and the boxes
+// are kept for the next dialog.
+TEST_F(WiredCommandsWindowTest, TheDrillBrowseDialogListsOnlyReportsThatTakeTheDrillColumns) {
+    const fs::path folder = fs::path(P().report).parent_path() / "browse";
+    fs::create_directories(folder);
+    std::string why;
+    const std::string taking = (folder / "same-lines.zmr").string();
+    const std::string other = (folder / "other-lines.zmr").string();
+    ASSERT_TRUE(WriteOrderLinesReport(P().app->Session().Catalog(), taking, 1700000000, why)) << why;
+    ASSERT_TRUE(WriteReportWithoutTheDrillColumn(P().app->Session().Catalog(), other, 1700000000, why)) << why;
+    // Saved by the program, each report's file lists its columns.
+    for (const std::string& path : {taking, other}) {
+        ChildFrame* pOpened = P().windows.Reports().OpenReport(path);
+        ASSERT_NE(pOpened, nullptr) << path;
+        ZelWxPumpUntil([&] { return pOpened->View().HasPage(); }, 10000);
+        ASSERT_TRUE(pOpened->Document().OnSaveDocument(path.c_str(), P().windows.Reports().DocumentContext()));
+        pOpened->Close(true);
+        ZelWxPumpUntil([&] { return P().windows.Reports().FindByPath(path) == nullptr; }, 5000);
+    }
+    ChildFrame& window = Window();
+    window.Activate();
+    Selection(window).Clear();
+    PrefSetDrillCatalogOnly(FALSE);
+
+    std::vector<std::string> matching, all, afterClearing;
+    bool bStartTicked = false, bGreyedAgain = false;
+    std::string chosen;
+    P().runner.handlers["drill-browse"] = [&](wxDialog& dialog) {
+        auto& browse = dynamic_cast<DrillBrowseDialog&>(dialog);
+        return realinput::RunShown(dialog, [&] {
+            // To the folder: its path typed into the name box, Enter.
+            auto* pName = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_OPEN_REPORT_NAME));
+            realinput::Click(*pName);
+            realinput::Type(folder.string().c_str());
+            realinput::Key(WXK_RETURN);
+            realinput::Pump([&] { return browse.Listing().Folder() == folder.string(); }, 3000);
+            bStartTicked = browse.MatchingOnlyBox().GetValue();
+            matching = browse.ShownEntries();
+            realinput::Click(browse.CatalogOnlyBox());
+            realinput::Pump([&] { return browse.MatchingOnlyBox().IsEnabled(); }, 2000);
+            realinput::Click(browse.MatchingOnlyBox());
+            realinput::Pump([&] { return !browse.MatchingOnlyBox().GetValue(); }, 2000);
+            all = browse.ShownEntries();
+            realinput::Click(browse.CatalogOnlyBox());
+            realinput::Pump([&] { return !browse.CatalogOnlyBox().GetValue(); }, 2000);
+            bGreyedAgain = browse.MatchingOnlyBox().GetValue() && !browse.MatchingOnlyBox().IsEnabled();
+            afterClearing = browse.ShownEntries();
+            auto* pList = dynamic_cast<wxListBox*>(dialog.FindWindow(ID_OPEN_REPORT_LIST));
+            EXPECT_TRUE(realinput::ClickRowText(*pList, "same-lines.zmr"));
+            realinput::Click(*dialog.FindWindow(wxID_OK));
+        });
+    };
+    P().runner.handlers["drill-target"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(*dialog.FindWindow(ID_DRILL_TARGET_BROWSE));
+            chosen = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_DRILL_TARGET_PATH))->GetValue().utf8_string();
+            realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+        });
+    };
+    P().runner.handlers["drill-customize"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            // The column that drills, then Add.
+            auto* pTree = dynamic_cast<wxTreeCtrl*>(dialog.FindWindow(ID_DRILL_CUSTOMIZE_TREE));
+            wxTreeItemIdValue cookie;
+            const wxTreeItemId column = pTree->GetFirstChild(pTree->GetRootItem(), cookie);
+            EXPECT_TRUE(realinput::ClickTreeItem(*pTree, column));
+            realinput::Click(*dialog.FindWindow(ID_DRILL_CUSTOMIZE_ADD));
+            realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+        });
+    };
+    ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {window.GetMDIParent(), &window}, 'q',
+                                                ViewQueryMenuId(viewcmd::kDrillDown), [&] { return !chosen.empty(); }));
+    realinput::Pump([] { return false; }, 500);
+    P().runner.handlers.clear();
+
+    EXPECT_TRUE(bStartTicked);
+    EXPECT_EQ(matching, (std::vector<std::string>{"same-lines.zmr"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"other-lines.zmr", "same-lines.zmr"}));
+    EXPECT_TRUE(bGreyedAgain);
+    EXPECT_EQ(afterClearing, matching);
+    EXPECT_EQ(fs::path(chosen).filename(), "same-lines.zmr");
+    EXPECT_FALSE(PrefGetDrillCatalogOnly());
+    EXPECT_TRUE(PrefGetDrillMatchingColumns());
+    EXPECT_EQ(Report(window).GetDrillPaths().GetCount(), 2);
+}
+
+// ---- Catalog > Databases ----------------------------------------------------------------------------
+
+namespace {
+
+// A script for the next modal dialog the program shows, once it is on the
+// screen, whoever shows it (the controller plug-in shows its own).
+class NextDialogScript : public wxModalDialogHook {
+public:
+    explicit NextDialogScript(std::function<void(wxDialog&)> script) : m_script(std::move(script)) { Register(); }
+    ~NextDialogScript() override { Unregister(); }
+    bool bRan = false;
+
+protected:
+    int Enter(wxDialog* pDialog) override {
+        if (!m_script) return wxID_NONE;
+        std::function<void(wxDialog&)> script = std::move(m_script);
+        m_script = nullptr;
+        pDialog->CallAfter([this, pDialog, script] {
+            realinput::Pump([pDialog] { return pDialog->IsShownOnScreen(); }, 3000);
+            realinput::Pump([] { return false; }, 300);
+            script(*pDialog);
+            bRan = true;
+        });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    std::function<void(wxDialog&)> m_script;
+};
+
+// The controls of the controller's dialog.
+enum { kDefinitionName = 12002, kDefinitionDatabase = 12005, kDefinitionNew = 12006, kDefinitionSave = 12007 };
+
+}  // namespace
+
+// Catalog > Databases, chosen by the keys, shows the controller plug-in's
+// dialog over the machine's database definitions: a definition typed in
+// there (New, its name and database file, Save), then Close, is in the
+// program's registry of definitions with the engine and the file.
+TEST_F(WiredCommandsWindowTest, CatalogDatabasesWritesTheDefinitionTypedInTheControllersDialog) {
+    ChildFrame& window = Window();
+    const std::string database = (fs::path(P().report).parent_path() / "typed.db").string();
+    ASSERT_EQ(CDefnEntryManager::Get().FindEntry("Typed Definition"), nullptr);
+    NextDialogScript script([&](wxDialog& dialog) {
+        realinput::Click(*dialog.FindWindow(kDefinitionNew));
+        realinput::Click(*dialog.FindWindow(kDefinitionName));
+        realinput::Type("Typed Definition");
+        realinput::Click(*dialog.FindWindow(kDefinitionDatabase));
+        realinput::Type(database.c_str());
+        realinput::Click(*dialog.FindWindow(kDefinitionSave));
+        realinput::Click(*dialog.FindWindow(wxID_CLOSE));
+    });
+    ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {window.GetMDIParent(), &window}, 'c', ID_CATALOG_DATABASES,
+                                                [&] { return script.bRan; }));
+    realinput::Pump([] { return false; }, 300);
+    ASSERT_TRUE(script.bRan) << "no dialog showed";
+    const CDefnEntry* pEntry = CDefnEntryManager::Get().FindEntry("Typed Definition");
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(std::string(pEntry->GetPhysicalString()), database);
+    EXPECT_EQ(std::string(pEntry->GetCodeString()), "SL");
+    EXPECT_EQ(std::string(pEntry->GetHostString()), "");
 }

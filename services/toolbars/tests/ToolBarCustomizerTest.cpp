@@ -46,6 +46,12 @@ TEST(ButtonCategories, ListItemsCarryListCodesOrImageIndexesAndReadBack) {
     const std::string text = ZelGetString(IDS_TBCUST_BUTTON_REPORT_NEW);
     EXPECT_EQ(std::string(file[0].tip.GetString()), text.substr(text.find('\n') + 1));
     EXPECT_TRUE(ButtonListOf(10).empty());
+    // The Query row offers the query's access and retrieval switch and the
+    // report's macro and picture pages.
+    std::vector<UINT> query;
+    for (const ButtonListItem& item : ButtonListOf(5)) query.push_back(item.nCommand);
+    for (UINT command : {39966u, 41041u, 40607u, 40608u})
+        EXPECT_NE(std::find(query.begin(), query.end(), command), query.end()) << command;
 }
 
 class CustomizerTest : public ::testing::Test {

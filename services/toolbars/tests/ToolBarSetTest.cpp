@@ -12,10 +12,13 @@ constexpr UINT S = kSeparatorId;
 }
 
 TEST(ToolBarTables, ImageTableAndButtonCodesRoundTrip) {
-    ASSERT_EQ(ImageTable().size(), 160u);
+    ASSERT_EQ(ImageTable().size(), 163u);
     EXPECT_EQ(FindImageIndex(41084), 0);
     EXPECT_EQ(FindImageIndex(40052), 126);
     EXPECT_EQ(FindImageIndex(41050), 159);
+    // The page commands past the first 160, on the Query row of the list.
+    EXPECT_EQ(FindImageIndex(39966), 160);
+    EXPECT_EQ(FindImageIndex(40608), 162);
     EXPECT_EQ(FindImageIndex(12345), -1);
     // Every strip command and every box reads back from its code, except the
     // filter button's image, which reads as the filter menu button.
@@ -25,7 +28,7 @@ TEST(ToolBarTables, ImageTableAndButtonCodesRoundTrip) {
     }
     for (UINT command : {119u, 120u, 121u, 296u, 315u}) EXPECT_EQ(CommandOfButtonCode(ButtonCode(command)), command);
     // Codes that name nothing end a bar's buttons.
-    for (int code : {-1, 164, 499, 500, 502, 505}) EXPECT_EQ(CommandOfButtonCode(code), 0u) << code;
+    for (int code : {-1, 167, 499, 500, 502, 505}) EXPECT_EQ(CommandOfButtonCode(code), 0u) << code;
 }
 
 TEST(ToolBarSet, DefaultBarsTakeContiguousIdsAndDeletingShiftsThem) {
