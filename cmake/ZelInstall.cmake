@@ -28,6 +28,11 @@ function(zel_install_program)
           RUNTIME DESTINATION ${ZEL_INSTALL_PROGRAM_DIR})
   install(TARGETS Zelvorant ZelvorantRes ZelSupport ZelMfc ZelStorage Metafold Plaintab PlaintabOptions
           LIBRARY DESTINATION ${ZEL_INSTALL_PROGRAM_DIR})
+  # A build of shared layers (ZEL_SHARED_LIBS) installs them too.
+  get_property(layers GLOBAL PROPERTY ZEL_LAYER_SHARED_LIBS)
+  if(layers)
+    install(TARGETS ${layers} LIBRARY DESTINATION ${ZEL_INSTALL_PROGRAM_DIR})
+  endif()
   set(desktop ${PROJECT_SOURCE_DIR}/shell/desktop)
   install(FILES ${desktop}/zelvorant.svg DESTINATION share/icons/hicolor/scalable/apps)
   install(FILES ${desktop}/application-x-zelvorant-report.svg ${desktop}/application-x-zelvorant-catalog.svg

@@ -1,10 +1,15 @@
 # Helpers that give every folder the same shape of targets.
 #
-#   zel_library(NAME [SHARED] [PATH_INCLUDES] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
+#   zel_library(NAME [SHARED|STATIC] [PATH_INCLUDES] SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])
 #     One library per folder. Subsystem libraries are static (position
 #     independent) and are linked whole into the deliverable shared libraries;
 #     SHARED is for the deliverables and for stand-ins that hold process-wide
 #     state which must exist once per process (runtime-class registry, ...).
+#     With ZEL_SHARED_LIBS (the default of debug builds) every library is a
+#     shared library of its own, so that a test program links only its own
+#     objects against them instead of a static copy of every layer below.
+#     STATIC keeps a library static in every build: the core of a plug-in,
+#     whose symbols stay hidden inside the plug-in's own module.
 #     The repository root is a public include directory of every library; the
 #     folder itself is one too, unless PATH_INCLUDES is given: the headers of
 #     such a library (a library in a sub-folder of a subsystem, for example
@@ -53,9 +58,13 @@
 #     targets built before it (the text resource, plug-ins, programs it runs).
 
 function(zel_library name)
-  cmake_parse_arguments(ARG "SHARED;PATH_INCLUDES" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED;STATIC;PATH_INCLUDES" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(ARG_SHARED)
     add_library(${name} SHARED ${ARG_SOURCES})
+  elseif(ZEL_SHARED_LIBS AND NOT ARG_STATIC)
+    add_library(${name} SHARED ${ARG_SOURCES})
+    # Installed beside the program when the programs link it so.
+    set_property(GLOBAL APPEND PROPERTY ZEL_LAYER_SHARED_LIBS ${name})
   else()
     add_library(${name} STATIC ${ARG_SOURCES})
   endif()
