@@ -43,6 +43,7 @@
 #include "SampleQuery.h"
 
 #include "data/sql/SqlEnvironment.h"
+#include "output/html/HtmlButtons.h"
 
 #include <benchmark/benchmark.h>
 
@@ -123,6 +124,16 @@ public:
         DestroySqlEnvironment();
         if (m_native.empty()) m_why = "the layer gave no native statement";
     }
+    // ZEL_BENCH_KEEP receives the whole folder too, to run its scripts again.
+    ~RoadSample() {
+        if (const char* lpszKeep = std::getenv("ZEL_BENCH_KEEP")) {
+            std::error_code ec;
+            fs::copy(Folder(), fs::path(lpszKeep) / fs::path(Folder()).filename(),
+                     fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+        }
+    }
+    RoadSample(const RoadSample&) = delete;
+    RoadSample& operator=(const RoadSample&) = delete;
     bool Ok() const { return m_why.empty(); }
     const std::string& Why() const { return m_why; }
     const std::string& Folder() const { return m_database.Folder(); }
@@ -175,11 +186,12 @@ struct RoadFigures {
     double Peak() const { return MedianOf(peak); }
 };
 
-// One road against its plain program: prepare (before each run, untimed),
+// One road against its plain program: prepare (before each run, untimed,
+// told which),
 // the two runs in turns, the order swapped every pair, the outputs compared
 // after the first pair. False with the benchmark's error set.
 struct RoadPair {
-    std::function<void()> prepare;
+    std::function<void(bool bProgram)> prepare;
     std::function<RoadProcessRun()> program;
     std::function<RoadProcessRun()> plain;
     std::function<std::string()> compare;  // empty when the outputs agree
@@ -190,7 +202,7 @@ bool RunPairs(benchmark::State& state, const RoadSample& sample, const RoadPair&
     for (int n = 0; n < kPairs; ++n) {
         for (int half = 0; half < 2; ++half) {
             const bool bProgram = (half == 0) == (n % 2 == 0);
-            if (pair.prepare) pair.prepare();
+            if (pair.prepare) pair.prepare(bProgram);
             const RoadProcessRun run = bProgram ? pair.program() : pair.plain();
             if (!run.ok) {
                 state.SkipWithError(((bProgram ? "the program failed: " + sample.ProgramLog()
@@ -296,6 +308,24 @@ std::string Kept(const std::string& difference, const std::vector<fs::path>& out
     return difference;
 }
 
+// The texts the HTML files' heads give: the report's title, the report's
+// name and the catalog's name.
+constexpr const char* kHtmlTitle = "";
+constexpr const char* kHtmlReport = "orders";
+constexpr const char* kHtmlCatalog = "";
+
+// The button pictures, constant files the plain program copies.
+std::string ButtonFolder(const RoadSample& sample) {
+    const fs::path folder = fs::path(sample.Folder()) / "buttons";
+    fs::create_directories(folder);
+    for (const HtmlButtonImage& image : HtmlButtonImages()) {
+        const std::vector<BYTE> bytes = MakeHtmlButtonGif(image.button, image.bEnabled);
+        std::ofstream(folder / std::string(image.fileName), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    return folder.string();
+}
+
 void EmptyFolder(const fs::path& folder) {
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -371,15 +401,16 @@ void BM_HtmlRoad(benchmark::State& state) {
     const std::string load = LoadText();
     const fs::path mine = fs::path(sample.Folder()) / "html", theirs = fs::path(sample.Folder()) / "plain-html";
     const std::string script = sample.WriteScript("html", mine.string(), "assert(report:PublishHTML():Publish(OUT, 'orders'))");
+    const std::string buttons = ButtonFolder(sample);
     RoadFigures program, plain;
     for (auto _ : state) {
         RoadPair pair;
-        pair.prepare = [&] {
-            EmptyFolder(mine);
-            EmptyFolder(theirs);
-        };
+        pair.prepare = [&](bool bProgram) { EmptyFolder(bProgram ? mine : theirs); };
         pair.program = [&] { return sample.RunProgram(script); };
-        pair.plain = [&] { return sample.RunPlain("plain_html", {theirs.string(), std::to_string(kRowsPerPage)}); };
+        pair.plain = [&] {
+            return sample.RunPlain("plain_html", {theirs.string(), std::to_string(kRowsPerPage), buttons, kHtmlTitle,
+                                                  kHtmlReport, kHtmlCatalog});
+        };
         pair.compare = [&] { return Kept(CompareFolders(mine, theirs), {mine, theirs}); };
         if (!RunPairs(state, sample, pair, program, plain)) return;
     }
@@ -402,7 +433,9 @@ void BM_HtmlRepublishRoad(benchmark::State& state) {
         // first, untimed.
         if (!sample.RunProgram(againScript).ok) return state.SkipWithError(sample.ProgramLog().c_str());
         RoadPair pair;
-        pair.prepare = [&] { EmptyFolder(first); };
+        pair.prepare = [&](bool bProgram) {
+            if (!bProgram) EmptyFolder(first);
+        };
         pair.program = [&] { return sample.RunProgram(againScript); };
         pair.plain = [&] { return sample.RunProgram(firstScript); };
         pair.compare = [&] { return Kept(CompareFolders(again, first), {again, first}); };

@@ -2,19 +2,22 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 extern char** environ;
 
 namespace {
 
-double Ms(const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; }
+const std::string& Launcher() {
+    static const std::string path = RoadProgramFolder() + "/road_launch";
+    return path;
+}
 
 }  // namespace
 
@@ -36,24 +39,31 @@ RoadProcessRun RunRoadProcess(const std::vector<std::string>& argv, const std::v
     for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
     env.push_back(nullptr);
 
+    // Started through the launcher beside the benchmark, which answers the
+    // program's own figures (RoadProcess.h).
+    const std::string figures = logPath + ".figures";
+    std::vector<char*> launch{const_cast<char*>(Launcher().c_str()), const_cast<char*>(figures.c_str())};
+    launch.insert(launch.end(), args.begin(), args.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     const auto t0 = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+    const int started = posix_spawn(&pid, launch[0], &actions, nullptr, launch.data(), env.data());
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return run;
     int status = 0;
-    rusage usage{};
-    // The figures of this child alone (wait4 answers them for the one pid).
-    if (wait4(pid, &status, 0, &usage) != pid) return run;
+    if (waitpid(pid, &status, 0) != pid) return run;
     run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    run.userMs = Ms(usage.ru_utime);
-    run.systemMs = Ms(usage.ru_stime);
-    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return run;
+    std::ifstream in(figures);
+    long long user = 0, system = 0;
+    long peakKb = 0;
+    if (!(in >> user >> system >> peakKb >> run.status)) run.status = -1;
+    run.userMs = static_cast<double>(user) / 1e3;
+    run.systemMs = static_cast<double>(system) / 1e3;
+    run.peakMb = static_cast<double>(peakKb) / 1024.0;
     run.ok = run.status == 0;
     return run;
 }

@@ -1,7 +1,10 @@
 // One program run by a whole-road benchmark as a process of its own, with
 // what the kernel counted of it: the wall clock from its start to its end,
 // the processor time of all its threads (user and system) and its peak
-// resident memory.
+// resident memory. The kernel's peak of a process includes that of the
+// process that started it (exec keeps the mark of the memory it replaces),
+// so each program is started through a small launcher (plain/road_launch.c)
+// that waits for it and hands its figures on.
 #pragma once
 
 #include <string>
