@@ -123,6 +123,8 @@ public:
         // name, which the databases of every size share.
         DestroySqlEnvironment();
         if (m_native.empty()) m_why = "the layer gave no native statement";
+        // Beside the database, to run a plain program by hand.
+        std::ofstream(Folder() + "/native.sql") << m_native;
     }
     // ZEL_BENCH_KEEP receives the whole folder too, to run its scripts again.
     ~RoadSample() {
