@@ -176,8 +176,40 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         error = m_error;
         return false;
     }
-    std::vector<std::string> names;
+    // Moved between the two folders' descriptors: no path is walked again.
+    if (!OpenFolders()) {
+        error = m_folder.string() + ": " + SystemErrorText(errno);
+        return false;
+    }
+    // Only a file already in the target folder can refuse its replacement:
+    // the folder's names are read once, and only those the run replaces are
+    // checked, each once (a first publish of thousands of pages checks none).
+    std::vector<std::string> present;
     std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.push_back(entry.path().filename().string());
+    const bool bListed = !ec;
+    std::erase(present, m_temporary.filename().string());
+    std::unordered_set<std::string> moved;
+    for (const MovedFile& file : m_moved) moved.insert(file.name);
+    bool bOnlyRunFiles = bListed;
+    for (const std::string& name : present) {
+        struct stat st {};
+        const bool bReplaced = ::fstatat(m_nTemporaryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!bReplaced) {
+            if (moved.count(name) == 0) bOnlyRunFiles = false;
+            continue;
+        }
+        const std::string refusal = OutputTargetRefusal(m_folder / name);
+        if (!refusal.empty()) {
+            error = (m_folder / name).string() + ": " + refusal;
+            return false;
+        }
+    }
+    present.clear();
+    present.shrink_to_fit();
+    if (bOnlyRunFiles && ExchangeFolders()) return true;
+
+    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_temporary, ec)) names.push_back(entry.path().filename().string());
     if (ec) {
         error = ec.message();
@@ -188,28 +220,15 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         if ((a == lastName) != (b == lastName)) return b == lastName;
         return a < b;
     });
-    // Only a file already in the target folder can refuse its replacement:
-    // the folder's names are read once, and only those the run replaces are
-    // checked (a first publish of thousands of pages checks none).
-    std::unordered_set<std::string> present;
-    bool bListed = true;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.insert(entry.path().filename().string());
-    if (ec) bListed = false;
-    present.erase(m_temporary.filename().string());
-    for (const std::string& name : names) {
-        if (bListed && present.count(name) == 0) continue;
-        const std::string refusal = OutputTargetRefusal(m_folder / name);
-        if (!refusal.empty()) {
-            error = (m_folder / name).string() + ": " + refusal;
-            return false;
+    // A folder that could not be listed: any file may be one it replaces.
+    if (!bListed)
+        for (const std::string& name : names) {
+            const std::string refusal = OutputTargetRefusal(m_folder / name);
+            if (!refusal.empty()) {
+                error = (m_folder / name).string() + ": " + refusal;
+                return false;
+            }
         }
-    }
-    // Renamed between the two folders' descriptors: no path is walked again.
-    if (!OpenFolders()) {
-        error = m_folder.string() + ": " + SystemErrorText(errno);
-        return false;
-    }
-    if (bListed && ExchangeFolders(present, names)) return true;
     for (const std::string& name : names) {
         if (::renameat(m_nTemporaryFd, name.c_str(), m_nTargetFd, name.c_str()) != 0) {
             error = (m_folder / name).string() + ": " + SystemErrorText(errno);
@@ -223,14 +242,7 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
     return true;
 }
 
-bool OutputTempFolder::ExchangeFolders(const std::unordered_set<std::string>& present,
-                                       const std::vector<std::string>& names) {
-    // Every file there now is one the run writes: none is lost with the
-    // old folder.
-    std::unordered_set<std::string> written(names.begin(), names.end());
-    for (const MovedFile& moved : m_moved) written.insert(moved.name);
-    for (const std::string& name : present)
-        if (written.count(name) == 0) return false;
+bool OutputTempFolder::ExchangeFolders() {
     // The target by its name in its parent folder, which the exchange
     // renames: it must be the very folder the run wrote into.
     std::error_code ec;

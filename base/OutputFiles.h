@@ -107,9 +107,11 @@ private:
     // walked again for each file); false with errno set when one fails.
     bool OpenFolders();
     void CloseFolders();
-    // The exchange of the whole folder (see Commit); false, with nothing
-    // changed in the target folder, when it cannot be made.
-    bool ExchangeFolders(const std::unordered_set<std::string>& present, const std::vector<std::string>& names);
+    // The exchange of the whole folder (see Commit), once every file of the
+    // target folder is known to be one the run writes again (none is lost
+    // with the old folder); false, with no file of the target folder
+    // changed, when it cannot be made.
+    bool ExchangeFolders();
     // The files of a folder that is no publication's any more, and the
     // folder, removed as far as they can be.
     static void RemoveFolder(int nParentFd, const std::string& name);
