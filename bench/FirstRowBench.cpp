@@ -61,6 +61,11 @@ std::vector<std::pair<std::string, std::string>> HandWritten() {
     return {
         {"window", "SELECT " + columns + ", SUM(" + kLineRevenue + ") OVER (PARTITION BY r.region_name) " + kJoins +
                        " ORDER BY r.region_name, o.order_id"},
+        {"window ordered in its partition",
+         "SELECT " + columns + ", SUM(" + kLineRevenue +
+             ") OVER (PARTITION BY r.region_name ORDER BY o.order_id ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+             "FOLLOWING) " +
+             kJoins + " ORDER BY r.region_name, o.order_id"},
         {"grouped join", "SELECT " + columns + ", t.revenue " + kJoins +
                              " JOIN (SELECT r2.region_name AS name, SUM(" +
                              std::string(kLineRevenue) +
@@ -217,6 +222,8 @@ bool Compare(benchmark::State& state, const char* lpszEngine, std::vector<Candid
             bestName = candidates[n].name;
         }
     }
+    for (const Candidate& candidate : candidates)
+        std::printf("  %s: %.0f ms\n", candidate.name.c_str(), MedianOf(candidate.firstMs));
     const double generated = MedianOf(candidates[0].firstMs);
     const std::string engine(lpszEngine);
     state.counters[engine + "_generated_ms"] = generated;
@@ -303,7 +310,7 @@ void BM_GroupedListFirstRowPostgres(benchmark::State& state) {
     std::string generated;
     PGconn* pConn = nullptr;
     if (GeneratedStatement(sample, database, generated, why) && (pConn = PgConnect(schema)) != nullptr) {
-        PQexec(pConn, "ANALYZE");
+        PQclear(PQexec(pConn, ("ANALYZE " + schema + ".orders; ANALYZE " + schema + ".order_lines").c_str()));
         for (auto _ : state) {
             std::vector<Candidate> candidates = Candidates(generated);
             Compare(state, "PostgreSQL", candidates,
