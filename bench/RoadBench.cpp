@@ -21,7 +21,8 @@
 //    html_to_plain (goal at least 0.8).
 //  - BM_HtmlRepublishRoad: the same publish over the folder of the run
 //    before it against one into an empty folder: republish_over_first
-//    (goal at most 1.2).
+//    (goal at most 1.2). Before each, the file system's writes are
+//    finished (syncfs), as they are when a user publishes again.
 //  - BM_XlsxRoad: about 1,000,000 order lines as a workbook.
 //    xlsx_to_plain (goal at least 0.95).
 //  - BM_PdfRoad: about 100,000 order lines as PDF, against a plain program
@@ -46,6 +47,8 @@
 #include "output/html/HtmlButtons.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -328,6 +331,17 @@ std::string ButtonFolder(const RoadSample& sample) {
     return folder.string();
 }
 
+// The folder's files as a user republishing later finds them: written to
+// the disk. (Right after a run the kernel may still be writing them, and a
+// file is deleted or replaced only once that write is done: on a busy disk
+// a republish would wait for the last run's writes.)
+void SettleFolder(const fs::path& folder) {
+    const int nFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nFd < 0) return;
+    ::syncfs(nFd);
+    ::close(nFd);
+}
+
 void EmptyFolder(const fs::path& folder) {
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -437,6 +451,7 @@ void BM_HtmlRepublishRoad(benchmark::State& state) {
         RoadPair pair;
         pair.prepare = [&](bool bProgram) {
             if (!bProgram) EmptyFolder(first);
+            SettleFolder(bProgram ? again : first);
         };
         pair.program = [&] { return sample.RunProgram(againScript); };
         pair.plain = [&] { return sample.RunProgram(firstScript); };
