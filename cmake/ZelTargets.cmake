@@ -43,14 +43,21 @@
 #     each of its tests (a hang fails the test instead of the run).
 #
 #   zel_window_test(NAME SOURCES ... DEPS ... [TIMEOUT SECONDS] [ENGINES ...]
+#                   [SHARDS N] [PARTS VAR=VALUE ...]
 #                   [SHUFFLE_SEEDS ...] [FONTS] [WINDOW_DATA] [GDI_DATA] [BIN_DIR]
 #                   [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
 #     A program that opens windows, run by CTest as one case under a virtual
 #     X server of its own (scripts/with-xvfb.sh; without Xvfb the case is
 #     skipped, exit code 77). TIMEOUT (120 unless told) bounds each case.
 #     ENGINES makes one case per database engine, NAME_<engine>, with
-#     ZEL_WINDOW_TEST_ENGINE set; SHUFFLE_SEEDS adds NAME_shuffled_<seed>,
-#     the program run again in that fixed shuffled order (300 seconds each).
+#     ZEL_WINDOW_TEST_ENGINE set; SHARDS splits each case into N cases,
+#     NAME[_<engine>]_<i>of<N>, each running every N-th test of the program
+#     (GoogleTest's sharding), so that a long program does not hold the end
+#     of the run alone; PARTS makes one case per VAR=VALUE, NAME_part<i>,
+#     with that variable set, for a program that splits its own work (the
+#     menu walk). SHUFFLE_SEEDS adds NAME_shuffled_<seed>, the program run
+#     again in that fixed shuffled order (300 seconds each). Window cases
+#     take longer than most others: CTest starts them first.
 #     The flags define where the program finds what it reads:
 #     ZEL_GDI_FONTS_CONF (FONTS), ZEL_WINDOW_TEST_DATA (the folder's
 #     tests/data, WINDOW_DATA), ZEL_GDI_TEST_DATA (GDI_DATA) and
@@ -269,15 +276,23 @@ function(zel_window_test_case test target timeout)
   add_test(NAME ${test}
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-xvfb.sh $<TARGET_FILE:${target}> ${ARG_ARGS}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout})
+  # COST orders a run without timing data of its own (a fresh build):
+  # the window programs, the longest cases, start first, those allowed the
+  # longest time before the others. Each takes about
+  # 1.5 GB under the sanitizers (three "memory" slots of 512 MB), which a
+  # run with a resource file counts against the memory it has
+  # (scripts/run-tests.sh), so that many cores do not start more of them
+  # than the memory holds.
+  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${timeout} COST ${timeout}
+                                          RESOURCE_GROUPS "memory:3")
   if(ARG_ENVIRONMENT)
     set_tests_properties(${test} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
 endfunction()
 
 function(zel_window_test name)
-  cmake_parse_arguments(ARG "FONTS;WINDOW_DATA;GDI_DATA;BIN_DIR" "TIMEOUT"
-    "SOURCES;DEPS;ENGINES;SHUFFLE_SEEDS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "FONTS;WINDOW_DATA;GDI_DATA;BIN_DIR" "TIMEOUT;SHARDS"
+    "SOURCES;DEPS;ENGINES;PARTS;SHUFFLE_SEEDS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
@@ -304,13 +319,37 @@ function(zel_window_test name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
+  # The cases before sharding: one per engine, or per part, or the program.
+  set(cases)
+  set(case_environments)
   if(ARG_ENGINES)
     foreach(engine IN LISTS ARG_ENGINES)
-      zel_window_test_case(${name}_${engine} ${name} ${ARG_TIMEOUT} ENVIRONMENT ZEL_WINDOW_TEST_ENGINE=${engine})
+      list(APPEND cases ${name}_${engine})
+      list(APPEND case_environments "ZEL_WINDOW_TEST_ENGINE=${engine}")
+    endforeach()
+  elseif(ARG_PARTS)
+    set(index 0)
+    foreach(part IN LISTS ARG_PARTS)
+      math(EXPR index "${index} + 1")
+      list(APPEND cases ${name}_part${index})
+      list(APPEND case_environments "${part}")
     endforeach()
   else()
-    zel_window_test_case(${name} ${name} ${ARG_TIMEOUT})
+    list(APPEND cases ${name})
+    list(APPEND case_environments "")
   endif()
+  foreach(case environment IN ZIP_LISTS cases case_environments)
+    if(ARG_SHARDS)
+      math(EXPR last "${ARG_SHARDS} - 1")
+      foreach(shard RANGE ${last})
+        math(EXPR number "${shard} + 1")
+        zel_window_test_case(${case}_${number}of${ARG_SHARDS} ${name} ${ARG_TIMEOUT}
+          ENVIRONMENT ${environment} GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${shard})
+      endforeach()
+    else()
+      zel_window_test_case(${case} ${name} ${ARG_TIMEOUT} ENVIRONMENT ${environment})
+    endif()
+  endforeach()
   foreach(seed IN LISTS ARG_SHUFFLE_SEEDS)
     zel_window_test_case(${name}_shuffled_${seed} ${name} 300 ARGS --gtest_shuffle --gtest_random_seed=${seed})
   endforeach()

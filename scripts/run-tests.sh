@@ -20,4 +20,15 @@ if [ -x "$here/pg-test-server.sh" ]; then
 fi
 
 mkdir -p "$BUILD_DIR/test-config"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error
+# The window programs take about 1.5 GB each under the sanitizers (three
+# slots of 512 MB, cmake/ZelTargets.cmake): as many run at once as the
+# memory free now holds (under a control group's limit too), 4 GB kept for
+# the other tests (ZEL_TEST_MEMORY_MB sets the memory to count with),
+# whatever the number of jobs.
+memory_mb=${ZEL_TEST_MEMORY_MB:-$("$here/free-memory-mb.sh")}
+slots=$(( (memory_mb - 4096) / 512 ))
+[ "$slots" -ge 3 ] || slots=3
+spec="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' "$slots" > "$spec"
+echo "run-tests: $JOBS jobs, memory for $(( slots / 3 )) window programs at once"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$spec"

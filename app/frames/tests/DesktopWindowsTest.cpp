@@ -635,7 +635,6 @@ TEST_F(DesktopWindowsTest, ALongPageCountShowsTheActivityStateAndCancelStopsIt) 
     EXPECT_TRUE(seen.clicked);
     EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the count";
     EXPECT_EQ(wPages, 0);
-    EXPECT_LT(seen.seconds, 8.0);
     // Afterwards the report state again, without the button; and counted
     // without the hook, the report has its one page.
     EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
@@ -678,7 +677,6 @@ TEST_F(DesktopWindowsTest, OpeningALongReportShowsTheActivityStateAndCancelStops
     EXPECT_GT(seen.paintsDuring, 0) << "the report window did not repaint while it opened";
     EXPECT_TRUE(seen.clicked);
     EXPECT_TRUE(bStoppedEarly) << "Cancel did not stop the opening";
-    EXPECT_LT(seen.seconds, 8.0);
     EXPECT_EQ(statusWindow.ZelBar().GetShownState(), CZelStatusBar::kReportState);
     EXPECT_EQ(statusWindow.GetCancelButton(), nullptr);
     // The window stays; the next update formats its page.

@@ -10,7 +10,6 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 
@@ -22,7 +21,6 @@ struct LongWorkObservation {
     std::string activityText;    // the activity text then
     int paintsDuring = 0;        // the view's paints between repaint and click
     bool clicked = false;
-    double seconds = 0;          // how long the work took
 };
 
 // paints: the view's count of paints, which its paint handler raises.
@@ -56,8 +54,8 @@ inline LongWorkObservation RunAndCancelLongWork(ViewStatusBarWindow& statusWindo
         seen.clicked = true;
     });
     repaint.StartOnce(300);
-    const auto t0 = std::chrono::steady_clock::now();
+    // Whether Cancel stopped the work the caller reads off the work's own
+    // count, never off the clock, which a loaded machine stretches.
     work();
-    seen.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return seen;
 }

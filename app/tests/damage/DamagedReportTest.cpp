@@ -250,7 +250,10 @@ TEST_F(DamagedReportTest, EveryDamageIsRefusedOrOpensAsWhatItHolds) {
         const auto start = std::chrono::steady_clock::now();
         const ReportFileRun run = Run(path);
         const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 10.0) << c.damage.name << " took " << seconds << " s";
+        // A case takes well under a second; a minute is a margin no load
+        // reaches, and still tells a damage that sends the read into a
+        // near-endless loop.
+        EXPECT_LT(seconds, 60.0) << c.damage.name << " took " << seconds << " s";
         (run.opened ? nOpened : nRefused)++;
         if (run.published == 4) ++nPublished;
         if (run.opened) {

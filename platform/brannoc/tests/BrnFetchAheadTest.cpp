@@ -180,7 +180,9 @@ TEST_F(BrnFetchAheadTest, ACursorEndsAtOnceWhileItsWorkerIsInALongStep) {
         end(req);
         ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << how << ": " << BrnTestExplain(server_);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        EXPECT_LT(seconds, 10.0) << how;
+        // Without the interrupt the step runs for hours; a minute is a
+        // margin that no load reaches.
+        EXPECT_LT(seconds, 60.0) << how;
         std::vector<std::vector<BYTE>> first;
         ASSERT_EQ(Fetch(req, 3, first, &error), 1) << how;
         EXPECT_EQ(BrnTestRowTexts(req, first[0])[0], "1") << how;

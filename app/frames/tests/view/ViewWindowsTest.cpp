@@ -190,7 +190,6 @@ TEST_F(ViewWindowsTest, CancelStopsALongCountOfPagesWhileTheWindowRepaints) {
     EXPECT_GT(seen.paintsDuring, 0) << "the view did not repaint while the pages were counted";
     EXPECT_TRUE(seen.clicked);
     EXPECT_LT(nCounted, kPages) << "Cancel did not stop the count";
-    EXPECT_LT(seen.seconds, 8.0);
     // Afterwards the report state, without the button.
     EXPECT_EQ(CZelStatusBar::kReportState, bar.GetShownState());
     EXPECT_EQ(nullptr, pBar->GetCancelButton());

@@ -9,7 +9,8 @@
 // with File > Exit. No item and no button may raise the not-built error, and
 // every item seen disabled in every pass must be one whose rule says so here.
 // The walk's table (command, where, what it opened) is written to
-// menu-walk.tsv in the build's test output folder and kept.
+// menu-walk.tsv in the build's test output folder and kept (CTest runs the
+// walk in parts, each with its table, menu-walk-<places>.tsv).
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
@@ -22,6 +23,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
@@ -620,7 +622,14 @@ void MenuWalkTest::WalkBar(const std::function<wxMenuBar*()>& getBar, const std:
 void WriteTable(const std::vector<Row>& rows) {
     const fs::path folder = fs::path(ZEL_TEST_OUTPUT_DIR);
     fs::create_directories(folder);
-    std::ofstream out(folder / "menu-walk.tsv");
+    // A part of the walk (ZEL_WALK_ONLY) keeps a table of its own, named
+    // after the places it walks.
+    std::string name = "menu-walk";
+    if (const char* lpszOnly = std::getenv("ZEL_WALK_ONLY")) {
+        name += '-';
+        for (const char c : std::string(lpszOnly)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    }
+    std::ofstream out(folder / (name + ".tsv"));
     out << "pass\twhere\tcommand\tstate\topened\n";
     for (const Row& row : rows)
         out << row.pass << "\t" << row.where << "\t" << row.nCommand << "\t" << row.state << "\t" << row.opened << "\n";
@@ -649,12 +658,21 @@ TEST_F(MenuWalkTest, EveryMenuItemAndButtonIsDisabledByItsRuleOrOpensWhatItNames
     wxMenuBar* pBar = window.GetMenuBar();
     ASSERT_NE(pBar, nullptr);
     const std::set<int> terminal{ID_FILE_CLOSE, ID_APP_EXIT, ID_CATALOG_CLOSE};
-    // ZEL_WALK_ONLY=<place> walks only the items whose place starts so
-    // ("Selection > Functions", "bar \"Main\""), for looking into one.
+    // ZEL_WALK_ONLY=<place>[|<place>...] walks only the items whose place
+    // starts so ("Selection > Functions", "bar \"Main\"", "File|Edit"): for
+    // looking into one, and for the parts of the walk that CTest runs side
+    // by side.
     const char* lpszOnly = std::getenv("ZEL_WALK_ONLY");
-    const std::string only = lpszOnly != nullptr ? lpszOnly : "";
+    std::vector<std::string> only;
+    for (std::string rest = lpszOnly != nullptr ? lpszOnly : ""; ;) {
+        const size_t nBar = rest.find('|');
+        only.push_back(rest.substr(0, nBar));
+        if (nBar == std::string::npos) break;
+        rest.erase(0, nBar + 1);
+    }
     auto notTerminal = [&](int nId, const std::string& where) {
-        return terminal.count(nId) == 0 && where.rfind(only, 0) == 0;
+        return terminal.count(nId) == 0 &&
+               std::any_of(only.begin(), only.end(), [&](const std::string& place) { return where.rfind(place, 0) == 0; });
     };
     auto reportBar = [&]() -> wxMenuBar* { return ReportWindow() != nullptr ? ReportWindow()->GetMenuBar() : nullptr; };
     auto mainBar = [&]() -> wxMenuBar* { return Main().GetMenuBar(); };
