@@ -1,8 +1,10 @@
 #include "OutputFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -129,6 +131,8 @@ bool OutputTempFolder::ListTarget() {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(m_folder, ec)) m_targetNames.insert(entry.path().filename().string());
     if (ec) return false;
+    m_targetNames.erase(m_temporary.filename().string());
+    m_bTargetEmpty = m_targetNames.empty();
     m_bTargetListed = OpenFolders();
     return m_bTargetListed;
 }
@@ -140,7 +144,8 @@ bool OutputTempFolder::OpenFolders() {
 }
 
 void OutputTempFolder::MoveNewFile(const std::string& name) {
-    if (!m_bTargetListed || m_targetNames.count(name) != 0) return;
+    // A folder that held nothing takes the whole run at once at the commit.
+    if (!m_bTargetListed || m_bTargetEmpty || m_targetNames.count(name) != 0) return;
     // A file of the name that came meanwhile is not replaced: the move then
     // fails, and Commit deals with the file.
     if (::renameat2(m_nTemporaryFd, name.c_str(), m_nTargetFd, name.c_str(), RENAME_NOREPLACE) != 0) return;
@@ -171,8 +176,40 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         error = m_error;
         return false;
     }
-    std::vector<std::string> names;
+    // Moved between the two folders' descriptors: no path is walked again.
+    if (!OpenFolders()) {
+        error = m_folder.string() + ": " + SystemErrorText(errno);
+        return false;
+    }
+    // Only a file already in the target folder can refuse its replacement:
+    // the folder's names are read once, and only those the run replaces are
+    // checked, each once (a first publish of thousands of pages checks none).
+    std::vector<std::string> present;
     std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.push_back(entry.path().filename().string());
+    const bool bListed = !ec;
+    std::erase(present, m_temporary.filename().string());
+    std::unordered_set<std::string> moved;
+    for (const MovedFile& file : m_moved) moved.insert(file.name);
+    bool bOnlyRunFiles = bListed;
+    for (const std::string& name : present) {
+        struct stat st {};
+        const bool bReplaced = ::fstatat(m_nTemporaryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (!bReplaced) {
+            if (moved.count(name) == 0) bOnlyRunFiles = false;
+            continue;
+        }
+        const std::string refusal = OutputTargetRefusal(m_folder / name);
+        if (!refusal.empty()) {
+            error = (m_folder / name).string() + ": " + refusal;
+            return false;
+        }
+    }
+    present.clear();
+    present.shrink_to_fit();
+    if (bOnlyRunFiles && ExchangeFolders()) return true;
+
+    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_temporary, ec)) names.push_back(entry.path().filename().string());
     if (ec) {
         error = ec.message();
@@ -183,26 +220,15 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         if ((a == lastName) != (b == lastName)) return b == lastName;
         return a < b;
     });
-    // Only a file already in the target folder can refuse its replacement:
-    // the folder's names are read once, and only those the run replaces are
-    // checked (a first publish of thousands of pages checks none).
-    std::unordered_set<std::string> present;
-    bool bListed = true;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.insert(entry.path().filename().string());
-    if (ec) bListed = false;
-    for (const std::string& name : names) {
-        if (bListed && present.count(name) == 0) continue;
-        const std::string refusal = OutputTargetRefusal(m_folder / name);
-        if (!refusal.empty()) {
-            error = (m_folder / name).string() + ": " + refusal;
-            return false;
+    // A folder that could not be listed: any file may be one it replaces.
+    if (!bListed)
+        for (const std::string& name : names) {
+            const std::string refusal = OutputTargetRefusal(m_folder / name);
+            if (!refusal.empty()) {
+                error = (m_folder / name).string() + ": " + refusal;
+                return false;
+            }
         }
-    }
-    // Renamed between the two folders' descriptors: no path is walked again.
-    if (!OpenFolders()) {
-        error = m_folder.string() + ": " + SystemErrorText(errno);
-        return false;
-    }
     for (const std::string& name : names) {
         if (::renameat(m_nTemporaryFd, name.c_str(), m_nTargetFd, name.c_str()) != 0) {
             error = (m_folder / name).string() + ": " + SystemErrorText(errno);
@@ -214,4 +240,73 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
     fs::remove(m_temporary, ec);
     m_temporary.clear();
     return true;
+}
+
+bool OutputTempFolder::ExchangeFolders() {
+    // The target by its name in its parent folder, which the exchange
+    // renames: it must be the very folder the run wrote into.
+    std::error_code ec;
+    fs::path target = fs::absolute(m_folder, ec).lexically_normal();
+    if (ec) return false;
+    if (target.filename().empty()) target = target.parent_path();
+    const std::string targetName = target.filename().string();
+    if (targetName.empty() || targetName == "." || targetName == "..") return false;
+    const int nParentFd = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (nParentFd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } parentCloser{nParentFd};
+    struct stat byName {}, opened {}, parent {}, own {};
+    if (::fstatat(nParentFd, targetName.c_str(), &byName, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstat(m_nTargetFd, &opened) != 0 || ::fstat(nParentFd, &parent) != 0 || ::fstat(m_nTemporaryFd, &own) != 0)
+        return false;
+    // Not a link to the folder, a mount point or another user's folder,
+    // and no access lists or other attributes the new folder would lack.
+    if (!S_ISDIR(byName.st_mode) || byName.st_dev != opened.st_dev || byName.st_ino != opened.st_ino ||
+        parent.st_dev != opened.st_dev || opened.st_uid != ::geteuid() || ::flistxattr(m_nTargetFd, nullptr, 0) != 0)
+        return false;
+    // The new folder is to be what the old one was to its users.
+    if (own.st_gid != opened.st_gid && ::fchown(m_nTemporaryFd, static_cast<uid_t>(-1), opened.st_gid) != 0)
+        return false;
+    if (::fchmod(m_nTemporaryFd, opened.st_mode & 07777) != 0) return false;
+    // Files moved early go back into the run's folder, each only while it
+    // is still the file that was moved.
+    for (const MovedFile& moved : m_moved) {
+        struct stat st {};
+        if (::fstatat(m_nTargetFd, moved.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_ino != moved.inode ||
+            ::renameat2(m_nTargetFd, moved.name.c_str(), m_nTemporaryFd, moved.name.c_str(), RENAME_NOREPLACE) != 0)
+            return false;
+    }
+    m_moved.clear();
+    // Out of the target folder to stand beside it, then the two exchanged.
+    const std::string ownName = m_temporary.filename().string();
+    if (::renameat2(m_nTargetFd, ownName.c_str(), nParentFd, ownName.c_str(), RENAME_NOREPLACE) != 0) return false;
+    if (::renameat2(nParentFd, ownName.c_str(), nParentFd, targetName.c_str(), RENAME_EXCHANGE) != 0) {
+        // Back inside the target, where the files are moved one by one (the
+        // descriptors follow the folder wherever it stands).
+        if (::renameat2(nParentFd, ownName.c_str(), m_nTargetFd, ownName.c_str(), RENAME_NOREPLACE) != 0)
+            m_temporary = target.parent_path() / ownName;
+        return false;
+    }
+    CloseFolders();
+    m_temporary.clear();
+    // The old folder, now beside the new one, holds the earlier run's files.
+    RemoveFolder(nParentFd, ownName);
+    return true;
+}
+
+void OutputTempFolder::RemoveFolder(int nParentFd, const std::string& name) {
+    const int nFd = ::openat(nParentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (nFd < 0) return;
+    if (DIR* pDir = ::fdopendir(nFd)) {
+        while (const dirent* pEntry = ::readdir(pDir)) {
+            if (std::strcmp(pEntry->d_name, ".") == 0 || std::strcmp(pEntry->d_name, "..") == 0) continue;
+            ::unlinkat(nFd, pEntry->d_name, 0);
+        }
+        ::closedir(pDir);
+    } else {
+        ::close(nFd);
+    }
+    ::unlinkat(nParentFd, name.c_str(), AT_REMOVEDIR);
 }

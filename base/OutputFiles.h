@@ -73,19 +73,30 @@ public:
     // when the folder cannot be read (then nothing moves before Commit).
     bool ListTarget();
     // Moves a finished file of the run into the target folder at once when
-    // no file of its name was there when the folder was listed, nor is now:
-    // such a move replaces nothing, so a run that does not commit takes it
-    // back by removing the file again. Any other file waits for Commit.
-    // The files of a long run then take their places while it goes on.
-    // May run on another thread than the rest, one call at a time, and
-    // only between ListTarget and Commit.
+    // the folder held other files when it was listed and none of its name,
+    // nor holds one now: such a move replaces nothing, so a run that does
+    // not commit takes it back by removing the file again. Any other file
+    // waits for Commit. The files of a long run then take their places
+    // while it goes on. A folder that held nothing takes the whole run at
+    // the commit instead (see Commit). May run on another thread than the
+    // rest, one call at a time, and only between ListTarget and Commit.
     void MoveNewFile(const std::string& name);
 
-    // Moves every file of the temporary folder into the target folder, the
-    // named file last (the main file, so that it never links files that are
-    // not in place yet); false with the reason. Every file it replaces is
-    // checked before the first file moves: a read-only one refuses the
-    // whole run (and the files moved early are taken back).
+    // Puts every file of the temporary folder in the target folder; false
+    // with the reason. Every file it replaces is checked once before
+    // anything moves: a read-only one refuses the whole run (and the files
+    // moved early are taken back).
+    //  - When the target folder holds no file but those the run writes (an
+    //    empty folder, or the earlier run of the same publish), the
+    //    temporary folder, given the target's permissions, takes the
+    //    target's place in one exchange of the two folders, and the earlier
+    //    files go with the old folder: no file is moved one by one, and the
+    //    new files appear all at once.
+    //  - Otherwise (other files in the folder, a folder that is a link, a
+    //    mount point or another user's, or a system that cannot exchange)
+    //    each file is moved into the target folder, the named file last
+    //    (the main file, so that it never links files that are not in
+    //    place yet).
     bool Commit(const std::string& lastName, std::string& error);
 
 private:
@@ -96,12 +107,23 @@ private:
     // walked again for each file); false with errno set when one fails.
     bool OpenFolders();
     void CloseFolders();
+    // The exchange of the whole folder (see Commit), once every file of the
+    // target folder is known to be one the run writes again (none is lost
+    // with the old folder); false, with no file of the target folder
+    // changed, when it cannot be made.
+    bool ExchangeFolders();
+    // The files of a folder that is no publication's any more, and the
+    // folder, removed as far as they can be.
+    static void RemoveFolder(int nParentFd, const std::string& name);
 
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
     std::string m_error;
     std::unordered_set<std::string> m_targetNames;
     bool m_bTargetListed = false;
+    // The target folder held nothing when it was listed: the run waits to
+    // take its place whole.
+    bool m_bTargetEmpty = false;
     int m_nTemporaryFd = -1;
     int m_nTargetFd = -1;
     struct MovedFile {

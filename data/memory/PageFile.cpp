@@ -106,6 +106,7 @@ void VirtualPageFile::Open(UINT nPageSize) {
     }
     m_length = nPageSize;
     m_spare = 0;
+    m_measuredFree = kNotMeasured;
 }
 
 void VirtualPageFile::Recycle() {
@@ -120,6 +121,7 @@ void VirtualPageFile::Recycle() {
     m_spare = 0;
     m_noGrowth = false;
     m_growthAllowed = true;
+    m_measuredFree = kNotMeasured;
 }
 
 void VirtualPageFile::Clear() {
@@ -136,8 +138,20 @@ void VirtualPageFile::Clear() {
 BOOL VirtualPageFile::CanGrow() {
     if (!m_growthAllowed || !m_file.IsOpen()) return FALSE;
     if (m_maxLength != kNoLimit && m_length + m_nPageSize > m_maxLength) m_growthAllowed = false;
-    else if (m_minFreeDisk != 0 && ZelDiskFreeBytes(m_file.GetFolder()) < m_minFreeDisk) m_growthAllowed = false;
+    else if (m_minFreeDisk != 0 && !LeavesFreeDisk()) m_growthAllowed = false;
     return m_growthAllowed ? TRUE : FALSE;
+}
+
+bool VirtualPageFile::LeavesFreeDisk() {
+    // The file grew by this much since the measure (it may also have been
+    // recycled shorter: then nothing is taken off).
+    std::uint64_t grown = m_length > m_measuredLength ? m_length - m_measuredLength : 0;
+    if (m_measuredFree == kNotMeasured || grown >= kMeasureStep || m_measuredFree < m_minFreeDisk + 2 * kMeasureStep) {
+        m_measuredFree = ZelDiskFreeBytes(m_file.GetFolder());
+        m_measuredLength = m_length;
+        grown = 0;
+    }
+    return m_measuredFree >= m_minFreeDisk + grown;
 }
 
 bool VirtualPageFile::TakeCleanCopy(std::uint64_t& slot) {

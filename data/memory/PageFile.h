@@ -67,10 +67,18 @@ public:
     BOOL IsOpen() const { return m_file.IsOpen(); }
 
     void SetMaxFileSize(std::uint64_t bytes) { m_maxLength = bytes == 0 ? kNoLimit : bytes; }
-    void SetMinFreeDisk(std::uint64_t bytes) { m_minFreeDisk = bytes; }
+    void SetMinFreeDisk(std::uint64_t bytes) {
+        m_minFreeDisk = bytes;
+        m_measuredFree = kNotMeasured;
+    }
     // Whether the file may take one more page; once refused, it stays
-    // refused until the file is opened again.
+    // refused until the file is opened again. The disk's free space is
+    // measured again only after the file grew by kMeasureStep since the last
+    // measure, or when that measure left less than a step above the minimum:
+    // a long result writes thousands of pages, and asking the file system
+    // for its free blocks costs as much as writing one.
     BOOL CanGrow();
+    static constexpr std::uint64_t kMeasureStep = std::uint64_t{8} << 20;
 
     // Writes a page that has no slot yet and answers its new slot. For a new
     // page (one that makes room for a further page rather than for a page
@@ -94,6 +102,8 @@ public:
 
 private:
     std::uint64_t TakeSlot(const BYTE* pPage, BOOL bForNewPage, bool& written);
+    // The minimum free disk is kept after one more page (see CanGrow).
+    bool LeavesFreeDisk();
     bool TakeCleanCopy(std::uint64_t& slot);
 
     CTempFile m_file;
@@ -101,6 +111,10 @@ private:
     std::uint64_t m_length = 0;
     std::uint64_t m_maxLength = kNoLimit;
     std::uint64_t m_minFreeDisk = 0;
+    static constexpr std::uint64_t kNotMeasured = UINT64_MAX;
+    // The disk's free space at the last measure, and the file's length then.
+    std::uint64_t m_measuredFree = kNotMeasured;
+    std::uint64_t m_measuredLength = 0;
     std::uint64_t m_spare = kNoSlot;
     bool m_noGrowth = false;
     bool m_growthAllowed = true;

@@ -72,31 +72,44 @@ void HtmlFileQueue::Finish() {
 }
 
 void HtmlFileQueue::Serve() {
+    std::deque<Item> taken;
+    std::vector<std::string> done;
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_bIdle = true;
         m_queued.wait(lock, [&] { return m_bStopping || !m_items.empty(); });
         m_bIdle = false;
         if (m_items.empty()) return;
-        Item item = std::move(m_items.front());
-        m_items.pop_front();
+        // Every file queued so far is taken at once: the lock changes hands
+        // once for a batch of files, not for each.
+        taken.swap(m_items);
         m_bWriting = true;
         // After a failure the run is lost: what is left is not written.
         const bool bSkip = !m_failure.empty();
         lock.unlock();
         std::string failure;
-        try {
-            if (!bSkip) failure = WriteHtmlFileBytes(item.path, item.bytes);
-            if (!bSkip && failure.empty() && m_onWritten) m_onWritten(item.path);
-        } catch (const std::exception& e) {
-            // Nothing may leave the thread: the run hears of it instead.
-            failure = e.what();
-            if (failure.empty()) failure = "cannot write " + item.path.string();
+        size_t nWrittenBytes = 0;
+        for (Item& item : taken) {
+            nWrittenBytes += item.bytes.size();
+            if (!bSkip && failure.empty()) {
+                try {
+                    failure = WriteHtmlFileBytes(item.path, item.bytes);
+                    if (failure.empty() && m_onWritten) m_onWritten(item.path);
+                } catch (const std::exception& e) {
+                    // Nothing may leave the thread: the run hears of it instead.
+                    failure = e.what();
+                    if (failure.empty()) failure = "cannot write " + item.path.string();
+                }
+            }
+            if (done.size() < kMaxSpareBuffers) done.push_back(std::move(item.bytes));
         }
+        taken.clear();
         lock.lock();
-        m_nQueuedBytes -= item.bytes.size();
+        m_nQueuedBytes -= nWrittenBytes;
         if (m_failure.empty()) m_failure = std::move(failure);
-        if (m_spare.size() < kMaxSpareBuffers) m_spare.push_back(std::move(item.bytes));
+        for (std::string& buffer : done)
+            if (m_spare.size() < kMaxSpareBuffers) m_spare.push_back(std::move(buffer));
+        done.clear();
         m_bWriting = false;
         m_written.notify_all();
     }

@@ -10,9 +10,12 @@
 // computed over the FROM list itself, the select keeps its one level and
 // the windows stand in its list.
 //
-// Result order: a select with ORDER BY that a parent reads as its only
-// derived table, or whose rows a running aggregate runs through, numbers
-// its rows (_o); a select over one such derived table inherits the number
+// Result order: the outermost select over one derived table ordered by
+// items of its list, with no order of its own to keep, takes the table's
+// keys and orders its rows by those items (HoistDerivedOrder). Otherwise a
+// select with ORDER BY that a parent reads as its only derived table, or
+// whose rows a running aggregate runs through, numbers its rows (_o); a
+// select over one such derived table inherits the number
 // (the least of a group for a grouped or DISTINCT select) and the outermost
 // select delivers its rows in that order. A join of grouping levels (each
 // level a derived table, the coarser ones giving one row to each row of the
@@ -549,12 +552,62 @@ private:
         if (s.where) note(*s.where);
         if (s.having) note(*s.having);
         for (const auto& k : q.orderBy) note(KeyTarget(*k.expr));
+        // The rows of the only derived table delivered in its order: by its
+        // keys, on this select itself.
+        const bool hoisted = top && !wantOrder && !running && q.orderBy.empty() && HoistDerivedOrder(q);
         const bool ownKeys = !q.orderBy.empty();
-        const bool wantChild = wantOrder || (top && !ownKeys) || running || (hasPa && ownKeys);
+        const bool wantChild = !hoisted && (wantOrder || (top && !ownKeys) || running || (hasPa && ownKeys));
         BrnSqlExprPtr inherited = LowerChildren(s, &wantChild);
         if (!hasPa) return OrderPlain(q, std::move(inherited), wantOrder, top);
         lowered_ = true;
         return LowerAggregates(q, std::move(inherited), wantOrder, top, running);
+    }
+
+    // A select that delivers the rows of its only derived table in the
+    // order they have there, when that table is ordered by items of its own
+    // list and reads no ordered table itself (its ties are in no order):
+    // the keys move up to order this select by those items, and the table
+    // keeps no order of its own. Numbering the table's rows instead, to
+    // order by the number, costs the engine a sort of its own beside the
+    // table's, and the windows of this select sort once more. False, with
+    // nothing changed, for any other select.
+    static bool HoistDerivedOrder(BrnSqlQuery& q) {
+        BrnSqlSelect& s = q.First();
+        if (!q.IsSimple() || q.limit || q.offset || s.from.size() != 1 || IsGrouped(s) || s.distinct) return false;
+        BrnSqlTableRef& t = *s.from.front();
+        if (t.kind != BrnSqlTableKind::Derived || !t.hasAlias || !t.query || !t.query->IsSimple()) return false;
+        BrnSqlQuery& child = *t.query;
+        if (child.orderBy.empty() || child.limit || child.offset || !child.with.empty()) return false;
+        const BrnSqlSelect& cs = child.First();
+        if (OrderedReference(cs) != nullptr) return false;
+        std::vector<BrnSqlOrderKey> keys;
+        for (const auto& k : child.orderBy) {
+            const BrnSqlExpr& target = KeyTarget(*k.expr);
+            const BrnSqlSelectItem* found = nullptr;
+            for (const auto& item : cs.items)
+                if (item.expr->kind != BrnSqlKind::Star && (item.expr.get() == &target || BrnSqlSame(*item.expr, target))) {
+                    found = &item;
+                    break;
+                }
+            if (found == nullptr) return false;
+            const BrnSqlName name = BrnSqlItemName(*found);
+            if (name.text.empty()) return false;
+            // The name must be the item's alone.
+            size_t same = 0;
+            for (const auto& item : cs.items)
+                if (item.expr->kind != BrnSqlKind::Star && BrnSqlItemName(item).text == name.text) ++same;
+            if (same != 1) return false;
+            BrnSqlOrderKey key = BrnSqlClone(k);
+            auto col = BrnSqlMakeColumn(name.text, t.alias.text);
+            col->name = name;
+            col->qualifier[0] = t.alias;
+            col->type = found->expr->type;
+            key.expr = std::move(col);
+            keys.push_back(std::move(key));
+        }
+        child.orderBy.clear();
+        q.orderBy = std::move(keys);
+        return true;
     }
 
     // A select without program aggregates: its ordinal when a parent needs

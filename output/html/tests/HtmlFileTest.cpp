@@ -2,7 +2,8 @@
 // large to hold whole, each holds the text with CR LF line ends; a queued
 // file that cannot be made fails the queue's finish. The run's temporary
 // folder moves a file with a new name early and takes it back when the run
-// does not commit.
+// does not commit; a folder that holds only the run's own files is taken
+// over whole.
 #include "output/html/HtmlFile.h"
 #include "output/html/HtmlFileQueue.h"
 #include "output/instances/HtmlOutput.h"
@@ -12,6 +13,8 @@
 #include "OutputFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -133,6 +136,86 @@ TEST(OutputTempFolderTest, NewFilesMoveEarlyAndGoAgainUnlessTheRunCommits) {
                                                     {"new2.htm", "new new2.htm"},
                                                     {"main.htm", "new main.htm"}}));
     fs::remove_all(folder);
+}
+
+// The folder's inode: a folder taken over whole is another folder.
+ino_t Inode(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t Mode(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The names in the folder beside the target, hidden ones included (a run
+// leaves none of its own there).
+size_t EntriesIn(const fs::path& folder) {
+    size_t n = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// A folder that holds nothing but files the run writes again (an empty one,
+// the earlier run of the same publish) becomes the run's folder in one
+// exchange, with its permissions; the new files and the replaced ones are
+// all there at once, and nothing of the old folder is left beside it. A
+// folder with another file, or reached through a link, gets the files one
+// by one and stays the folder it was; a read-only file of the earlier run
+// refuses the run either way.
+TEST(OutputTempFolderTest, AFolderOfOnlyTheRunsOwnFilesIsTakenOverWhole) {
+    const fs::path parent = htmltest::NewFolder("whole");
+    const fs::path folder = parent / "site";
+    const auto publish = [&](const fs::path& target, const std::vector<std::string>& names, std::string& error) {
+        OutputTempFolder run(target, "main", "test");
+        EXPECT_TRUE(run.IsOpen());
+        for (const std::string& name : names) std::ofstream(run.GetPath() / name) << "new " << name;
+        EXPECT_TRUE(run.ListTarget());
+        for (const std::string& name : names) run.MoveNewFile(name);
+        return run.Commit("main.htm", error);
+    };
+    std::string error;
+    // An empty folder, then the earlier run with one file more (moved early).
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0750));
+    for (const std::vector<std::string>& names :
+         {std::vector<std::string>{"main.htm", "b1.htm"}, std::vector<std::string>{"main.htm", "b1.htm", "b2.htm"}}) {
+        const ino_t before = Inode(folder);
+        ASSERT_TRUE(publish(folder, names, error)) << error;
+        EXPECT_NE(Inode(folder), before);
+        EXPECT_EQ(Mode(folder), 0750u);
+        Files expected;
+        for (const std::string& name : names) expected[name] = "new " + name;
+        EXPECT_EQ(htmltest::FolderFiles(folder), expected);
+        EXPECT_EQ(EntriesIn(folder), names.size());
+        EXPECT_EQ(EntriesIn(parent), 1u);
+    }
+    // A read-only page of the earlier run refuses the run: nothing changes.
+    fs::permissions(folder / "b1.htm", fs::perms::owner_read);
+    const ino_t kept = Inode(folder);
+    EXPECT_FALSE(publish(folder, {"main.htm", "b1.htm"}, error));
+    EXPECT_NE(error.find("b1.htm"), std::string::npos) << error;
+    EXPECT_EQ(Inode(folder), kept);
+    EXPECT_EQ(htmltest::FolderFiles(folder).at("b2.htm"), "new b2.htm");
+    fs::permissions(folder / "b1.htm", fs::perms(0644));
+    // Another file in the folder: it stays, and so does the folder.
+    std::ofstream(folder / "notes.txt") << "kept";
+    ASSERT_TRUE(publish(folder, {"main.htm", "b1.htm"}, error)) << error;
+    EXPECT_EQ(Inode(folder), kept);
+    EXPECT_EQ(htmltest::FolderFiles(folder),
+              (Files{{"main.htm", "new main.htm"}, {"b1.htm", "new b1.htm"}, {"b2.htm", "new b2.htm"},
+                     {"notes.txt", "kept"}}));
+    // A link to a folder stays the link, the files go into its folder.
+    const fs::path linked = parent / "linked";
+    fs::create_directory(linked);
+    fs::create_directory_symlink(linked, parent / "link");
+    ASSERT_TRUE(publish(parent / "link", {"main.htm"}, error)) << error;
+    EXPECT_TRUE(fs::is_symlink(parent / "link"));
+    EXPECT_EQ(htmltest::FolderFiles(linked), (Files{{"main.htm", "new main.htm"}}));
 }
 
 }  // namespace

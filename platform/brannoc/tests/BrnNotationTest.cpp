@@ -272,9 +272,18 @@ std::vector<NotationCase> WindowCases() {
          true},
         {"33 remote snapshot order",
          "SELECT T1.\"C1\" AS c1 FROM ( select IR.C1 as \"C1\", IR.BI_RETAIN_ORDER from RT IR order by IR.BI_RETAIN_ORDER ) T1",
-         {"ROW_NUMBER() OVER (ORDER BY IR.BI_RETAIN_ORDER) AS _o", ") T1 ORDER BY T1._o ASC"},
-         {") T1 ORDER BY T1._o ASC NULLS FIRST"},
+         {"FROM RT IR) T1 ORDER BY T1.BI_RETAIN_ORDER"},
+         {"FROM RT IR) T1 ORDER BY T1.BI_RETAIN_ORDER"},
          {{"a"}, {"b"}},
+         true},
+        // The outermost select delivers its derived table's order by the
+        // table's own keys: the table's rows are not numbered for it.
+        {"the order of a derived table by its keys",
+         "SELECT c1 AS c1,c2 AS c2,XSUM(c2 for c1) AS c3 FROM (SELECT T1.\"REGION\" AS c1,T1.\"AMT\" AS c2" + F +
+             " ORDER BY c1 DESC,c2 ASC) D1",
+         {"SUM(c2) OVER (PARTITION BY c1)", "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC, D1.c2 ASC"},
+         {"FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC NULLS LAST, D1.c2 ASC NULLS FIRST"},
+         {{"W", "NULL", "10"}, {"W", "3", "10"}, {"W", "7", "10"}, {"E", "5", "35"}, {"E", "10", "35"}, {"E", "20", "35"}},
          true},
         {"34 having over the database",
          "SELECT SUM(T1.\"AMT\") AS c1" + F + " HAVING SUM(T1.\"AMT\") > 40",
