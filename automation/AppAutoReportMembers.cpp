@@ -140,10 +140,24 @@ void CAppAuto::ShowLockDialog() {
 
 void CAppAuto::HideLockDialog() { m_host.HideLockDialog(); }
 
+void CAppAuto::HandToUser() {
+    HideLockDialog();
+    m_host.Session().SetInteractive(true);
+}
+
 void CAppAuto::SetUserControl(BOOL bUser) {
     HideLockDialog();
     m_host.Session().SetInteractive(bUser != FALSE);
-    SetExternalLock(bUser);
+    // The clients' reports show and hide with the main window.
+    const std::vector<CBaseAutoObject*> documents = m_documents;
+    for (CBaseAutoObject* pObject : documents)
+        if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->FollowUserControl(bUser);
+    // One lock for the user, counted like a document's.
+    if (bUser) {
+        if (m_nExternalLocks++ == 0) SetExternalLock(TRUE);
+    } else {
+        ReleaseExternalLock();
+    }
 }
 
 void CAppAuto::Visible(DispatchCall& call) {

@@ -18,6 +18,11 @@ void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWind
     InstallAutomationServices();
     m_pHost = std::make_unique<HeadlessAutomationHost>(session, &windows);
     RegisterAppAutoClassFactory(m_pHost.get());
+    // A report window that closes takes its document from the clients'
+    // objects first.
+    windows.SetReportClosedListener([](CZelDoc& document) {
+        if (CAppAuto* pApp = GetAppAuto()) pApp->ForgetClosedDocument(document);
+    });
     m_bRegistered = true;
     // Other programs of the user reach the objects over the session bus; a
     // desktop without one (a run under a bare virtual X server) has only

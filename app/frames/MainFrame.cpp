@@ -188,7 +188,11 @@ CMainFrame::~CMainFrame() {
     m_reports.SetDocumentContext({});
 }
 
-ChildFrame* CMainFrame::GetActiveReportWindow() { return dynamic_cast<ChildFrame*>(GetActiveChild()); }
+ChildFrame* CMainFrame::GetActiveReportWindow() {
+    // A window whose document an automation client took back is going.
+    auto* pWindow = dynamic_cast<ChildFrame*>(GetActiveChild());
+    return pWindow != nullptr && pWindow->HasDocument() ? pWindow : nullptr;
+}
 
 FindCommandDialog& CMainFrame::FindDialogFor(ChildFrame& window) {
     // Its first settings are the view's; later it keeps its own.

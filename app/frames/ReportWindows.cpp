@@ -16,6 +16,19 @@ ChildFrame* ReportWindows::FindByPath(const std::string& path) const {
     return nullptr;
 }
 
+ChildFrame* ReportWindows::FindByDocument(const CZelDoc& document) const {
+    for (ChildFrame* pWindow : m_windows)
+        if (&pWindow->Document() == &document) return pWindow;
+    return nullptr;
+}
+
+ChildFrame* ReportWindows::ShowDocument(std::unique_ptr<CZelDoc> pDocument) {
+    if (m_pFrame == nullptr || pDocument == nullptr) return nullptr;
+    // The client made the report already: no wizard over it.
+    pDocument->m_bFirstActivation = FALSE;
+    return Show(std::move(pDocument));
+}
+
 ChildFrame* ReportWindows::OpenReport(const std::string& path) {
     if (m_pFrame == nullptr) return nullptr;
     if (ChildFrame* pOpen = FindByPath(path)) {
