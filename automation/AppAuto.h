@@ -115,6 +115,10 @@ public:
     // Removes every registration and every external lock.
     void RevokeRunning();
     long GetExternalLockCount() const { return m_nExternalLocks; }
+    // Set when the main frame closes: its focus registers the object no
+    // more.
+    void SetClosing() { m_bClosing = TRUE; }
+    BOOL IsClosing() const { return m_bClosing; }
 
     // The report documents clients opened, in the order they were opened;
     // a document's object leaves the list when it closes or dies.
@@ -231,6 +235,7 @@ private:
     DWORD m_dwInstanceKey = 0;
     long m_nExternalLocks = 0;
     BOOL m_bExternallyLocked = FALSE;
+    BOOL m_bClosing = FALSE;
     void* m_pfnPreviousRecorder = nullptr;
 };
 

@@ -7,7 +7,9 @@
 #include "PrefAccessors.h"
 #include "app/ChildFramePlacement.h"
 #include "NewReportSetupWindow.h"
+#include "app/AppAutomation.h"
 #include "app/ReportDocument.h"
+#include "app/ZelApp.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 ChildFrame* ReportWindows::FindByPath(const std::string& path) const {
@@ -71,9 +73,20 @@ ChildFrame* ReportWindows::NewReport(const std::string& templatePath) {
     return Show(std::move(pDocument));
 }
 
+namespace {
+
+IAppAutomation* InstalledAutomation() {
+    CZelApp* pApp = GetZelApplication();
+    return pApp != nullptr ? pApp->Automation() : nullptr;
+}
+
+}  // namespace
+
 ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
     auto* pWindow = new ChildFrame(m_pFrame, *this, std::move(pDocument));
     m_windows.push_back(pWindow);
+    // The open report holds the application object while its window lives.
+    if (IAppAutomation* pAutomation = InstalledAutomation()) pAutomation->ReportWindowOpened(pWindow);
     // Its place before it shows (tabbed report windows take the whole
     // client area whatever it says).
     const ChildFramePlacement placement =
@@ -89,7 +102,10 @@ ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
 }
 
 void ReportWindows::Forget(ChildFrame* pWindow) {
-    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
+    const auto kept = std::remove(m_windows.begin(), m_windows.end(), pWindow);
+    if (kept == m_windows.end()) return;
+    m_windows.erase(kept, m_windows.end());
+    if (IAppAutomation* pAutomation = InstalledAutomation()) pAutomation->ReportWindowClosed(pWindow);
 }
 
 bool ReportWindows::HasCatalogDocuments() const {
