@@ -608,6 +608,7 @@ void CAppAuto::RevokeRunning() {
                 *pKey = 0;
             }
     }
+    m_bUserLock = FALSE;
     if (m_nExternalLocks != 0) {
         m_nExternalLocks = 0;
         SetExternalLock(FALSE);

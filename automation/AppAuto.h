@@ -236,6 +236,8 @@ private:
     long m_nExternalLocks = 0;
     BOOL m_bExternallyLocked = FALSE;
     BOOL m_bClosing = FALSE;
+    // The user holds the program (SetUserControl): one of the locks.
+    BOOL m_bUserLock = FALSE;
     void* m_pfnPreviousRecorder = nullptr;
 };
 

@@ -152,10 +152,14 @@ void CAppAuto::SetUserControl(BOOL bUser) {
     const std::vector<CBaseAutoObject*> documents = m_documents;
     for (CBaseAutoObject* pObject : documents)
         if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->FollowUserControl(bUser);
-    // One lock for the user, counted like a document's.
-    if (bUser) {
+    // One lock for the user, counted with the report windows' locks: the
+    // program stays alive for its user after the client lets go. Taken
+    // once however often the window is handed over.
+    if (bUser && !m_bUserLock) {
+        m_bUserLock = TRUE;
         if (m_nExternalLocks++ == 0) SetExternalLock(TRUE);
-    } else {
+    } else if (!bUser && m_bUserLock) {
+        m_bUserLock = FALSE;
         ReleaseExternalLock();
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AutoCatalog.h"
+#include "app/AppWindows.h"
 
 ProgramAutomation::ProgramAutomation() = default;
 

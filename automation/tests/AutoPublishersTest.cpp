@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -148,13 +149,24 @@ TEST_F(AutoPublishersTest, TheExportsFromExportAsciiToExportHotfileWriteTheirFil
                           {VARIANT::Bstr(ascii.c_str()), VARIANT::I2(1), VARIANT::I2(0), VARIANT::I4(59)}),
               IDS_AUTO_BAD_ARGUMENT);
 
-    // Each of the others writes its file; none is left empty.
-    for (const char* lpszMember : {"ExportSQL", "ExportText", "ExportData", "ExportMorphane", "ExportHotfile"}) {
+    // The others go through the export filters installed beside the
+    // program: each writes its file, or says its format cannot serve (a
+    // filter not installed here) and writes none.
+    for (const char* lpszMember : {"ExportSQL", "ExportText", "ExportData", "ExportMorphane"}) {
         const fs::path file = folder / (std::string(lpszMember) + ".out");
         const WORD wError = AutoErrorOf(Report(), lpszMember, DISPATCH_METHOD, {VARIANT::Bstr(file.c_str())});
-        EXPECT_EQ(wError, 0) << lpszMember;
-        if (wError == 0) EXPECT_GT(fs::file_size(file), 0u) << lpszMember;
+        if (wError == 0) {
+            EXPECT_GT(fs::file_size(file), 0u) << lpszMember;
+        } else {
+            EXPECT_EQ(wError, IDS_EXPORT_FORMAT_NOT_USABLE) << lpszMember;
+            EXPECT_FALSE(fs::exists(file)) << lpszMember;
+        }
     }
+    // The hot file is the program's own: the query's rows in a snapshot
+    // file.
+    const fs::path hotfile = folder / "revenue.zhf";
+    ASSERT_EQ(AutoErrorOf(Report(), "ExportHotfile", DISPATCH_METHOD, {VARIANT::Bstr(hotfile.c_str())}), 0);
+    EXPECT_GT(fs::file_size(hotfile), 0u);
     // An output file in a folder that is not there is refused.
     EXPECT_NE(AutoErrorOf(Report(), "ExportHotfile", DISPATCH_METHOD,
                           {VARIANT::Bstr((folder / "missing" / "rows.zhf").c_str())}),
