@@ -45,6 +45,7 @@
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/ReportPageView.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "automation/AppAutoStartup.h"
 #include "automation/SessionBusAutomation.h"
@@ -104,8 +105,11 @@ struct TestBus {
     int nDaemon = 0;
     std::string why;
     TestBus() {
+        gchar* pDaemon = g_find_program_in_path("dbus-daemon");
+        const std::string program = pDaemon != nullptr ? pDaemon : "dbus-daemon";
+        g_free(pDaemon);
         const zeltest::ProgramRun daemon =
-            zeltest::RunProgram({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
+            zeltest::RunProgram({program, "--session", "--fork", "--print-address=1", "--print-pid=1"});
         const size_t nLine = daemon.out.find('\n');
         if (daemon.status != 0 || nLine == std::string::npos) {
             why = "no session bus: " + daemon.err;
