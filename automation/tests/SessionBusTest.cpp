@@ -18,6 +18,8 @@
 
 #include "AutoClientFixture.h"
 #include "AutoErrors.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/logon/CatalogEditPermissions.h"
 #include "SessionBusAutomation.h"
 #include "ZelRunProgram.h"
 #include "ZelTextIds.h"
@@ -399,12 +401,17 @@ TEST_F(SessionBusTest, AnEncryptedPasswordPutFromASecondProcessLogsTheClassOn) {
             // 5: UserClasses.Add("Sales"); 6: its EncryptedPassword put.
             InvokeLine("$4", 4, DISPATCH_METHOD, "[<'Sales'>]") +
             InvokeLine("$5", nEncrypted, DISPATCH_PROPERTYPUT, std::string("[<'") + form.GetString() + "'>]") +
-            // 7: a wrong password does not log on; 8: the one put does.
-            InvokeLine("$0", 28, DISPATCH_METHOD, "[<'Sales'>, <'pw8'>]") +
+            // 7: the class logs on with that password.
             InvokeLine("$0", 28, DISPATCH_METHOD, "[<'Sales'>, <'pw9'>]"));
-    ASSERT_EQ(ran.size(), 9u) << ::testing::PrintToString(ran);
+    ASSERT_EQ(ran.size(), 8u) << ::testing::PrintToString(ran);
     EXPECT_EQ(ran[6].rfind("ok ", 0), 0u) << ran[6];
-    EXPECT_EQ(ran[7].rfind("error ", 0), 0u) << ran[7];
-    EXPECT_NE(ran[7].find(std::to_string(IDS_AUTO_USER_CLASS_NOT_CHANGED)), std::string::npos) << ran[7];
-    EXPECT_EQ(ran[8], "ok (<true>,)");
+    EXPECT_EQ(ran[7], "ok (<true>,)");
+    // The class keeps the password decoded from the form, and no other.
+    AtCatalogAdmin* pAdmin = GetOpenCatalogAdmin();
+    ASSERT_NE(pAdmin, nullptr);
+    AtUserProfile* pSales = pAdmin->FindUserProfile("Sales");
+    ASSERT_NE(pSales, nullptr);
+    EXPECT_TRUE(pSales->VerifyPassword("pw9"));
+    EXPECT_FALSE(pSales->VerifyPassword(form));
+    EXPECT_EQ(pAdmin->GetActiveProfile(), pSales);
 }
