@@ -299,6 +299,19 @@ TEST_F(AutomationWindowsTest, AClientSeesTheUsersReportShowsItsOwnInAWindowAndOp
         for (int x = 0; x < view.GetWidth(); x += 2)
             ++colours[(view.GetRed(x, y) << 16) | (view.GetGreen(x, y) << 8) | view.GetBlue(x, y)];
     EXPECT_GT(colours.size(), 3u);
+
+    // Hidden again, the report leaves its window (the client keeps it) and
+    // the user's report stays.
+    const std::vector<std::string> hidden =
+        Client(CreateApplication() + Invoke("$0", 3, kGet) + Invoke("$1", 7, kPut, "[<false>]") +
+               Invoke("$1", 7, kGet) + Invoke("$1", 8, kGet) + Invoke("$1", 4, kGet));
+    ASSERT_EQ(hidden.size(), 6u) << ::testing::PrintToString(hidden);
+    EXPECT_EQ(hidden[3], "ok (<false>,)");
+    EXPECT_EQ(hidden[4], "ok (<int16 -1>,)");
+    EXPECT_EQ(hidden[5], "ok (<'" + P().clientReport + "'>,)");
+    ZelWxPump(200);
+    EXPECT_EQ(P().windows.Reports().FindByPath(P().clientReport), nullptr);
+    EXPECT_NE(P().windows.Reports().FindByPath(P().userReport), nullptr);
 }
 
 TEST_F(AutomationWindowsTest, ACallWhileAModalDialogIsUpIsRefusedWith24608) {
