@@ -10,6 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+stop_servers() {
+  if [ -x "$here/pg-test-server.sh" ]; then "$here/pg-test-server.sh" stop >/dev/null 2>&1 || true; fi
+  if [ -x "$here/mariadb-test-server.sh" ]; then "$here/mariadb-test-server.sh" stop >/dev/null 2>&1 || true; fi
+}
+trap stop_servers EXIT
 if [ -x "$here/pg-test-server.sh" ]; then
   if ! pg_env=$("$here/pg-test-server.sh" start); then
     echo "run-tests: the PostgreSQL test server did not start" >&2
@@ -26,11 +31,6 @@ if [ -x "$here/mariadb-test-server.sh" ]; then
   fi
   eval "$my_env"
 fi
-stop_servers() {
-  if [ -x "$here/pg-test-server.sh" ]; then "$here/pg-test-server.sh" stop >/dev/null 2>&1 || true; fi
-  if [ -x "$here/mariadb-test-server.sh" ]; then "$here/mariadb-test-server.sh" stop >/dev/null 2>&1 || true; fi
-}
-trap stop_servers EXIT
 
 mkdir -p "$BUILD_DIR/test-config"
 # The window programs take about 1.5 GB each under the sanitizers (three
