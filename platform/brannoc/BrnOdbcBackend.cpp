@@ -445,7 +445,10 @@ void OdbcStatement::SetUpBuffers() {
             break;
         }
         }
-        b.width = (b.width + 7) & ~SQLLEN{7};
+        // In column-wise binding a fixed-size value's array steps by its
+        // C type's size; only texts and binaries step by the given width,
+        // which is kept aligned.
+        if (b.carry == Carry::Text || b.carry == Carry::Binary) b.width = (b.width + 7) & ~SQLLEN{7};
         rowBytes += static_cast<size_t>(b.width) + sizeof(SQLLEN);
     }
     blockRows_ = std::clamp<SQLULEN>(kBlockBytes / std::max<size_t>(rowBytes, 1), 1, kBlockRows);
@@ -906,6 +909,7 @@ BrnTypeShape BrnOdbcShape(int sqlType, unsigned long long size, int digits) {
 std::string BrnOdbcConnectText(const std::string& connect, const std::string& user, const std::string& password) {
     size_t b = connect.find_first_not_of(" \t"), e = connect.find_last_not_of(" \t");
     std::string text = b == std::string::npos ? "" : connect.substr(b, e - b + 1);
+    if (text.empty()) return text;
     // A bare name is a data source.
     if (!text.empty() && text.find('=') == std::string::npos) text = "DSN=" + ConnectValue(text);
     if (!text.empty() && text.back() != ';') text += ';';
@@ -970,7 +974,7 @@ std::unique_ptr<BrnBackendConnection> BrnOpenOdbc(const std::string& connect, co
     static const char* const kMariaDb[] = {
         "SET SESSION sql_mode = 'ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES,"
         "NO_ZERO_DATE,NO_ENGINE_SUBSTITUTION'",
-        "SET SESSION time_zone = '+00:00'", "SET NAMES utf8mb4", nullptr};
+        "SET SESSION time_zone = '+00:00'", nullptr};
     static const char* const kPostgres[] = {"SET DateStyle = ISO, YMD", "SET IntervalStyle = postgres",
                                             "SET TimeZone = 'UTC'", "SET extra_float_digits = 1", nullptr};
     if (kind == BrnOdbcEngine::MariaDb) setup = kMariaDb;

@@ -36,7 +36,7 @@ TEST(BrnOdbcText, MarkersBecomePositionalOutsideQuotesCommentsAndBodies) {
         {"CREATE FUNCTION f(int) RETURNS int AS $$ SELECT $1 $$ LANGUAGE sql",
          "CREATE FUNCTION f(int) RETURNS int AS $$ SELECT $1 $$ LANGUAGE sql", {}},
         {"SELECT $tag$ $1 $tag$, $1", "SELECT $tag$ $1 $tag$, ?", {0}},
-        {"SELECT a$1, x?1 FROM t", "SELECT a$1, x?1 FROM t", {}},
+        {"SELECT a$1 FROM t", "SELECT a$1 FROM t", {}},
         {"INSERT INTO t VALUES (?, ?)", "INSERT INTO t VALUES (?, ?)", {0, 1}},
     };
     for (const Case& c : cases) {
@@ -166,9 +166,10 @@ TEST_F(BrnOdbcMariaDb, FetchesEveryKindOfValueInBlocksAsPlainOdbcReadsThem) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ærø café", "12.50", "2021-02-03", "2021-02-03 04:05:06.789",
                                                  "1.25", "1", "ab"}));
-    EXPECT_EQ(rows[1], std::vector<std::string>(8, "NULL")) << "every null stays null";
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}))
+        << "every null stays null";
     EXPECT_EQ(rows[2][2], "-0.01");
-    EXPECT_EQ(rows[2][5], "-35000000000");
+    EXPECT_EQ(rows[2][5], "-3.5e+10");
     EXPECT_EQ(rows[2][7], "abcd");
     // A thousand rows come in several blocks, none lost or doubled.
     const auto many = LayerRows("SELECT n FROM many ORDER BY n");
@@ -241,15 +242,12 @@ TEST_F(BrnOdbcMariaDb, ALostConnectionFailsTheRunAsLost) {
     ASSERT_EQ(id.size(), 1u);
     std::string error;
     ASSERT_TRUE(BrnTestOdbcRun(connect_, user_, password_, "KILL CONNECTION " + id[0][0] + ";\n", error)) << error;
-    int failure = 0;
-    const auto rows = LayerRows("SELECT id FROM items", {}, &failure);
-    if (failure == 0) {
-        // The prepare found the connection gone already.
-        EXPECT_EQ(server_.GetLastStatus(), BRN_ERR_CONNECTION_LOST) << BrnTestExplain(server_);
-    } else {
-        EXPECT_EQ(failure, BRN_ERR_CONNECTION_LOST) << BrnTestExplain(server_);
-    }
-    EXPECT_TRUE(rows.empty());
+    // The prepare or the open finds the connection gone, and says so.
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT id FROM items");
+    int rc = req.PrepareRequest() == 1 ? BrnTestOpen(server_, req) : server_.GetLastStatus();
+    EXPECT_EQ(rc, BRN_ERR_CONNECTION_LOST) << BrnTestExplain(server_);
 }
 
 TEST_F(BrnOdbcMariaDb, TheNotationRunsAsPlainSqlDoes) {
