@@ -8,8 +8,9 @@ namespace {
 
 struct FeatureAnswer { BYTE id; signed char sqlite; signed char postgres; signed char mariadb; };
 
-// Transaction and cursor features, then the metadata characters. MariaDB's
-// first level is the database (a catalog); it has no schemas within one.
+// Transaction and cursor features, then the metadata characters. MariaDB
+// has no schemas within a database; its lists are those of the database the
+// connection uses.
 const FeatureAnswer kFeatures[] = {
     {BRN_FEAT_TRANSACTION_OPTION_55, 0, 0, 0},
     {BRN_FEAT_NATIVE_SQL, 1, 1, 1},
@@ -24,7 +25,7 @@ const FeatureAnswer kFeatures[] = {
     {BRN_FEAT_LEVELS_SELECTABLE, 0, 1, 1},
     {BRN_FEAT_29, 0, 0, 0},
     {BRN_FEAT_CURSOR_ARGUMENT_2, 0, 0, 0},
-    {BRN_META_CATALOGS, 0, 0, 1},
+    {BRN_META_CATALOGS, 0, 0, 0},
     {BRN_META_SCHEMAS, 0, 1, 0},
     {BRN_META_SYSTEM_TABLES, 1, 1, 1},
     {BRN_META_VIEWS, 1, 1, 1},

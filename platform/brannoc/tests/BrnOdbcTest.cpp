@@ -2,6 +2,7 @@
 // MariaDB (through the MariaDB driver) and on PostgreSQL (through
 // psqlODBC) against plain ODBC on the same server. The live cases need the
 // loopback servers (scripts/mariadb-test-server.sh, pg-test-server.sh).
+#include "BrnMetaData.h"
 #include "BrnOdbc.h"
 #include "BrnSqlServer.h"
 #include "BrnTestDb.h"
@@ -274,6 +275,44 @@ TEST_F(BrnOdbcMariaDb, TheNotationRunsAsPlainSqlDoes) {
         const auto plain = PlainRows(c.plain);
         EXPECT_EQ(layer, plain) << c.notation;
     }
+}
+
+TEST_F(BrnOdbcMariaDb, MetadataListsTheDatabasesTablesColumnsAndKeys) {
+    BrnRequest tables(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlTables(server_, tables, nullptr, nullptr, "'%'", 0x3E), 0) << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, tables), BRN_OK) << BrnTestExplain(server_);
+    std::vector<std::string> names;
+    for (const auto& row : BrnTestFetchAll(server_, tables)) names.push_back(BrnTestRowTexts(tables, row)[2]);
+    EXPECT_EQ(names, (std::vector<std::string>{"items", "many", "notes"}));
+
+    BrnRequest cols(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlColumns(server_, cols, nullptr, nullptr, "items", BRN_NAMES_ONE), 0)
+        << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, cols), BRN_OK) << BrnTestExplain(server_);
+    std::vector<std::string> types;
+    for (const auto& row : BrnTestFetchAll(server_, cols)) {
+        const auto t = BrnTestRowTexts(cols, row);
+        types.push_back(t[1] + ":" + t[2] + ":" + t[5]);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{
+                         "id:" + std::to_string(BRN_TYPE_INTEGER) + ":0", "name:" + std::to_string(BRN_TYPE_VARCHAR) + ":1",
+                         "price:" + std::to_string(BRN_TYPE_DECIMAL) + ":1", "born:" + std::to_string(BRN_TYPE_DATE) + ":1",
+                         "seen:" + std::to_string(BRN_TYPE_TIMESTAMP) + ":1", "w:" + std::to_string(BRN_TYPE_DOUBLE) + ":1",
+                         "flag:" + std::to_string(BRN_TYPE_INTEGER) + ":1", "code:" + std::to_string(BRN_TYPE_CHAR) + ":1"}));
+
+    BrnRequest idx(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlIndexes(server_, idx, nullptr, nullptr, "items", BRN_NAMES_ONE), 0)
+        << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, idx), BRN_OK) << BrnTestExplain(server_);
+    const auto keys = BrnTestFetchAll(server_, idx);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(BrnTestRowTexts(idx, keys[0]), (std::vector<std::string>{"items", "PRIMARY", "0", "1", "1", "id"}));
+
+    // A name with a quote is a value, not SQL.
+    BrnRequest odd(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlColumns(server_, odd, nullptr, nullptr, "'x'' OR ''1''=''1'", BRN_NAMES_ONE), 0);
+    ASSERT_EQ(BrnTestOpen(server_, odd), BRN_OK);
+    EXPECT_TRUE(BrnTestFetchAll(server_, odd).empty());
 }
 
 TEST_F(BrnOdbcMariaDb, AFullOuterJoinIsRefusedWithItsReason) {
