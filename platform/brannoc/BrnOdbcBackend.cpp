@@ -183,6 +183,8 @@ public:
 
     // Binds the block buffers once the columns are known.
     void SetUpBuffers();
+    // Waits for an open under way on the worker to end; Poll then reports it.
+    void WaitOpen();
 
 private:
     int Bind(const std::vector<BrnValue>& values, BrnBackendError& err);
@@ -233,6 +235,13 @@ private:
 
 class OdbcConnection final : public BrnBackendConnection {
 public:
+    // The statement whose open runs on its worker: a driver serves one call
+    // of a connection at a time, so any other call waits for that open.
+    OdbcStatement* busy = nullptr;
+    void WaitIdle() {
+        if (busy) busy->WaitOpen();
+    }
+
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : env_(env), dbc_(dbc) {
         dbms_ = Info(SQL_DBMS_NAME);
         version_ = Info(SQL_DBMS_VER);
@@ -274,6 +283,7 @@ public:
     std::unique_ptr<BrnBackendStatement> Prepare(const std::string& sql, size_t paramCount,
                                                  const std::vector<BrnTypeShape>& inferredShapes,
                                                  BrnBackendError& err) override {
+        WaitIdle();
         std::vector<size_t> order;
         const std::string text = BrnOdbcPositionalMarkers(sql, order);
         for (size_t k : order)
@@ -344,6 +354,7 @@ public:
     }
 
     int Begin(int level, BrnBackendError& err) override {
+        WaitIdle();
         if (level > 0) {
             static const SQLULEN kLevels[] = {0, SQL_TXN_READ_UNCOMMITTED, SQL_TXN_READ_COMMITTED,
                                               SQL_TXN_REPEATABLE_READ, SQL_TXN_SERIALIZABLE};
@@ -367,6 +378,7 @@ public:
 
     // Runs one statement without a result (session settings).
     bool Run(const char* sql, BrnBackendError& err) {
+        WaitIdle();
         SQLHSTMT st = SQL_NULL_HSTMT;
         if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) return false;
         const SQLRETURN rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql)), SQL_NTS);
@@ -386,6 +398,7 @@ private:
     }
 
     int End(SQLSMALLINT how, BrnBackendError& err) {
+        WaitIdle();
         if (!inTransaction_) return BRN_OK;
         const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_, how);
         inTransaction_ = false;
@@ -400,6 +413,11 @@ private:
     std::string engineLabel_ = "ODBC";
     bool inTransaction_ = false;
 };
+
+void OdbcStatement::WaitOpen() {
+    if (worker_.joinable()) worker_.join();
+    if (owner_.busy == this) owner_.busy = nullptr;
+}
 
 OdbcStatement::~OdbcStatement() {
     Close();
@@ -540,10 +558,12 @@ void OdbcStatement::RunOpen() {
 
 int OdbcStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
     Close();
+    owner_.WaitIdle();
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     PrepareWake();
     done_.store(false);
     settled_ = false;
+    owner_.busy = this;
     worker_ = std::thread([this] {
         RunOpen();
         done_.store(true, std::memory_order_release);
@@ -555,7 +575,7 @@ int OdbcStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& e
 int OdbcStatement::Poll(BrnBackendError& err) {
     if (worker_.joinable()) {
         if (!done_.load(std::memory_order_acquire)) return BRN_RUNNING;
-        worker_.join();
+        WaitOpen();
     }
     if (settled_) return BRN_OK;
     settled_ = true;
@@ -749,7 +769,7 @@ int OdbcStatement::WritePieces(BrnRowWriter& w, BrnBackendError& err) {
 void OdbcStatement::Close() {
     if (worker_.joinable()) {
         if (!done_.load()) SQLCancel(st_);
-        worker_.join();
+        WaitOpen();
     }
     if (cursorOpen_) SQLCloseCursor(st_);
     else SQLFreeStmt(st_, SQL_CLOSE);
@@ -761,6 +781,7 @@ void OdbcStatement::Close() {
 
 int OdbcStatement::Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) {
     Close();
+    owner_.WaitIdle();
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     outRow.clear();
     const SQLRETURN rc = SQLExecute(st_);
