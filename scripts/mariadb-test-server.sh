@@ -5,7 +5,9 @@
 #   mariadb-test-server.sh start   creates the data folder once, starts the
 #                                  server (127.0.0.1 and a Unix socket under
 #                                  /tmp) when it is not running, makes the test
-#                                  user and database, writes a test
+#                                  user and database (the tests make
+#                                  databases zt_* and zelsample* too),
+#                                  writes a test
 #                                  odbcinst.ini (the MariaDB driver and
 #                                  psqlODBC) and odbc.ini (a data source of the
 #                                  test database), and prints `export` lines
@@ -140,6 +142,8 @@ GRANT ALL PRIVILEGES ON \`$DB\`.* TO '$USER_NAME'@'127.0.0.1';
 GRANT ALL PRIVILEGES ON \`$DB\`.* TO '$USER_NAME'@'localhost';
 GRANT ALL PRIVILEGES ON \`zt\\_%\`.* TO '$USER_NAME'@'127.0.0.1';
 GRANT ALL PRIVILEGES ON \`zt\\_%\`.* TO '$USER_NAME'@'localhost';
+GRANT ALL PRIVILEGES ON \`zelsample%\`.* TO '$USER_NAME'@'127.0.0.1';
+GRANT ALL PRIVILEGES ON \`zelsample%\`.* TO '$USER_NAME'@'localhost';
 FLUSH PRIVILEGES;
 EOF
   write_odbc_config

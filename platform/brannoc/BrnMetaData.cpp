@@ -217,6 +217,13 @@ int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char
               "WHERE ";
         if (schema && *schema) { sql += "s.TABLE_SCHEMA = ?"; values.push_back(schema); }
         else sql += "s.TABLE_SCHEMA = DATABASE()";
+        // InnoDB gives each foreign key without an index of its own one named
+        // after its column: that index says nothing of the table's keys (on
+        // the other engines it does not exist), and would make the column
+        // look like a key of its table.
+        sql += " AND NOT (s.NON_UNIQUE = 1 AND s.INDEX_NAME = s.COLUMN_NAME AND EXISTS (SELECT 1 FROM "
+               "information_schema.KEY_COLUMN_USAGE k WHERE k.TABLE_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = "
+               "s.TABLE_NAME AND k.COLUMN_NAME = s.COLUMN_NAME AND k.REFERENCED_TABLE_NAME IS NOT NULL))";
         sql += " AND " + inFor("s.TABLE_NAME") + " ORDER BY 1, 2, 4";
         values.insert(values.end(), tables.begin(), tables.end());
     } else {
