@@ -34,6 +34,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 #include <thread>
 
 namespace {
@@ -167,6 +168,8 @@ public:
     std::vector<BrnColumnDesc> columns;
     std::vector<BrnTypeShape> params;
     std::vector<Carry> carries;   // per result column
+    // The parameter each "?" stands for.
+    const std::vector<size_t>& Markers() const { return order_; }
     bool piecewise = false;       // a long column: one row at a time, SQLGetData
 
     const std::vector<BrnColumnDesc>& Columns() const override { return columns; }
@@ -322,8 +325,20 @@ public:
             c.name = reinterpret_cast<char*>(name);
             c.qualifiedName = c.name;
             c.shape = BrnOdbcShape(type, size, digits);
+            // psqlODBC describes an interval as a text; its type name tells.
+            char typeName[64] = {0};
+            SQLSMALLINT typeNameLen = 0;
+            if (Ok(SQLColAttribute(st, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, typeName, sizeof typeName,
+                                   &typeNameLen, nullptr)) &&
+                strcasecmp(typeName, "interval") == 0)
+                c.shape = BrnShapeOf(BRN_TYPE_INTERVAL);
             const size_t k = static_cast<size_t>(i - 1);
             if (c.shape.sqlType == BRN_TYPE_NONE && inferredShapes.size() == static_cast<size_t>(n))
+                c.shape = inferredShapes[k];
+            // psqlODBC describes a computed interval as a plain text before
+            // it runs: the statement's own type of the column stands.
+            if (c.shape.sqlType == BRN_TYPE_VARCHAR && inferredShapes.size() == static_cast<size_t>(n) &&
+                inferredShapes[k].sqlType == BRN_TYPE_INTERVAL)
                 c.shape = inferredShapes[k];
             if (c.shape.sqlType == BRN_TYPE_NONE) c.shape = BrnShapeOf(BRN_TYPE_VARCHAR);
             // As on the other engines, nullability is the statement's: an
@@ -337,6 +352,24 @@ public:
             stmt->columns.push_back(std::move(c));
         }
         stmt->params.assign(paramCount, BrnShapeOf(BRN_TYPE_VARCHAR, 254));
+        // The type each parameter is compared with, where the driver can
+        // tell it (a marker used twice: its first place).
+        std::vector<bool> described(paramCount, false);
+        const std::vector<size_t>& markers = stmt->Markers();
+        for (size_t m = 0; m < markers.size(); ++m) {
+            const size_t k = markers[m];
+            if (described[k]) continue;
+            SQLSMALLINT type = 0, digits = 0, nullable = 0;
+            SQLULEN size = 0;
+            if (!Ok(SQLDescribeParam(st, static_cast<SQLUSMALLINT>(m + 1), &type, &size, &digits, &nullable))) {
+                SQLFreeStmt(st, SQL_CLOSE);   // the driver cannot tell: texts, as before
+                break;
+            }
+            described[k] = true;
+            BrnTypeShape shape = BrnOdbcShape(type, size, digits);
+            if (shape.sqlType == BRN_TYPE_BLOB || shape.sqlType == BRN_TYPE_NONE) shape = BrnShapeOf(BRN_TYPE_VARCHAR, 254);
+            stmt->params[k] = shape;
+        }
         stmt->SetUpBuffers();
         return stmt;
     }
