@@ -37,7 +37,7 @@ public:
             return false;
         }
         std::error_code ec;
-        if (!database.IsPostgres() && !std::filesystem::is_regular_file(database.physical, ec)) {
+        if (database.IsFile() && !std::filesystem::is_regular_file(database.physical, ec)) {
             why = "there is no database file at " + database.physical;
             return false;
         }

@@ -2,11 +2,14 @@
 
 #include "BrnSampleData.h"
 #include "BrnTypes.h"
+#include "SampleOdbc.h"
 #include "SampleQuery.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 #include <libpq-fe.h>
+
+#include <strings.h>
 
 #include <cctype>
 #include <filesystem>
@@ -190,7 +193,104 @@ bool LoadSampleIntoPostgres(const SampleDatabase& database, const std::string& s
     return true;
 }
 
+bool OdbcSampleDatabase(const std::string& text, const std::string& name, SampleDatabase& out, std::string& why) {
+    out = SampleDatabase();
+    if (!IsPlainSchemaName(name)) {
+        why = "the database name \"" + name + "\" is not a lower-case name of letters, digits and _";
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> attributes;
+    if (!SampleOdbcSplit(text, attributes) || attributes.empty()) {
+        // The text may hold a password: it is not quoted.
+        why = "the ODBC connection string cannot be read";
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> kept, job;
+    auto is = [](const std::string& key, const char* name) { return strcasecmp(key.c_str(), name) == 0; };
+    for (const auto& attribute : attributes) {
+        if (is(attribute.first, "PWD") || is(attribute.first, "PASSWORD")) {
+            out.password = attribute.second;
+            continue;
+        }
+        kept.push_back(attribute);
+        if (!is(attribute.first, "DATABASE") && !is(attribute.first, "DB")) job.push_back(attribute);
+    }
+    job.emplace_back("Database", name);
+    out.code = "OD";
+    out.schema = name;
+    out.adminPhysical = SampleOdbcJoin(kept);
+    out.physical = SampleOdbcJoin(job);
+    out.shown = "odbc:" + out.adminPhysical + " database " + name;
+    return true;
+}
+
+bool LoadSampleIntoOdbc(const SampleDatabase& database, const std::string& sqliteScript, std::string& why) {
+    std::string dbms;
+    if (!SampleOdbcDbmsName(database.adminPhysical, database.password, dbms, why)) return false;
+    std::string lower;
+    for (const char c : dbms) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("mariadb") == std::string::npos && lower.find("mysql") == std::string::npos) {
+        why = "the job loads its sample only into MariaDB or MySQL through ODBC, and the data source is " + dbms;
+        return false;
+    }
+    std::vector<std::vector<std::string>> found;
+    if (!SampleOdbcRows(database.adminPhysical, database.password,
+                        "SELECT SCHEMA_COMMENT FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '" +
+                            database.schema + "'",
+                        found, why))
+        return false;
+    if (!found.empty() && found[0][0] != kSchemaMark) {
+        why = "the database " + database.schema +
+              " exists and is not the sample of an earlier run: choose another (--schema)";
+        return false;
+    }
+    // The name is a plain name (checked above).
+    if (!SampleOdbcRun(database.adminPhysical, database.password,
+                       {"DROP DATABASE IF EXISTS " + database.schema,
+                        "CREATE DATABASE " + database.schema + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin COMMENT '" +
+                            kSchemaMark + "'"},
+                       false, why)) {
+        why = "the database of the sample could not be made: " + why;
+        return false;
+    }
+    // The script's statements one by one, in the session mode the database
+    // layer reads them in.
+    std::vector<std::string> statements{
+        "SET SESSION sql_mode = 'ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES'"};
+    const std::string script = BrnSampleForMariaDb(sqliteScript);
+    size_t start = 0;
+    while (start < script.size()) {
+        size_t end = script.find(";\n", start);
+        if (end == std::string::npos) end = script.size();
+        std::string body;
+        const std::string part = script.substr(start, end - start);
+        start = end + 1;
+        size_t i = 0;
+        while (i < part.size()) {
+            const size_t e = part.find('\n', i);
+            const std::string line = part.substr(i, e == std::string::npos ? std::string::npos : e - i);
+            i = e == std::string::npos ? part.size() : e + 1;
+            const size_t b = line.find_first_not_of(" \t\r");
+            if (b == std::string::npos || line.compare(b, 2, "--") == 0) continue;
+            body += line + "\n";
+        }
+        if (body.find_first_not_of(" \t\r\n;") != std::string::npos) statements.push_back(body);
+    }
+    if (!SampleOdbcRun(database.physical, database.password, statements, true, why)) {
+        why = "the sample could not be loaded: " + why;
+        return false;
+    }
+    return true;
+}
+
 bool PlainRevenueRows(const SampleDatabase& database, int nYear, SampleTable& table, std::string& why) {
+    if (database.IsOdbc()) {
+        table = SampleTable();
+        std::vector<std::vector<std::string>> rows;
+        if (!SampleOdbcRows(database.physical, database.password, PlainRevenueSql(nYear), rows, why)) return false;
+        table.rows = std::move(rows);
+        return true;
+    }
     if (!database.IsPostgres()) return PlainRevenueRows(database.physical, nYear, table, why);
     table = SampleTable();
     PgConnection connection = Connect(database, why);

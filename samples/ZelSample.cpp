@@ -1,5 +1,6 @@
 // zelsample [--answer TEXT] DATABASE OUTPUT-FOLDER
 // zelsample [--answer TEXT] --database URI [--schema NAME] [--orders N] SCRIPT OUTPUT-FOLDER
+// zelsample [--answer TEXT] --database odbc:CONNECTION [--schema NAME] [--orders N] SCRIPT OUTPUT-FOLDER
 //
 // The main job, on the SQLite file DATABASE or, with --database, on the
 // PostgreSQL database of a libpq connection URI, into which it first loads
@@ -88,7 +89,11 @@ int main(int argc, char** argv) {
         "With --database, the job runs on the PostgreSQL database of the libpq connection\n"
         "URI instead: it loads the sample script SCRIPT (with N further generated orders)\n"
         "into the schema NAME (default zelsample; one left by an earlier run is replaced).\n"
-        "The password comes from the URI, PGPASSWORD or ~/.pgpass; it is never printed.");
+        "The password comes from the URI, PGPASSWORD or ~/.pgpass; it is never printed.\n"
+        "With --database odbc:CONNECTION (an ODBC connection string such as\n"
+        "odbc:DSN=sales;UID=ann;PWD=secret or odbc:Driver=MariaDB Unicode;Server=...),\n"
+        "the job runs on MariaDB or MySQL through its ODBC driver, the sample loaded into\n"
+        "the database NAME (default zelsample; one left by an earlier run is replaced).");
     line.AddValueOption("--answer", &answer, &bAnswered);
     line.AddValueOption("--database", &uri);
     line.AddValueOption("--schema", &schema);
@@ -108,7 +113,11 @@ int main(int argc, char** argv) {
         database = SqliteSampleDatabase(line.Operands()[0]);
     } else {
         std::string why;
-        if (!PostgresSampleDatabase(uri, schema, database, why)) return line.Refuse(why);
+        if (uri.rfind("odbc:", 0) == 0) {
+            if (!OdbcSampleDatabase(uri.substr(5), schema, database, why)) return line.Refuse(why);
+        } else if (!PostgresSampleDatabase(uri, schema, database, why)) {
+            return line.Refuse(why);
+        }
         std::ifstream in(line.Operands()[0]);
         std::stringstream text;
         text << in.rdbuf();
@@ -135,9 +144,15 @@ int main(int argc, char** argv) {
     } else if (database.IsPostgres() && !LoadSampleIntoPostgres(database, script, why)) {
         SampleStepError("Loading the sample into PostgreSQL", why);
         RecordSampleOutputs(folder, kept);
+    } else if (database.IsOdbc() && !LoadSampleIntoOdbc(database, script, why)) {
+        SampleStepError("Loading the sample through ODBC", why);
+        RecordSampleOutputs(folder, kept);
     } else {
         if (database.IsPostgres())
             std::cout << "Sample database: " << database.shown << "\n  Loaded the sample into the schema "
+                      << database.schema << "\n";
+        if (database.IsOdbc())
+            std::cout << "Sample database: " << database.shown << "\n  Loaded the sample into the database "
                       << database.schema << "\n";
         // The services, once, before anything else runs: the product's own.
         InstallApplicationServices();

@@ -15,6 +15,7 @@ RUN_PACKAGES=(
   libgsf-1-dev          # compound files (structured storage)
   libsqlite3-dev        # embedded database backend
   libpq-dev             # PostgreSQL backend (zelsample --database)
+  unixodbc-dev          # ODBC backend: any engine with an ODBC driver (zelsample --database odbc:...)
   libsodium-dev         # secrets: password hashes, encrypted logon values
   libcairo2-dev libpango1.0-dev libfontconfig-dev  # device contexts and fonts
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
@@ -38,6 +39,8 @@ TEST_PACKAGES=(
   clang                 # the second compiler of CI and the fuzzers
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql            # the PostgreSQL test server
+  mariadb-server mariadb-client  # the MariaDB test server of the ODBC road
+  odbc-mariadb odbc-postgresql   # the ODBC drivers the tests register in their own odbcinst.ini
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write

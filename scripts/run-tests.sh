@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs every CTest test. Starts the loopback PostgreSQL test server first when
-# the helper script exists, and stops it again afterwards.
+# Runs every CTest test. Starts the loopback PostgreSQL and MariaDB test
+# servers first when their helper scripts exist, and stops them afterwards.
 set -euo pipefail
 BUILD_DIR=${1:-build}
 JOBS=${2:-$(nproc)}
@@ -10,13 +10,26 @@ here=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+stop_servers() {
+  if [ -x "$here/pg-test-server.sh" ]; then "$here/pg-test-server.sh" stop >/dev/null 2>&1 || true; fi
+  if [ -x "$here/mariadb-test-server.sh" ]; then "$here/mariadb-test-server.sh" stop >/dev/null 2>&1 || true; fi
+}
+trap stop_servers EXIT
 if [ -x "$here/pg-test-server.sh" ]; then
   if ! pg_env=$("$here/pg-test-server.sh" start); then
     echo "run-tests: the PostgreSQL test server did not start" >&2
     exit 1
   fi
   eval "$pg_env"
-  trap '"$here/pg-test-server.sh" stop >/dev/null 2>&1 || true' EXIT
+fi
+# The MariaDB server of the ODBC road's tests, with the test odbcinst.ini
+# and odbc.ini its script writes (ODBCSYSINI, ODBCINI).
+if [ -x "$here/mariadb-test-server.sh" ]; then
+  if ! my_env=$("$here/mariadb-test-server.sh" start); then
+    echo "run-tests: the MariaDB test server did not start" >&2
+    exit 1
+  fi
+  eval "$my_env"
 fi
 
 mkdir -p "$BUILD_DIR/test-config"

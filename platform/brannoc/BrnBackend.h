@@ -1,5 +1,6 @@
 // The engines behind the layer. BrnSqlServer and BrnRequest speak only to
-// these two interfaces; one implementation per engine (SQLite, PostgreSQL).
+// these two interfaces; one implementation per engine (SQLite, PostgreSQL,
+// ODBC).
 #pragma once
 
 #include "BrnRowLayout.h"
@@ -116,6 +117,9 @@ public:
     virtual void SetRowSpill(BrnRowSpillFactory factory) { (void)factory; }
     virtual bool InTransaction() const = 0;
     virtual std::string ServerVersion() const = 0;
+    // The engine's own name (ODBC's SQL_DBMS_NAME); empty where the engine
+    // is fixed by the database code.
+    virtual std::string DbmsName() const { return ""; }
 };
 
 // Connection parameters of the PostgreSQL engine, as keyword/value pairs
@@ -127,6 +131,10 @@ struct BrnPgParams {
 
 std::unique_ptr<BrnBackendConnection> BrnOpenSqlite(const std::string& path, BrnBackendError& err);
 std::unique_ptr<BrnBackendConnection> BrnOpenPostgres(const BrnPgParams& params, BrnBackendError& err);
+// An ODBC data source ("DSN=name", a bare name) or driver connection string;
+// user and password of the logon go in as UID and PWD.
+std::unique_ptr<BrnBackendConnection> BrnOpenOdbc(const std::string& connect, const std::string& user,
+                                                  const std::string& password, BrnBackendError& err);
 // Reads a libpq connection text ("host=... dbname=..." or a URI) into pairs.
 bool BrnParsePgConnectText(const std::string& text, BrnPgParams& out, std::string& error);
 // The shape of a PostgreSQL type (pg_type oid and type modifier).

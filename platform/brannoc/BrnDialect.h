@@ -7,7 +7,10 @@
 #include <string>
 #include <string_view>
 
-enum class BrnEngine { Sqlite, Postgres };
+// The engine whose SQL the translation writes. Behind an ODBC data source
+// ("OD") the engine is told by the driver: PostgreSQL, MariaDB/MySQL, or
+// another whose notation is not translated (Odbc).
+enum class BrnEngine { Sqlite, Postgres, MariaDb, Odbc };
 
 enum class BrnKeyword {
     IdentifierQuote,   // "
@@ -24,15 +27,20 @@ enum class BrnKeyword {
 struct BrnDialect {
     const char* code;
     BrnEngine engine;
+    bool viaOdbc = false;   // reached through an ODBC driver
 
     // The answer to one feature id (BrnTypes.h); 0 for ids not offered.
     signed char Feature(BYTE id) const;
     const char* Keyword(BrnKeyword k) const;
 };
 
-// Codes: "SL" (SQLite file), "QS" (local data, on the embedded engine) and
-// "PG" (PostgreSQL). Null for any other code.
+// Codes: "SL" (SQLite file), "QS" (local data, on the embedded engine),
+// "PG" (PostgreSQL) and "OD" (an ODBC data source, its engine not yet
+// known). Null for any other code.
 const BrnDialect* BrnFindDialect(std::string_view code);
+// The "OD" dialect of the engine an ODBC driver names (SQL_DBMS_NAME):
+// PostgreSQL, MariaDB or MySQL, or the untranslated one for the rest.
+const BrnDialect* BrnFindOdbcDialect(const std::string& dbmsName);
 
 // An identifier in double quotes with inner quotes doubled.
 std::string BrnQuoteIdentifier(std::string_view name);

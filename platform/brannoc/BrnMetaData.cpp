@@ -1,5 +1,6 @@
 #include "BrnMetaData.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace {
@@ -42,6 +43,25 @@ BrnValue PgTypeCode(const BrnValue& v) {
 
 bool IsPg(BrnSqlServer& server) {
     return server.GetDialect() && server.GetDialect()->engine == BrnEngine::Postgres;
+}
+
+bool IsMariaDb(BrnSqlServer& server) {
+    return server.GetDialect() && server.GetDialect()->engine == BrnEngine::MariaDb;
+}
+
+// MariaDB's column type ("int(11)", "tinyint(1)", "decimal(9,2)",
+// "datetime(3)") as the layer's code: a one-digit tinyint is a boolean, the
+// display width of the other integers means nothing.
+BrnValue MariaDbTypeCode(const BrnValue& v) {
+    if (v.kind != BrnValue::Text) return BrnValue::MakeNull();
+    std::string t = v.s;
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (t.rfind("tinyint(1)", 0) == 0) return BrnValue::MakeInt(BRN_TYPE_INTEGER);
+    const size_t paren = t.find('(');
+    const std::string base = t.substr(0, paren);
+    if (base.size() >= 3 && base.compare(base.size() - 3, 3, "int") == 0) t = base;
+    if (base == "datetime") t = "timestamp";
+    return BrnValue::MakeInt(BrnShapeOfDeclaredType(t).sqlType);
 }
 
 }  // namespace
@@ -104,6 +124,19 @@ int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*
         if (!system) sql += " AND n.nspname NOT IN ('pg_catalog','information_schema') AND n.nspname NOT LIKE 'pg\\_%' ESCAPE '\\'";
         if (schema && *schema) { sql += " AND n.nspname = ?"; values.push_back(schema); }
         sql += " AND " + LikeAny("c.relname", patterns.size()) + " ORDER BY 2, 3";
+    } else if (IsMariaDb(server)) {
+        // The tables of the database the connection uses.
+        std::string kinds;
+        if (tables) kinds += "'BASE TABLE'";
+        if (views) kinds += std::string(kinds.empty() ? "" : ",") + "'VIEW'";
+        if (system && tables) kinds += std::string(kinds.empty() ? "" : ",") + "'SYSTEM VIEW'";
+        sql = "SELECT CAST(NULL AS CHAR(1)) AS CATALOG_NAME, CAST(NULL AS CHAR(1)) AS SCHEMA_NAME, "
+              "t.TABLE_NAME AS TABLE_NAME, CASE WHEN t.TABLE_TYPE = 'VIEW' THEN 2 WHEN t.TABLE_TYPE = 'SYSTEM VIEW' "
+              "THEN 3 ELSE 1 END AS TABLE_TYPE FROM information_schema.TABLES t WHERE t.TABLE_TYPE IN (" +
+              (kinds.empty() ? std::string("''") : kinds) + ")";
+        if (schema && *schema) { sql += " AND t.TABLE_SCHEMA = ?"; values.push_back(schema); }
+        else sql += " AND t.TABLE_SCHEMA = DATABASE()";
+        sql += " AND " + LikeAny("t.TABLE_NAME", patterns.size()) + " ORDER BY 3";
     } else {
         std::string kinds;
         if (tables) kinds += "'table'";
@@ -140,6 +173,13 @@ int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char
         else sql += " AND pg_table_is_visible(c.oid)";
         sql += " AND " + inFor("c.relname") + " ORDER BY 1, 5";
         transforms[2] = PgTypeCode;
+    } else if (IsMariaDb(server)) {
+        sql = "SELECT c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_TYPE, c.COLUMN_TYPE, c.ORDINAL_POSITION, "
+              "CASE WHEN c.IS_NULLABLE = 'YES' THEN 1 ELSE 0 END FROM information_schema.COLUMNS c WHERE ";
+        if (schema && *schema) { sql += "c.TABLE_SCHEMA = ?"; values.push_back(schema); }
+        else sql += "c.TABLE_SCHEMA = DATABASE()";
+        sql += " AND " + inFor("c.TABLE_NAME") + " ORDER BY 1, 5";
+        transforms[2] = MariaDbTypeCode;
     } else {
         sql = "SELECT m.name, p.name, p.type, p.type, p.cid + 1, CASE p.\"notnull\" WHEN 0 THEN 1 ELSE 0 END "
               "FROM sqlite_schema m JOIN pragma_table_info(m.name) p WHERE m.type IN ('table','view') AND " +
@@ -170,6 +210,21 @@ int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char
         if (schema && *schema) { sql += " AND n.nspname = ?"; values.push_back(schema); }
         else sql += " AND pg_table_is_visible(t.oid)";
         sql += " AND " + inFor("t.relname") + " ORDER BY 1, 2, 4";
+        values.insert(values.end(), tables.begin(), tables.end());
+    } else if (IsMariaDb(server)) {
+        sql = "SELECT s.TABLE_NAME, s.INDEX_NAME, s.NON_UNIQUE, s.SEQ_IN_INDEX, "
+              "CASE WHEN s.INDEX_NAME = 'PRIMARY' THEN 1 ELSE 0 END, s.COLUMN_NAME FROM information_schema.STATISTICS s "
+              "WHERE ";
+        if (schema && *schema) { sql += "s.TABLE_SCHEMA = ?"; values.push_back(schema); }
+        else sql += "s.TABLE_SCHEMA = DATABASE()";
+        // InnoDB gives each foreign key without an index of its own one named
+        // after its column: that index says nothing of the table's keys (on
+        // the other engines it does not exist), and would make the column
+        // look like a key of its table.
+        sql += " AND NOT (s.NON_UNIQUE = 1 AND s.INDEX_NAME = s.COLUMN_NAME AND EXISTS (SELECT 1 FROM "
+               "information_schema.KEY_COLUMN_USAGE k WHERE k.TABLE_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = "
+               "s.TABLE_NAME AND k.COLUMN_NAME = s.COLUMN_NAME AND k.REFERENCED_TABLE_NAME IS NOT NULL))";
+        sql += " AND " + inFor("s.TABLE_NAME") + " ORDER BY 1, 2, 4";
         values.insert(values.end(), tables.begin(), tables.end());
     } else {
         sql = "SELECT m.name, il.name, CASE il.\"unique\" WHEN 0 THEN 1 ELSE 0 END, ii.seqno + 1, "

@@ -78,3 +78,9 @@ std::string BrnSampleForPostgres(const std::string& sqliteScript) {
     std::string s = std::regex_replace(sqliteScript, std::regex("\\bBLOB\\b"), "BYTEA");
     return std::regex_replace(s, std::regex("X'([0-9A-Fa-f]*)'"), "'\\x$1'::bytea");
 }
+
+std::string BrnSampleForMariaDb(const std::string& sqliteScript) {
+    std::string s = std::regex_replace(sqliteScript, std::regex("\\bBLOB\\b"), "LONGBLOB");
+    s = std::regex_replace(s, std::regex("\\bTIMESTAMP\\b"), "DATETIME(3)");
+    return std::regex_replace(s, std::regex("\\bINTERVAL\\b"), "VARCHAR(40)");
+}

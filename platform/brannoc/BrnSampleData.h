@@ -12,3 +12,8 @@ std::string BrnSampleGrowthSql(long orders);
 // The script rewritten for PostgreSQL: BLOB columns become BYTEA and the
 // hex literals X'..' become bytea literals.
 std::string BrnSampleForPostgres(const std::string& sqliteScript);
+// The SQLite sample script for MariaDB (a session with ANSI quotes): large
+// values in LONGBLOB, timestamps as DATETIME (MariaDB's TIMESTAMP follows
+// the session's time zone and updates itself), and intervals, which MariaDB
+// does not store, as their text.
+std::string BrnSampleForMariaDb(const std::string& sqliteScript);

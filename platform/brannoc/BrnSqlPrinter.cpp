@@ -129,7 +129,10 @@ void BrnSqlPrinter::Table(const BrnSqlTableRef& t, std::string& out) {
         Table(*t.left, out);
         if (t.joinType == "LEFT") out += " LEFT OUTER JOIN ";
         else if (t.joinType == "RIGHT") out += " RIGHT OUTER JOIN ";
-        else if (t.joinType == "FULL") out += " FULL OUTER JOIN ";
+        else if (t.joinType == "FULL") {
+            if (!OffersFullJoin()) Fail(t.pos, "a full outer join is not offered by this database");
+            out += " FULL OUTER JOIN ";
+        }
         else if (t.joinType == "CROSS") out += " CROSS JOIN ";
         else out += " JOIN ";
         Table(*t.right, out);
@@ -318,7 +321,7 @@ void BrnSqlPrinter::Expr(const BrnSqlExpr& e, std::string& out, int parentPrec) 
     case BrnSqlKind::Cast:
         out += "CAST(";
         Expr(*e.args[0], out);
-        out += " AS " + e.word + ")";
+        out += " AS " + CastType(e.word) + ")";
         break;
     case BrnSqlKind::Call: Call(e, out); break;
     case BrnSqlKind::ProgAggr: Fail(e.pos, "a program-computed aggregate cannot stand here");
@@ -377,7 +380,14 @@ void BrnSqlPrinter::Call(const BrnSqlExpr& e, std::string& out) {
 
 std::unique_ptr<BrnSqlPrinter> BrnSqlMakeSqlitePrinter();
 std::unique_ptr<BrnSqlPrinter> BrnSqlMakePgPrinter();
+std::unique_ptr<BrnSqlPrinter> BrnSqlMakeMariaDbPrinter();
 
 std::unique_ptr<BrnSqlPrinter> BrnSqlMakePrinter(BrnEngine engine) {
-    return engine == BrnEngine::Postgres ? BrnSqlMakePgPrinter() : BrnSqlMakeSqlitePrinter();
+    switch (engine) {
+    case BrnEngine::Sqlite: return BrnSqlMakeSqlitePrinter();
+    case BrnEngine::Postgres: return BrnSqlMakePgPrinter();
+    case BrnEngine::MariaDb: return BrnSqlMakeMariaDbPrinter();
+    case BrnEngine::Odbc: break;
+    }
+    return nullptr;
 }

@@ -70,6 +70,9 @@ protected:
     // The engine's name of an aggregate of the notation ("STDDEV").
     virtual std::string AggregateName(const std::string& written) = 0;
     virtual void Limit(const BrnSqlQuery& q, std::string& out) = 0;
+    // The engine's name of a type written in a CAST.
+    virtual std::string CastType(const std::string& written) { return written; }
+    virtual bool OffersFullJoin() const { return true; }
 
     // The text of argument k of a call.
     std::string Arg(const BrnSqlExpr& e, size_t k) { return Text(*e.args.at(k)); }
@@ -77,4 +80,5 @@ protected:
     std::set<BrnSqlFn> sessionFunctions_;
 };
 
+// Null for an engine whose notation is not translated.
 std::unique_ptr<BrnSqlPrinter> BrnSqlMakePrinter(BrnEngine engine);

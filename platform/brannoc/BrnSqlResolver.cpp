@@ -418,7 +418,8 @@ private:
 }  // namespace
 
 bool BrnSqlNameMatches(const BrnSqlName& ref, const BrnSqlName& column, BrnEngine engine) {
-    if (engine == BrnEngine::Sqlite) return Lower(ref.text) == Lower(column.text);
+    // SQLite and MariaDB tell column names apart without regard to case.
+    if (engine == BrnEngine::Sqlite || engine == BrnEngine::MariaDb) return Lower(ref.text) == Lower(column.text);
     const std::string a = ref.quoted ? ref.text : Lower(ref.text);
     const std::string b = column.quoted ? column.text : Lower(column.text);
     return a == b;

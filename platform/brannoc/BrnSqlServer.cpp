@@ -86,6 +86,11 @@ int BrnSqlServer::AttachDirect(const char* name, const char* connect, const char
     if (dialect->engine == BrnEngine::Sqlite) {
         size_t b = physical.find_first_not_of(" \t"), e = physical.find_last_not_of(" \t");
         conn = BrnOpenSqlite(b == std::string::npos ? "" : physical.substr(b, e - b + 1), err);
+    } else if (dialect->viaOdbc) {
+        // A data source name or a driver connection string; the engine
+        // behind the driver decides the notation.
+        conn = BrnOpenOdbc(physical, user ? user : "", password ? password : "", err);
+        if (conn) dialect = BrnFindOdbcDialect(conn->DbmsName());
     } else {
         BrnPgParams params;
         std::string perr;

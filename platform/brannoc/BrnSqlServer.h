@@ -45,7 +45,8 @@ public:
 
     // Attaches a database. connect: "host!physical" or "physical"; for SQLite
     // the physical part is the database file (empty: the in-memory local-data
-    // engine), for PostgreSQL a libpq connection text. user and password
+    // engine), for PostgreSQL a libpq connection text, for ODBC ("OD") a data
+    // source name or a driver connection string. user and password
     // (may be null) go to the engine as separate parameters and are never
     // written anywhere. Negative fails: -93 login refused, -91 server not
     // reachable, -18 no such database, -69 unknown code, -54 not initialised.

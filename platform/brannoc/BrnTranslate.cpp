@@ -100,8 +100,11 @@ bool RewriteTypedLiteral(const BrnDialect& dialect, std::string_view text, size_
     std::string value = Unquote(quoted);
     used = k + n;
     const bool pg = dialect.engine == BrnEngine::Postgres;
+    // MariaDB reads typed date literals; its intervals are no values, so a
+    // plain interval is written as days, as on SQLite.
+    const bool typedDates = pg || dialect.engine == BrnEngine::MariaDb;
     if (!interval) {
-        if (pg) sql += word + " " + std::string(quoted);
+        if (typedDates) sql += word + " " + std::string(quoted);
         else sql += std::string(quoted);
         return true;
     }
@@ -279,6 +282,12 @@ bool TranslateQuery(const BrnDialect& dialect, const std::vector<BrnSqlToken>& t
         return false;
     }
     auto printer = BrnSqlMakePrinter(dialect.engine);
+    if (!printer) {
+        out.unsupported = true;
+        error = "the notation is not translated for the engine behind this ODBC data source; "
+                "write the statement in braces in the engine's own SQL";
+        return false;
+    }
     if (!printer->Print(query, out.sql, err)) {
         error = err.Describe();
         return false;

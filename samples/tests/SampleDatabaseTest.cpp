@@ -62,3 +62,27 @@ TEST(SampleDatabaseTest, AUriOrSchemaItCannotUseIsRefusedWithoutQuotingTheUri) {
 }
 
 }  // namespace
+
+namespace {
+
+// An ODBC connection string: its password leaves the connection text and
+// the shown name, the sample goes into the database of the job's name, and
+// braced values keep their semicolons.
+TEST(SampleDatabaseTest, AnOdbcConnectionsPasswordStaysOutAndTheSampleGetsItsOwnDatabase) {
+    SampleDatabase database;
+    std::string why;
+    ASSERT_TRUE(OdbcSampleDatabase("DSN=sales;UID=ann;PWD={s;3cr}}t};Database=prod", "zelsample", database, why)) << why;
+    EXPECT_EQ(database.code, "OD");
+    EXPECT_EQ(database.password, "s;3cr}t");
+    EXPECT_EQ(database.physical, "DSN=sales;UID=ann;Database=zelsample;");
+    EXPECT_EQ(database.adminPhysical, "DSN=sales;UID=ann;Database=prod;");
+    EXPECT_EQ(database.shown.find("3cr"), std::string::npos) << database.shown;
+    EXPECT_EQ(database.DefinitionName(), "Sample ODBC zelsample");
+    EXPECT_EQ(database.Security(), "^?");
+    EXPECT_FALSE(OdbcSampleDatabase("DSN=sales;PWD={open", "zelsample", database, why));
+    EXPECT_EQ(why.find("open"), std::string::npos) << why;
+    EXPECT_FALSE(OdbcSampleDatabase("DSN=sales", "x; drop database y", database, why));
+    EXPECT_NE(why.find("is not a lower-case name"), std::string::npos) << why;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
+#include "platform/brannoc/tests/BrnTestOdbc.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,34 @@ std::vector<std::string> HtmlCells(const std::string& folder) {
     return cells;
 }
 
+// Every output of a run on a database server holds the rows of the run on
+// the SQLite file (numbers by value: the engines sum in binary or in
+// decimal). bNoReader: python3-openpyxl is missing, the spreadsheets were
+// not compared.
+void ExpectTheSameOutputs(const std::string& sqlite, const std::string& postgres, bool& bNoReader) {
+    // The same rows, output by output (numbers by value: the engines sum in
+    // binary or in decimal).
+    std::string why;
+    const Rows csv = CsvRows(sqlite + "/" + SAMPLE_REPORT_CSV);
+    ASSERT_EQ(csv.size(), 17u);  // the heading and the 16 rows
+    EXPECT_TRUE(SameRows(CsvRows(postgres + "/" + SAMPLE_REPORT_CSV), csv, why)) << why;
+    EXPECT_TRUE(SameRows(CsvRows(postgres + "/" + SAMPLE_QUERY_FILE), CsvRows(sqlite + "/" + SAMPLE_QUERY_FILE), why))
+        << why;
+    const std::string pdf = PdfText(sqlite + "/" + SAMPLE_REPORT_PDF);
+    EXPECT_NE(pdf.find("Grand total"), std::string::npos) << pdf;
+    EXPECT_EQ(PdfText(postgres + "/" + SAMPLE_REPORT_PDF), pdf);
+    const std::vector<std::string> cells = HtmlCells(sqlite + "/" + SAMPLE_REPORT_HTML_FOLDER);
+    EXPECT_GT(cells.size(), 16u * 4u);
+    EXPECT_EQ(HtmlCells(postgres + "/" + SAMPLE_REPORT_HTML_FOLDER), cells);
+    bNoReader = false;
+    const Rows sheet = XlsxRows(sqlite + "/" + SAMPLE_REPORT_XLSX, bNoReader);
+    if (!bNoReader) {
+        EXPECT_EQ(sheet.size(), 17u);
+        EXPECT_TRUE(SameRows(XlsxRows(postgres + "/" + SAMPLE_REPORT_XLSX, bNoReader), sheet, why)) << why;
+    }
+
+}
+
 class SampleJobOnEnginesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -176,26 +205,8 @@ TEST_F(SampleJobOnEnginesTest, EveryOutputHoldsTheSameRowsOnPostgreSqlAsOnSqlite
               std::string::npos)
         << onPostgres.out;
 
-    // The same rows, output by output (numbers by value: the engines sum in
-    // binary or in decimal).
-    std::string why;
-    const Rows csv = CsvRows(sqlite + "/" + SAMPLE_REPORT_CSV);
-    ASSERT_EQ(csv.size(), 17u);  // the heading and the 16 rows
-    EXPECT_TRUE(SameRows(CsvRows(postgres + "/" + SAMPLE_REPORT_CSV), csv, why)) << why;
-    EXPECT_TRUE(SameRows(CsvRows(postgres + "/" + SAMPLE_QUERY_FILE), CsvRows(sqlite + "/" + SAMPLE_QUERY_FILE), why))
-        << why;
-    const std::string pdf = PdfText(sqlite + "/" + SAMPLE_REPORT_PDF);
-    EXPECT_NE(pdf.find("Grand total"), std::string::npos) << pdf;
-    EXPECT_EQ(PdfText(postgres + "/" + SAMPLE_REPORT_PDF), pdf);
-    const std::vector<std::string> cells = HtmlCells(sqlite + "/" + SAMPLE_REPORT_HTML_FOLDER);
-    EXPECT_GT(cells.size(), 16u * 4u);
-    EXPECT_EQ(HtmlCells(postgres + "/" + SAMPLE_REPORT_HTML_FOLDER), cells);
     bool bNoReader = false;
-    const Rows sheet = XlsxRows(sqlite + "/" + SAMPLE_REPORT_XLSX, bNoReader);
-    if (!bNoReader) {
-        EXPECT_EQ(sheet.size(), 17u);
-        EXPECT_TRUE(SameRows(XlsxRows(postgres + "/" + SAMPLE_REPORT_XLSX, bNoReader), sheet, why)) << why;
-    }
+    ExpectTheSameOutputs(sqlite, postgres, bNoReader);
 
     // The URI's password: neither printed nor kept in a file.
     if (!password.empty()) {
@@ -204,6 +215,44 @@ TEST_F(SampleJobOnEnginesTest, EveryOutputHoldsTheSameRowsOnPostgreSqlAsOnSqlite
             if (!entry.is_regular_file()) continue;
             EXPECT_EQ(ReadFileText(entry.path().string()).find(password), std::string::npos) << entry.path();
         }
+    }
+    if (bNoReader) GTEST_SKIP() << "the spreadsheets were not compared: python3-openpyxl is not installed";
+}
+
+// The same job on MariaDB through its ODBC driver (the test server of
+// scripts/mariadb-test-server.sh and its test odbcinst.ini), the sample
+// loaded by the program into a database of this test.
+TEST(SampleJobOnMariaDbTest, EveryOutputHoldsTheSameRowsOnMariaDbThroughOdbcAsOnSqlite) {
+    if (std::getenv("ZEL_MY_START_FAILED") != nullptr)
+        FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
+    if (Env("ZEL_MY_HOST").empty()) GTEST_SKIP() << "ZEL_MY_* not set (scripts/mariadb-test-server.sh)";
+    zeltest::TempFolder temp("sample-job-mariadb");
+    ASSERT_TRUE(temp.Ok());
+    const std::string script = std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql", db = temp.Path() + "/sample.db";
+    std::string why;
+    ASSERT_TRUE(BrnCreateSqliteDatabase(db, ReadFileText(script) + BrnSampleGrowthSql(200), why)) << why;
+    const std::string program = zeltest::BuiltProgram("zelsample");
+    const std::string database = "zelsample_test_" + std::to_string(getpid());
+    const std::string password = Env("ZEL_MY_PASSWORD");
+    const std::string connect = "odbc:Driver=ZelTest MariaDB;Server=" + Env("ZEL_MY_HOST") + ";Port=" + Env("ZEL_MY_PORT") +
+                                ";UID=" + Env("ZEL_MY_USER") + ";PWD=" + password + ";";
+    const std::string sqlite = temp.Path() + "/sqlite", maria = temp.Path() + "/mariadb";
+    const zeltest::ProgramRun onSqlite = zeltest::RunProgram({program, "--answer", "2021", db, sqlite});
+    ASSERT_EQ(onSqlite.status, 0) << onSqlite.out << onSqlite.err;
+    const zeltest::ProgramRun onMaria = zeltest::RunProgram(
+        {program, "--answer", "2021", "--database", connect, "--schema", database, "--orders", "200", script, maria});
+    std::string ignored;
+    BrnTestOdbcRun(BrnTestMariaDbConnect(Env("ZEL_MY_DB")), Env("ZEL_MY_USER"), password,
+                   "DROP DATABASE IF EXISTS " + database + ";\n", ignored);
+    ASSERT_EQ(onMaria.status, 0) << onMaria.out << onMaria.err;
+    EXPECT_NE(onMaria.out.find("Loaded the sample into the database " + database), std::string::npos) << onMaria.out;
+    bool bNoReader = false;
+    ExpectTheSameOutputs(sqlite, maria, bNoReader);
+    // The password: neither printed nor kept in a file.
+    EXPECT_EQ((onMaria.out + onMaria.err).find("PWD=" + password), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(maria)) {
+        if (!entry.is_regular_file()) continue;
+        EXPECT_EQ(ReadFileText(entry.path().string()).find(password), std::string::npos) << entry.path();
     }
     if (bNoReader) GTEST_SKIP() << "the spreadsheets were not compared: python3-openpyxl is not installed";
 }

@@ -41,10 +41,11 @@ std::string RowText(const std::vector<std::string>& r) {
 
 void BrnNotationFixture::SetUp() {
     std::string why;
-    if (std::getenv("ZEL_PG_START_FAILED") && std::string(GetParam()) == "PostgreSQL")
+    if (std::getenv("ZEL_PG_START_FAILED") && std::string(GetParam()).rfind("PostgreSQL", 0) == 0)
         FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
     if (!db_.Create(GetParam(), why)) {
-        if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+        if (std::string(GetParam()).rfind("PostgreSQL", 0) == 0 && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+        if (std::string(GetParam()) == "PostgreSQLOdbc" && std::getenv("ODBCSYSINI") == nullptr) GTEST_SKIP() << why;
         FAIL() << why;
     }
     std::string error;

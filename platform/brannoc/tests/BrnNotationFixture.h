@@ -16,7 +16,7 @@ class BrnNotationFixture : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override;
     void TearDown() override;
-    bool IsPg() const { return db_.code == "PG"; }
+    bool IsPg() const { return db_.IsPostgres(); }
 
     // The statements the engine runs for the request, one a line.
     std::string NativeSql(BrnRequest& req);

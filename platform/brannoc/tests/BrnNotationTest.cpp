@@ -467,7 +467,7 @@ TEST_P(BrnNotation, UnreadableTextIsRefusedWithItsPosition) {
     EXPECT_NE(why.find(where), std::string::npos) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BrnNotation, ::testing::Values("SQLite", "PostgreSQL"),
+INSTANTIATE_TEST_SUITE_P(Engines, BrnNotation, ::testing::Values("SQLite", "PostgreSQL", "PostgreSQLOdbc"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "BrnRowLayout.h"
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
+#include "BrnTestOdbc.h"
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -88,12 +89,19 @@ bool BrnTestDb::Create(const std::string& engineName, std::string& whyNot) {
         if (!BrnCreateSqliteDatabase(connect, script, whyNot)) return false;
         return true;
     }
-    code = "PG";
+    // PostgreSQL, straight through libpq or through psqlODBC: the same
+    // private schema either way.
+    const bool odbc = engine == "PostgreSQLOdbc";
+    code = odbc ? "OD" : "PG";
     if (!PgAvailable()) { whyNot = "ZEL_PG_* not set (run scripts/pg-test-server.sh start)"; return false; }
     user = Env("ZEL_PG_USER");
     password = Env("ZEL_PG_PASSWORD");
     schema = "brn_" + UniqueSuffix();
     connect = PgAdminConnInfo() + " options='-c search_path=" + schema + "'";
+    if (odbc) {
+        connect = BrnTestPgOdbcConnect("ConnSettings={SET search_path TO " + schema + "};");
+        if (connect.empty()) { whyNot = "ODBCSYSINI not set (run scripts/mariadb-test-server.sh start)"; return false; }
+    }
     script = BrnSampleForPostgres(script);
     PGconn* c = BrnTestPgAdmin();
     if (!c) { whyNot = "the PostgreSQL test server does not answer"; return false; }

@@ -12,8 +12,8 @@
 #include <vector>
 
 struct BrnTestDb {
-    std::string engine;        // "SQLite" or "PostgreSQL"
-    std::string code;          // "SL" or "PG"
+    std::string engine;        // "SQLite", "PostgreSQL" or "PostgreSQLOdbc" (through psqlODBC)
+    std::string code;          // "SL", "PG" or "OD"
     std::string connect;       // connection text for AttachDirect
     std::string user, password;
     std::string schema;        // PostgreSQL schema of this test
@@ -27,6 +27,8 @@ struct BrnTestDb {
     bool RunScript(const std::string& sql, std::string& error);
 
     static bool PgAvailable();
+    // PostgreSQL behind either road.
+    bool IsPostgres() const { return engine.rfind("PostgreSQL", 0) == 0; }
 };
 
 // A connection to the loopback PostgreSQL server as the test role (ZEL_PG_*),

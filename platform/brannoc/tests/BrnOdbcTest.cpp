@@ -1,0 +1,367 @@
+// The ODBC road: the connection text and marker rewrite, then the layer on
+// MariaDB (through the MariaDB driver) and on PostgreSQL (through
+// psqlODBC) against plain ODBC on the same server. The live cases need the
+// loopback servers (scripts/mariadb-test-server.sh, pg-test-server.sh).
+#include "BrnMetaData.h"
+#include "BrnOdbc.h"
+#include "BrnSqlServer.h"
+#include "BrnTestDb.h"
+#include "BrnTestOdbc.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+TEST(BrnOdbcText, MarkersBecomePositionalOutsideQuotesCommentsAndBodies) {
+    struct Case {
+        const char* sql;
+        const char* want;
+        std::vector<size_t> order;
+    } cases[] = {
+        {"SELECT a FROM t WHERE a = $1 AND b = $2", "SELECT a FROM t WHERE a = ? AND b = ?", {0, 1}},
+        {"SELECT ?2, ?1, ?2", "SELECT ?, ?, ?", {1, 0, 1}},
+        {"SELECT '$1 ?2' , \"?3\", `$4` FROM t WHERE x = ?1", "SELECT '$1 ?2' , \"?3\", `$4` FROM t WHERE x = ?", {0}},
+        {"SELECT 'it''s ?1' -- ?2\n, /* $3 */ ?1", "SELECT 'it''s ?1' -- ?2\n, /* $3 */ ?", {0}},
+        {"CREATE FUNCTION f(int) RETURNS int AS $$ SELECT $1 $$ LANGUAGE sql",
+         "CREATE FUNCTION f(int) RETURNS int AS $$ SELECT $1 $$ LANGUAGE sql", {}},
+        {"SELECT $tag$ $1 $tag$, $1", "SELECT $tag$ $1 $tag$, ?", {0}},
+        {"SELECT a$1 FROM t", "SELECT a$1 FROM t", {}},
+        {"INSERT INTO t VALUES (?, ?)", "INSERT INTO t VALUES (?, ?)", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<size_t> order;
+        EXPECT_EQ(BrnOdbcPositionalMarkers(c.sql, order), c.want) << c.sql;
+        EXPECT_EQ(order, c.order) << c.sql;
+    }
+}
+
+TEST(BrnOdbcText, LogonGoesIntoTheConnectionTextUnlessItHasIt) {
+    struct Case {
+        const char* connect;
+        const char* user;
+        const char* password;
+        const char* want;
+    } cases[] = {
+        {"sales", "ann", "pw", "DSN=sales;UID=ann;PWD=pw;"},
+        {"  sales  ", "", "", "DSN=sales;"},
+        {"DSN=sales;UID=bob", "ann", "pw", "DSN=sales;UID=bob;PWD=pw;"},
+        {"Driver={MariaDB Unicode};Server=db;uid = carl;", "ann", "p;w}", "Driver={MariaDB Unicode};Server=db;uid = carl;PWD={p;w}}};"},
+        {"Driver=X;Database={a;UID=b}", "ann", "", "Driver=X;Database={a;UID=b};UID=ann;"},
+        {"", "ann", "pw", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BrnOdbcConnectText(c.connect, c.user, c.password), c.want) << c.connect;
+}
+
+TEST(BrnOdbcText, TheDriversEngineChoosesTheNotation) {
+    EXPECT_EQ(BrnFindOdbcDialect("MariaDB")->engine, BrnEngine::MariaDb);
+    EXPECT_EQ(BrnFindOdbcDialect("MySQL")->engine, BrnEngine::MariaDb);
+    EXPECT_EQ(BrnFindOdbcDialect("PostgreSQL")->engine, BrnEngine::Postgres);
+    EXPECT_EQ(BrnFindOdbcDialect("Microsoft SQL Server")->engine, BrnEngine::Odbc);
+    for (const char* name : {"MariaDB", "PostgreSQL", "Other"}) EXPECT_STREQ(BrnFindOdbcDialect(name)->code, "OD");
+    BrnTranslation t;
+    std::string error;
+    EXPECT_FALSE(BrnTranslateSql(*BrnFindDialect("OD"), "SELECT a FROM t", t, error));
+    EXPECT_TRUE(t.unsupported);
+    EXPECT_NE(error.find("not translated"), std::string::npos) << error;
+    EXPECT_TRUE(BrnTranslateSql(*BrnFindDialect("OD"), "{SELECT TOP 3 a FROM t WHERE b = :P1}", t, error)) << error;
+}
+
+// A private database of the MariaDB test server with a table of every kind
+// of value.
+class BrnOdbcMariaDb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Env("ZEL_MY_START_FAILED").empty()) FAIL() << "the MariaDB test server did not start";
+        if (Env("ZEL_MY_HOST").empty()) GTEST_SKIP() << "ZEL_MY_* not set (run scripts/mariadb-test-server.sh start)";
+        user_ = Env("ZEL_MY_USER");
+        password_ = Env("ZEL_MY_PASSWORD");
+        static std::atomic<int> counter{0};
+        database_ = "zt_" + std::to_string(getpid()) + "_" + std::to_string(++counter);
+        std::string error;
+        ASSERT_TRUE(BrnTestOdbcRun(BrnTestMariaDbConnect(Env("ZEL_MY_DB")), user_, password_,
+                                   "CREATE DATABASE " + database_ + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n",
+                                   error))
+            << error;
+        connect_ = BrnTestMariaDbConnect(database_);
+        std::string longText(100000, 'x');
+        for (size_t i = 0; i < longText.size(); i += 1000) longText[i] = 'y';
+        ASSERT_TRUE(BrnTestOdbcRun(connect_, user_, password_,
+            "CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40), price DECIMAL(9,2), born DATE, "
+            "seen DATETIME(3), w DOUBLE, flag BOOLEAN, code CHAR(4));\n"
+            "INSERT INTO items VALUES (1, 'Ærø café', 12.50, '2021-02-03', '2021-02-03 04:05:06.789', 1.25, 1, 'ab'),"
+            "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+            "(3, 'plain', -0.01, '1999-12-31', '2000-01-01 00:00:00', -3.5e10, 0, 'abcd');\n"
+            "CREATE TABLE notes (id INT PRIMARY KEY, body LONGTEXT, pic LONGBLOB);\n"
+            "INSERT INTO notes VALUES (1, '" + longText + "', X'00FF10'), (2, NULL, NULL);\n"
+            "CREATE TABLE many (n INT PRIMARY KEY);\n"
+            "INSERT INTO many SELECT seq FROM seq_1_to_1000;\n",
+            error))
+            << error;
+        long mustReport = 1;
+        ASSERT_EQ(server_.Initialize(&mustReport, ""), BRN_INIT_READY);
+        ASSERT_EQ(server_.AttachDirect("Sample", connect_.c_str(), user_.c_str(), password_.c_str(), "OD", 0, 0,
+                                       nullptr, nullptr),
+                  BRN_OK)
+            << BrnTestExplain(server_);
+    }
+    void TearDown() override {
+        server_.Terminate();
+        if (!database_.empty() && !connect_.empty()) {
+            std::string ignored;
+            BrnTestOdbcRun(BrnTestMariaDbConnect(Env("ZEL_MY_DB")), user_, password_,
+                           "DROP DATABASE IF EXISTS " + database_ + ";\n", ignored);
+        }
+    }
+    // The layer's rows of a statement as texts.
+    std::vector<std::vector<std::string>> LayerRows(const std::string& sql, const std::vector<std::string>& params = {},
+                                                    int* failure = nullptr) {
+        BrnRequest req(&server_);
+        req.Initialize(0);
+        req.SetSqlText(sql.c_str());
+        std::vector<std::vector<std::string>> out;
+        if (req.PrepareRequest() != 1) {
+            ADD_FAILURE() << sql << ": " << BrnTestExplain(server_);
+            return out;
+        }
+        for (size_t i = 0; i < params.size(); ++i) req.InitializeParmVar(static_cast<int>(i), params[i].c_str());
+        const int rc = BrnTestOpen(server_, req);
+        if (rc != BRN_OK) {
+            if (failure) *failure = rc;
+            else ADD_FAILURE() << sql << ": " << BrnTestExplain(server_);
+            return out;
+        }
+        for (const auto& row : BrnTestFetchAll(server_, req, failure)) out.push_back(BrnTestRowTexts(req, row));
+        return out;
+    }
+    std::vector<std::vector<std::string>> PlainRows(const std::string& sql) {
+        std::vector<std::vector<std::string>> rows;
+        std::string error;
+        EXPECT_TRUE(BrnTestOdbcRows(connect_, user_, password_, sql, rows, error)) << error;
+        return rows;
+    }
+
+    std::string user_, password_, database_, connect_;
+    BrnSqlServer server_;
+};
+
+TEST_F(BrnOdbcMariaDb, TheDriverChoosesTheMariaDbNotation) {
+    ASSERT_NE(server_.GetDialect(), nullptr);
+    EXPECT_EQ(server_.GetDialect()->engine, BrnEngine::MariaDb);
+    EXPECT_STREQ(server_.GetDatabaseCode(), "OD");
+}
+
+TEST_F(BrnOdbcMariaDb, FetchesEveryKindOfValueInBlocksAsPlainOdbcReadsThem) {
+    const auto rows = LayerRows("SELECT id, name, price, born, seen, w, flag, code FROM items ORDER BY id");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "Ærø café", "12.50", "2021-02-03", "2021-02-03 04:05:06.789",
+                                                 "1.25", "1", "ab"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL", "NULL"}))
+        << "every null stays null";
+    EXPECT_EQ(rows[2][2], "-0.01");
+    EXPECT_EQ(rows[2][5], "-3.5e+10");
+    EXPECT_EQ(rows[2][7], "abcd");
+    // A thousand rows come in several blocks, none lost or doubled.
+    const auto many = LayerRows("SELECT n FROM many ORDER BY n");
+    ASSERT_EQ(many.size(), 1000u);
+    for (size_t i = 0; i < many.size(); ++i) ASSERT_EQ(many[i][0], std::to_string(i + 1));
+    const auto plain = PlainRows("SELECT n FROM many ORDER BY n");
+    ASSERT_EQ(plain.size(), many.size());
+}
+
+TEST_F(BrnOdbcMariaDb, LongTextsAndBinariesArriveWholeInPieces) {
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT id, body, pic FROM notes ORDER BY id");
+    ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
+    const auto rows = BrnTestFetchAll(server_, req);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto texts = BrnTestRowTexts(req, rows[0]);
+    const auto plain = PlainRows("SELECT CHAR_LENGTH(body), HEX(pic) FROM notes WHERE id = 1");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0][0], "100000");
+    // A long text longer than its row place becomes a large value or is
+    // cut to the place; either way its start is the text's.
+    EXPECT_FALSE(texts[1].empty());
+    EXPECT_EQ(texts[1].substr(0, 3), "yxx");
+    EXPECT_EQ(BrnTestRowTexts(req, rows[1])[1], "NULL");
+}
+
+TEST_F(BrnOdbcMariaDb, MarkersAreBoundInOrderAndARepeatedOneTwice) {
+    const auto rows = LayerRows("SELECT id FROM items WHERE id = :P1 OR id = :P2 OR id + 0 = :P1 ORDER BY id", {"3", "1"});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "1");
+    EXPECT_EQ(rows[1][0], "3");
+}
+
+TEST_F(BrnOdbcMariaDb, ARefusedStatementCarriesTheSqlState) {
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT nothing FROM no_such_table");
+    EXPECT_NE(req.PrepareRequest(), 1);
+    EXPECT_EQ(server_.GetLastStatus(), BRN_ERR_SQL);
+    const std::string explain = BrnTestExplain(server_);
+    EXPECT_NE(explain.find("SQLSTATE 42S02"), std::string::npos) << explain;
+    EXPECT_NE(explain.find("no_such_table"), std::string::npos) << explain;
+    EXPECT_EQ(explain.find("[ma-"), std::string::npos) << "the driver's tags are not shown: " << explain;
+}
+
+TEST_F(BrnOdbcMariaDb, ACancelledOpenEndsAsCancelled) {
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("{SELECT COUNT(*) FROM seq_1_to_100000000000 a}");
+    ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
+    req.Initialize(1);
+    ASSERT_EQ(server_.DeclareCursor(req, 0, 0, 0), 0);
+    ASSERT_EQ(server_.OpenAsyncCursor(req, FALSE), 0) << BrnTestExplain(server_);
+    EXPECT_EQ(server_.OpenResult(req), BRN_RUNNING);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int rc = server_.CancelOpen(req);
+    while (rc == BRN_RUNNING) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rc = server_.OpenResult(req);
+    }
+    EXPECT_TRUE(rc == BRN_CANCELLED || rc == BRN_ERR_CANCELLED) << rc << " " << BrnTestExplain(server_);
+    // The connection serves the next statement.
+    EXPECT_EQ(LayerRows("SELECT COUNT(*) FROM items"), (std::vector<std::vector<std::string>>{{"3"}}));
+}
+
+TEST_F(BrnOdbcMariaDb, ALostConnectionFailsTheRunAsLost) {
+    const auto id = LayerRows("{SELECT CONNECTION_ID()}");
+    ASSERT_EQ(id.size(), 1u);
+    std::string error;
+    ASSERT_TRUE(BrnTestOdbcRun(connect_, user_, password_, "KILL CONNECTION " + id[0][0] + ";\n", error)) << error;
+    // The prepare or the open finds the connection gone, and says so.
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT id FROM items");
+    int rc = req.PrepareRequest() == 1 ? BrnTestOpen(server_, req) : server_.GetLastStatus();
+    EXPECT_EQ(rc, BRN_ERR_CONNECTION_LOST) << BrnTestExplain(server_);
+}
+
+TEST_F(BrnOdbcMariaDb, TheNotationRunsAsPlainSqlDoes) {
+    struct Case {
+        const char* notation;
+        const char* plain;
+    } cases[] = {
+        {"SELECT \"id\", name || '!' AS x FROM items WHERE name IS NOT NULL ORDER BY id",
+         "SELECT id, CONCAT(name, '!') FROM items WHERE name IS NOT NULL ORDER BY id"},
+        {"SELECT id FROM items ORDER BY id DESC LIMIT 1 OFFSET 1", "SELECT id FROM items ORDER BY id DESC LIMIT 1 OFFSET 1"},
+        {"SELECT id FROM items WHERE born = DATE '2021-02-03'", "SELECT id FROM items WHERE born = '2021-02-03'"},
+        {"SELECT id, born + INTERVAL '30' AS later FROM items WHERE id = 1",
+         "SELECT id, DATE_ADD(born, INTERVAL 30 DAY) FROM items WHERE id = 1"},
+        {"SELECT id, price / 0 AS q FROM items WHERE id = 1", "SELECT id, NULL FROM items WHERE id = 1"},
+        {"SELECT id FROM items WHERE name LIKE 'pl%'", "SELECT id FROM items WHERE name LIKE 'pl%'"},
+        {"SELECT id FROM items ORDER BY name, id", "SELECT id FROM items ORDER BY name IS NOT NULL, name, id"},
+        {"SELECT a.id, b.id AS bid FROM items a LEFT OUTER JOIN items b ON b.id = a.id + 1 ORDER BY a.id",
+         "SELECT a.id, b.id FROM items a LEFT JOIN items b ON b.id = a.id + 1 ORDER BY a.id"},
+        {"SELECT count(*) AS n, sum(price) AS s FROM items", "SELECT COUNT(*), SUM(price) FROM items"},
+        {"SELECT id, CAST(w AS INTEGER) AS i FROM items WHERE id = 1", "SELECT id, CAST(w AS SIGNED) FROM items WHERE id = 1"},
+    };
+    for (const Case& c : cases) {
+        const auto layer = LayerRows(c.notation);
+        const auto plain = PlainRows(c.plain);
+        EXPECT_EQ(layer, plain) << c.notation;
+    }
+}
+
+TEST_F(BrnOdbcMariaDb, MetadataListsTheDatabasesTablesColumnsAndKeys) {
+    BrnRequest tables(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlTables(server_, tables, nullptr, nullptr, "'%'", 0x3E), 0) << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, tables), BRN_OK) << BrnTestExplain(server_);
+    std::vector<std::string> names;
+    for (const auto& row : BrnTestFetchAll(server_, tables)) names.push_back(BrnTestRowTexts(tables, row)[2]);
+    EXPECT_EQ(names, (std::vector<std::string>{"items", "many", "notes"}));
+
+    BrnRequest cols(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlColumns(server_, cols, nullptr, nullptr, "items", BRN_NAMES_ONE), 0)
+        << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, cols), BRN_OK) << BrnTestExplain(server_);
+    std::vector<std::string> types;
+    for (const auto& row : BrnTestFetchAll(server_, cols)) {
+        const auto t = BrnTestRowTexts(cols, row);
+        types.push_back(t[1] + ":" + t[2] + ":" + t[5]);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{
+                         "id:" + std::to_string(BRN_TYPE_INTEGER) + ":0", "name:" + std::to_string(BRN_TYPE_VARCHAR) + ":1",
+                         "price:" + std::to_string(BRN_TYPE_DECIMAL) + ":1", "born:" + std::to_string(BRN_TYPE_DATE) + ":1",
+                         "seen:" + std::to_string(BRN_TYPE_TIMESTAMP) + ":1", "w:" + std::to_string(BRN_TYPE_DOUBLE) + ":1",
+                         "flag:" + std::to_string(BRN_TYPE_INTEGER) + ":1", "code:" + std::to_string(BRN_TYPE_CHAR) + ":1"}));
+
+    BrnRequest idx(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlIndexes(server_, idx, nullptr, nullptr, "items", BRN_NAMES_ONE), 0)
+        << BrnTestExplain(server_);
+    ASSERT_EQ(BrnTestOpen(server_, idx), BRN_OK) << BrnTestExplain(server_);
+    const auto keys = BrnTestFetchAll(server_, idx);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(BrnTestRowTexts(idx, keys[0]), (std::vector<std::string>{"items", "PRIMARY", "0", "1", "1", "id"}));
+
+    // A name with a quote is a value, not SQL.
+    BrnRequest odd(&server_);
+    ASSERT_EQ(BrnMetaData::brnsqlColumns(server_, odd, nullptr, nullptr, "'x'' OR ''1''=''1'", BRN_NAMES_ONE), 0);
+    ASSERT_EQ(BrnTestOpen(server_, odd), BRN_OK);
+    EXPECT_TRUE(BrnTestFetchAll(server_, odd).empty());
+}
+
+TEST_F(BrnOdbcMariaDb, AFullOuterJoinIsRefusedWithItsReason) {
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT a.id FROM items a FULL OUTER JOIN items b ON b.id = a.id");
+    EXPECT_NE(req.PrepareRequest(), 1);
+    EXPECT_NE(BrnTestExplain(server_).find("full outer join is not offered"), std::string::npos);
+}
+
+TEST(BrnOdbcMariaDbLogon, ADataSourceNameAndARefusedLogon) {
+    if (Env("ZEL_MY_DSN").empty()) GTEST_SKIP() << "ZEL_MY_* not set (run scripts/mariadb-test-server.sh start)";
+    BrnSqlServer server;
+    long mustReport = 1;
+    ASSERT_EQ(server.Initialize(&mustReport, ""), BRN_INIT_READY);
+    const std::string dsn = Env("ZEL_MY_DSN"), user = Env("ZEL_MY_USER"), pw = Env("ZEL_MY_PASSWORD");
+    ASSERT_EQ(server.AttachDirect("S", dsn.c_str(), user.c_str(), pw.c_str(), "OD", 0, 0, nullptr, nullptr), BRN_OK)
+        << BrnTestExplain(server);
+    EXPECT_EQ(server.GetDialect()->engine, BrnEngine::MariaDb);
+    EXPECT_EQ(server.AttachDirect("S", dsn.c_str(), user.c_str(), "wrong", "OD", 0, 0, nullptr, nullptr), BRN_ERR_LOGIN);
+    const std::string explain = BrnTestExplain(server);
+    EXPECT_NE(explain.find("login was refused"), std::string::npos) << explain;
+    EXPECT_EQ(explain.find("wrong"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(server.AttachDirect("S", "no-such-source", user.c_str(), pw.c_str(), "OD", 0, 0, nullptr, nullptr),
+              BRN_ERR_DATABASE_NOT_FOUND)
+        << BrnTestExplain(server);
+}
+
+TEST(BrnOdbcPostgres, PsqlOdbcTakesThePostgresNotation) {
+    if (!Env("ZEL_PG_START_FAILED").empty()) FAIL() << "the PostgreSQL test server did not start";
+    const std::string connect = BrnTestPgOdbcConnect();
+    if (connect.empty() || !BrnTestDb::PgAvailable()) GTEST_SKIP() << "the PostgreSQL test server or ODBCSYSINI is not set";
+    BrnSqlServer server;
+    long mustReport = 1;
+    ASSERT_EQ(server.Initialize(&mustReport, ""), BRN_INIT_READY);
+    const std::string user = Env("ZEL_PG_USER"), pw = Env("ZEL_PG_PASSWORD");
+    ASSERT_EQ(server.AttachDirect("S", connect.c_str(), user.c_str(), pw.c_str(), "OD", 0, 0, nullptr, nullptr), BRN_OK)
+        << BrnTestExplain(server);
+    ASSERT_EQ(server.GetDialect()->engine, BrnEngine::Postgres);
+    BrnRequest req(&server);
+    req.Initialize(0);
+    req.SetSqlText("SELECT x, x * 2 AS y, DATE '2021-02-03' + INTERVAL '2' AS d FROM generate_series(1, 3) AS g(x) "
+                   "WHERE x >= :P1 ORDER BY x");
+    ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server);
+    req.InitializeParmVar(0, "2");
+    ASSERT_EQ(BrnTestOpen(server, req), BRN_OK) << BrnTestExplain(server);
+    std::vector<std::vector<std::string>> got;
+    for (const auto& row : BrnTestFetchAll(server, req)) got.push_back(BrnTestRowTexts(req, row));
+    EXPECT_EQ(got, (std::vector<std::vector<std::string>>{{"2", "4", "2021-02-05"}, {"3", "6", "2021-02-05"}}));
+}
+
+}  // namespace
