@@ -259,8 +259,7 @@ int RunPromptCells::CommitAll(const std::vector<CString>& texts,
     return -1;
 }
 
-CString RunPromptCells::RefusalText(size_t cell, const std::vector<CString>& texts,
-                                    const std::vector<std::vector<int>>& selections) const {
+CString RunPromptCells::RefusalText(size_t cell, const std::vector<CString>& texts) const {
     if (cell >= m_cells.size()) return CString();
     const RunPromptCell& c = *m_cells[cell];
     const AtPrompt* pPrompt = c.GetPrompt();

@@ -98,8 +98,7 @@ public:
     // Why the cell refuses its content, for the message the dialog shows
     // (the answer and the form the prompt takes, or that a list wants a
     // choice).
-    CString RefusalText(size_t cell, const std::vector<CString>& texts,
-                        const std::vector<std::vector<int>>& selections) const;
+    CString RefusalText(size_t cell, const std::vector<CString>& texts) const;
 
 private:
     BOOL Accepts(size_t cell, const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections) const;

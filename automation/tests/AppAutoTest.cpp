@@ -17,8 +17,11 @@
 #include "SampleCatalog.h"
 #include "SampleReport.h"
 #include "ZelAppContext.h"
+#include "ZelArchiveTestBytes.h"
 #include "ZelPasswordHash.h"
+#include "ZelProduct.h"
 #include "ZelRegistry.h"
+#include "ZelRunProgram.h"
 #include "ZelSecurityService.h"
 #include "ZelStrings.h"
 #include "ZelTestFolder.h"
@@ -200,6 +203,27 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Publish", {VARIANT::Bstr(pdfPath.c_str())}).GetBool());
     ASSERT_TRUE(std::filesystem::exists(pdfPath));
     EXPECT_GT(std::filesystem::file_size(pdfPath), 1000u);
+    // Each format's metadata: the report's title (its title frame), the
+    // program as the PDF's creator, the catalog's name in the HTML pages'
+    // tag; no placeholder of a text left unfilled.
+    const std::string catalogName = std::filesystem::path(m_catalogPath).stem().string();
+    const std::string title = "Revenue by region and product line, catalog " + catalogName + ", order year";
+    const zeltest::ProgramRun info = zeltest::RunProgram({"/usr/bin/pdfinfo", pdfPath});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("Creator:         " + std::string(ZelGetProductName()) + "\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("Title:           " + title + "\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.out.find('%'), std::string::npos) << info.out;
+    VARIANT html = DispatchCallMethod(pReport, "PublishHTML");
+    ASSERT_NE(html.GetDispatch(), nullptr);
+    EXPECT_TRUE(DispatchCallMethod(html.GetDispatch(), "Publish",
+                                   {VARIANT::Bstr(m_folder.Path().c_str()), VARIANT::Bstr("revenue")})
+                    .GetBool());
+    html = VARIANT();
+    const std::string page = zeltest::ReadFileText(m_folder.Path() + "/revenue.htm");
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << page.substr(0, 600);
+    EXPECT_NE(page.find("<meta name= \"Catalog\" content=\"" + catalogName + "\">"), std::string::npos)
+        << page.substr(0, 600);
+    EXPECT_EQ(page.find("<title> : "), std::string::npos);
 
     const std::string xlsxPath = m_folder.Path() + "/revenue.xlsx";
     VARIANT sheet = DispatchCallMethod(pReport, "PublishExcel");

@@ -134,7 +134,7 @@ bool RunPromptDialog::Commit() {
         return true;
     }
     // The user is told why, as a run from the command line is.
-    const CString why = m_cells.RefusalText(static_cast<size_t>(nRefused), texts, selections);
+    const CString why = m_cells.RefusalText(static_cast<size_t>(nRefused), texts);
     ZelMessageBoxText(why.GetString(), MB_OK | MB_ICONEXCLAMATION);
     FocusInput(static_cast<size_t>(nRefused));
     return false;
