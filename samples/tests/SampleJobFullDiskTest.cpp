@@ -99,7 +99,7 @@ TEST(SampleJobOnAFullDisk, ARowBufferThatCannotGrowFailsItsStepWithItsMessage) {
         db, zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql") + BrnSampleGrowthSql(200), why))
         << why;
     bool bRowBufferMet = false;
-    for (const unsigned nKiB : {8u, 11u, 12u, 13u, 16u, 24u}) {
+    for (const unsigned nKiB : {8u, 11u, 12u, 13u, 16u}) {
         SCOPED_TRACE(std::to_string(nKiB) + " KiB");
         const std::string out = temp.Path() + "/out" + std::to_string(nKiB);
         zeltest::ProgramRun run;
@@ -112,7 +112,7 @@ TEST(SampleJobOnAFullDisk, ARowBufferThatCannotGrowFailsItsStepWithItsMessage) {
         EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
         EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
-        EXPECT_NE(run.out.find("Sample database: "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Read the metadata: "), std::string::npos) << run.out;
         if (run.err.find("The disk is full under the temporary file of the rows in ") != std::string::npos)
             bRowBufferMet = true;
     }

@@ -337,8 +337,8 @@ void FoldersEditor::EditExpressionNode(AtExpr* pExpr) {
 void FoldersEditor::EditPromptItem(AtExpr* pItem) {
     AtCatList* pList = GetCatList();
     AtExprPromptToken* pToken = nullptr;
-    for (POSITION pos = pItem->GetTokens().GetHeadPosition(); pos != nullptr && pToken == nullptr;)
-        pToken = dynamic_cast<AtExprPromptToken*>(pItem->GetTokens().GetNext(pos));
+    for (AtExprToken* pEach : pItem->GetTokens())
+        if (pToken == nullptr) pToken = dynamic_cast<AtExprPromptToken*>(pEach);
     if (pList == nullptr || pToken == nullptr || pToken->GetHeldPrompt() == nullptr) return;
     const AtPromptHolder old = pToken->GetHolder();
     // The prompt dialogs edit the item's own prompt; a manager bound to the
