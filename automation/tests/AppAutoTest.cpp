@@ -208,11 +208,12 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     // tag; no placeholder of a text left unfilled.
     const std::string catalogName = std::filesystem::path(m_catalogPath).stem().string();
     const std::string title = "Revenue by region and product line, catalog " + catalogName + ", order year";
-    const zeltest::ProgramRun info = zeltest::RunProgram({"/usr/bin/pdfinfo", pdfPath});
-    ASSERT_EQ(info.status, 0) << info.err;
-    EXPECT_NE(info.out.find("Creator:         " + std::string(ZelGetProductName()) + "\n"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("Title:           " + title + "\n"), std::string::npos) << info.out;
-    EXPECT_EQ(info.out.find('%'), std::string::npos) << info.out;
+    const zeltest::ProgramRun pdfInfo = zeltest::RunProgram({"/usr/bin/pdfinfo", pdfPath});
+    ASSERT_EQ(pdfInfo.status, 0) << pdfInfo.err;
+    EXPECT_NE(pdfInfo.out.find("Creator:         " + std::string(ZelGetProductName()) + "\n"), std::string::npos)
+        << pdfInfo.out;
+    EXPECT_NE(pdfInfo.out.find("Title:           " + title + "\n"), std::string::npos) << pdfInfo.out;
+    EXPECT_EQ(pdfInfo.out.find('%'), std::string::npos) << pdfInfo.out;
     VARIANT html = DispatchCallMethod(pReport, "PublishHTML");
     ASSERT_NE(html.GetDispatch(), nullptr);
     EXPECT_TRUE(DispatchCallMethod(html.GetDispatch(), "Publish",
