@@ -16,6 +16,13 @@
 #include <filesystem>
 #include <string>
 
+// The toolkit under the plug-in keeps its type systems and caches until the
+// process ends; nothing of that passes through the program's code.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgtk-3.so\nleak:libgdk-3.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\nleak:libgio-2.0.so\n"
+           "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,7 +48,8 @@ TEST(InstalledProgramTest, TheInstalledProgramFindsThePlugInAndTheCompanionTheMe
     void* pLibrary = dlopen(controller.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(pLibrary, nullptr) << dlerror();
     EXPECT_NE(dlsym(pLibrary, "GetQuorvaneler"), nullptr);
-    dlclose(pLibrary);
+    // Left loaded: the toolkit it brings keeps what it set up until the
+    // process ends.
 
     // Query > Schedule: the companion program beside the program, which
     // runs from there.
