@@ -64,7 +64,8 @@ TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
     pAgain->Release();
 
     EXPECT_EQ(DispatchGet(m_pApp, "Application").GetDispatch(), m_pApp);
-    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetString(IDS_APP_TITLE));
+    // The product's name, not the placeholder of its title text.
+    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetProductName());
     EXPECT_FALSE(DispatchGet(m_pApp, "FullName").GetBstr().IsEmpty());
     EXPECT_EQ(DispatchCallMethod(m_pApp, "GetPID").GetI4(), static_cast<LONG>(getpid()));
     EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
