@@ -95,9 +95,9 @@ void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<st
     if (pReport == nullptr) throw HtmlException(HTML_ERROR_NO_PRINTER, "the document holds no report to publish");
     const fs::path chosen(path);
     const std::string docPath = doc.GetPathName().GetString();
-    HtmlReportInfo info{chosen.stem().string(), doc.GetCatalogName().GetString(),
+    HtmlReportInfo info{chosen.stem().string(), doc.GetCatalogFileTitle().GetString(),
                         docPath.empty() ? fs::path() : fs::path(docPath).parent_path()};
-    HtmlPublisher publisher(*pReport, doc.GetTitle().GetString(), info);
+    HtmlPublisher publisher(*pReport, doc.GetPublishTitle().GetString(), info);
     // The page range, the table of contents and its columns the report
     // keeps for this command.
     AtQuery* pQuery = doc.GetQuery();

@@ -131,6 +131,13 @@ public:
     // only)" while layout editing is not allowed, else the text.
     void SetTitle(const CString& text);
     const CString& GetTitle() const { return m_strTitle; }
+    // The title of what is published from the report (a PDF's title, the
+    // HTML pages' title): the report's title frame, else the title in the
+    // document's properties, else the file's name without its extension.
+    CString GetPublishTitle() const;
+    // The name, without folder and extension, of the report's catalog: the
+    // catalog file it links to, else the name stored with the report.
+    CString GetCatalogFileTitle() const;
     // FALSE while the catalog's settings forbid editing layouts.
     static BOOL IsLayoutEditAllowed();
     // FALSE when the class's setting on saving reports holds a value and

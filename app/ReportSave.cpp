@@ -16,6 +16,7 @@
 #include "SummaryHolders.h"
 #include "ZelAudit.h"
 #include "ZelMessageBox.h"
+#include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/GovernorSetting.h"
@@ -29,6 +30,7 @@
 #include "output/export/DocumentExport.h"
 #include "output/export/ExportFormatInfo.h"
 #include "output/publish/PdfPublisher.h"
+#include "output/publish/PublishTitle.h"
 #include "output/publish/XlsxPublisher.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -553,6 +555,29 @@ BOOL CZelDoc::PublishSpreadsheet(const CString& path, const OpenContext& context
     return TRUE;
 }
 
+CString CZelDoc::GetPublishTitle() const {
+    if (auto* pReport = dynamic_cast<AtRepFr*>(m_pReport)) {
+        const CString framed = ReportTitleFrameText(*pReport);
+        if (!framed.IsEmpty()) return framed;
+    }
+    if (!m_strInfoTexts[0].IsEmpty()) return m_strInfoTexts[0];
+    if (!m_strPathName.IsEmpty()) return std::filesystem::path(m_strPathName.GetString()).stem().string().c_str();
+    return m_strTitle;
+}
+
+CString CZelDoc::GetCatalogFileTitle() const {
+    const CString path = GetCatalogPath();
+    const CString& named = path.IsEmpty() ? GetCatalogName() : path;
+    if (named.IsEmpty()) return CString();
+    // A stored path may come from either system.
+    std::string text = named.GetString();
+    const auto slash = text.find_last_of("/\\");
+    if (slash != std::string::npos) text.erase(0, slash + 1);
+    const auto dot = text.rfind('.');
+    if (dot != std::string::npos && dot > 0) text.erase(dot);
+    return CString(text.c_str());
+}
+
 BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     auto* pReport = dynamic_cast<AtRepFr*>(m_pReport);
     if (pReport == nullptr) return FALSE;
@@ -565,8 +590,9 @@ BOOL CZelDoc::PublishPdf(const CString& path, const OpenContext& context) {
     PdfPublisher publisher(*pReport, factory, &exports);
     publisher.Reset();
     PdfPublishOptions options;
-    options.title = m_strInfoTexts[0].IsEmpty() ? m_strTitle : m_strInfoTexts[0];
+    options.title = GetPublishTitle();
     options.author = m_strInfoTexts[1];
+    options.creator = ZelGetProductName();
     CString error;
     if (!publisher.Publish(std::string(path.GetString()), options, error)) {
         ShowCannotCreate(context, path, error);

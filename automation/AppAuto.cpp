@@ -307,7 +307,7 @@ void CAppAuto::GetApplicationSelf(DispatchCall& call) { call.result = VARIANT::D
 
 void CAppAuto::GetFullName(DispatchCall& call) { call.result = VARIANT::Bstr(m_host.GetFullName()); }
 
-void CAppAuto::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetString(IDS_APP_TITLE)); }
+void CAppAuto::GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetProductName()); }
 
 void CAppAuto::GetCatalogName(DispatchCall& call) {
     CatalogSession& session = m_host.Session();

@@ -58,7 +58,7 @@ void AutoHtmlPublisher::ResetToOptions() {
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) ThrowAutomationError(IDS_PUBLISH_FAILED);
     const std::string docPath = document.GetPathName().GetString();
-    HtmlReportInfo info{fs::path(docPath).stem().string(), document.GetCatalogName().GetString(),
+    HtmlReportInfo info{fs::path(docPath).stem().string(), document.GetCatalogFileTitle().GetString(),
                         docPath.empty() ? fs::path() : fs::path(docPath).parent_path()};
     const bool bMetaTags = m_pPublisher != nullptr ? m_pPublisher->GetExportMetaTags() : PrefGetHtmlPublishOption() != 0;
     m_pPublisher = std::make_unique<HtmlPublisher>(*pReport, m_document.ReportTitle().GetString(), info);

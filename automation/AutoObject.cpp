@@ -28,7 +28,7 @@ protected:
     void OnFinalRelease() override {}
 
 private:
-    void GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetString(IDS_APP_TITLE)); }
+    void GetName(DispatchCall& call) { call.result = VARIANT::Bstr(ZelGetProductName()); }
 };
 
 }  // namespace

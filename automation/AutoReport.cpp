@@ -7,6 +7,7 @@
 #include "AutoVariant.h"
 #include "QueryPromptValues.h"
 #include "ReportScript.h"
+#include "ZelProduct.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppWindows.h"
@@ -306,8 +307,8 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
                                   m_pOverrides->nFirst, m_pOverrides->nSecond, m_pOverrides->nThird);
     PdfPublishOptions options;
     const CString given = m_document.GetClientTitle();
-    options.title = given.IsEmpty() ? CString(std::filesystem::path(document.GetPathName().GetString()).stem().c_str()) : given;
-    options.creator = ZelGetString(IDS_APP_TITLE);
+    options.title = given.IsEmpty() ? document.GetPublishTitle() : given;
+    options.creator = ZelGetProductName();
     CString error;
     if (!publisher.Publish(path.GetString(), options, error)) RaiseWithText(IDS_PUBLISH_FAILED, error);
     call.result = VARIANT::Bool(TRUE);

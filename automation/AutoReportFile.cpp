@@ -107,7 +107,7 @@ void EnterRefusedWhileBusy() {
 
 CString AutoReportDocument::ReportTitle() const {
     if (!m_reportTitle.IsEmpty()) return m_reportTitle;
-    return Document().GetTitle();
+    return Document().GetPublishTitle();
 }
 
 void AutoReportDocument::Title(DispatchCall& call) {

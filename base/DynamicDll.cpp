@@ -115,6 +115,12 @@ void* CDynamicDll::LookUp(const char* lpszEntryName) const {
 
 void CDynamicDll::ReportLoadFailure() const {
     if (!ZelHasString(IDS_LIBRARY_NOT_LOADED)) return;
-    const std::string text = InsertName(ZelGetString(IDS_LIBRARY_NOT_LOADED), m_fileName);
+    // The user is told the file as this system names it: a library asked
+    // for by its Windows name is looked for as lib<name>.so.
+    std::string shown = m_fileName.Str();
+    const std::vector<std::string> candidates = CandidatePaths(m_fileName);
+    if (!candidates.empty() && shown.find_first_of("/\\") == std::string::npos)
+        shown = candidates.back().substr(candidates.back().rfind('/') + 1);
+    const std::string text = InsertName(ZelGetString(IDS_LIBRARY_NOT_LOADED), shown.c_str());
     ZelMessageBoxText(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

@@ -24,9 +24,11 @@ set(ZEL_INSTALL_PROGRAM_DIR lib/zelvorant)
 
 # After the folders: every target they made is known.
 function(zel_install_program)
-  install(TARGETS zelvorant zelsample brannoc_sample_db zelsecurity
+  # zelmacro: the companion program Query > Schedule starts.
+  install(TARGETS zelvorant zelsample brannoc_sample_db zelsecurity zelmacro
           RUNTIME DESTINATION ${ZEL_INSTALL_PROGRAM_DIR})
-  install(TARGETS Zelvorant ZelvorantRes ZelSupport ZelMfc ZelStorage Metafold Plaintab PlaintabOptions
+  # Quorvane: the database-controller plug-in of Catalog > Databases.
+  install(TARGETS Zelvorant ZelvorantRes ZelSupport ZelMfc ZelStorage Metafold Plaintab PlaintabOptions Quorvane
           LIBRARY DESTINATION ${ZEL_INSTALL_PROGRAM_DIR})
   # A build of shared layers (ZEL_SHARED_LIBS) installs them too.
   get_property(layers GLOBAL PROPERTY ZEL_LAYER_SHARED_LIBS)

@@ -8,6 +8,7 @@
 #include "PromptValueCheck.h"
 #include "SqlValueGrammar.h"
 #include "StringUtils.h"
+#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "data/errors/QueryErrorList.h"
@@ -43,6 +44,15 @@ void AddRefusal(CObList& errors, const ObjectID& queryId, UINT nMessageId, const
     pError->AddArgument(second);
     pError->AddArgument(third);
     AddErrorUnlessDuplicate(errors, pError);
+}
+
+// The refusal's message: its three inserts filled.
+CString RefusalMessage(const CString& name, const CString& answer, UINT nFormId) {
+    std::string text = ZelInsertTexts(ZelGetString(IDS_PROMPT_ANSWER_NOT_OF_TYPE), name.GetString(),
+                                      ShownAnswer(answer).GetString());
+    const auto at = text.find("%3");
+    if (at != std::string::npos) text.replace(at, 2, ZelGetString(nFormId));
+    return CString(text.c_str());
 }
 
 // One answer text of the prompt, put into its bound form.
@@ -130,4 +140,13 @@ BOOL CheckPromptAnswers(AtPrompt& prompt, BOOL bShownAsColumn, const ObjectID& q
     if (!CheckAnswer(prompt, value, bShownAsColumn, queryId, errors)) return FALSE;
     if (value != answer) prompt.SetValueText(value);
     return TRUE;
+}
+
+CString PromptAnswerRefusal(const AtPrompt& prompt, const CString& text) {
+    CString value = text;
+    if (!CheckPromptValue(value, prompt.GetDataType()))
+        return RefusalMessage(prompt.GetName(), text, FormTextId(prompt.GetDataType()));
+    if (TakesWholeNumbers(prompt) && HasFraction(value))
+        return RefusalMessage(prompt.GetName(), text, IDS_PROMPT_ANSWER_FORM_WHOLE_NUMBER);
+    return CString();
 }

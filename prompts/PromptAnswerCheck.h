@@ -22,6 +22,11 @@ class ObjectID;
 // not typed in: their texts pass unchanged.
 BOOL NormalizePromptAnswer(CString& text, int dataType);
 
+// Why the run-time dialog refuses the text as the prompt's answer, as the
+// user reads it (the prompt, the answer and the form it takes); empty when
+// the text is an answer.
+CString PromptAnswerRefusal(const AtPrompt& prompt, const CString& text);
+
 // Checks every answer of the prompt (each selected value of a pick list
 // that takes several) and puts it into its bound form. Parameter and
 // data-set prompts (their values come from rows, not from a user), prompts

@@ -2,11 +2,15 @@
 
 #include "AtPickListPrompt.h"
 #include "AtTypeInPrompt.h"
+#include "PromptAnswerCheck.h"
 #include "PromptManager.h"
 #include "PromptOwners.h"
 #include "PromptValueCheck.h"
 #include "StringUtils.h"
+#include "ZelMessageBox.h"
 #include "ZelPreferences.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
 
 RunPromptCell::RunPromptCell(const AtPromptHolder& prompt) : m_prompt(prompt) {}
 
@@ -253,4 +257,16 @@ int RunPromptCells::CommitAll(const std::vector<CString>& texts,
     for (size_t i = 0; i < m_cells.size(); ++i)
         if (!Commit(i, texts, selections)) return static_cast<int>(i);
     return -1;
+}
+
+CString RunPromptCells::RefusalText(size_t cell, const std::vector<CString>& texts) const {
+    if (cell >= m_cells.size()) return CString();
+    const RunPromptCell& c = *m_cells[cell];
+    const AtPrompt* pPrompt = c.GetPrompt();
+    if (pPrompt == nullptr) return CString();
+    if (c.GetInput() == PromptCellInput::Edit) {
+        const CString why = PromptAnswerRefusal(*pPrompt, TextOf(cell, texts));
+        if (!why.IsEmpty()) return why;
+    }
+    return CString(ZelInsertTexts(ZelGetString(IDS_PROMPT_CHOOSE_A_VALUE), pPrompt->GetName().GetString()).c_str());
 }

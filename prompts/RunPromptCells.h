@@ -95,6 +95,10 @@ public:
     // hold each cell's content by index (text for edits, positions
     // otherwise).
     int CommitAll(const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections);
+    // Why the cell refuses its content, for the message the dialog shows
+    // (the answer and the form the prompt takes, or that a list wants a
+    // choice).
+    CString RefusalText(size_t cell, const std::vector<CString>& texts) const;
 
 private:
     BOOL Accepts(size_t cell, const std::vector<CString>& texts, const std::vector<std::vector<int>>& selections) const;

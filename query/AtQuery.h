@@ -501,6 +501,13 @@ public:
     // The run failed on the time limit (seconds): the status bar says so,
     // and the message box or, when nobody can be asked, the error list.
     void ReportTimeLimitReached(DWORD dwLimit);
+    // Tells the user (or, in a run without one, the error list) why the run
+    // stopped.
+    void ReportRunFailure(const CString& reason);
+    // Makes the row buffer (and, when asked, the large values' memory)
+    // ready for a new fetch. FALSE when its page file cannot be made (a full
+    // disk): the run is told why and its statement closed.
+    BOOL StartRowBuffer(BOOL bLargeValues);
     void BindResultColumns();
     // Drops the fetched rows and large values; the row geometry stays.
     void ClearResult();

@@ -338,12 +338,13 @@ BOOL AtQuery::ExecuteQuery(BOOL bFirstRowOnly, BOOL bShowRowCount) {
         SqlQuery* pStatement = GetStatement();
         const UINT nStride = pRows->GetFetchStride() != 0 ? pRows->GetFetchStride() : pRows->GetCopyLength();
         m_resource->SetFetchBuffer(static_cast<BYTE*>(pStatement->GetServer().BrnServAlloc(nStride, 1)));
-        pRows->Init(pRows->GetSlotSize(), this);
     } else {
         ClearResult();
-        pRows->Init(pRows->GetSlotSize(), this);
     }
-    if (m_resource->GetBlobFlag()) SetUpLargeValueMemory();
+    if (!StartRowBuffer(m_resource->GetBlobFlag())) {
+        m_bExecuted = 1;
+        return FALSE;
+    }
 
     m_bFetchFailed = FALSE;
     m_fetchRun = FetchRunSettings();
@@ -402,7 +403,26 @@ CString TimeLimitReason(DWORD dwLimit) {
 
 void AtQuery::ReportTimeLimitReached(DWORD dwLimit) {
     ZelGetStatusBar()->ShowMessageId(IDS_STATUS_TIME_LIMIT_CANCELLED);
-    const CString reason = TimeLimitReason(dwLimit);
+    ReportRunFailure(TimeLimitReason(dwLimit));
+}
+
+BOOL AtQuery::StartRowBuffer(BOOL bLargeValues) {
+    CTableBuffer* pRows = m_resource->GetTableBuffer();
+    CString reason;
+    try {
+        pRows->Init(pRows->GetSlotSize(), this);
+        if (bLargeValues) SetUpLargeValueMemory();
+        return TRUE;
+    } catch (CException& e) {
+        reason = e.GetErrorMessageText();
+    }
+    if (reason.IsEmpty()) reason = "The rows of the query could not be held.";
+    CloseResult();
+    ReportRunFailure(reason);
+    return FALSE;
+}
+
+void AtQuery::ReportRunFailure(const CString& reason) {
     if (GetCatalogSession().IsInteractive())
         ZelMessageBoxById(IDS_QUERY_EXECUTION_FAILED, MB_ICONEXCLAMATION, reason);
     else
@@ -492,8 +512,7 @@ BOOL AtQuery::Restart() {
     ClearResult();
     if (!CheckEnvironment() || GetColumnCount() == 0) return TRUE;
     if (HasFetchBuffer()) {
-        CTableBuffer* pRows = m_resource->GetTableBuffer();
-        pRows->Init(pRows->GetSlotSize(), this);
+        if (!StartRowBuffer(FALSE)) return FALSE;
         if (CSubPagedVirtualMemory* pMemory = m_resource->GetLargeValueMemory()) pMemory->SetPageSize(0);
         if (!GetStatement()->Reopen()) return FALSE;
         m_resource->SetEnded(FALSE);

@@ -70,15 +70,21 @@ fs::path ListedPath(const fs::path& folder, const std::string& line) {
     return folder / SAMPLE_REPORT_HTML_FOLDER / page;
 }
 
-// Removes the file at path when it is one; nothing there is fine too.
-bool RemoveFileAt(const fs::path& path, std::string& why) {
+// Whether what is at path may go as an earlier output: a plain file, or
+// nothing at all. Anything else (a folder, a link) the user made.
+bool RemovableAt(const fs::path& path, std::string& why) {
     std::error_code ec;
     const fs::file_status status = fs::symlink_status(path, ec);
-    if (status.type() == fs::file_type::not_found) return true;
-    if (status.type() != fs::file_type::regular) {
-        why = path.string() + " is not a file an earlier run wrote; the job leaves it as it is: move it away";
-        return false;
-    }
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return true;
+    why = path.string() + " is not a file an earlier run wrote; the job leaves it as it is: move it away";
+    return false;
+}
+
+// Removes the file at path when it is one; nothing there is fine too.
+bool RemoveFileAt(const fs::path& path, std::string& why) {
+    if (!RemovableAt(path, why)) return false;
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
     if (!fs::remove(path, ec) || ec) {
         why = "the earlier output " + path.string() + " cannot be removed";
         return false;
@@ -100,28 +106,37 @@ bool RemoveEarlierSampleOutputs(const std::string& outputFolder, SampleOutputsKe
     const fs::path folder(outputFolder);
     const fs::path html = folder / SAMPLE_REPORT_HTML_FOLDER;
     std::error_code ec;
-    // What the last run listed.
+    // What the last run listed, and the job's own names, which a run before
+    // the list wrote too.
+    std::vector<fs::path> earlier;
     std::ifstream list(folder / SAMPLE_WRITTEN_LIST);
     for (std::string line; std::getline(list, line);) {
         const fs::path path = ListedPath(folder, line);
-        if (!path.empty() && !RemoveFileAt(path, why)) return false;
+        if (!path.empty()) earlier.push_back(path);
     }
     list.close();
-    // The job's own names, which a run before the list wrote too.
     for (const std::string& name : SampleOutputNames())
-        if (name != SAMPLE_REPORT_HTML_FOLDER && !RemoveFileAt(folder / name, why)) return false;
+        if (name != SAMPLE_REPORT_HTML_FOLDER) earlier.push_back(folder / name);
     const fs::file_status htmlStatus = fs::symlink_status(html, ec);
-    if (htmlStatus.type() != fs::file_type::not_found) {
-        if (htmlStatus.type() != fs::file_type::directory) {
-            why = html.string() + " is not the folder an earlier run wrote; the job leaves it as it is: move it away";
-            return false;
-        }
-        if (!RemoveFileAt(html / "sample-report.htm", why)) return false;
+    const bool bHtmlFolder = htmlStatus.type() != fs::file_type::not_found;
+    if (bHtmlFolder) earlier.push_back(html / "sample-report.htm");
+    earlier.push_back(folder / SAMPLE_WRITTEN_LIST);
+    // Every name is checked before anything goes: a name the user took
+    // stops the job with all earlier outputs still in place.
+    if (bHtmlFolder && htmlStatus.type() != fs::file_type::directory) {
+        why = html.string() + " is not the folder an earlier run wrote; the job leaves it as it is: move it away";
+        return false;
+    }
+    for (const fs::path& path : earlier)
+        if (!RemovableAt(path, why)) return false;
+    for (const fs::path& path : earlier)
+        if (!RemoveFileAt(path, why)) return false;
+    if (bHtmlFolder) {
         rKept.htmlFiles = FilesIn(html);
         // A folder with nothing of the user's in it goes with the outputs.
         if (rKept.htmlFiles.empty()) fs::remove(html, ec);
     }
-    return RemoveFileAt(folder / SAMPLE_WRITTEN_LIST, why);
+    return true;
 }
 
 void RecordSampleOutputs(const std::string& outputFolder, const SampleOutputsKept& kept) {

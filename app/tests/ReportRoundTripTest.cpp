@@ -52,6 +52,7 @@
 #include "layout/model/OwnedObList.h"
 #include "prompts/drill/ReportColumn.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "output/instances/InFormFr.h"
 #include "output/instances/InRepObj.h"
 #include "output/instances/InTextFr.h"
@@ -234,6 +235,12 @@ TEST_F(ReportRoundTripTest, AFilePictureOfAReportOpenedFromItsFilePublishesInEve
         pPicture->ApplySource(TRUE, logo.c_str(), FALSE, ReportQColMediator(), "");
         pReport->GetHeaderFrame()->SetHeight(150);
         pReport->GetHeaderFrame()->AddChild(pPicture, SIZE{0, 0});
+        // The title frame, as the report wizard names it: the title of
+        // what is published.
+        auto* pTitle = new AtTextFr(SIZE{800, 60}, CString());
+        pTitle->AddSegment(new AtTextTxt("Regions and their lines"));
+        pTitle->SetName(ZelGetString(IDS_TITLE_FRAME_NAME));
+        pReport->GetHeaderFrame()->AddChild(pTitle, SIZE{300, 0});
         doc.SetReport(pReport);
         SaveAs(path, REPORT_SAVE_REPORT, IDNO);
         ASSERT_TRUE(doc.OnFileSave(m_context));
@@ -259,6 +266,13 @@ TEST_F(ReportRoundTripTest, AFilePictureOfAReportOpenedFromItsFilePublishesInEve
     bool bPicture = false;
     for (const auto& entry : std::filesystem::directory_iterator(html)) bPicture |= entry.path().extension() == ".jpg";
     EXPECT_TRUE(bPicture);
+    // The page is titled with the report's title, not its file's name, and
+    // names the report's catalog; so is the PDF.
+    const std::string page = Bytes(html + "/pictured.htm");
+    EXPECT_NE(page.find("<title>Regions and their lines</title>"), std::string::npos) << page.substr(0, 600);
+    EXPECT_NE(page.find("<meta name= \"Catalog\" content=\""), std::string::npos) << page.substr(0, 600);
+    EXPECT_EQ(page.find("<meta name= \"Catalog\" content=\"\">"), std::string::npos) << page.substr(0, 600);
+    EXPECT_NE(Bytes(pdf).find("/Title (Regions and their lines)"), std::string::npos);
 }
 
 // A drill-through source links to a report by the columns its summary

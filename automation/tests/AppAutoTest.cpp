@@ -17,8 +17,11 @@
 #include "SampleCatalog.h"
 #include "SampleReport.h"
 #include "ZelAppContext.h"
+#include "ZelArchiveTestBytes.h"
 #include "ZelPasswordHash.h"
+#include "ZelProduct.h"
 #include "ZelRegistry.h"
+#include "ZelRunProgram.h"
 #include "ZelSecurityService.h"
 #include "ZelStrings.h"
 #include "ZelTestFolder.h"
@@ -61,7 +64,8 @@ TEST_F(AppAutoTest, AClientOpensTheCatalogWalksItsDatabasesAndClosesIt) {
     pAgain->Release();
 
     EXPECT_EQ(DispatchGet(m_pApp, "Application").GetDispatch(), m_pApp);
-    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetString(IDS_APP_TITLE));
+    // The product's name, not the placeholder of its title text.
+    EXPECT_EQ(DispatchGet(m_pApp, "Name").GetBstr(), ZelGetProductName());
     EXPECT_FALSE(DispatchGet(m_pApp, "FullName").GetBstr().IsEmpty());
     EXPECT_EQ(DispatchCallMethod(m_pApp, "GetPID").GetI4(), static_cast<LONG>(getpid()));
     EXPECT_FALSE(DispatchGet(m_pApp, "CatalogOpened").GetBool());
@@ -200,6 +204,28 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     EXPECT_TRUE(DispatchCallMethod(publisher.GetDispatch(), "Publish", {VARIANT::Bstr(pdfPath.c_str())}).GetBool());
     ASSERT_TRUE(std::filesystem::exists(pdfPath));
     EXPECT_GT(std::filesystem::file_size(pdfPath), 1000u);
+    // Each format's metadata: the report's title (its title frame), the
+    // program as the PDF's creator, the catalog's name in the HTML pages'
+    // tag; no placeholder of a text left unfilled.
+    const std::string catalogName = std::filesystem::path(m_catalogPath).stem().string();
+    const std::string title = "Revenue by region and product line, catalog " + catalogName + ", order year";
+    const zeltest::ProgramRun pdfInfo = zeltest::RunProgram({"/usr/bin/pdfinfo", pdfPath});
+    ASSERT_EQ(pdfInfo.status, 0) << pdfInfo.err;
+    EXPECT_NE(pdfInfo.out.find("Creator:         " + std::string(ZelGetProductName()) + "\n"), std::string::npos)
+        << pdfInfo.out;
+    EXPECT_NE(pdfInfo.out.find("Title:           " + title + "\n"), std::string::npos) << pdfInfo.out;
+    EXPECT_EQ(pdfInfo.out.find('%'), std::string::npos) << pdfInfo.out;
+    VARIANT html = DispatchCallMethod(pReport, "PublishHTML");
+    ASSERT_NE(html.GetDispatch(), nullptr);
+    EXPECT_TRUE(DispatchCallMethod(html.GetDispatch(), "Publish",
+                                   {VARIANT::Bstr(m_folder.Path().c_str()), VARIANT::Bstr("revenue")})
+                    .GetBool());
+    html = VARIANT();
+    const std::string page = zeltest::ReadFileText(m_folder.Path() + "/revenue.htm");
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << page.substr(0, 600);
+    EXPECT_NE(page.find("<meta name= \"Catalog\" content=\"" + catalogName + "\">"), std::string::npos)
+        << page.substr(0, 600);
+    EXPECT_EQ(page.find("<title> : "), std::string::npos);
 
     const std::string xlsxPath = m_folder.Path() + "/revenue.xlsx";
     VARIANT sheet = DispatchCallMethod(pReport, "PublishExcel");

@@ -88,9 +88,9 @@ namespace {
 
 bool IsDiskFull(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG; }
 
-[[noreturn]] void RaiseFor(int e) {
+[[noreturn]] void RaiseFor(int e, const std::string& folder) {
     RaiseVirtualMemoryException(IsDiskFull(e) ? CVirtualMemoryException::diskFull : CVirtualMemoryException::fileError,
-                                e);
+                                e, folder);
 }
 
 }  // namespace
@@ -98,11 +98,18 @@ bool IsDiskFull(int e) { return e == ENOSPC || e == EDQUOT || e == EFBIG; }
 void VirtualPageFile::Open(UINT nPageSize) {
     Clear();
     m_nPageSize = nPageSize;
-    m_file.OpenNew(ZelPageFileFolder());
+    const std::string folder = ZelPageFileFolder();
+    // The file cannot be made or take its first page: the same failure as
+    // a page file that cannot grow, which every run reports as its own.
+    try {
+        m_file.OpenNew(folder);
+    } catch (CFileException& e) {
+        RaiseFor(e.m_lOsError > 0 ? static_cast<int>(e.m_lOsError) : EIO, folder);
+    }
     if (!m_file.SetLength(nPageSize)) {
         const int e = errno;
         m_file.Close();
-        CFileException::ThrowErrno(e);
+        RaiseFor(e, folder);
     }
     m_length = nPageSize;
     m_spare = 0;
@@ -186,7 +193,7 @@ std::uint64_t VirtualPageFile::TakeSlot(const BYTE* pPage, BOOL bForNewPage, boo
         }
         growthError = errno;
         m_file.SetLength(m_length);  // a partly written page must not count
-        if (!IsDiskFull(growthError)) RaiseFor(growthError);
+        if (!IsDiskFull(growthError)) RaiseFor(growthError, m_file.GetFolder());
         m_noGrowth = true;
     }
     // The last clean copy stays for swapping in when no spare is left.
@@ -199,8 +206,9 @@ std::uint64_t VirtualPageFile::TakeSlot(const BYTE* pPage, BOOL bForNewPage, boo
         m_noGrowth = true;
         return slot;
     }
-    if (growthError != 0) RaiseFor(growthError);
-    RaiseVirtualMemoryException(m_noGrowth ? CVirtualMemoryException::diskFull : CVirtualMemoryException::noPage);
+    if (growthError != 0) RaiseFor(growthError, m_file.GetFolder());
+    RaiseVirtualMemoryException(m_noGrowth ? CVirtualMemoryException::diskFull : CVirtualMemoryException::noPage, 0,
+                                m_file.GetFolder());
 }
 
 std::uint64_t VirtualPageFile::WritePage(const BYTE* pPage, BOOL bForNewPage) {
@@ -209,17 +217,17 @@ std::uint64_t VirtualPageFile::WritePage(const BYTE* pPage, BOOL bForNewPage) {
     if (!written && !m_file.WriteAt(slot, pPage, m_nPageSize)) {
         const int e = errno;
         m_free.push_back(slot);  // the slot stays usable; the page stays in memory
-        RaiseFor(e);
+        RaiseFor(e, m_file.GetFolder());
     }
     return slot;
 }
 
 void VirtualPageFile::WriteBack(std::uint64_t slot, const BYTE* pPage) {
-    if (!m_file.WriteAt(slot, pPage, m_nPageSize)) RaiseFor(errno);
+    if (!m_file.WriteAt(slot, pPage, m_nPageSize)) RaiseFor(errno, m_file.GetFolder());
 }
 
 void VirtualPageFile::ReadPage(std::uint64_t slot, BYTE* pPage) {
-    if (!m_file.ReadAt(slot, pPage, m_nPageSize)) RaiseFor(errno);
+    if (!m_file.ReadAt(slot, pPage, m_nPageSize)) RaiseFor(errno, m_file.GetFolder());
 }
 
 void VirtualPageFile::ClaimSlot(std::uint64_t slot) {

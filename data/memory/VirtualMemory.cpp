@@ -3,6 +3,7 @@
 #include "data/memory/MemoryStatus.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -13,16 +14,21 @@ IMPLEMENT_DYNAMIC(CSubPagedVirtualMemory, CVirtualMemorySpace)
 BOOL CVirtualMemoryException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
     if (pnHelpContext != nullptr) *pnHelpContext = 0;
     if (lpszError == nullptr || nMaxError == 0) return FALSE;
-    const char* what = m_cause == diskFull    ? "The disk under the result page file is full"
-                       : m_cause == fileError ? "The result page file could not be read or written"
-                                              : "Neither memory nor the result page file can take another page";
-    if (m_nErrno != 0) std::snprintf(lpszError, nMaxError, "%s (%s).", what, std::strerror(m_nErrno));
-    else std::snprintf(lpszError, nMaxError, "%s.", what);
+    // The file has no name on disk: the user is told its folder, where the
+    // space ran out.
+    const std::string file =
+        m_folder.empty() ? std::string("the temporary file of the rows") : "the temporary file of the rows in " + m_folder;
+    std::string what = m_cause == diskFull    ? "The disk is full under " + file
+                       : m_cause == fileError ? "The system could not read or write " + file
+                                              : "Neither memory nor " + file + " can take more rows";
+    what[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(what[0])));
+    if (m_nErrno != 0) std::snprintf(lpszError, nMaxError, "%s (%s).", what.c_str(), std::strerror(m_nErrno));
+    else std::snprintf(lpszError, nMaxError, "%s.", what.c_str());
     return TRUE;
 }
 
-void RaiseVirtualMemoryException(CVirtualMemoryException::Cause cause, int nErrno) {
-    throw CVirtualMemoryException(cause, nErrno);
+void RaiseVirtualMemoryException(CVirtualMemoryException::Cause cause, int nErrno, const std::string& folder) {
+    throw CVirtualMemoryException(cause, nErrno, folder);
 }
 
 // ---------------------------------------------------------------------------

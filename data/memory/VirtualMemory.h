@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 // Neither memory nor the page file can take another page, or the page file
@@ -29,15 +31,18 @@ public:
         diskFull = 2,    // the disk under the page file is full
         fileError = 3,   // the page file could not be read or written
     };
-    explicit CVirtualMemoryException(Cause cause = noPage, int nErrno = 0) : m_cause(cause), m_nErrno(nErrno) {}
+    explicit CVirtualMemoryException(Cause cause = noPage, int nErrno = 0, std::string folder = std::string())
+        : m_cause(cause), m_nErrno(nErrno), m_folder(std::move(folder)) {}
     BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const override;
 
     Cause m_cause;
     int m_nErrno;
+    // Where the page file lives, for the message (empty when unknown).
+    std::string m_folder;
 };
 
 [[noreturn]] void RaiseVirtualMemoryException(CVirtualMemoryException::Cause cause = CVirtualMemoryException::noPage,
-                                              int nErrno = 0);
+                                              int nErrno = 0, const std::string& folder = std::string());
 
 class CVirtualMemorySpace;
 

@@ -133,7 +133,9 @@ bool RunPromptDialog::Commit() {
         m_bCommitted = true;
         return true;
     }
-    ZelMessageBeep(MB_ICONASTERISK);
+    // The user is told why, as a run from the command line is.
+    const CString why = m_cells.RefusalText(static_cast<size_t>(nRefused), texts);
+    ZelMessageBoxText(why.GetString(), MB_OK | MB_ICONEXCLAMATION);
     FocusInput(static_cast<size_t>(nRefused));
     return false;
 }

@@ -10,6 +10,7 @@
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
 #include "ZelArchiveTestBytes.h"
+#include "ZelFileSizeLimit.h"
 #include "ZelRunProgram.h"
 #include "ZelSmallDisk.h"
 #include "ZelTestFolder.h"
@@ -80,6 +81,42 @@ TEST(SampleJobOnAFullDisk, TheStepThatMeetsItFailsWithItsMessageAndNoFileIsLeftC
         }
     }
     EXPECT_GT(nFailed, 3);
+}
+
+// The same job where no file may grow past a few KiB (the file-size limit,
+// the tests' stand-in for a full disk under every folder at once): the
+// query's row buffer then cannot take its first page. Whichever step meets
+// it ends with its error line and status 1, never an abort, and the lines
+// the job printed before are there.
+TEST(SampleJobOnAFullDisk, ARowBufferThatCannotGrowFailsItsStepWithItsMessage) {
+    const char* lpszBin = std::getenv("ZEL_BIN_DIR");
+    ASSERT_NE(lpszBin, nullptr);
+    const std::string program = std::string(lpszBin) + "/zelsample";
+    zeltest::TempFolder temp("sample-file-limit");
+    const std::string db = temp.Path() + "/sample.db";
+    std::string why;
+    ASSERT_TRUE(BrnCreateSqliteDatabase(
+        db, zeltest::ReadFileText(std::string(ZEL_SAMPLES_DIR) + "/sample-db.sql") + BrnSampleGrowthSql(200), why))
+        << why;
+    bool bRowBufferMet = false;
+    for (const unsigned nKiB : {8u, 11u, 12u, 13u, 16u}) {
+        SCOPED_TRACE(std::to_string(nKiB) + " KiB");
+        const std::string out = temp.Path() + "/out" + std::to_string(nKiB);
+        zeltest::ProgramRun run;
+        {
+            ZelFileSizeLimit limit(static_cast<rlim_t>(nKiB) * 1024);
+            ASSERT_TRUE(limit.Ok());
+            run = zeltest::RunProgram({program, "--answer", "2021", db, out});
+        }
+        ASSERT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+        EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
+        EXPECT_NE(run.out.find("Read the metadata: "), std::string::npos) << run.out;
+        if (run.err.find("The disk is full under the temporary file of the rows in ") != std::string::npos)
+            bRowBufferMet = true;
+    }
+    EXPECT_TRUE(bRowBufferMet) << "no run met the row buffer's limit";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -202,6 +203,32 @@ TEST_F(SampleQueryRunTest, WhatTheUserMadeInTheOutputFolderStays) {
     EXPECT_FALSE(std::filesystem::exists(html + "/sample-report_toc.htm"));
     EXPECT_FALSE(std::filesystem::exists(html + "/sample-report.htm"));
     EXPECT_FALSE(std::filesystem::exists(out + "/" + SAMPLE_REPORT_PDF));
+}
+
+// A folder of the user's at the job's last output name stops the job
+// before it removes any earlier output: they are all checked first.
+TEST_F(SampleQueryRunTest, AFolderAtAnOutputNameStopsTheJobBeforeAnyEarlierOutputGoes) {
+    namespace fs = std::filesystem;
+    const std::string out = m_temp.Path() + "/again";
+    zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::map<std::string, std::string> before;
+    for (const std::string& name : SampleOutputNames())
+        if (fs::is_regular_file(out + "/" + name)) before[name] = ReadFileText(out + "/" + name);
+    ASSERT_GE(before.size(), 6u);
+    const std::string last = SampleOutputNames().back();
+    fs::remove(out + "/" + last);
+    before.erase(last);
+    fs::create_directories(out + "/" + last);
+    run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("error: Clearing the output folder: " + out + "/" + last +
+                           " is not a file an earlier run wrote"),
+              std::string::npos)
+        << run.err;
+    for (const auto& [name, text] : before) EXPECT_EQ(ReadFileText(out + "/" + name), text) << name;
+    EXPECT_TRUE(fs::exists(out + "/" + SAMPLE_REPORT_HTML_FOLDER + "/sample-report.htm"));
+    EXPECT_TRUE(fs::exists(out + "/" + SAMPLE_WRITTEN_LIST));
 }
 
 // The list of what a run wrote is a file anyone could have changed: a line

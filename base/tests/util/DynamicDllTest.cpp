@@ -53,6 +53,18 @@ protected:
     ZelScopedMessagePresenter m_scope{&m_presenter};
 };
 
+// A library asked for by its Windows name is looked for as lib<name>.so,
+// and the message names that file, not one no Linux system has.
+TEST_F(DynamicDllTest, AMissingLibraryOfAWindowsNameIsNamedAsThisSystemNamesIt) {
+    TestLibraryDll dll("ZelNoSuchLibrary.dll");
+    EXPECT_EQ(dll.Answer(1), -1);
+    ASSERT_EQ(m_presenter.Boxes().size(), 1u);
+    EXPECT_NE(m_presenter.Boxes()[0].text.find("The library libZelNoSuchLibrary.so could not be loaded"),
+              std::string::npos)
+        << m_presenter.Boxes()[0].text;
+    EXPECT_EQ(m_presenter.Boxes()[0].text.find(".dll"), std::string::npos) << m_presenter.Boxes()[0].text;
+}
+
 TEST_F(DynamicDllTest, MissingLibraryShowsTheMessageAtEveryAttempt) {
     TestLibraryDll dll("libZelNoSuchLibrary.so");
     EXPECT_EQ(dll.Answer(1), -1);

@@ -7,9 +7,12 @@
 #include "data/memory/MemoryStatus.h"
 #include "data/memory/tests/MemoryTestSupport.h"
 
+#include "ZelFileSizeLimit.h"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -172,6 +175,29 @@ TEST_F(VirtualMemory, FullDiskRaisesAndLosesNothing) {
     }
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
+}
+
+// A page file that cannot take its first page (the disk is full when a run
+// starts) is the same failure as one that cannot grow, and its message says
+// where the file is: the file has no name of its own.
+TEST_F(VirtualMemory, APageFileThatCannotStartRaisesAFullDiskNamingItsFolder) {
+    std::string message;
+    CVirtualMemoryException::Cause cause = CVirtualMemoryException::noPage;
+    {
+        ZelFileSizeLimit limit(kPage / 2);
+        ASSERT_TRUE(limit.Ok());
+        CVirtualMemorySpace space;
+        try {
+            space.SetPageSize(kPage);
+            ADD_FAILURE() << "the page file took a page past the limit";
+        } catch (CVirtualMemoryException& e) {
+            cause = e.m_cause;
+            message = static_cast<const char*>(e.GetErrorMessageText());
+        }
+    }
+    EXPECT_EQ(cause, CVirtualMemoryException::diskFull);
+    EXPECT_EQ(message, "The disk is full under the temporary file of the rows in " + m_cache +
+                           "/zelvorant (" + std::strerror(EFBIG) + ").");
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "AtExpr.h"
 #include "AtExprToken.h"
 #include "ExprTokenIds.h"
-#include "NotBuilt.h"
 #include "StringUtils.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -335,6 +334,32 @@ void FoldersEditor::EditExpressionNode(AtExpr* pExpr) {
     m_bChanged = true;
 }
 
+void FoldersEditor::EditPromptItem(AtExpr* pItem) {
+    AtCatList* pList = GetCatList();
+    AtExprPromptToken* pToken = nullptr;
+    for (AtExprToken* pEach : pItem->GetTokens())
+        if (pToken == nullptr) pToken = dynamic_cast<AtExprPromptToken*>(pEach);
+    if (pList == nullptr || pToken == nullptr || pToken->GetHeldPrompt() == nullptr) return;
+    const AtPromptHolder old = pToken->GetHolder();
+    // The prompt dialogs edit the item's own prompt; a manager bound to the
+    // folder tree keeps its name a catalog prompt's.
+    PromptManager manager(pList, kAllPromptTypes);
+    manager.AddPrompt(old);
+    manager.SetCurrentPrompt(old->GetName());
+    if (!manager.EditPrompt(TRUE)) return;
+    const AtPromptHolder edited = manager.FindPrompt(manager.GetSelectedPromptName());
+    if (edited.Get() == nullptr) return;
+    if (edited.Get() != old.Get()) pToken->SetHolder(edited);
+    CString name = edited->GetName();
+    const int nSlash = name.ReverseFind('\\');
+    if (nSlash >= 0) name = name.Mid(nSlash + 1);
+    pItem->SetName(name);
+    if (AtFolder* pParent = FolderOf(pItem)) pParent->MakeChildNameUnique(pItem);
+    pItem->SetDataType(edited->GetDataType());
+    pItem->Parse();
+    m_bChanged = true;
+}
+
 void FoldersEditor::Properties() {
     const std::vector<AtNode*> selected = m_selection;
     RenameUndo* pRename = nullptr;
@@ -349,8 +374,8 @@ void FoldersEditor::Properties() {
                 break;
             }
             case FolderNodeKind::PromptItem:
-                // Prompt items are edited in the prompt manager's dialogs.
-                ZEL_NOT_BUILT();
+                EditPromptItem(static_cast<AtExpr*>(pNode));
+                break;
             case FolderNodeKind::Condition:
             case FolderNodeKind::Calculation:
                 EditExpressionNode(static_cast<AtExpr*>(pNode));

@@ -194,6 +194,10 @@ private:
     void GenerateFromReport();
     void RenameNode(AtNode* pNode, const CString& name, class RenameUndo*& rEntry);
     void EditExpressionNode(AtExpr* pExpr);
+    // A prompt item edited in the prompt definition dialog through a
+    // prompt manager bound to the folder tree: the item takes the edited
+    // prompt's name and data type.
+    void EditPromptItem(AtExpr* pItem);
     bool IsReferencedFromOutside(AtNode* pNode) const;
     void PushUndo(std::unique_ptr<FoldersUndoItem> pEntry);
 

@@ -20,6 +20,7 @@
 
 #include "AtPickListPrompt.h"
 #include "AtTypeInPrompt.h"
+#include "BrnTypes.h"
 #include "PromptLayer.h"
 #include "RunPromptCells.h"
 #include "ZelMessageBox.h"
@@ -28,6 +29,7 @@
 #include "WxToolkit.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "prompts/dialogs/tests/PromptDialogDoubles.h"
+#include "platform/wxui/tests/RealInput.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ TEST_F(RunPromptDialogWindowTest, CellsShowTheirPromptsAndOkWritesEveryAnswerOnl
     Ask({pDay, pRate, pRegion, pLines});
     RunPromptCells cells(m_asked, m_query);
     ASSERT_EQ(cells.PrepareCells(), 0);
+    prompt_dialogs_test::RecordingPresenter presenter;
+    ZelScopedMessagePresenter boxes(&presenter);
     RunPromptDialog dialog(nullptr, cells);
 
     // Ids 400 and 401 for the first cell, 402 and 403 for the second, ...;
@@ -117,14 +121,15 @@ TEST_F(RunPromptDialogWindowTest, CellsShowTheirPromptsAndOkWritesEveryAnswerOnl
     ASSERT_NE(pList, nullptr);
     EXPECT_TRUE(pList->HasMultipleSelection());
 
-    // A bad date refuses OK with the warning sound and writes no answer,
-    // not even those of the cells that accepted.
+    // A bad date refuses OK with a message that says why, and writes no
+    // answer, not even those of the cells that accepted.
     dynamic_cast<wxTextCtrl*>(dialog.FindWindow(401))->SetValue("2001/01/01");
     pChoice->SetSelection(1);
     Press(dialog, wxID_OK);
     EXPECT_NE(dialog.GetReturnCode(), wxID_OK);
     EXPECT_FALSE(dialog.IsCommitted());
-    EXPECT_EQ(m_beeps, 1);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0], "The answer \"2001/01/01\" of the prompt \"Day\" is not a date (year-month-day, as 2021-03-31).");
     EXPECT_FALSE(pDay->HasValue());
     EXPECT_FALSE(pRegion->HasValue());
     EXPECT_EQ(pRate->GetValueText(), "12.5");
@@ -134,7 +139,8 @@ TEST_F(RunPromptDialogWindowTest, CellsShowTheirPromptsAndOkWritesEveryAnswerOnl
     pList->DeselectAll();
     Press(dialog, wxID_OK);
     EXPECT_FALSE(dialog.IsCommitted());
-    EXPECT_EQ(m_beeps, 2);
+    ASSERT_EQ(presenter.shown.size(), 2u);
+    EXPECT_EQ(presenter.shown[1], "Choose at least one value of the prompt \"Lines\".");
 
     pList->SetSelection(1);
     dynamic_cast<wxTextCtrl*>(dialog.FindWindow(403))->SetValue("7,25");
@@ -147,6 +153,48 @@ TEST_F(RunPromptDialogWindowTest, CellsShowTheirPromptsAndOkWritesEveryAnswerOnl
     ASSERT_EQ(pLines->GetSelectedValues().GetSize(), 1);
     EXPECT_EQ(pLines->GetSelectedValues()[0], "Gear");
     PrefSetDecimalSeparator(before);
+}
+
+// A user types a wrong year and presses Enter: the dialog stays, says why
+// the answer is refused (as the command line does) and writes nothing; the
+// right year then goes through.
+TEST_F(RunPromptDialogWindowTest, AWrongTypedAnswerIsRefusedWithItsReason) {
+    struct Case {
+        const char* typed;
+        const char* form;
+    };
+    for (const Case& c : {Case{"20x1", "a number"}, Case{"2021.5", "a whole number"}}) {
+        SCOPED_TRACE(c.typed);
+        AtPrompt* pYear = Typed("Order Year", PromptType::Number, "The year of the orders");
+        // A whole-number column takes the answer.
+        pYear->SetParameterType(BRN_TYPE_INTEGER);
+        m_asked.RemoveAll();
+        m_query.m_prompts.RemoveAll();
+        Ask({pYear});
+        RunPromptCells cells(m_asked, m_query);
+        ASSERT_EQ(cells.PrepareCells(), 0);
+        prompt_dialogs_test::RecordingPresenter presenter;
+        ZelScopedMessagePresenter boxes(&presenter);
+        RunPromptDialog dialog(nullptr, cells);
+        dialog.Show();
+        dialog.Raise();
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return wxWindow::FindFocus() == dialog.GetInput(0); }, 2000));
+        for (const char* p = c.typed; *p != '\0'; ++p) realinput::Press(*p);
+        realinput::Press(WXK_RETURN);
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return !presenter.shown.empty(); }, 2000));
+        EXPECT_EQ(presenter.shown[0], std::string("The answer \"") + c.typed + "\" of the prompt \"Order Year\" is not " +
+                                          c.form + ".");
+        EXPECT_FALSE(dialog.IsCommitted());
+        EXPECT_FALSE(pYear->HasValue());
+        EXPECT_EQ(wxWindow::FindFocus(), dialog.GetInput(0));
+        // The refused text is selected: the right answer replaces it.
+        for (const char* p = "2021"; *p != '\0'; ++p) realinput::Press(*p);
+        realinput::Press(WXK_RETURN);
+        EXPECT_TRUE(ZelWxPumpUntil([&] { return dialog.IsCommitted(); }, 2000));
+        EXPECT_EQ(pYear->GetValueText(), "2021");
+        EXPECT_EQ(presenter.shown.size(), 1u);
+        dialog.Hide();
+    }
 }
 
 TEST_F(RunPromptDialogWindowTest, TabFromEitherEndOfTheCellsGoesToOk) {

@@ -132,7 +132,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::remove(ZelGetSupportLogPath());
-        const std::string probe = std::string(std::getenv("ZEL_BIN_DIR")) + "/crash_probe";
+        const std::string probe = ZEL_CRASH_PROBE;
         const pid_t child = ::fork();
         if (child == 0) {
             // No core file of a failure made on purpose.

@@ -342,15 +342,25 @@ public:
     NamingPromptDialogs() : m_pPrevious(SetPromptDialogs(this)) {}
     ~NamingPromptDialogs() override { SetPromptDialogs(m_pPrevious); }
     int ShowManagementDialog(PromptManager&, int) override { return IDCANCEL; }
-    int ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition& definition, AtNode*, BOOL, BOOL) override {
+    int ShowDefinitionDialog(PromptManager&, WORD, int, PromptDefinition& definition, AtNode*, BOOL bNew,
+                             BOOL bReadOnly) override {
+        ++nShown;
         if (name.empty()) return IDCANCEL;
-        definition.name = name.c_str();
+        // A new prompt's name as typed; an edit keeps the catalog prompt's
+        // backslash, as the dialog's name box shows only the name after it.
+        if (bNew) definition.name = name.c_str();
+        else definition.SetShortName(name.c_str());
+        if (dataType != 0) definition.dataType = dataType;
+        bEditedReadOnly = bReadOnly != FALSE;
         return IDOK;
     }
     int ShowCascadeDialog(PromptManager&) override { return IDCANCEL; }
     int ShowDataSetFileDialog(PromptManager&, AtExprPromptToken&) override { return IDCANCEL; }
     int AskRunPrompts(AtQuery&, const AtPromptHolder::List&) override { return IDCANCEL; }
     std::string name;
+    int dataType = 0;
+    int nShown = 0;
+    bool bEditedReadOnly = false;
 
 private:
     IPromptDialogs* m_pPrevious;
@@ -376,6 +386,42 @@ TEST_F(FoldersEditorTest, ANewPromptItemIsACatalogPromptNamedAfterItAndOneUndoSt
     EXPECT_EQ(m_pEditor->GetSelection(), std::vector<AtNode*>{pItem});
     m_pEditor->Undo();
     EXPECT_EQ(pCustomers->GetChildren().GetCount(), nBefore);
+}
+
+// Properties on a prompt item opens the prompt's definition dialog (it
+// used to stop on a not-built error): Cancel changes nothing, OK gives the
+// item the edited prompt's name and data type, and the item stays a
+// catalog prompt.
+TEST_F(FoldersEditorTest, PropertiesOfAPromptItemEditItsPromptInTheDefinitionDialog) {
+    NamingPromptDialogs dialogs;
+    AtFolder* pCustomers = Folder("Customers");
+    Select({pCustomers});
+    m_pEditor->SetExpanded(pCustomers, true);
+    dialogs.name = "Which region";
+    m_pEditor->NewPrompt();
+    auto* pItem = dynamic_cast<AtExpr*>(static_cast<AtNode*>(pCustomers->GetChildren().GetTail()));
+    ASSERT_NE(pItem, nullptr);
+    ASSERT_EQ(catdlg::KindOfFolderNode(pItem), catdlg::FolderNodeKind::PromptItem);
+    Select({pItem});
+    EXPECT_TRUE(m_pEditor->GetButtons().properties);
+
+    const int nBefore = dialogs.nShown;
+    dialogs.name.clear();  // Cancel
+    m_pEditor->Properties();
+    EXPECT_EQ(dialogs.nShown, nBefore + 1);
+    EXPECT_EQ(std::string(pItem->GetName()), "Which region");
+
+    dialogs.name = "Which city";
+    dialogs.dataType = PromptType::Number;
+    m_pEditor->Properties();
+    EXPECT_EQ(dialogs.nShown, nBefore + 2);
+    EXPECT_FALSE(dialogs.bEditedReadOnly);
+    ASSERT_EQ(pCustomers->GetChildren().GetTail(), static_cast<CObject*>(pItem));
+    EXPECT_EQ(std::string(pItem->GetName()), "Which city");
+    EXPECT_TRUE(pItem->IsSingleBackslashPrompt());
+    EXPECT_EQ(pItem->GetDataType(), PromptType::Number);
+    EXPECT_TRUE(m_pEditor->HasChanges());
+    EXPECT_EQ(m_pEditor->GetSelection(), std::vector<AtNode*>{pItem});
 }
 
 // A report's list query as the window hands it over: the query goes
