@@ -19,6 +19,11 @@ void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWind
     m_pHost = std::make_unique<HeadlessAutomationHost>(session, &windows);
     RegisterAppAutoClassFactory(m_pHost.get());
     m_bRegistered = true;
+    // A bus call that comes while the program works for another client (or
+    // its user) waits for its turn; under a modal dialog it is refused.
+    HeadlessAutomationHost* pHost = m_pHost.get();
+    m_bus.SetCallGate({[pHost] { return pHost->IsLongOperationRunning() != FALSE; },
+                       [pHost] { return pHost->IsModalDialogUp() != FALSE; }});
     // Other programs of the user reach the objects over the session bus; a
     // desktop without one (a run under a bare virtual X server) has only
     // the program's own clients.
