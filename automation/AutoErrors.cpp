@@ -1,6 +1,7 @@
 #include "AutoErrors.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "AutoVariant.h"
 #include "ZelStrings.h"
@@ -32,6 +33,13 @@ void ThrowAutomationArgumentError(int nPosition, WORD nNumber) {
     const char* inserts[1] = {position.GetString()};
     CString text;
     AfxFormatStrings(text, ZelGetString(nNumber), inserts, 1);
+    ThrowAutomationError(nNumber, text);
+}
+
+void ThrowAutomationErrorWith(WORD nNumber, std::initializer_list<const char*> inserts) {
+    const std::vector<const char*> pointers(inserts);
+    CString text;
+    AfxFormatStrings(text, ZelGetString(nNumber), pointers.data(), static_cast<int>(pointers.size()));
     ThrowAutomationError(nNumber, text);
 }
 

@@ -53,7 +53,7 @@ AutoReportDocument::~AutoReportDocument() {
 }
 
 CZelDoc& AutoReportDocument::Document() const {
-    if (m_pDocument == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED));
+    if (m_pDocument == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_CLOSED);
     return *m_pDocument;
 }
 
