@@ -37,6 +37,7 @@ constexpr const char* kIntrospection =
     " </interface>"
     "</node>";
 
+constexpr const char* kObjectsPath = "/org/zelvorant/objects";
 constexpr const char* kObjectPathPrefix = "/org/zelvorant/objects/";
 constexpr const char* kRefusedErrorName = "org.zelvorant.Automation.AccessDenied";
 // How often waiting calls are looked at while the program is busy.
@@ -67,6 +68,31 @@ gboolean OnQueueTimer(gpointer pData) {
 }
 
 const GDBusInterfaceVTable kVTable = {&OnMethodCall, nullptr, nullptr, {nullptr}};
+
+// The objects handed out are the nodes of one subtree: every path under it
+// reaches the binding, which answers a path it did not give the caller
+// with its own error.
+gchar** EnumerateObjects(GDBusConnection*, const gchar* lpszSender, const gchar*, gpointer pData) {
+    const std::vector<std::string> nodes = static_cast<SessionBusAutomation*>(pData)->NodesOf(lpszSender != nullptr ? lpszSender : "");
+    gchar** ppNodes = g_new0(gchar*, nodes.size() + 1);
+    for (size_t n = 0; n < nodes.size(); ++n) ppNodes[n] = g_strdup(nodes[n].c_str());
+    return ppNodes;
+}
+
+GDBusInterfaceInfo** IntrospectObject(GDBusConnection*, const gchar*, const gchar*, const gchar* lpszNode, gpointer) {
+    if (lpszNode == nullptr) return nullptr;
+    GDBusInterfaceInfo** ppInterfaces = g_new0(GDBusInterfaceInfo*, 2);
+    ppInterfaces[0] = g_dbus_interface_info_ref(IntrospectionData()->interfaces[1]);
+    return ppInterfaces;
+}
+
+const GDBusInterfaceVTable* DispatchObject(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                           gpointer* ppOutData, gpointer pData) {
+    *ppOutData = pData;
+    return &kVTable;
+}
+
+const GDBusSubtreeVTable kSubtreeVTable = {&EnumerateObjects, &IntrospectObject, &DispatchObject, {nullptr}};
 
 void ReturnAutomationError(GDBusMethodInvocation* pInvocation, const EXCEPINFO& info) {
     g_dbus_method_invocation_return_dbus_error(
@@ -136,7 +162,11 @@ bool SessionBusAutomation::Start(const std::string& address, const std::string& 
     }
     m_nFactoryRegistration = g_dbus_connection_register_object(
         m_pConnection, kSessionBusFactoryPath, IntrospectionData()->interfaces[0], &kVTable, this, nullptr, &pError);
-    if (m_nFactoryRegistration == 0) {
+    if (m_nFactoryRegistration != 0)
+        m_nObjectsRegistration = g_dbus_connection_register_subtree(
+            m_pConnection, kObjectsPath, &kSubtreeVTable, G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, this,
+            nullptr, &pError);
+    if (m_nFactoryRegistration == 0 || m_nObjectsRegistration == 0) {
         why = pError != nullptr ? pError->message : "the class factory could not be exported";
         if (pError != nullptr) g_error_free(pError);
         Stop();
@@ -162,11 +192,10 @@ void SessionBusAutomation::Stop() {
     m_nOwnerSubscription = 0;
     // Unexported first, released after: a report closing as its last
     // reference goes may reach the bus no more.
+    if (m_nObjectsRegistration != 0) g_dbus_connection_unregister_subtree(m_pConnection, m_nObjectsRegistration);
+    m_nObjectsRegistration = 0;
     std::vector<IDispatch*> held;
-    for (auto& [path, exported] : m_objects) {
-        g_dbus_connection_unregister_object(m_pConnection, exported.nRegistration);
-        held.push_back(exported.pDispatch);
-    }
+    for (auto& [path, exported] : m_objects) held.push_back(exported.pDispatch);
     m_objects.clear();
     m_paths.clear();
     m_ownUserClients.clear();
@@ -214,6 +243,13 @@ bool SessionBusAutomation::AddName(const std::string& busName) {
     return m_pConnection != nullptr && RequestName(busName, why);
 }
 
+std::vector<std::string> SessionBusAutomation::NodesOf(const std::string& client) const {
+    std::vector<std::string> nodes;
+    for (const auto& [path, exported] : m_objects)
+        if (exported.client == client) nodes.push_back(path.substr(std::string(kObjectPathPrefix).size()));
+    return nodes;
+}
+
 size_t SessionBusAutomation::GetExportedCount(const std::string& client) const {
     size_t n = 0;
     for (const auto& [path, exported] : m_objects) n += exported.client == client ? 1 : 0;
@@ -241,11 +277,8 @@ std::string SessionBusAutomation::ExportObject(IDispatch* pDispatch, const std::
     if (pDispatch == nullptr) return "/";
     if (const auto it = m_paths.find({client, pDispatch}); it != m_paths.end()) return it->second;
     const std::string path = kObjectPathPrefix + std::to_string(m_nNextObject++);
-    const guint nRegistration = g_dbus_connection_register_object(
-        m_pConnection, path.c_str(), IntrospectionData()->interfaces[1], &kVTable, this, nullptr, nullptr);
-    if (nRegistration == 0) return "/";
     pDispatch->AddRef();
-    m_objects[path] = {pDispatch, nRegistration, client};
+    m_objects[path] = {pDispatch, client};
     m_paths[{client, pDispatch}] = path;
     return path;
 }
@@ -259,7 +292,6 @@ void SessionBusAutomation::Unexport(const std::string& path) {
     const auto it = m_objects.find(path);
     if (it == m_objects.end()) return;
     IDispatch* pDispatch = it->second.pDispatch;
-    g_dbus_connection_unregister_object(m_pConnection, it->second.nRegistration);
     m_paths.erase({it->second.client, pDispatch});
     m_objects.erase(it);
     // Last: the release may close a report, whose objects may leave too.

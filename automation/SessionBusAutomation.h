@@ -87,6 +87,9 @@ public:
     size_t GetExportedCount(const std::string& client) const;
     size_t GetQueuedCount() const { return m_queue.size(); }
 
+    // The nodes under the objects' path that the client was given.
+    std::vector<std::string> NodesOf(const std::string& client) const;
+
     // The method calls (GDBus's handler).
     void HandleCall(GDBusMethodInvocation* pInvocation);
     // A name changed its owner on the bus (the signal's handler).
@@ -124,12 +127,12 @@ private:
 
     struct Exported {
         IDispatch* pDispatch = nullptr;
-        unsigned nRegistration = 0;
         std::string client;
     };
     GDBusConnection* m_pConnection = nullptr;
     GMainContext* m_pContext = nullptr;
     unsigned m_nFactoryRegistration = 0;
+    unsigned m_nObjectsRegistration = 0;
     unsigned m_nOwnerSubscription = 0;
     bool RequestName(const std::string& busName, std::string& why);
 

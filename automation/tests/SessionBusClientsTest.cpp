@@ -8,6 +8,7 @@
 #include <regex>
 #include <set>
 
+#include "AutoErrors.h"
 #include "ProcessController.h"
 #include "SessionBusFixture.h"
 #include "ZelTextIds.h"

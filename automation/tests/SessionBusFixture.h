@@ -65,6 +65,10 @@ protected:
         ASSERT_TRUE(m_bus.Start(m_address, kName, why)) << why;
     }
     void TearDown() override {
+        if (m_pClient != nullptr) {
+            g_dbus_connection_close_sync(m_pClient, nullptr, nullptr);
+            g_object_unref(m_pClient);
+        }
         m_bus.Stop();
         if (m_nDaemon > 0) kill(m_nDaemon, SIGTERM);
         AutoClientBase::TearDown();
@@ -72,22 +76,77 @@ protected:
 
     // gdbus calls one after another in a second process while this one
     // serves the bus; each call's output.
+    // Calls one after another on the connection of a client that stays on
+    // the bus for all of them (and for the test's later ones), each written as for `gdbus call`
+    // ("--object-path", path, "--method", interface.method, arguments in
+    // the bus's text form), while this thread serves the bus; each call's
+    // answer printed as `gdbus call` prints it.
     std::vector<Ran> Client(const std::vector<std::vector<std::string>>& calls) {
         std::vector<Ran> results;
         std::atomic<bool> bDone{false};
         std::thread client([&] {
-            for (const auto& call : calls) {
-                std::vector<std::string> argv = {"gdbus", "call", "--address", m_address, "--dest", kName};
-                argv.insert(argv.end(), call.begin(), call.end());
-                results.push_back(SpawnProgram(argv));
-            }
+            if (m_pClient == nullptr)
+                m_pClient = g_dbus_connection_new_for_address_sync(
+                    m_address.c_str(),
+                    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                    nullptr, nullptr, nullptr);
+            for (const auto& call : calls) results.push_back(CallAsText(m_pClient, call));
             bDone = true;
         });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!bDone && std::chrono::steady_clock::now() < deadline)
-            if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ServeUntil([&] { return bDone.load(); }, 60);
         client.join();
         return results;
+    }
+    // A call run by `gdbus call`, a program of its own that leaves the bus
+    // when it has its answer.
+    Ran ProgramCall(const std::vector<std::string>& call) {
+        Ran ran;
+        std::atomic<bool> bDone{false};
+        std::thread client([&] {
+            std::vector<std::string> argv = {"gdbus", "call", "--address", m_address, "--dest", kName};
+            argv.insert(argv.end(), call.begin(), call.end());
+            ran = SpawnProgram(argv);
+            bDone = true;
+        });
+        ServeUntil([&] { return bDone.load(); }, 60);
+        client.join();
+        return ran;
+    }
+    Ran CallAsText(GDBusConnection* pConnection, const std::vector<std::string>& call) {
+        Ran ran;
+        if (pConnection == nullptr || call.size() < 4) return ran;
+        const std::string& method = call[3];
+        const size_t nDot = method.rfind('.');
+        const std::string name = method.substr(nDot + 1);
+        // The arguments' types by method.
+        const std::vector<const char*> types = name == "Invoke"        ? std::vector<const char*>{"i", "q", "av"}
+                                               : name == "InvokeByRef" ? std::vector<const char*>{"i", "q", "av", "ai"}
+                                               : name == "Release"     ? std::vector<const char*>{}
+                                                                       : std::vector<const char*>{"s"};
+        std::vector<GVariant*> args;
+        for (size_t n = 4; n < call.size() && n - 4 < types.size(); ++n) {
+            GVariant* pArg = g_variant_parse(G_VARIANT_TYPE(types[n - 4]), call[n].c_str(), nullptr, nullptr, nullptr);
+            // As gdbus does: a text that does not parse is the text itself.
+            if (pArg == nullptr && std::string(types[n - 4]) == "s") pArg = g_variant_new_string(call[n].c_str());
+            if (pArg != nullptr) args.push_back(pArg);
+        }
+        GError* pError = nullptr;
+        GVariant* pAnswer = g_dbus_connection_call_sync(
+            pConnection, kName, call[1].c_str(), method.substr(0, nDot).c_str(), name.c_str(),
+            g_variant_new_tuple(args.data(), args.size()), nullptr, G_DBUS_CALL_FLAGS_NONE, 120000, nullptr, &pError);
+        if (pAnswer != nullptr) {
+            gchar* lpszText = g_variant_print(pAnswer, TRUE);
+            ran.ok = true;
+            ran.out = std::string(lpszText) + "\n";
+            g_free(lpszText);
+            g_variant_unref(pAnswer);
+        }
+        if (pError != nullptr) {
+            ran.err = std::string("Error: ") + pError->message;
+            g_error_free(pError);
+        }
+        return ran;
     }
     // Serves the bus until done() holds (at most the seconds given).
     void ServeUntil(const std::function<bool()>& done, int nSeconds = 120) {
@@ -104,6 +163,8 @@ protected:
 
     static constexpr const char* kName = "org.zelvorant.Zelvorant.Test";
     SessionBusAutomation m_bus;
+    // The client of Client().
+    GDBusConnection* m_pClient = nullptr;
     std::string m_address;
     int m_nDaemon = 0;
 };

@@ -1,8 +1,8 @@
-// Another program of the user drives the application object over a
-// session bus of the test's own: `gdbus call` in a second process makes the
-// object through the class factory, opens the catalog, reads properties,
-// walks to the catalog object and gets an automation error back with its
-// number and text.
+// A client drives the application object over a session bus of the test's
+// own: it makes the object through the class factory, opens the catalog,
+// reads properties, walks to the catalog object and gets an automation
+// error back with its number and text; `gdbus call`, a program of its own,
+// gets an object that goes when the program leaves the bus.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +61,21 @@ TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
     const std::vector<Ran> filename = Client({Call("/org/zelvorant/objects/2", kInvoke, {filenameId, "2", "@av []"})});
     ASSERT_EQ(filename.size(), 1u);
     EXPECT_EQ(filename[0].out, "(<'" + m_catalogPath + "'>,)\n") << filename[0].err;
+
+    // Another program's object is its own, and goes when it leaves.
+    const Ran created = ProgramCall(Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance",
+                                         {AUTO_APPLICATION_PROGID}));
+    ASSERT_TRUE(created.ok) << created.err;
+    const std::string path = created.out.substr(created.out.find('\'') + 1,
+                                                created.out.rfind('\'') - created.out.find('\'') - 1);
+    EXPECT_NE(path, app);
+    ServeUntil([&] { return m_bus.GetExportedCount() == 2; }, 30);
+    const Ran gone = ProgramCall(Call(path, kInvoke, {"9", "2", "@av []"}));
+    EXPECT_FALSE(gone.ok);
+    EXPECT_NE(gone.err.find(std::string(kSessionBusFailedErrorName) + ": " + std::to_string(IDS_BUS_UNKNOWN_OBJECT) +
+                            ": "),
+              std::string::npos)
+        << gone.err;
 }
 
 // A by-reference argument over the bus: the member writes into it and the
