@@ -139,7 +139,20 @@ CObList* QueryErrorsOf(CBaseAutoObject* pObject) {
 
 }  // namespace
 
-void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) { m_documents.push_back(pDocument); }
+void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) {
+    // A report reads the catalog open when it came: it stands on it until
+    // that catalog closes.
+    if (auto* pReport = dynamic_cast<AutoReportDocument*>(pDocument)) {
+        CatalogSession& session = m_host.Session();
+        pReport->SetCatalog(session.IsCatalogOpen() ? &session.Catalog() : nullptr);
+    }
+    m_documents.push_back(pDocument);
+}
+
+void CAppAuto::OnCatalogClosed(const void* pCatalog) {
+    for (CBaseAutoObject* pObject : m_documents)
+        if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->OnCatalogClosed(pCatalog);
+}
 
 void CAppAuto::RemoveReportDocument(CBaseAutoObject* pDocument) {
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), pDocument), m_documents.end());

@@ -117,6 +117,9 @@ public:
     // a document's object leaves the list when it closes or dies.
     void AddReportDocument(CBaseAutoObject* pDocument);
     void RemoveReportDocument(CBaseAutoObject* pDocument);
+    // A catalog closed: the reports that read it fail their members that
+    // need it from now on.
+    void OnCatalogClosed(const void* pCatalog);
     const std::vector<CBaseAutoObject*>& GetReportDocuments() const { return m_documents; }
 
     static const DispatchMap& ClassDispatchMap();

@@ -150,6 +150,7 @@ void AutoHtmlPublisher::Publish(DispatchCall& call) {
         ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
     HtmlPublisher& publisher = Publisher();
+    m_document.CatalogDocument();
     if (AtQuery* pQuery = m_document.Document().GetQuery()) m_document.ApplyHostPromptAnswers(*pQuery);
     try {
         RetrieveReportRows(m_document.Document());
