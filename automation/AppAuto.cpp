@@ -414,6 +414,14 @@ void CAppAuto::OpenReport(DispatchCall& call) {
     CString answers;
     const BOOL bAnswersGiven = GetStringArgument(&call.Arg(1), &answers, 2, TRUE);
     std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    // The catalog the report reads asked for a logon that nobody at the
+    // screen can give: the client opens it with its logon first.
+    if (m_host.Session().LastOpenNeededLogon() && !m_host.Session().IsCatalogOpen()) {
+        if (pDocument != nullptr) pDocument->OnCloseDocument();
+        CString catalog = FindReportCatalogFile(path);
+        if (catalog.IsEmpty()) catalog = path;
+        ThrowAutomationErrorWith(IDS_AUTO_REPORT_CATALOG_LOGON, {path.GetString(), catalog.GetString()});
+    }
     if (pDocument == nullptr) {
         const char* inserts[1] = {path.GetString()};
         CString text;

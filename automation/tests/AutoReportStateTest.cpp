@@ -102,4 +102,28 @@ TEST_F(AutoReportStateTest, AReportWhoseCatalogWasClosedSaysSoAndWritesNothing) 
     DispatchCallMethod(pReport, "CloseReport");
 }
 
+// A program without a user at the screen (started for its clients) opens
+// a report whose catalog asks for a logon without a dialog: the call fails
+// at once with the reason, and nobody is asked.
+class AutoReportLogonTest : public zeltest::AutoClientBase {};
+
+TEST_F(AutoReportLogonTest, AReportWhoseCatalogNeedsALogonFailsWithoutADialogInAProgramForClients) {
+    const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+    zeltest::WriteSampleReportFile(m_catalogPath, reportPath);
+    if (HasFatalFailure()) return;
+    m_session->SetInteractive(false);
+    VARIANT result;
+    EXCEPINFO info;
+    ASSERT_EQ(DispatchTry(m_pApp, "OpenReport", DISPATCH_METHOD,
+                          {VARIANT::Bstr(reportPath.c_str()), VARIANT::Bstr("2021")}, &result, &info),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(info.wCode, IDS_AUTO_REPORT_CATALOG_LOGON) << info.bstrDescription.GetString();
+    const std::string text = info.bstrDescription.GetString();
+    EXPECT_NE(text.find(reportPath), std::string::npos) << text;
+    EXPECT_EQ(text.find('%'), std::string::npos) << text;
+    for (const auto& asked : m_ui.asked) EXPECT_NE(asked.kind, "logon") << asked.text;
+    EXPECT_FALSE(m_session->IsCatalogOpen());
+    EXPECT_TRUE(GetAppAuto()->GetReportDocuments().empty());
+}
+
 }  // namespace
