@@ -120,6 +120,7 @@ void CatalogSession::ShowCatalogName() {
 
 BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOOL bAllowUpgrade) {
     WriteOpenEvent(path, 1);
+    m_bLogonNeeded = false;
     BOOL bContinue = TRUE;
     UINT nMessageId = 0;
     if (!LoadCatalogFile(path, bContinue, nMessageId, bKeepCurrent)) {
@@ -163,7 +164,13 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
     LogonDialogAnswer answer;
     const BOOL bPrompt = pRequest->NeedsPrompt(TRUE, TRUE);
     if (!ns.IsEmpty() && bPrompt) return fail();
-    const bool bAsk = ns.IsEmpty() && (bPrompt || !m_bSkipLogonDialog);
+    // A session without a user at the screen (a program started for its
+    // clients) shows no dialog: a logon that needs one fails the open.
+    const bool bAsk = ns.IsEmpty() && (bPrompt || !m_bSkipLogonDialog) && m_bInteractive;
+    if (ns.IsEmpty() && bPrompt && !m_bInteractive) {
+        m_bLogonNeeded = true;
+        return fail();
+    }
     // The logon is performed here, for every answer of the dialog: the
     // class made active, then the database attached. A sign-on the
     // database refuses is told and asked again, at most kZelLogonAttempts
@@ -178,7 +185,10 @@ BOOL CatalogSession::OpenCatalogFile(const CString& path, BOOL bKeepCurrent, BOO
         }
         // Whatever the dialog answered, the class becomes active only with
         // its password (or the security service's grant).
-        if (!pRequest->ActivateUserClass()) return fail();
+        if (!pRequest->ActivateUserClass()) {
+            m_bLogonNeeded = !bAsk && !m_bInteractive;
+            return fail();
+        }
         if (!bConnect) break;
         ILogonSqlEnvironment* pEnv = GetLogonSqlEnvironment();
         if (pEnv != nullptr && pEnv->IsDatabaseAttached()) break;

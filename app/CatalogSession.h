@@ -101,6 +101,9 @@ public:
     // object).
     bool LastAutomationOpenFailed() const { return m_bLastAutomationOpenFailed; }
     void ClearLastAutomationOpenFailed() { m_bLastAutomationOpenFailed = false; }
+    // The last interactive open stopped at a logon that only a dialog could
+    // have given, in a session without a user at the screen.
+    bool LastOpenNeededLogon() const { return m_bLogonNeeded; }
 
     // ---- opening and closing ----
     // The interactive open: file step, logon, attach, completion. keepCurrent:
@@ -220,6 +223,7 @@ private:
     bool m_bDatabaseConnected = false;
     bool m_bSkipLogonDialog = false;
     bool m_bLastAutomationOpenFailed = false;
+    bool m_bLogonNeeded = false;
     CString m_strCatalogPath;
     CString m_strLastCatalogFolder;
 };

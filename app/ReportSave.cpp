@@ -218,7 +218,11 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         // The start macro the report keeps goes into the header (the
         // report object holds none yet).
     }
-    const BOOL bNewFile = path.CompareNoCase(m_strPathName) != 0 || m_pRootStorage == nullptr;
+    const BOOL bSaveAs = path.CompareNoCase(m_strPathName) != 0 || m_pRootStorage == nullptr;
+    // A document read from its file without the right to write it (the
+    // quiet load of clients and batch runs) is saved as a new file that
+    // takes its file's place, like a save under another path.
+    const BOOL bNewFile = bSaveAs || m_bOpenedForReading;
     const CString oldPath = m_strPathName;
     IStorage* pOld = nullptr;
     // A file already at the path is replaced only once the whole save is
@@ -282,7 +286,10 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
     m_bCatalogMoved = FALSE;
     m_bSnapshotChanged = FALSE;
     if (!IsTemplate() || bNewFile) SetPathName(path);
-    if (bNewFile) {
+    // The file the document holds now is its own, written and kept open
+    // for writing.
+    if (bNewFile) m_bOpenedForReading = FALSE;
+    if (bSaveAs) {
         WriteAuditEvent("Report Save As",
                         {{"ORIGINAL REPORT NAME", std::string(oldPath.GetString())},
                          {"NEW REPORT NAME", std::string(path.GetString())},

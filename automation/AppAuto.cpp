@@ -142,7 +142,20 @@ CObList* QueryErrorsOf(CBaseAutoObject* pObject) {
 
 }  // namespace
 
-void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) { m_documents.push_back(pDocument); }
+void CAppAuto::AddReportDocument(CBaseAutoObject* pDocument) {
+    // A report reads the catalog open when it came: it stands on it until
+    // that catalog closes.
+    if (auto* pReport = dynamic_cast<AutoReportDocument*>(pDocument)) {
+        CatalogSession& session = m_host.Session();
+        pReport->SetCatalog(session.IsCatalogOpen() ? &session.Catalog() : nullptr);
+    }
+    m_documents.push_back(pDocument);
+}
+
+void CAppAuto::OnCatalogClosed(const void* pCatalog) {
+    for (CBaseAutoObject* pObject : m_documents)
+        if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->OnCatalogClosed(pCatalog);
+}
 
 void CAppAuto::RemoveReportDocument(CBaseAutoObject* pDocument) {
     m_documents.erase(std::remove(m_documents.begin(), m_documents.end(), pDocument), m_documents.end());
@@ -442,6 +455,14 @@ void CAppAuto::OpenReport(DispatchCall& call) {
     CString answers;
     const BOOL bAnswersGiven = GetStringArgument(&call.Arg(1), &answers, 2, TRUE);
     std::unique_ptr<CZelDoc> pDocument = path.IsEmpty() ? nullptr : OpenReportFile(path, m_host.Session(), TRUE);
+    // The catalog the report reads asked for a logon that nobody at the
+    // screen can give: the client opens it with its logon first.
+    if (m_host.Session().LastOpenNeededLogon() && !m_host.Session().IsCatalogOpen()) {
+        if (pDocument != nullptr) pDocument->OnCloseDocument();
+        CString catalog = FindReportCatalogFile(path);
+        if (catalog.IsEmpty()) catalog = path;
+        ThrowAutomationErrorWith(IDS_AUTO_REPORT_CATALOG_LOGON, {path.GetString(), catalog.GetString()});
+    }
     if (pDocument == nullptr) {
         const char* inserts[1] = {path.GetString()};
         CString text;

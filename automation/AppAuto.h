@@ -138,6 +138,9 @@ public:
     // (user) or dropped.
     void SetUserControl(BOOL bUser);
     void RemoveReportDocument(CBaseAutoObject* pDocument);
+    // A catalog closed: the reports that read it fail their members that
+    // need it from now on.
+    void OnCatalogClosed(const void* pCatalog);
     const std::vector<CBaseAutoObject*>& GetReportDocuments() const { return m_documents; }
 
     static const DispatchMap& ClassDispatchMap();

@@ -251,7 +251,7 @@ void CAppAuto::BuildBatchDescription(DispatchCall& call) {
     GetStringArgument(&call.Arg(0), &path, 1, TRUE);
     std::error_code error;
     if (path.IsEmpty() || !std::filesystem::is_regular_file(path.GetString(), error))
-        ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED);
+        ThrowAutomationErrorWith(IDS_AUTO_REPORT_NOT_OPENED, {path.GetString()});
     AutomationWaitScope scope;
     CatalogSession& session = m_host.Session();
     SessionInteractiveScope interactive(session);

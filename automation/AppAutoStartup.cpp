@@ -8,6 +8,12 @@
 #include "AutoCatalog.h"
 #include "app/AppWindows.h"
 
+SessionBusCallGate MakeSessionBusCallGate(IAutomationHost& host) {
+    IAutomationHost* pHost = &host;
+    return {[pHost] { return pHost->IsLongOperationRunning() != FALSE; },
+            [pHost] { return pHost->IsModalDialogUp() != FALSE; }};
+}
+
 ProgramAutomation::ProgramAutomation() = default;
 
 ProgramAutomation::~ProgramAutomation() { Revoke(); }
@@ -25,6 +31,9 @@ void ProgramAutomation::RegisterClassFactories(CatalogSession& session, IAppWind
         if (CAppAuto* pApp = GetAppAuto()) pApp->ForgetClosedDocument(document);
     });
     m_bRegistered = true;
+    // A bus call that comes while the program works for another client (or
+    // its user) waits for its turn; under a modal dialog it is refused.
+    m_bus.SetCallGate(MakeSessionBusCallGate(*m_pHost));
     // Other programs of the user reach the objects over the session bus; a
     // desktop without one (a run under a bare virtual X server) has only
     // the program's own clients.

@@ -13,6 +13,11 @@
 #include "SessionBusAutomation.h"
 #include "app/AppAutomation.h"
 
+// What the session bus asks of the program before it runs a call: busy with
+// a long operation (the call waits its turn), a modal dialog up (the call
+// runs for its member to refuse).
+SessionBusCallGate MakeSessionBusCallGate(IAutomationHost& host);
+
 class ProgramAutomation : public IAppAutomation {
 public:
     ProgramAutomation();

@@ -476,6 +476,9 @@ public:
         ForgetExpressionWorkingCopy(pModel);
         DiscardPendingFolderItemsOf(pModel);
         DiscardUserClassFiltersOf(pModel);
+        // A closing catalog leaves the clients' reports over it without
+        // what they read.
+        if (CAppAuto* pApp = GetAppAuto()) pApp->OnCatalogClosed(pModel);
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AutoVariant.h"
 #include "ZelStrings.h"
@@ -35,6 +36,13 @@ void ThrowAutomationArgumentError(int nPosition, WORD nNumber) {
     const char* inserts[1] = {position.GetString()};
     CString text;
     AfxFormatStrings(text, ZelGetString(nNumber), inserts, 1);
+    ThrowAutomationError(nNumber, text);
+}
+
+void ThrowAutomationErrorWith(WORD nNumber, std::initializer_list<const char*> inserts) {
+    const std::vector<const char*> pointers(inserts);
+    CString text;
+    AfxFormatStrings(text, ZelGetString(nNumber), pointers.data(), static_cast<int>(pointers.size()));
     ThrowAutomationError(nNumber, text);
 }
 

@@ -8,6 +8,8 @@
 // wrappers turns it into the client's dispatch exception.
 #pragma once
 
+#include <initializer_list>
+
 #include "CString.h"
 #include "OleVariant.h"
 #include "catalog/logon/CatalogArgumentChecks.h"
@@ -30,6 +32,10 @@ constexpr WORD AUTO_ERROR_LAST = 28670;
 // Raises the argument error (nNumber, 0 for the default) for the 1-based
 // position plus the argument offset. Does not return.
 [[noreturn]] void ThrowAutomationArgumentError(int nPosition, WORD nNumber = 0);
+
+// Raises error nNumber with its text's placeholders %1, %2, ... filled
+// with the inserts in their order. Does not return.
+[[noreturn]] void ThrowAutomationErrorWith(WORD nNumber, std::initializer_list<const char*> inserts);
 
 // The offset added to every reported position.
 int GetAutomationArgumentOffset();

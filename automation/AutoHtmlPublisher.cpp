@@ -49,7 +49,7 @@ AutoHtmlPublisher::~AutoHtmlPublisher() {
 HtmlPublisher& AutoHtmlPublisher::Publisher() {
     // The report may have closed since: its publisher with it.
     m_document.Document();
-    if (m_pPublisher == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED));
+    if (m_pPublisher == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_CLOSED);
     return *m_pPublisher;
 }
 
@@ -150,6 +150,7 @@ void AutoHtmlPublisher::Publish(DispatchCall& call) {
         ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
     HtmlPublisher& publisher = Publisher();
+    m_document.CatalogDocument();
     if (AtQuery* pQuery = m_document.Document().GetQuery()) m_document.ApplyHostPromptAnswers(*pQuery);
     try {
         RetrieveReportRows(m_document.Document());

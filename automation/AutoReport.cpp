@@ -59,8 +59,17 @@ AutoReportDocument::~AutoReportDocument() {
 }
 
 CZelDoc& AutoReportDocument::Document() const {
-    if (m_pDocument == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_NOT_OPENED, ZelGetString(IDS_AUTO_REPORT_NOT_OPENED));
+    if (m_pDocument == nullptr) ThrowAutomationError(IDS_AUTO_REPORT_CLOSED);
     return *m_pDocument;
+}
+
+CZelDoc& AutoReportDocument::CatalogDocument() const {
+    CZelDoc& document = Document();
+    if (m_bCatalogClosed) {
+        const std::string name = std::filesystem::path(document.GetPathName().GetString()).filename().string();
+        ThrowAutomationErrorWith(IDS_AUTO_REPORT_CATALOG_CLOSED, {name.empty() ? document.GetTitle().GetString() : name.c_str()});
+    }
+    return document;
 }
 
 const DispatchMap& AutoReportDocument::ClassDispatchMap() {
@@ -293,7 +302,7 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
-    CZelDoc& document = m_document.Document();
+    CZelDoc& document = m_document.CatalogDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
     RetrieveReportRows(document);
@@ -342,7 +351,7 @@ void AutoExcelPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
-    CZelDoc& document = m_document.Document();
+    CZelDoc& document = m_document.CatalogDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     CAppAuto* pApp = GetAppAuto();
     if (pReport == nullptr || pApp == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");

@@ -26,6 +26,14 @@ public:
     CZelDoc* GetDocument() const { return m_pDocument; }
     // The document, or the error of a closed one.
     CZelDoc& Document() const;
+    // The same for a member that reads the report's catalog: the error of
+    // a closed catalog once the catalog it was opened over has closed.
+    CZelDoc& CatalogDocument() const;
+    // The catalog the report reads (null: none was open).
+    void SetCatalog(const void* pCatalog) { m_pCatalog = pCatalog; }
+    void OnCatalogClosed(const void* pCatalog) {
+        if (pCatalog != nullptr && pCatalog == m_pCatalog) m_bCatalogClosed = true;
+    }
     // Closes the document (its window too); the object stays for its
     // clients, every later call raising the error of a closed report.
     void CloseDocument();
@@ -158,6 +166,8 @@ private:
     // The document, held here (m_pOwned) or by its report window.
     CZelDoc* m_pDocument = nullptr;
     std::unique_ptr<CZelDoc> m_pOwned;
+    const void* m_pCatalog = nullptr;  // compared only, never used
+    bool m_bCatalogClosed = false;
     CString m_reportTitle;
     std::vector<CBaseAutoObject*> m_publishers;  // not owned
 };

@@ -168,13 +168,13 @@ NameAndParent ReadNameAndParent(DispatchCall& call, AtRepFr& report) {
     if (!GetStringArgument(&call.Arg(kArgName - 1), &result.name, kArgName, TRUE) || result.name.IsEmpty())
         ThrowAutomationArgumentError(kArgName);
     GetStringArgument(&call.Arg(kArgParent - 1), &parentName, kArgParent, TRUE);
-    if (report.FindByName(result.name) != nullptr) ThrowAutomationError(IDS_AUTO_LAYOUT_NAME_TAKEN);
+    if (report.FindByName(result.name) != nullptr) ThrowAutomationErrorWith(IDS_AUTO_LAYOUT_NAME_TAKEN, {result.name.GetString()});
     AtRepObj* pParent = report.FindByName(parentName);
-    if (pParent == nullptr) ThrowAutomationError(IDS_AUTO_LAYOUT_NO_PARENT);
+    if (pParent == nullptr) ThrowAutomationErrorWith(IDS_AUTO_LAYOUT_NO_PARENT, {parentName.GetString()});
     // Only form and list frames hold other objects.
     result.pParent = pParent->AsFrame();
     if (dynamic_cast<AtFormFr*>(pParent) == nullptr && dynamic_cast<AtListFr*>(pParent) == nullptr)
-        ThrowAutomationError(IDS_AUTO_LAYOUT_PARENT_NOT_FRAME);
+        ThrowAutomationErrorWith(IDS_AUTO_LAYOUT_PARENT_NOT_FRAME, {parentName.GetString()});
     return result;
 }
 

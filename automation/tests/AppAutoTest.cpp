@@ -238,9 +238,9 @@ void AppAutoTest::RunReportClientScript(const std::string& dbUser, const std::st
     DispatchCallMethod(pReport, "CloseReport");
     EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), nullptr);
     // A closed report's members say so; its publisher cannot publish.
-    EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(ErrorOf(pReport, "RetrieveAll", DISPATCH_METHOD, {}), IDS_AUTO_REPORT_CLOSED);
     EXPECT_EQ(ErrorOf(publisher.GetDispatch(), "Publish", DISPATCH_METHOD, {VARIANT::Bstr(pdfPath.c_str())}),
-              IDS_AUTO_REPORT_NOT_OPENED);
+              IDS_AUTO_REPORT_CLOSED);
     publisher = VARIANT();
     report = VARIANT();
     ASSERT_TRUE(DispatchCallMethod(m_pApp, "CloseCatalog").GetBool());

@@ -1,108 +1,27 @@
-// Another program of the user drives the application object over a
-// session bus of the test's own: `gdbus call` in a second process makes the
-// object through the class factory, opens the catalog, reads properties,
-// walks to the catalog object and gets an automation error back with its
-// number and text.
+// A client drives the application object over a session bus of the test's
+// own: it makes the object through the class factory, opens the catalog,
+// reads properties, walks to the catalog object and gets an automation
+// error back with its number and text; `gdbus call`, a program of its own,
+// gets an object that goes when the program leaves the bus.
 #include <gtest/gtest.h>
 
-#include <gio/gio.h>
-#include <glib.h>
-#include <signal.h>
-
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <string>
-#include <thread>
-#include <vector>
 
 #include "AutoClientFixture.h"
 #include "AutoErrors.h"
+#include "SessionBusAutomation.h"
+#include "SessionBusFixture.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/logon/CatalogEditPermissions.h"
-#include "SessionBusAutomation.h"
 #include "ZelRunProgram.h"
 #include "ZelTextIds.h"
 #include "ZelProduct.h"
 
 namespace {
 
-// Runs a program (argv, no shell); its standard output and error.
-struct Ran {
-    bool ok = false;
-    std::string out;
-    std::string err;
-};
-Ran RunProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    gchar* pOut = nullptr;
-    gchar* pErr = nullptr;
-    gint nStatus = 0;
-    Ran ran;
-    ran.ok = g_spawn_sync(nullptr, args.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &pOut, &pErr, &nStatus,
-                          nullptr) &&
-             g_spawn_check_wait_status(nStatus, nullptr);
-    ran.out = pOut != nullptr ? pOut : "";
-    ran.err = pErr != nullptr ? pErr : "";
-    g_free(pOut);
-    g_free(pErr);
-    return ran;
-}
-
-class SessionBusTest : public zeltest::AutoClientBase {
-protected:
-    void SetUp() override {
-        AutoClientBase::SetUp();
-        if (HasFatalFailure()) return;
-        const Ran daemon =
-            RunProgram({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"});
-        ASSERT_TRUE(daemon.ok) << daemon.err;
-        const size_t nLine = daemon.out.find('\n');
-        ASSERT_NE(nLine, std::string::npos) << daemon.out;
-        m_address = daemon.out.substr(0, nLine);
-        m_nDaemon = std::stoi(daemon.out.substr(nLine + 1));
-        std::string why;
-        ASSERT_TRUE(m_bus.Start(m_address, kName, why)) << why;
-    }
-    void TearDown() override {
-        m_bus.Stop();
-        if (m_nDaemon > 0) kill(m_nDaemon, SIGTERM);
-        AutoClientBase::TearDown();
-    }
-
-    // gdbus calls one after another in a second process while this one
-    // serves the bus; each call's output.
-    std::vector<Ran> Client(const std::vector<std::vector<std::string>>& calls) {
-        std::vector<Ran> results;
-        std::atomic<bool> bDone{false};
-        std::thread client([&] {
-            for (const auto& call : calls) {
-                std::vector<std::string> argv = {"gdbus", "call", "--address", m_address, "--dest", kName};
-                argv.insert(argv.end(), call.begin(), call.end());
-                results.push_back(RunProgram(argv));
-            }
-            bDone = true;
-        });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!bDone && std::chrono::steady_clock::now() < deadline)
-            if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        client.join();
-        return results;
-    }
-    static std::vector<std::string> Call(const std::string& path, const char* lpszMethod,
-                                         std::vector<std::string> args) {
-        std::vector<std::string> call = {"--object-path", path, "--method", lpszMethod};
-        call.insert(call.end(), args.begin(), args.end());
-        return call;
-    }
-
-    static constexpr const char* kName = "org.zelvorant.Zelvorant.Test";
-    SessionBusAutomation m_bus;
-    std::string m_address;
-    int m_nDaemon = 0;
-};
+using zeltest::BusClient;
+using zeltest::Ran;
+using zeltest::SessionBusTest;
 
 TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
     const std::string app = "/org/zelvorant/objects/1";
@@ -147,6 +66,21 @@ TEST_F(SessionBusTest, ASecondProcessCreatesTheApplicationAndCallsItsMembers) {
     const std::vector<Ran> filename = Client({Call("/org/zelvorant/objects/2", kInvoke, {filenameId, "2", "@av []"})});
     ASSERT_EQ(filename.size(), 1u);
     EXPECT_EQ(filename[0].out, "(<'" + m_catalogPath + "'>,)\n") << filename[0].err;
+
+    // Another program's object is its own, and goes when it leaves.
+    const Ran created = ProgramCall(Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance",
+                                         {AUTO_APPLICATION_PROGID}));
+    ASSERT_TRUE(created.ok) << created.err;
+    const std::string path = created.out.substr(created.out.find('\'') + 1,
+                                                created.out.rfind('\'') - created.out.find('\'') - 1);
+    EXPECT_NE(path, app);
+    ServeUntil([&] { return m_bus.GetExportedCount() == 2; }, 30);
+    const Ran gone = ProgramCall(Call(path, kInvoke, {"9", "2", "@av []"}));
+    EXPECT_FALSE(gone.ok);
+    EXPECT_NE(gone.err.find(std::string(kSessionBusFailedErrorName) + ": " + std::to_string(IDS_BUS_UNKNOWN_OBJECT) +
+                            ": "),
+              std::string::npos)
+        << gone.err;
 }
 
 // A by-reference argument over the bus: the member writes into it and the
@@ -191,101 +125,6 @@ TEST_F(SessionBusTest, ByReferenceArgumentsComeBackWithTheirNewValues) {
     EXPECT_FALSE(ran[4].ok);
     EXPECT_NE(ran[4].err.find(kSessionBusErrorName), std::string::npos) << ran[4].err;
 }
-
-// A client that stays on the bus for a run of calls: a connection of its
-// own, whose calls go one after another (each waits for its answer).
-class BusClient {
-public:
-    BusClient(const std::string& address, const char* lpszName) : m_name(lpszName) {
-        GError* pError = nullptr;
-        m_pConnection = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &pError);
-        if (pError != nullptr) {
-            m_error = pError->message;
-            g_error_free(pError);
-        }
-    }
-    ~BusClient() {
-        if (m_pConnection == nullptr) return;
-        g_dbus_connection_close_sync(m_pConnection, nullptr, nullptr);
-        g_object_unref(m_pConnection);
-    }
-    BusClient(const BusClient&) = delete;
-    BusClient& operator=(const BusClient&) = delete;
-
-    // The object the class factory makes for the program id.
-    std::string Create(const char* lpszProgId) {
-        GVariant* pAnswer = Call(kSessionBusFactoryPath, "org.zelvorant.ClassFactory", "CreateInstance",
-                                 g_variant_new("(s)", lpszProgId));
-        return Text(pAnswer, "o");
-    }
-    // The member of that name called with text arguments: its result (an
-    // object's path, a truth value as "true" or "false", a text), empty
-    // after an error (kept in Error()).
-    std::string Invoke(const std::string& path, const char* lpszMember, WORD wFlags,
-                       const std::vector<std::string>& args = {}) {
-        const std::string id = Text(Call(path, "org.zelvorant.Dispatch", "GetIDsOfNames", g_variant_new("(s)", lpszMember)), "i");
-        if (id.empty()) return id;
-        GVariantBuilder builder;
-        g_variant_builder_init(&builder, G_VARIANT_TYPE("av"));
-        for (const std::string& arg : args) g_variant_builder_add(&builder, "v", g_variant_new_string(arg.c_str()));
-        GVariant* pAnswer = Call(path, "org.zelvorant.Dispatch", "Invoke",
-                                 g_variant_new("(iqav)", std::stoi(id), static_cast<guint16>(wFlags), &builder));
-        if (pAnswer == nullptr) return std::string();
-        GVariant* pResult = nullptr;
-        g_variant_get(pAnswer, "(v)", &pResult);
-        std::string text;
-        if (g_variant_is_of_type(pResult, G_VARIANT_TYPE_OBJECT_PATH) || g_variant_is_of_type(pResult, G_VARIANT_TYPE_STRING))
-            text = g_variant_get_string(pResult, nullptr);
-        else if (g_variant_is_of_type(pResult, G_VARIANT_TYPE_BOOLEAN))
-            text = g_variant_get_boolean(pResult) ? "true" : "false";
-        else
-            text = "?";
-        g_variant_unref(pResult);
-        g_variant_unref(pAnswer);
-        return text;
-    }
-    const std::string& Error() const { return m_error; }
-
-private:
-    GVariant* Call(const std::string& path, const char* lpszInterface, const char* lpszMethod, GVariant* pArgs) {
-        if (m_pConnection == nullptr) {
-            g_variant_unref(g_variant_ref_sink(pArgs));
-            return nullptr;
-        }
-        GError* pError = nullptr;
-        GVariant* pAnswer = g_dbus_connection_call_sync(m_pConnection, m_name.c_str(), path.c_str(), lpszInterface,
-                                                        lpszMethod, pArgs, nullptr, G_DBUS_CALL_FLAGS_NONE, 120000,
-                                                        nullptr, &pError);
-        if (pError != nullptr) {
-            m_error += std::string(lpszMethod) + ": " + pError->message + "\n";
-            g_error_free(pError);
-        }
-        return pAnswer;
-    }
-    // The single value of an answer of that type, as text.
-    static std::string Text(GVariant* pAnswer, const char* lpszType) {
-        if (pAnswer == nullptr) return std::string();
-        std::string text;
-        if (std::string(lpszType) == "i") {
-            gint32 n = 0;
-            g_variant_get(pAnswer, "(i)", &n);
-            text = std::to_string(n);
-        } else {
-            const gchar* lpsz = nullptr;
-            g_variant_get(pAnswer, "(&o)", &lpsz);
-            text = lpsz != nullptr ? lpsz : "";
-        }
-        g_variant_unref(pAnswer);
-        return text;
-    }
-    std::string m_name;
-    GDBusConnection* m_pConnection = nullptr;
-    std::string m_error;
-};
 
 // One open report published over the bus in every format in a row: the
 // PDF after them is the PDF before them, title and page footer in place.
