@@ -1,6 +1,7 @@
 #include "ContainerItem.h"
 
 #include "Exceptions.h"
+#include "OleFileItem.h"
 #include "layout/model/AtOleObject.h"
 #include "layout/model/ReportObjectTreeIter.h"
 
@@ -134,6 +135,11 @@ void CZelCntrItem::LoadStorage(IStorage* pRoot) {
     } else {
         ReadStorageSnapshot(pItem, *pStorage);
         pItem->Release();
+        // A file this program linked shows the file as it is now; the
+        // report's next save keeps the new picture.
+        if (pStorage->bComplete) {
+            if (std::shared_ptr<StorageSnapshot> pNow = RefreshLinkedOleFileItem(*pStorage)) pStorage = std::move(pNow);
+        }
         pPicture = std::make_shared<OleItemPicture>(*ReadOleItemPicture(*pStorage));
         // What could be read of a damaged storage is kept and saved, but
         // the item says that it is damaged unless its picture stands.

@@ -41,12 +41,12 @@ InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepO
     return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, pRow != nullptr ? *pRow : 0, pParent);
 }
 
-BOOL AtOleObject::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
-    // An OLE object is made by its server, through the system's object
-    // insertion; this system has neither, so the insertion fails as a
-    // failed one does: the user is told and nothing is placed.
-    ZelMessageBoxById(IDS_OLE_INSERT_FAILED, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+BOOL AtOleObject::PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame*) {
+    // The item is a file the user chooses in the view's Insert Object
+    // dialog, embedded or linked; the object shows its picture at once and
+    // the document stores the item with the report's next save.
+    if (pView == nullptr) return FALSE;
+    return pView->InsertOleObject(this, rect);
 }
 
 BOOL AtOleObject::RemoveDeleted(const CObList& deleted) {
