@@ -3,11 +3,11 @@
 #include "layout/model/AtPictureInstances.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportObjectIter.h"
+#include "layout/model/ReportRoot.h"
 #include "layout/props/ReportObjectVisitor.h"
 
 #include "ArchiveMode.h"
 #include "MFCArchive.h"
-#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
