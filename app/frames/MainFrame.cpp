@@ -161,6 +161,13 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    // Back from another program (which may have changed a file that a
+    // report links as an object): the linked objects show their files.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive())
+            for (ChildFrame* pWindow : m_reports.Windows()) pWindow->Document().RefreshLinkedOleItems();
+        event.Skip();
+    });
     // The desktop's colours changed: every report window draws its page
     // again.
     Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {

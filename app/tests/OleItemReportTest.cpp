@@ -567,6 +567,24 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
     // Both thumbnails red now.
     EXPECT_GT(RedPixels(pPage), 14000);
     cairo_surface_destroy(pPage);
+
+    // Changed while the report is open: the object and its item take the
+    // new picture (blue again) once asked, and only once.
+    writePng(linkedPng, 0, 0, 1);
+    times[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, linkedPng.c_str(), times, 0), 0);
+    const OleItemPicturePtr pBefore = again.items[1]->GetPicture();
+    EXPECT_TRUE(RefreshLinkedOleItems(again.pReport, again.items));
+    EXPECT_NE(again.items[1]->GetPicture(), pBefore);
+    EXPECT_EQ(again.items[1]->GetOwner()->GetItemPicture(), again.items[1]->GetPicture());
+    EXPECT_EQ(again.items[0]->GetPicture()->pItemStorage->FindStream("ZelFileData")->size(),
+              fs::file_size(embeddedPng));
+    EXPECT_FALSE(RefreshLinkedOleItems(again.pReport, again.items));
+    pPage = gditest::RenderPdfPage(PublishPdf(again.pReport, "refreshed"), 96);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_LT(RedPixels(pPage), 10000);
+    EXPECT_GT(RedPixels(pPage), 7000);
+    cairo_surface_destroy(pPage);
 }
 
 // The item's extent is the layout size times 10, and the owner's size the
