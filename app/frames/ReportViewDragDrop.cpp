@@ -14,6 +14,7 @@
 #include "ViewListScrolling.h"
 #include "ZelTextIds.h"
 #include "app/PagePictures.h"
+#include "app/ReportDocument.h"
 #include "app/ReportFileUri.h"
 #include "app/ReportDocClipboard.h"
 #include "layout/model/AtRepFr.h"

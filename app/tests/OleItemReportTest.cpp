@@ -5,6 +5,7 @@
 #include "ReportTestSupport.h"
 #include "app/tests/OleItemFixture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -524,7 +525,13 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
         const OleItemPicturePtr pPicture = PictureOfItemStorage(std::move(pStorage));
         auto* pObject = new AtOleObject(SIZE{pPicture->himetric.cx / 10, pPicture->himetric.cy / 10});
         pObject->SetItemPicture(pPicture);
-        pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50 + 600 * LONG(objects.size())});
+        // One in the body, the other in the page header.
+        if (objects.empty()) {
+            pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+        } else {
+            pReport->GetHeaderFrame()->SetHeightOnly(400);
+            pReport->GetHeaderFrame()->AddChild(pObject, SIZE{100, 50});
+        }
         objects.push_back(pObject);
     }
     {
@@ -538,14 +545,16 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
     // What the document's save does first.
     TakeInCopiedOleItems(contents.pReport, contents.items);
     ASSERT_EQ(contents.items.size(), 2u);
-    EXPECT_EQ(objects[0]->GetItemNumber(), 1u);
-    EXPECT_EQ(objects[1]->GetItemNumber(), 2u);
+    const DWORD dwEmbedded = objects[0]->GetItemNumber(), dwLinked = objects[1]->GetItemNumber();
+    EXPECT_NE(dwEmbedded, 0u);
+    EXPECT_NE(dwLinked, 0u);
+    EXPECT_NE(dwEmbedded, dwLinked);
     const std::string path = Folder() + "/files.zmr";
     ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
     // Another reader finds the file's bytes in the embedded item's storage.
-    const std::string streams = ItemStreams(path, 1);
+    const std::string streams = ItemStreams(path, dwEmbedded);
     EXPECT_NE(streams.find("ZelFileData"), std::string::npos) << streams;
-    EXPECT_EQ(ItemStreams(path, 2).find("ZelFileData"), std::string::npos);
+    EXPECT_EQ(ItemStreams(path, dwLinked).find("ZelFileData"), std::string::npos);
 
     // The linked file changes (now red) before the report opens again.
     writePng(linkedPng, 1, 0, 0);
@@ -555,7 +564,10 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
     ReportFileContents again;
     ASSERT_EQ(ReadReportFile(path.c_str(), header2, again), REPORT_FILE_OK);
     ASSERT_EQ(again.items.size(), 2u);
+    CZelCntrItem* pEmbeddedItem = nullptr;
+    CZelCntrItem* pLinkedItem = nullptr;
     for (const auto& pItem : again.items) {
+        (pItem->GetItemNumber() == dwEmbedded ? pEmbeddedItem : pLinkedItem) = pItem.get();
         ASSERT_NE(pItem->GetOwner(), nullptr);
         EXPECT_EQ(pItem->GetPicture()->kind, OleItemPicture::Kind::dib);
         OleFileItem item;
@@ -573,11 +585,13 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
     writePng(linkedPng, 0, 0, 1);
     times[1].tv_sec += 10;
     ASSERT_EQ(utimensat(AT_FDCWD, linkedPng.c_str(), times, 0), 0);
-    const OleItemPicturePtr pBefore = again.items[1]->GetPicture();
+    ASSERT_NE(pEmbeddedItem, nullptr);
+    ASSERT_NE(pLinkedItem, nullptr);
+    const OleItemPicturePtr pBefore = pLinkedItem->GetPicture();
     EXPECT_TRUE(RefreshLinkedOleItems(again.pReport, again.items));
-    EXPECT_NE(again.items[1]->GetPicture(), pBefore);
-    EXPECT_EQ(again.items[1]->GetOwner()->GetItemPicture(), again.items[1]->GetPicture());
-    EXPECT_EQ(again.items[0]->GetPicture()->pItemStorage->FindStream("ZelFileData")->size(),
+    EXPECT_NE(pLinkedItem->GetPicture(), pBefore);
+    EXPECT_EQ(pLinkedItem->GetOwner()->GetItemPicture(), pLinkedItem->GetPicture());
+    EXPECT_EQ(pEmbeddedItem->GetPicture()->pItemStorage->FindStream("ZelFileData")->size(),
               fs::file_size(embeddedPng));
     EXPECT_FALSE(RefreshLinkedOleItems(again.pReport, again.items));
     pPage = gditest::RenderPdfPage(PublishPdf(again.pReport, "refreshed"), 96);
