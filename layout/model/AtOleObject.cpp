@@ -37,8 +37,10 @@ void AtOleObject::Serialize(MFCArchive& ar) {
     if (bInMemory) m_pPicture = FindOleItemPicture(ar.ReadDWord());
 }
 
-InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
-    return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, pRow != nullptr ? *pRow : 0, pParent);
+InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
+    // room is where the parent places the instance (a form's child offset).
+    return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, POINT{room.cx, room.cy},
+                                                                  pRow != nullptr ? *pRow : 0, pParent);
 }
 
 BOOL AtOleObject::PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame*) {

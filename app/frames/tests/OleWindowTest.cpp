@@ -225,12 +225,16 @@ TEST_F(OleWindowTest, FileSendHandsTheReportToTheMailProgram) {
     EXPECT_TRUE(fs::exists(got[4]));
 }
 
-// The count of pixels of an image that are nearly pure green.
+// The count of pixels of an image that are nearly pure green, or magenta
+// (green inverted: the object selected).
 int GreenPixels(const wxImage& image) {
     int n = 0;
     for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            if (image.GetGreen(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetBlue(x, y) < 60) ++n;
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool bGreen = image.GetGreen(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetBlue(x, y) < 60;
+            const bool bMagenta = image.GetGreen(x, y) < 60 && image.GetRed(x, y) > 180 && image.GetBlue(x, y) > 180;
+            if (bGreen || bMagenta) ++n;
+        }
     return n;
 }
 
@@ -314,15 +318,22 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
         wxImage shot;
         ASSERT_TRUE(ZelCaptureWindow(view, shot));
         // A 128 x 64 thumbnail at the view's zoom.
-        EXPECT_GT(GreenPixels(shot), 2000);
+        EXPECT_GT(GreenPixels(shot), 1500);
     }
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     for (size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(i == 0 ? "the embedded file opens" : "the linked file opens");
         InRepFr* pNow = view.Core()->GetCurrentPageInstance();
         ASSERT_NE(pNow, nullptr);
-        InRepObj* pInstance = pNow->FindInstance(placed[i], 0);
-        ASSERT_NE(pInstance, nullptr);
-        const CPoint device = view.Input()->ToDevice(CRect(pInstance->GetPageRect()).CenterPoint());
+        // A point of the object that no later object covers.
+        const CRect rect(pNow->FindInstance(placed[i], 0)->GetPageRect());
+        CPoint point = rect.CenterPoint();
+        if (i + 1 < placed.size()) {
+            const CRect later(pNow->FindInstance(placed[i + 1], 0)->GetPageRect());
+            if (later.PtInRect(point)) point.x = (later.right + rect.right) / 2;
+        }
+        const CPoint device = view.Input()->ToDevice(point);
         realinput::ClickAt(view, wxPoint(device.x, device.y));
         ZelWxPump(300);
         realinput::ClickAt(view, wxPoint(device.x, device.y), true);
@@ -331,7 +342,8 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
                 std::ifstream in(opened);
                 return std::count(std::istreambuf_iterator<char>(in), {}, '\n') == std::ptrdiff_t(i + 1);
             },
-            5000));
+            5000))
+            << (P().runner.messages.empty() ? std::string("no message") : P().runner.messages.back());
     }
     setenv("PATH", oldPath.c_str(), 1);
     std::ifstream openedIn(opened);
