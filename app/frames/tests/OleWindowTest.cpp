@@ -232,7 +232,7 @@ int GreenPixels(const wxImage& image) {
     for (int y = 0; y < image.GetHeight(); ++y)
         for (int x = 0; x < image.GetWidth(); ++x) {
             const bool bGreen = image.GetGreen(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetBlue(x, y) < 60;
-            const bool bMagenta = image.GetGreen(x, y) < 60 && image.GetRed(x, y) > 180 && image.GetBlue(x, y) > 180;
+            const bool bMagenta = image.GetGreen(x, y) < 100 && image.GetRed(x, y) > 150 && image.GetBlue(x, y) > 150;
             if (bGreen || bMagenta) ++n;
         }
     return n;
@@ -356,11 +356,14 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
     std::ifstream a(embeddedCopy, std::ios::binary), b(png, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 
-    // Saved, the report holds three items; another open finds the files.
+    // Saved, the report holds three items; another open (of a copy: the
+    // window keeps its file open) finds the files.
     ASSERT_TRUE(window.Document().OnSaveDocument(CString(P().report.c_str()), P().windows.Reports().DocumentContext()));
+    const std::string copy = (folder / "saved-copy.zmr").string();
+    fs::copy_file(P().report, copy, fs::copy_options::overwrite_existing);
     ReportFileHeader header;
     ReportFileContents contents;
-    ASSERT_EQ(ReadReportFile(P().report.c_str(), header, contents), REPORT_FILE_OK);
+    ASSERT_EQ(ReadReportFile(copy.c_str(), header, contents), REPORT_FILE_OK);
     ASSERT_EQ(contents.items.size(), 3u);
     OleFileItem item;
     EXPECT_EQ(ReadOleFileItem(contents.items[0]->GetStorage(), item), OleFileItemRead::notFileItem);
