@@ -54,6 +54,9 @@ enum class OleFileItemRead {
 constexpr size_t kOleFileItemMostTypeBytes = 255;
 constexpr size_t kOleFileItemMostNameBytes = 4096;
 
+// "type/subtype" of the characters a media type's name may hold.
+bool IsOleFileContentType(const std::string& type);
+
 // Reads the item's description and, for an embedded file, its bytes.
 // rItem is filled only when the answer is ok.
 OleFileItemRead ReadOleFileItem(const StorageSnapshot& storage, OleFileItem& rItem);

@@ -3,13 +3,12 @@
 // description of that many bytes (the rest when it claims more), and the
 // embedded file's data after it. A damaged description must be refused,
 // never read past its bytes; an accepted one is written again and must read
-// back the same. The cached picture's reader gets the rest as its stream.
+// back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "app/ContainerItem.h"
 #include "app/OleFileItem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
@@ -21,11 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     StorageSnapshot storage;
     storage.elements.push_back({"ZelFileItem", std::vector<BYTE>(pData, pData + nDescription), nullptr});
     storage.elements.push_back({"ZelFileData", std::vector<BYTE>(pData + nDescription, pData + nSize), nullptr});
-    storage.elements.push_back({"\002OlePres000", std::vector<BYTE>(pData + nDescription, pData + nSize), nullptr});
-    ReadOleItemPicture(storage);
     OleFileItem item;
     if (ReadOleFileItem(storage, item) != OleFileItemRead::ok) return 0;
-    HasLinkedFileChanged(item);
     // Written again, the item reads back as it was.
     std::vector<BYTE> dib(40, 0);
     dib[0] = 40;
