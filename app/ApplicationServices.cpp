@@ -5,6 +5,7 @@
 #include "FormRecordNavigator.h"
 #include "HelpPages.h"
 #include "LocalDataFiles.h"
+#include "OleFileThumbnails.h"
 #include "ProductServices.h"
 #include "ReportSourceOpener.h"
 #include "ReportTextServices.h"
@@ -38,6 +39,10 @@ void InstallApplicationServices() {
     // installed a starter that records them.
     static DesktopProgramStarter s_desktopStarter;
     if (ZelService<IProgramStarter>::Find() == nullptr) ZelService<IProgramStarter>::Install(&s_desktopStarter);
+    // OLE items of files show the desktop's thumbnails (the windows add the
+    // icons of the files' types).
+    static DesktopThumbnailer s_thumbnailer;
+    if (ZelService<OleFilePictureMaker>::Find() == nullptr) ZelService<OleFilePictureMaker>::Install(&s_thumbnailer);
     // The dialogs' Help buttons open the program's help pages.
     static ProgramHelpPages s_helpPages;
     if (ZelService<IDialogHelp>::Find() == nullptr) ZelService<IDialogHelp>::Install(&s_helpPages);

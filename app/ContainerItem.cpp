@@ -1,6 +1,7 @@
 #include "ContainerItem.h"
 
 #include "Exceptions.h"
+#include "OleFileItem.h"
 #include "layout/model/AtOleObject.h"
 #include "layout/model/ReportObjectTreeIter.h"
 
@@ -134,6 +135,11 @@ void CZelCntrItem::LoadStorage(IStorage* pRoot) {
     } else {
         ReadStorageSnapshot(pItem, *pStorage);
         pItem->Release();
+        // A file this program linked shows the file as it is now; the
+        // report's next save keeps the new picture.
+        if (pStorage->bComplete) {
+            if (std::shared_ptr<StorageSnapshot> pNow = RefreshLinkedOleFileItem(*pStorage)) pStorage = std::move(pNow);
+        }
         pPicture = std::make_shared<OleItemPicture>(*ReadOleItemPicture(*pStorage));
         // What could be read of a damaged storage is kept and saved, but
         // the item says that it is damaged unless its picture stands.
@@ -235,4 +241,31 @@ void TakeInCopiedOleItems(AtRepObj* pReport, std::vector<std::shared_ptr<CZelCnt
         pItem->SetOwner(pObject);
         items.push_back(std::move(pItem));
     }
+}
+
+void CZelCntrItem::ReplaceStorage(std::shared_ptr<const StorageSnapshot> pStorage) {
+    m_pPicture = PictureOfItemStorage(pStorage);
+    m_pStorage = std::move(pStorage);
+    m_bStorageLoaded = TRUE;
+    if (m_pOwner != nullptr) m_pOwner->SetItemPicture(m_pPicture);
+}
+
+BOOL RefreshLinkedOleItems(AtRepObj* pReport, const std::vector<std::shared_ptr<CZelCntrItem>>& items) {
+    BOOL bChanged = FALSE;
+    PreOrderReportObjectIter it(pReport);
+    for (it.First(); !it.IsDone(); it.Next()) {
+        auto* pObject = dynamic_cast<AtOleObject*>(it.CurrentItem());
+        if (pObject == nullptr || pObject->GetItemPicture() == nullptr) continue;
+        const OleItemPicturePtr pOld = pObject->GetItemPicture();
+        if (pOld->pItemStorage == nullptr) continue;
+        std::shared_ptr<StorageSnapshot> pNow = RefreshLinkedOleFileItem(*pOld->pItemStorage);
+        if (pNow == nullptr) continue;
+        bChanged = TRUE;
+        CZelCntrItem* pItem = nullptr;
+        for (const auto& pCandidate : items)
+            if (pCandidate->GetOwner() == pObject && pCandidate->GetPicture() == pOld) pItem = pCandidate.get();
+        if (pItem != nullptr) pItem->ReplaceStorage(std::move(pNow));
+        else pObject->SetItemPicture(PictureOfItemStorage(std::move(pNow)));
+    }
+    return bChanged;
 }

@@ -83,6 +83,9 @@ public:
     const StorageSnapshot& GetStorage() const { return *m_pStorage; }
     const OleItemPicturePtr& GetPicture() const { return m_pPicture; }
     AtOleObject* GetOwner() const { return m_pOwner; }
+    // The item's storage made again (a linked file that changed): its
+    // picture read from it, and shown by the owner.
+    void ReplaceStorage(std::shared_ptr<const StorageSnapshot> pStorage);
     // Joins the item to its layout object, which draws the item's picture.
     void SetOwner(AtOleObject* pOwner);
 
@@ -116,3 +119,8 @@ void JoinOleItems(AtRepObj* pReport, const std::vector<std::shared_ptr<CZelCntrI
 // their own item's picture keep it; an object whose picture carries no
 // storage stays as it is.
 void TakeInCopiedOleItems(AtRepObj* pReport, std::vector<std::shared_ptr<CZelCntrItem>>& items);
+
+// The OLE objects of the layout that show files this program linked whose
+// files changed since take their new pictures, and so do the items of their
+// numbers (which the next save writes). TRUE when any picture changed.
+BOOL RefreshLinkedOleItems(AtRepObj* pReport, const std::vector<std::shared_ptr<CZelCntrItem>>& items);

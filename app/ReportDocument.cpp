@@ -656,3 +656,9 @@ BOOL CZelDoc::CopyOleItemsFrom(const CZelDoc& source) {
 HRESULT CZelDoc::OnNewEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }
 HRESULT CZelDoc::OnOpenEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }
 HRESULT CZelDoc::OnSaveEmbedding(IStorage*) { return REPORT_OLE_REFUSED; }
+
+BOOL CZelDoc::RefreshLinkedOleItems() {
+    if (m_pReport == nullptr || !::RefreshLinkedOleItems(m_pReport, m_items)) return FALSE;
+    UpdateAllViews(kHintRebuild);
+    return TRUE;
+}

@@ -362,6 +362,9 @@ public:
     // The OLE items of a template go with the report made from it (the
     // items are shared: they never change once read).
     BOOL CopyOleItemsFrom(const CZelDoc& source);
+    // The linked files of the report's OLE objects that changed show their
+    // new pictures (the views are told); TRUE when any did.
+    BOOL RefreshLinkedOleItems();
     // The OLE server side: reports are not embedded in or linked from other
     // programs on this system. Each hook refuses with REPORT_OLE_REFUSED.
     static HRESULT OnNewEmbedding(IStorage* pStorage);

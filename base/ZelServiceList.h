@@ -71,6 +71,7 @@ ZEL_SERVICE(ZelDocumentServices, "the one application's active report, file dial
 ZEL_SERVICE(IAutomationObjectLinks, "automation clients' wrappers live in the one automation layer of the process")
 ZEL_SERVICE(IDialogHelp, "one set of help pages serves every dialog")
 ZEL_SERVICE(IProgramStarter, "every window starts programs through it, and tests record every start")
+ZEL_SERVICE(OleFilePictureMaker, "the desktop's thumbnailers and icon theme are one per session, and tests give their own pictures")
 ZEL_SERVICE(IZelClipboard, "the system clipboard is one per desktop session")
 
 // The services whose only form is a window (installed by the desktop's

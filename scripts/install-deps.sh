@@ -21,12 +21,13 @@ RUN_PACKAGES=(
   fonts-liberation2     # free faces with the metrics of the faces stored reports name
   fonts-wqy-microhei    # the face Chinese, Japanese and Korean text falls back to (the free faces lack those glyphs)
   libwxgtk3.2-dev       # windows, dialogs, printing
-  adwaita-icon-theme    # the tool-bar pictures of the commands every program has
+  adwaita-icon-theme    # the tool-bar pictures of the commands every program has, the icons of OLE items' file types
   libgtk-3-dev          # the print settings under the toolkit: the printers, printing to a file
   libxlsxwriter-dev     # spreadsheet output
   libjpeg62-turbo-dev   # JPEG pictures of published pages
   liblua5.4-dev         # the language of report scripts
-  libglib2.0-dev        # the session bus that other programs drive the automation objects over (GDBus)
+  libglib2.0-dev        # the session bus that other programs drive the automation objects over (GDBus); files' content types (GIO)
+  libgdk-pixbuf2.0-bin  # the desktop's thumbnailer of pictures, the cached pictures of embedded and linked files
   # the job's checks of its outputs
   python3-openpyxl      # reads back the spreadsheets of the main job and of the publishing tests
   poppler-utils         # PDFs read back: the main job checks its report's text, the drawing tests render pages

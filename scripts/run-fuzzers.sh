@@ -52,7 +52,7 @@ declare -A ASAN_EXTRA=(
 FUZZERS=(archive_reader_fuzz metafold_propset_fuzz expr_parser_fuzzer function_definition_fuzz dib_reader_fuzz metafile_player_fuzz bitmap_library_fuzz
          drill_filter_fuzz catalog_file_fuzz snapshot_reader_fuzz format_pattern_fuzz layout_props_fuzz report_file_fuzz
          report_catalog_fuzz config_file_fuzz batch_description_fuzz report_script_fuzz expression_text_fuzz typed_sql_fuzz
-         expression_clipboard_fuzz odbc_text_fuzz)
+         expression_clipboard_fuzz odbc_text_fuzz ole_file_item_fuzz)
 # Only these targets, when given (FUZZ_ONLY="a b"): a run of one reader.
 if [ -n "${FUZZ_ONLY:-}" ]; then read -r -a FUZZERS <<< "${FUZZ_ONLY}"; fi
 

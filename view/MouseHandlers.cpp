@@ -7,6 +7,7 @@
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtOleObject.h"
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
@@ -485,6 +486,13 @@ int SelHdlr::OnLButtonDblClk(ReportViewInput& view, UINT, CPoint) {
     InstanceSelection& selection = view.Selection();
     std::vector<InRepObj*> instances;
     selection.CollectInstances(view.GetCurrentPageInstance(), instances);
+    // An OLE object opens its item in the desktop's program for it.
+    if (instances.size() == 1) {
+        if (auto* pOle = dynamic_cast<AtOleObject*>(instances.front()->GetLayoutObject())) {
+            view.View().ActivateOleObject(pOle);
+            return 1;
+        }
+    }
     if (instances.size() == 1 && instances.front()->IsKindOf(RUNTIME_CLASS(InTextFr))) {
         m_nEditState = kEditText;
         m_pEditView = &view;

@@ -446,6 +446,16 @@ BOOL ReportView::DefineFrameQuery(AtFrame* pFrame) {
     return pFrame != nullptr && m_pPlacement->DefineFrameQuery(*pFrame);
 }
 
+BOOL ReportView::InsertOleObject(AtOleObject* pObject, const RECT& rect) {
+    if (m_pPlacement == nullptr) ZEL_NOT_BUILT();
+    return pObject != nullptr && m_pPlacement->InsertOleObject(*pObject, rect);
+}
+
+void ReportView::ActivateOleObject(AtOleObject* pObject) {
+    if (m_pPlacement == nullptr) ZEL_NOT_BUILT();
+    if (pObject != nullptr) m_pPlacement->ActivateOleObject(*pObject);
+}
+
 BOOL ReportView::EditNewObject(AtRepObj* pObject, int nPage) {
     if (m_pPlacement == nullptr) ZEL_NOT_BUILT();
     return pObject != nullptr && m_pPlacement->EditNewObject(*pObject, nPage);

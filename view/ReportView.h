@@ -33,6 +33,7 @@ class AtExpr;
 class AtPromptHolder;
 class AtQCol;
 class AtFrame;
+class AtOleObject;
 class ReportQueryMediator;
 class AtRepFr;
 class AtRepObj;
@@ -92,6 +93,10 @@ public:
     virtual ~IPlacementDialogs() = default;
     virtual BOOL DefineFrameQuery(AtFrame& frame) = 0;
     virtual BOOL EditNewObject(AtRepObj& object, int nPage) = 0;
+    // An OLE object's item chosen in the Insert Object dialog, and opening
+    // an OLE object's item (not built where no window offers them).
+    virtual BOOL InsertOleObject(AtOleObject&, const RECT&) { ZEL_NOT_BUILT(); }
+    virtual void ActivateOleObject(AtOleObject&) { ZEL_NOT_BUILT(); }
     // A new calculation over the query's items in the expression editor:
     // the expression (the caller's), null when cancelled.
     virtual AtExpr* EditNewCalculation(ReportQueryMediator& query) = 0;
@@ -240,6 +245,8 @@ public:
     // no object that needs one.
     BOOL DefineFrameQuery(AtFrame* pFrame) override;
     BOOL EditNewObject(AtRepObj* pObject, int nPage) override;
+    BOOL InsertOleObject(AtOleObject* pObject, const RECT& rect) override;
+    void ActivateOleObject(AtOleObject* pObject) override;
 
 private:
     class Formatter;

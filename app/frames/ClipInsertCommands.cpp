@@ -11,6 +11,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/PagePictures.h"
+#include "app/ReportFileUri.h"
 #include "app/ReportDocClipboard.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepObj.h"
@@ -78,6 +79,8 @@ public:
         if (ReportViewInput* pInput = m_window.View().Input(); pInput != nullptr && pInput->Selection().WriteAsText(text))
             data.SetText(text);
         if (ReportViewInput* pInput = m_window.View().Input()) PutSelectionPictures(data, *pInput);
+        // The whole report goes to other programs as its saved file too.
+        if (IsWholeReportSelection(selected)) PutReportFileUri(data, m_window.Document().GetPathName().GetString());
         return data.IsEmpty() ? FALSE : TRUE;
     }
     void ShowMessage(UINT nMessageId) override { ZelMessageBoxById(nMessageId, MB_ICONEXCLAMATION); }

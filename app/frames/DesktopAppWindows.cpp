@@ -1,5 +1,7 @@
 #include "DesktopAppWindows.h"
 
+#include "app/frames/OleFileIcons.h"
+
 #include "prompts/dialogs/DrillFilterDialogs.h"
 
 #include "AboutBox.h"
@@ -187,6 +189,9 @@ bool DesktopAppWindows::RegisterWindowClass() {
     m_pPreviousQueryRunPresenter = ZelService<IQueryRunPresenter>::Install(m_pQueryRunPresenter.get());
     m_pFormNavigators = std::make_unique<DesktopFormNavigators>(m_reports);
     m_pPreviousFormNavigators = ZelService<IFormControllerFactory>::Install(m_pFormNavigators.get());
+    // OLE items of files show their types' icons where no thumbnail is made.
+    m_pOleFilePictures = std::make_unique<DesktopOleFilePictures>();
+    m_pPreviousOleFilePictures = ZelService<OleFilePictureMaker>::Install(m_pOleFilePictures.get());
     return true;
 }
 
@@ -201,6 +206,10 @@ void DesktopAppWindows::UnregisterWindowClass() {
     }
     m_pPromptDialogs.reset();
     m_pCcrSaveDialog.reset();
+    if (m_pOleFilePictures != nullptr) {
+        ZelService<OleFilePictureMaker>::Install(m_pPreviousOleFilePictures);
+        m_pOleFilePictures.reset();
+    }
     if (m_pFormNavigators != nullptr) {
         ZelService<IFormControllerFactory>::Install(m_pPreviousFormNavigators);
         // Reports formatted after the windows went keep the navigator of a

@@ -24,6 +24,7 @@
 #include "ReportWindows.h"
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 
+class OleFilePictureMaker;
 class CMainFrame;
 class CcrSaveDialogScope;
 class IImpactWarning;
@@ -123,6 +124,8 @@ private:
     // the toolkit runs.
     std::unique_ptr<IFormControllerFactory> m_pFormNavigators;
     IFormControllerFactory* m_pPreviousFormNavigators = nullptr;
+    std::unique_ptr<OleFilePictureMaker> m_pOleFilePictures;
+    OleFilePictureMaker* m_pPreviousOleFilePictures = nullptr;
     std::unique_ptr<IDrillFilterDialogs> m_pDrillFilterDialogs;
     bool m_bDisplayUnavailable = false;
     CMainFrame* m_pMainFrame = nullptr;

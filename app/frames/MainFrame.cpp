@@ -164,10 +164,14 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     // Taking the focus makes this instance the registered one again (a
-    // later instance may have taken the registration).
+    // later instance may have taken the registration); back from another
+    // program (which may have changed a file that a report links as an
+    // object), the linked objects show their files.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive() && m_app.Automation() != nullptr)
             m_app.Automation()->MainFrameActivated(m_app.AllowsMultipleInstances());
+        if (event.GetActive())
+            for (ChildFrame* pWindow : m_reports.Windows()) pWindow->Document().RefreshLinkedOleItems();
         event.Skip();
     });
     // The desktop's colours changed: every report window draws its page

@@ -1,5 +1,18 @@
 #include "PlacementDialogs.h"
 
+#include "InsertObjectDialog.h"
+#include "app/AppToolCommands.h"
+#include "app/OleFileItem.h"
+#include "app/frames/AppCommands.h"
+#include "layout/model/AtOleObject.h"
+#include "ZelMessageBox.h"
+
+#include <gio/gio.h>
+#include <wx/utils.h>
+
+#include <cctype>
+#include <filesystem>
+
 #include "ChildFrame.h"
 #include "FormatCommand.h"
 #include "ReportWindows.h"
@@ -100,4 +113,84 @@ IPlacementDialogs::PromptChoice DesktopPlacementDialogs::ChooseQueryPrompt(Repor
     if (!manager.HasPrompts()) return PromptChoice::NoPrompts;
     rChosen = manager.ManagePrompts();
     return rChosen.Get() != nullptr ? PromptChoice::Chosen : PromptChoice::Cancelled;
+}
+
+namespace {
+
+// The file's extension without its period, in lower case.
+std::string LowerExtension(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    if (!extension.empty()) extension.erase(0, 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+bool IsOwnReportFile(const std::string& path) {
+    const std::string extension = LowerExtension(path);
+    return !extension.empty() &&
+           (extension == ZelGetString(IDS_REPORT_EXTENSION) || extension == ZelGetString(IDS_TEMPLATE_EXTENSION));
+}
+
+// The desktop's name of the type ("PNG image"), the object's new name.
+CString TypeDescription(const std::string& contentType) {
+    gchar* pType = g_content_type_from_mime_type(contentType.c_str());
+    gchar* pDescription = g_content_type_get_description(pType != nullptr ? pType : contentType.c_str());
+    CString name = pDescription != nullptr ? pDescription : contentType.c_str();
+    g_free(pDescription);
+    g_free(pType);
+    return name;
+}
+
+}  // namespace
+
+BOOL DesktopPlacementDialogs::InsertOleObject(AtOleObject& object, const RECT&) {
+    InsertObjectChoice choice;
+    if (!ChooseInsertObjectFile(&m_window, WindowDialogRunner(m_window), choice)) return FALSE;
+    if (IsOwnReportFile(choice.path)) {
+        ZelMessageBoxById(IDS_OLE_INSERT_FAILED, MB_OK | MB_ICONEXCLAMATION, ZelGetString(IDS_INSERT_OBJECT_OWN_REPORT));
+        return FALSE;
+    }
+    std::string why;
+    std::shared_ptr<StorageSnapshot> pStorage;
+    {
+        wxBusyCursor wait;
+        pStorage = MakeOleFileItemStorage(choice.path, choice.bLink ? TRUE : FALSE, why);
+    }
+    if (pStorage == nullptr) {
+        ZelMessageBoxById(IDS_OLE_INSERT_FAILED, MB_OK | MB_ICONEXCLAMATION, why.c_str());
+        return FALSE;
+    }
+    OleFileItem item;
+    ReadOleFileItem(*pStorage, item);
+    const OleItemPicturePtr pPicture = PictureOfItemStorage(std::move(pStorage));
+    object.SetItemPicture(pPicture);
+    object.SetName(TypeDescription(item.contentType));
+    // The picture's own size (hundredths of a millimetre) becomes the
+    // object's.
+    if (pPicture->himetric.cx > 0 && pPicture->himetric.cy > 0)
+        object.SetSize(SIZE{pPicture->himetric.cx / 10, pPicture->himetric.cy / 10});
+    return TRUE;
+}
+
+void DesktopPlacementDialogs::ActivateOleObject(AtOleObject& object) {
+    const OleItemPicturePtr& pPicture = object.GetItemPicture();
+    OleFileItem item;
+    const OleFileItemRead read = pPicture != nullptr && pPicture->pItemStorage != nullptr
+                                     ? ReadOleFileItem(*pPicture->pItemStorage, item)
+                                     : OleFileItemRead::notFileItem;
+    if (read == OleFileItemRead::notFileItem) {
+        ZelMessageBoxById(IDS_OLE_ITEM_CANNOT_ACTIVATE, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (read == OleFileItemRead::damaged) {
+        ZelMessageBoxById(IDS_OLE_ITEM_STORED_DAMAGED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string path, why;
+    if (!PrepareOleFileItemForOpening(item, GetOleFileOpenFolder(), path, why)) {
+        ZelMessageBoxById(IDS_OLE_ITEM_NOT_OPENED, MB_OK | MB_ICONEXCLAMATION, why.c_str());
+        return;
+    }
+    if (!AppProgramStarter().OpenDocument(path))
+        ZelMessageBoxById(IDS_OLE_HANDLER_NOT_STARTED, MB_OK | MB_ICONEXCLAMATION, path.c_str());
 }

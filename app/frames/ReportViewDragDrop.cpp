@@ -7,12 +7,15 @@
 #include <wx/utils.h>
 #include <wx/window.h>
 
+#include "ChildFrame.h"
 #include "ClipboardFormats.h"
 #include "DialogSupport.h"
 #include "ReportPageView.h"
 #include "ViewListScrolling.h"
 #include "ZelTextIds.h"
 #include "app/PagePictures.h"
+#include "app/ReportDocument.h"
+#include "app/ReportFileUri.h"
 #include "app/ReportDocClipboard.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -217,6 +220,12 @@ BOOL ReportViewDragDrop::RenderDragData(const std::vector<AtRepObj*>& objects, C
     std::string text;
     if (m_input.Selection().WriteAsText(text)) data.SetText(text);
     PutSelectionPictures(data, m_input);
+    // The whole report goes to other programs as its saved file too.
+    ChildFrame* pFrame = nullptr;
+    for (wxWindow* pWindow = &m_window; pWindow != nullptr && pFrame == nullptr; pWindow = pWindow->GetParent())
+        pFrame = dynamic_cast<ChildFrame*>(pWindow);
+    if (pFrame != nullptr && IsWholeReportSelection(objects))
+        PutReportFileUri(data, pFrame->Document().GetPathName().GetString());
     return data.IsEmpty() ? FALSE : TRUE;
 }
 
@@ -228,8 +237,10 @@ DWORD ReportViewDragDrop::RunDrag(const ClipboardData& data, const CRect&, CSize
             composite.Add(new wxTextDataObject(wxString::FromUTF8(data.GetText())));
             continue;
         }
-        if (nFormat == GetPngClipboardFormat() || nFormat == GetSvgClipboardFormat()) {
-            // The pictures go to other programs under their media types.
+        if (nFormat == GetPngClipboardFormat() || nFormat == GetSvgClipboardFormat() ||
+            nFormat == GetUriListClipboardFormat()) {
+            // The pictures and the report's file go to other programs under
+            // their media types.
             auto* pPicture = new wxCustomDataObject(wxDataFormat(wxString::FromUTF8(ZelGetClipboardFormatName(nFormat))));
             pPicture->SetData(bytes.size(), bytes.data());
             composite.Add(pPicture);

@@ -5,7 +5,11 @@
 #include "ReportTestSupport.h"
 #include "app/tests/OleItemFixture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +18,10 @@
 
 #include "ArchiveMode.h"
 #include "ContainerItem.h"
+#include "OleFileItem.h"
+#include "OleFileThumbnails.h"
+#include "ZelService.h"
+#include "layout/model/ReportRoot.h"
 #include "MFCArchive.h"
 #include "BuildNumbers.h"
 #include "ZelArchiveTestSupport.h"
@@ -458,15 +466,139 @@ TEST_F(OleItemReportTest, AnObjectInThePageHeaderDrawsItsPicture) {
     cairo_surface_destroy(pPage);
 }
 
-// Insert > OLE Object placed on a page: there is no server to make the
-// object, so the insertion fails with its message and places nothing.
-TEST_F(OleItemReportTest, AnInsertedOleObjectIsRefusedWithItsMessage) {
-    ZelRecordingPresenter presenter;
-    ZelScopedMessagePresenter scope(&presenter);
+// Insert > OLE Object placed on a page asks the view for the item (its
+// Insert Object dialog); a view that offers none places nothing.
+TEST_F(OleItemReportTest, AnInsertedOleObjectAsksTheViewForItsItem) {
+    struct View : IReportViewState {
+        BOOL IsShowingGuides() override { return FALSE; }
+        BOOL IsPrinting() override { return FALSE; }
+        BOOL InsertOleObject(AtOleObject* pObject, const RECT& rect) override {
+            asked = pObject;
+            where = rect;
+            return answer;
+        }
+        AtOleObject* asked = nullptr;
+        RECT where{};
+        BOOL answer = TRUE;
+    } view;
     AtOleObject object(SIZE{100, 100});
+    EXPECT_TRUE(object.PromptForQuery(&view, RECT{0, 0, 100, 50}, nullptr));
+    EXPECT_EQ(view.asked, &object);
+    EXPECT_EQ(view.where.bottom, 50);
+    view.answer = FALSE;
+    EXPECT_FALSE(object.PromptForQuery(&view, RECT{0, 0, 100, 50}, nullptr));
     EXPECT_FALSE(object.PromptForQuery(nullptr, RECT{0, 0, 100, 100}, nullptr));
-    ASSERT_EQ(presenter.Boxes().size(), 1u);
-    EXPECT_EQ(presenter.Boxes()[0].text, ZelGetString(IDS_OLE_INSERT_FAILED));
+}
+
+// A file embedded as a new object's item and another linked: the report's
+// save gives both objects items, the reopened report draws their pictures
+// in print, and a linked file changed since shows its new picture.
+TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
+    if (!fs::exists("/usr/bin/gdk-pixbuf-thumbnailer")) GTEST_SKIP() << "no thumbnailer (scripts/install-deps.sh)";
+    DesktopThumbnailer thumbnailer;
+    ZelServiceScope<OleFilePictureMaker> makerScope(&thumbnailer);
+    auto writePng = [](const std::string& path, double r, double g, double b) {
+        cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+        cairo_t* pDC = cairo_create(pSurface);
+        cairo_set_source_rgb(pDC, r, g, b);
+        cairo_paint(pDC);
+        cairo_destroy(pDC);
+        cairo_surface_write_to_png(pSurface, path.c_str());
+        cairo_surface_destroy(pSurface);
+    };
+    const std::string embeddedPng = Folder() + "/embedded.png", linkedPng = Folder() + "/linked.png";
+    writePng(embeddedPng, 1, 0, 0);
+    writePng(linkedPng, 0, 0, 1);
+
+    ReportFileHeader header;
+    header.SetVersionText("Writer 3.0");
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    pReport->SetScreenLayout(FALSE);
+    pReport->SetPageSize(SIZE{2159, 2794});
+    contents.pReport = pReport;
+    std::vector<AtOleObject*> objects;
+    for (const auto& [path, bLink] : {std::pair{embeddedPng, FALSE}, std::pair{linkedPng, TRUE}}) {
+        std::string why;
+        auto pStorage = MakeOleFileItemStorage(path, bLink, why);
+        ASSERT_NE(pStorage, nullptr) << why;
+        const OleItemPicturePtr pPicture = PictureOfItemStorage(std::move(pStorage));
+        auto* pObject = new AtOleObject(SIZE{pPicture->himetric.cx / 10, pPicture->himetric.cy / 10});
+        pObject->SetItemPicture(pPicture);
+        // One in the body, the other in the page header.
+        if (objects.empty()) {
+            pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+        } else {
+            pReport->GetHeaderFrame()->SetHeightOnly(400);
+            pReport->GetHeaderFrame()->AddChild(pObject, SIZE{100, 50});
+        }
+        objects.push_back(pObject);
+    }
+    {
+        SCOPED_TRACE("the new objects draw their pictures before any save");
+        cairo_surface_t* pPage = gditest::RenderPdfPage(PublishPdf(pReport, "inserted"), 96);
+        ASSERT_NE(pPage, nullptr);
+        // A thumbnail of 128 x 64 pixels at 96 dpi.
+        EXPECT_GT(RedPixels(pPage), 7000);
+        cairo_surface_destroy(pPage);
+    }
+    // What the document's save does first.
+    TakeInCopiedOleItems(contents.pReport, contents.items);
+    ASSERT_EQ(contents.items.size(), 2u);
+    const DWORD dwEmbedded = objects[0]->GetItemNumber(), dwLinked = objects[1]->GetItemNumber();
+    EXPECT_NE(dwEmbedded, 0u);
+    EXPECT_NE(dwLinked, 0u);
+    EXPECT_NE(dwEmbedded, dwLinked);
+    const std::string path = Folder() + "/files.zmr";
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+    // Another reader finds the file's bytes in the embedded item's storage.
+    const std::string streams = ItemStreams(path, dwEmbedded);
+    EXPECT_NE(streams.find("ZelFileData"), std::string::npos) << streams;
+    EXPECT_EQ(ItemStreams(path, dwLinked).find("ZelFileData"), std::string::npos);
+
+    // The linked file changes (now red) before the report opens again.
+    writePng(linkedPng, 1, 0, 0);
+    struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, linkedPng.c_str(), times, 0), 0);
+    ReportFileHeader header2;
+    ReportFileContents again;
+    ASSERT_EQ(ReadReportFile(path.c_str(), header2, again), REPORT_FILE_OK);
+    ASSERT_EQ(again.items.size(), 2u);
+    CZelCntrItem* pEmbeddedItem = nullptr;
+    CZelCntrItem* pLinkedItem = nullptr;
+    for (const auto& pItem : again.items) {
+        (pItem->GetItemNumber() == dwEmbedded ? pEmbeddedItem : pLinkedItem) = pItem.get();
+        ASSERT_NE(pItem->GetOwner(), nullptr);
+        EXPECT_EQ(pItem->GetPicture()->kind, OleItemPicture::Kind::dib);
+        OleFileItem item;
+        ASSERT_EQ(ReadOleFileItem(pItem->GetStorage(), item), OleFileItemRead::ok);
+        EXPECT_FALSE(HasLinkedFileChanged(item));
+    }
+    cairo_surface_t* pPage = gditest::RenderPdfPage(PublishPdf(again.pReport, "reopened"), 96);
+    ASSERT_NE(pPage, nullptr);
+    // Both thumbnails red now.
+    EXPECT_GT(RedPixels(pPage), 14000);
+    cairo_surface_destroy(pPage);
+
+    // Changed while the report is open: the object and its item take the
+    // new picture (blue again) once asked, and only once.
+    writePng(linkedPng, 0, 0, 1);
+    times[1].tv_sec += 10;
+    ASSERT_EQ(utimensat(AT_FDCWD, linkedPng.c_str(), times, 0), 0);
+    ASSERT_NE(pEmbeddedItem, nullptr);
+    ASSERT_NE(pLinkedItem, nullptr);
+    const OleItemPicturePtr pBefore = pLinkedItem->GetPicture();
+    EXPECT_TRUE(RefreshLinkedOleItems(again.pReport, again.items));
+    EXPECT_NE(pLinkedItem->GetPicture(), pBefore);
+    EXPECT_EQ(pLinkedItem->GetOwner()->GetItemPicture(), pLinkedItem->GetPicture());
+    EXPECT_EQ(pEmbeddedItem->GetPicture()->pItemStorage->FindStream("ZelFileData")->size(),
+              fs::file_size(embeddedPng));
+    EXPECT_FALSE(RefreshLinkedOleItems(again.pReport, again.items));
+    pPage = gditest::RenderPdfPage(PublishPdf(again.pReport, "refreshed"), 96);
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_LT(RedPixels(pPage), 10000);
+    EXPECT_GT(RedPixels(pPage), 7000);
+    cairo_surface_destroy(pPage);
 }
 
 // The item's extent is the layout size times 10, and the owner's size the

@@ -3,11 +3,11 @@
 #include "layout/model/AtPictureInstances.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/model/ReportObjectIter.h"
+#include "layout/model/ReportRoot.h"
 #include "layout/props/ReportObjectVisitor.h"
 
 #include "ArchiveMode.h"
 #include "MFCArchive.h"
-#include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -37,16 +37,18 @@ void AtOleObject::Serialize(MFCArchive& ar) {
     if (bInMemory) m_pPicture = FindOleItemPicture(ar.ReadDWord());
 }
 
-InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
-    return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, pRow != nullptr ? *pRow : 0, pParent);
+InRepObj* AtOleObject::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
+    // room is where the parent places the instance (a form's child offset).
+    return PictureInstanceFactoryService::Get().CreateOleInstance(pDC, this, POINT{room.cx, room.cy},
+                                                                  pRow != nullptr ? *pRow : 0, pParent);
 }
 
-BOOL AtOleObject::PromptForQuery(IReportViewState*, const RECT&, AtFrame*) {
-    // An OLE object is made by its server, through the system's object
-    // insertion; this system has neither, so the insertion fails as a
-    // failed one does: the user is told and nothing is placed.
-    ZelMessageBoxById(IDS_OLE_INSERT_FAILED, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
+BOOL AtOleObject::PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame*) {
+    // The item is a file the user chooses in the view's Insert Object
+    // dialog, embedded or linked; the object shows its picture at once and
+    // the document stores the item with the report's next save.
+    if (pView == nullptr) return FALSE;
+    return pView->InsertOleObject(this, rect);
 }
 
 BOOL AtOleObject::RemoveDeleted(const CObList& deleted) {

@@ -3,11 +3,14 @@
 // object keeps only that item's number, and whether placing it creates the
 // item straight from the chart server's class.
 //
-// There is no OLE on this system: no container item can be made, activated
-// or drawn by its server. An OLE object read from a report keeps its item
-// number (written back unchanged); its instance draws the item's cached
-// picture, which the document hands over after reading the item, or a
-// labelled placeholder when there is none.
+// There is no OLE on this system: no item is drawn by its server. An OLE
+// object read from a report keeps its item number (written back unchanged);
+// its instance draws the item's cached picture, which the document hands
+// over after reading the item, or a labelled placeholder when there is
+// none. A new object gets a file as its item (embedded or linked, through
+// the view's Insert Object dialog, app/OleFileItem.h): the object holds the
+// item's picture with the item's storage until the document's save gives
+// it an item number.
 //
 // Stored form (after the report-object part): the item number, 32 bits. The
 // in-memory copies (undo, object copies, the program's own clipboard data)
@@ -34,7 +37,7 @@ public:
     // The OLE object's instance, through the installed picture factory.
     InRepObj* CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int nPagingMode,
                              int nExtra) override;
-    // Inserting an item through the Insert Object dialog (not built: no OLE).
+    // Inserting an item through the view's Insert Object dialog.
     BOOL PromptForQuery(IReportViewState* pView, const RECT& rect, AtFrame* pParent) override;
     // What every object does (TRUE when the object is in the list); a
     // deleted OLE object's container item would be marked deleted (there are

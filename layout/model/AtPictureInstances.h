@@ -21,14 +21,18 @@ class InRepObj;
 class IPictureInstanceFactory {
 public:
     virtual ~IPictureInstanceFactory() = default;
-    // A picture instance of the object for the row, at the parent's client
-    // origin and of the object's size, that shows the entry (null: no
-    // bitmap) of the library (not owned; it outlives the instance). With
-    // pSize the instance takes that size instead.
-    virtual InRepObj* CreatePictureInstance(CDC* pDC, AtRepBMP* pPicture, DWORD dwRow, InRepObj* pParent,
-                                            BMPLib* pLibrary, BMPEntry* pEntry, const SIZE* pSize) = 0;
-    // An OLE object's instance for the row, at the parent's client origin.
-    virtual InRepObj* CreateOleInstance(CDC* pDC, AtOleObject* pObject, DWORD dwRow, InRepObj* pParent) = 0;
+    // A picture instance of the object for the row, at the position in the
+    // parent's client area (a form's child at its offset) and of the
+    // object's size, that shows the entry (null: no bitmap) of the library
+    // (not owned; it outlives the instance). With pSize the instance takes
+    // that size instead.
+    virtual InRepObj* CreatePictureInstance(CDC* pDC, AtRepBMP* pPicture, const POINT& position, DWORD dwRow,
+                                            InRepObj* pParent, BMPLib* pLibrary, BMPEntry* pEntry,
+                                            const SIZE* pSize) = 0;
+    // An OLE object's instance for the row, at the position in the parent's
+    // client area.
+    virtual InRepObj* CreateOleInstance(CDC* pDC, AtOleObject* pObject, const POINT& position, DWORD dwRow,
+                                        InRepObj* pParent) = 0;
 };
 
 using PictureInstanceFactoryService = ZelService<IPictureInstanceFactory>;

@@ -296,7 +296,7 @@ BMPEntry* AtRepBMP::ResolveEntryForRow(CDC* pDC, DWORD dwRow, BMPLib* pLibrary, 
     return m_pEntry;
 }
 
-InRepObj* AtRepBMP::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj* pParent, int, int) {
+InRepObj* AtRepBMP::CreateInstance(CDC* pDC, const SIZE& room, DWORD* pRow, InRepObj* pParent, int, int) {
     IPictureInstanceFactory& factory = PictureInstanceFactoryService::Get();
     const DWORD dwRow = pRow != nullptr ? *pRow : 0;
     BMPLib* pLibrary = GetBitmapLibrary();
@@ -304,7 +304,10 @@ InRepObj* AtRepBMP::CreateInstance(CDC* pDC, const SIZE&, DWORD* pRow, InRepObj*
     BOOL bSized = FALSE;
     BMPEntry* pEntry = ResolveEntryForRow(pDC, dwRow, pLibrary, size, bSized);
     try {
-        return factory.CreatePictureInstance(pDC, this, dwRow, pParent, pLibrary, pEntry, bSized ? &size : nullptr);
+        // room is where the parent places the instance (a form's child
+        // offset).
+        return factory.CreatePictureInstance(pDC, this, POINT{room.cx, room.cy}, dwRow, pParent, pLibrary, pEntry,
+                                             bSized ? &size : nullptr);
     } catch (...) {
         // The use taken for an instance that was never made goes back.
         if (m_nSource == PICTURE_SOURCE_COLUMN && pLibrary != nullptr) pLibrary->ReleaseEntry(pEntry);

@@ -13,6 +13,7 @@
 #include "wintypes.h"
 
 class AtFrame;
+class AtOleObject;
 class AtRepObj;
 class BMPLib;
 class FileLocation;
@@ -44,6 +45,13 @@ public:
     // The property sheet of an object being placed (a picture's, a
     // chart's), on the page; TRUE when it ended with OK.
     virtual BOOL EditNewObject(AtRepObj*, int) { ZEL_NOT_BUILT(); }
+    // The Insert Object dialog for an OLE object being placed in the
+    // rectangle: the object gets the item's picture (and its storage) and
+    // its size. FALSE when the user cancelled or the insertion failed (the
+    // user was told).
+    virtual BOOL InsertOleObject(AtOleObject*, const RECT&) { ZEL_NOT_BUILT(); }
+    // Opens the OLE object's item in the desktop's program for it.
+    virtual void ActivateOleObject(AtOleObject*) { ZEL_NOT_BUILT(); }
 };
 
 // The view's selection as related selection fills it.

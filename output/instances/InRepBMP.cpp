@@ -241,15 +241,16 @@ namespace {
 
 class PictureInstanceFactory : public IPictureInstanceFactory {
 public:
-    InRepObj* CreatePictureInstance(CDC* pDC, AtRepBMP* pPicture, DWORD dwRow, InRepObj* pParent, BMPLib* pLibrary,
-                                    BMPEntry* pEntry, const SIZE* pSize) override {
-        auto* pInstance = new InRepBMP(pDC, pPicture, POINT{0, 0}, dwRow, pParent, pLibrary);
+    InRepObj* CreatePictureInstance(CDC* pDC, AtRepBMP* pPicture, const POINT& position, DWORD dwRow,
+                                    InRepObj* pParent, BMPLib* pLibrary, BMPEntry* pEntry, const SIZE* pSize) override {
+        auto* pInstance = new InRepBMP(pDC, pPicture, position, dwRow, pParent, pLibrary);
         pInstance->SetEntry(pEntry);
         if (pSize != nullptr) pInstance->SetSize(*pSize);
         return pInstance;
     }
-    InRepObj* CreateOleInstance(CDC* pDC, AtOleObject* pObject, DWORD dwRow, InRepObj* pParent) override {
-        return new InOleObject(pDC, pObject, POINT{0, 0}, dwRow, pParent);
+    InRepObj* CreateOleInstance(CDC* pDC, AtOleObject* pObject, const POINT& position, DWORD dwRow,
+                                InRepObj* pParent) override {
+        return new InOleObject(pDC, pObject, position, dwRow, pParent);
     }
 };
 

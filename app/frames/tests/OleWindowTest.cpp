@@ -2,7 +2,11 @@
 // test runner starts (scripts/with-xvfb.sh), driven by the X server's own
 // key presses: a report that holds an OLE item shows the item's cached
 // picture; Edit > Select Report and Edit > Copy put the page's picture on
-// the clipboard as PNG and SVG, which another program (xclip) reads; File >
+// the clipboard as PNG and SVG and the report's file as a file URI, which
+// another program (xclip) reads; Insert > OLE Object places a chosen file,
+// embedded or linked, that shows its picture, opens on a double click in the
+// desktop's program (a fake xdg-open on PATH that records its argument) and
+// is saved with the report; File >
 // Send hands the report to the desktop's mail program (a fake xdg-email on
 // PATH that records its arguments).
 //
@@ -33,6 +37,15 @@
 #include "view/ReportView.h"
 #include "output/instances/InRepFr.h"
 #include "app/tests/OleItemFixture.h"
+#include "app/OleFileItem.h"
+#include "app/frames/InsertObjectDialog.h"
+#include "app/frames/MainFrame.h"
+#include "output/instances/InRepBMP.h"
+#include "view/PlacingHandlers.h"
+#include "WxPaintBridge.h"
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <cairo.h>
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtOleObject.h"
 #include "layout/model/AtRepFr.h"
@@ -154,6 +167,13 @@ TEST_F(OleWindowTest, CopyOfTheSelectedPageGivesOtherProgramsItsPictureAsPngAndS
     const std::string offered((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(offered.find("image/png"), std::string::npos) << offered;
     EXPECT_NE(offered.find("image/svg+xml"), std::string::npos) << offered;
+    // The report's saved file, as a file URI.
+    EXPECT_NE(offered.find("text/uri-list"), std::string::npos) << offered;
+    const std::string uris = (folder / "uris.txt").string();
+    ASSERT_EQ(RunWhilePumping({"xclip", "-selection", "clipboard", "-t", "text/uri-list", "-o"}, uris), 0);
+    std::ifstream uriIn(uris);
+    const std::string uriText((std::istreambuf_iterator<char>(uriIn)), {});
+    EXPECT_EQ(uriText, "file://" + fs::absolute(P().report).string() + "\r\n");
 
     const std::string png = (folder / "page.png").string();
     ASSERT_EQ(RunWhilePumping({"xclip", "-selection", "clipboard", "-t", "image/png", "-o"}, png), 0);
@@ -203,6 +223,154 @@ TEST_F(OleWindowTest, FileSendHandsTheReportToTheMailProgram) {
     EXPECT_EQ(got[3], "--attach");
     EXPECT_EQ(fs::path(got[4]).filename(), "ole.zmr");
     EXPECT_TRUE(fs::exists(got[4]));
+}
+
+// The count of pixels of an image that are nearly pure green, or magenta
+// (green inverted: the object selected).
+int GreenPixels(const wxImage& image) {
+    int n = 0;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const bool bGreen = image.GetGreen(x, y) > 200 && image.GetRed(x, y) < 60 && image.GetBlue(x, y) < 60;
+            const bool bMagenta = image.GetGreen(x, y) < 100 && image.GetRed(x, y) > 150 && image.GetBlue(x, y) > 150;
+            if (bGreen || bMagenta) ++n;
+        }
+    return n;
+}
+
+TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndTheReportSaves) {
+    if (!fs::exists("/usr/bin/gdk-pixbuf-thumbnailer")) GTEST_SKIP() << "no thumbnailer (scripts/install-deps.sh)";
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return view.HasPage(); }, 10000));
+    const fs::path folder = P().folder;
+    // A green picture to embed, a text file to link.
+    const std::string png = (folder / "green.png").string();
+    {
+        cairo_surface_t* pSurface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 160, 80);
+        cairo_t* pDC = cairo_create(pSurface);
+        cairo_set_source_rgb(pDC, 0, 1, 0);
+        cairo_paint(pDC);
+        cairo_destroy(pDC);
+        cairo_surface_write_to_png(pSurface, png.c_str());
+        cairo_surface_destroy(pSurface);
+    }
+    const std::string text = (folder / "notes.txt").string();
+    std::ofstream(text) << "the notes\n";
+    // The desktop's handler: records the file it is given.
+    const fs::path bin = folder / "open-bin";
+    fs::create_directories(bin);
+    const fs::path opened = folder / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+    InRepFr* pPage = view.Core()->GetCurrentPageInstance();
+    ASSERT_NE(pPage, nullptr);
+    std::vector<AtOleObject*> placed;
+    auto oleObjects = [&] {
+        std::vector<AtOleObject*> found;
+        auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+        CObList children;
+        pReport->GetBodyFrame()->GetChildren(children);
+        for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+            if (auto* pObject = dynamic_cast<AtOleObject*>(children.GetNext(pos))) found.push_back(pObject);
+        return found;
+    };
+    const size_t nBefore = oleObjects().size();
+    const CRect first(pPage->FindInstance(oleObjects().front(), 0)->GetPageRect());
+    int nPlaced = 0;
+    for (const bool bLink : {false, true}) {
+        SCOPED_TRACE(bLink ? "linked" : "embedded");
+        P().runner.handlers["insert-object"] = [&, bLink](wxDialog& dialog) {
+            auto* pFile = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(IDC_INSERT_OBJECT_FILE));
+            auto* pLink = dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_INSERT_OBJECT_LINK));
+            if (pFile == nullptr || pLink == nullptr) return static_cast<int>(wxID_CANCEL);
+            pFile->SetValue(wxString::FromUTF8(bLink ? text : png));
+            pLink->SetValue(bLink);
+            return static_cast<int>(wxID_OK);
+        };
+        realinput::ClickAt(view, wxPoint(4, 4));
+        ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {P().windows.GetMainFrame(), &window}, 'i',
+                                                    ClipInsertMenuId(41020),
+                                                    [&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; },
+                                                    5000));
+        // Placed below the report's own object, one beside the other.
+        const CPoint at(first.left + 50 + 700 * nPlaced, first.bottom + 100);
+        const CPoint device = view.Input()->ToDevice(at);
+        realinput::ClickAt(view, wxPoint(device.x, device.y));
+        ASSERT_TRUE(realinput::Pump([&] { return oleObjects().size() == nBefore + nPlaced + 1 && view.HasPage(); }, 10000));
+        ++nPlaced;
+        AtOleObject* pObject = oleObjects().back();
+        placed.push_back(pObject);
+        ASSERT_NE(pObject->GetItemPicture(), nullptr);
+        EXPECT_EQ(pObject->GetItemPicture()->kind, OleItemPicture::Kind::dib);
+        OleFileItem item;
+        ASSERT_EQ(ReadOleFileItem(*pObject->GetItemPicture()->pItemStorage, item), OleFileItemRead::ok);
+        EXPECT_EQ(item.kind, bLink ? OleFileItem::Kind::linked : OleFileItem::Kind::embedded);
+    }
+    {
+        SCOPED_TRACE("the embedded picture's thumbnail is on screen");
+        view.Refresh();
+        view.Update();
+        ZelWxPump(300);
+        wxImage shot;
+        ASSERT_TRUE(ZelCaptureWindow(view, shot));
+        // A 128 x 64 thumbnail at the view's zoom.
+        EXPECT_GT(GreenPixels(shot), 1500);
+    }
+    P().runner.messages.clear();
+    P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "the embedded file opens" : "the linked file opens");
+        InRepFr* pNow = view.Core()->GetCurrentPageInstance();
+        ASSERT_NE(pNow, nullptr);
+        // A point of the object that no later object covers.
+        const CRect rect(pNow->FindInstance(placed[i], 0)->GetPageRect());
+        CPoint point = rect.CenterPoint();
+        if (i + 1 < placed.size()) {
+            const CRect later(pNow->FindInstance(placed[i + 1], 0)->GetPageRect());
+            if (later.PtInRect(point)) point.x = (later.right + rect.right) / 2;
+        }
+        const CPoint device = view.Input()->ToDevice(point);
+        realinput::ClickAt(view, wxPoint(device.x, device.y));
+        ZelWxPump(300);
+        realinput::ClickAt(view, wxPoint(device.x, device.y), true);
+        ASSERT_TRUE(realinput::Pump(
+            [&] {
+                std::ifstream in(opened);
+                return std::count(std::istreambuf_iterator<char>(in), {}, '\n') == std::ptrdiff_t(i + 1);
+            },
+            5000))
+            << (P().runner.messages.empty() ? std::string("no message") : P().runner.messages.back());
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    std::ifstream openedIn(opened);
+    std::string embeddedCopy, linked;
+    std::getline(openedIn, embeddedCopy);
+    std::getline(openedIn, linked);
+    EXPECT_EQ(linked, fs::absolute(text).string());
+    EXPECT_EQ(fs::path(embeddedCopy).filename(), "green.png");
+    EXPECT_NE(fs::path(embeddedCopy).parent_path(), folder);
+    std::ifstream a(embeddedCopy, std::ios::binary), b(png, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+
+    // Saved, the report holds three items; another open (of a copy: the
+    // window keeps its file open) finds the files.
+    ASSERT_TRUE(window.Document().OnSaveDocument(CString(P().report.c_str()), P().windows.Reports().DocumentContext()));
+    const std::string copy = (folder / "saved-copy.zmr").string();
+    fs::copy_file(P().report, copy, fs::copy_options::overwrite_existing);
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(copy.c_str(), header, contents), REPORT_FILE_OK);
+    ASSERT_EQ(contents.items.size(), 3u);
+    OleFileItem item;
+    EXPECT_EQ(ReadOleFileItem(contents.items[0]->GetStorage(), item), OleFileItemRead::notFileItem);
+    ASSERT_EQ(ReadOleFileItem(contents.items[1]->GetStorage(), item), OleFileItemRead::ok);
+    EXPECT_EQ(item.fileName, "green.png");
+    ASSERT_EQ(ReadOleFileItem(contents.items[2]->GetStorage(), item), OleFileItemRead::ok);
+    EXPECT_EQ(item.linkPath, fs::absolute(text).string());
 }
 
 }  // namespace
