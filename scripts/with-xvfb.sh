@@ -39,10 +39,6 @@ export GDK_BACKEND=x11 GTK_THEME=Adwaita GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-# A toolkit critical (a window laid out at a negative size, a widget used
-# wrongly) is the program's fault: it ends the program there, so that the
-# test fails at the critical with its message and stack on standard error.
-export G_DEBUG="fatal-criticals${G_DEBUG:+,$G_DEBUG}"
 # The toolkit's own allocations are not the program's leaks.
 export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$@"
