@@ -58,6 +58,9 @@ ExprEditCtrl::ExprEditCtrl(ExprEditorPanel& owner, wxWindow* pParent, wxWindowID
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pEdit, 1, wxEXPAND);
     SetSizer(sizer);
+    // The panel starts at the size its edit needs: laid out at a panel's
+    // default size first, the edit's scroll bars would get a negative size.
+    Fit();
     m_pEdit->Bind(wxEVT_KEY_DOWN, &ExprEditCtrl::OnKeyDown, this);
     m_pEdit->Bind(wxEVT_CHAR, &ExprEditCtrl::OnChar, this);
     m_pEdit->Bind(wxEVT_LEFT_DOWN, &ExprEditCtrl::OnLeftDown, this);
@@ -177,6 +180,8 @@ ExprEditorPanel::ExprEditorPanel(wxWindow* pParent, IWxModalRunner& runner, cons
     sizer->Add(left, 1, wxEXPAND | wxALL, 4);
     sizer->Add(m_pPalette, 0, wxEXPAND | wxALL, 4);
     SetSizer(sizer);
+    // Started at the size its controls need (see ExprEditCtrl).
+    Fit();
     m_pPalette->Bind(wxEVT_LISTBOX, &ExprEditorPanel::OnPaletteSelect, this);
     m_pPalette->Bind(wxEVT_LISTBOX_DCLICK, &ExprEditorPanel::OnPaletteChoose, this);
     m_pPalette->Bind(wxEVT_KEY_DOWN, &ExprEditorPanel::OnPaletteKey, this);

@@ -97,11 +97,20 @@ void AtQuery::ResetQuery() {
 
 AtQuery::~AtQuery() {
     // The rows this query fetched go with it: the row buffer would
-    // otherwise call back into a query that is gone.
+    // otherwise call back into a query that is gone. A copy of this query
+    // that shares its rows and took them over (the report an undo step
+    // brings back, read while this one still stood) keeps them: the buffer
+    // fetches for that copy from now on.
     if (m_resource && m_resource->GetTableBuffer() != nullptr &&
         m_resource->GetTableBuffer()->GetOwner() == static_cast<ITableBufferOwner*>(this)) {
-        ClearResult();
-        CloseResult();
+        AtQuery* pHeir = m_resource->GetTableBufferOwner();
+        if (pHeir != nullptr && pHeir != this) {
+            m_resource->GetTableBuffer()->HandOver(static_cast<ITableBufferOwner*>(this),
+                                                   static_cast<ITableBufferOwner*>(pHeir));
+        } else {
+            ClearResult();
+            CloseResult();
+        }
     }
     SetLayoutAttachment(nullptr);
     ForgetMarkers();

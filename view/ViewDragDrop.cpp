@@ -1,14 +1,12 @@
 #include "view/ViewDragDrop.h"
 
 #include "ClipboardFormats.h"
-#include "NotBuilt.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
 
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtListFr.h"
-#include "layout/model/AtOleObject.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtFormFr.h"
@@ -479,10 +477,10 @@ void ViewDragDrop::OnDropCancel(bool) {
 }
 
 void ViewDragDrop::DeleteDroppedCopies() {
-    for (auto& pObject : m_dropped) {
-        // An OLE object's container item would go first; there are none here.
-        if (pObject->IsKindOf(RUNTIME_CLASS(AtOleObject))) ZEL_NOT_BUILT();
-    }
+    // The copies read from a drop are nobody's yet: an OLE object among them
+    // holds only the picture it was read with, and gets a container item of
+    // the document only once it goes in (the insertion takes in copied
+    // items). Deleting the copies frees everything they hold.
     // Copies never bound carry column copies that nothing else owns.
     if (m_bDroppedNeedBinding) DiscardReadObjects(m_dropped);
     m_dropped.clear();

@@ -70,6 +70,11 @@ public:
     UINT GetCopyLength() const { return m_nCopyLength; }
     UINT GetFetchStride() const { return m_nFetchStride; }
     ITableBufferOwner* GetOwner() const { return m_pOwner; }
+    // Another owner fetches the rows from now on, when pFrom still does
+    // (a query that goes leaves its rows to a copy that shares them).
+    void HandOver(ITableBufferOwner* pFrom, ITableBufferOwner* pTo) {
+        if (m_pOwner == pFrom) m_pOwner = pTo;
+    }
     // Whole rows the pages in use can hold.
     DWORD GetRingCapacity() const { return m_nSlotSize != 0 ? GetExtent() / m_nSlotSize : 0; }
 

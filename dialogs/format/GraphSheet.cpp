@@ -10,7 +10,10 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/settings.h>
 #include <wx/tglbtn.h>
+
+#include <algorithm>
 
 #include "GdiDC.h"
 #include "GdiObjects.h"
@@ -131,6 +134,31 @@ void D_ObjGraph::ApplyObjectSpecific() {
 
 // ---- the data page
 
+void D_GraphData::WidenListsForNames() {
+    // The lists are as wide as their longest name (a scroll bar and a
+    // margin beside it); what stands right of a list moves over with it.
+    int nLongest = 0;
+    for (const ReportQColMediator& column : m_page.Available())
+        nLongest = std::max(nLongest, m_pAvailable->GetTextExtent(Wx(column.GetName())).x);
+    const int nWidth = nLongest + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pAvailable) + 16;
+    const int dx = std::max(0, nWidth - m_pAvailable->GetSize().x);
+    if (dx == 0) return;
+    const int nAvailableRight = m_pAvailable->GetRect().GetRight();
+    const int nChosenRight = m_pChosen->GetRect().GetRight();
+    for (wxWindow* pChild : GetChildren()) {
+        if (pChild == m_pAvailable) continue;
+        wxPoint at = pChild->GetPosition();
+        // The buttons between the lists and the chosen list move once, what
+        // stands right of the chosen list twice (it widens too).
+        if (at.x > nChosenRight) at.x += 2 * dx;
+        else if (at.x > nAvailableRight) at.x += dx;
+        else continue;
+        pChild->Move(at);
+    }
+    m_pAvailable->SetSize(m_pAvailable->GetSize() + wxSize(dx, 0));
+    m_pChosen->SetSize(m_pChosen->GetSize() + wxSize(dx, 0));
+}
+
 D_GraphData::D_GraphData(D_ObjGraph& host)
     : D_Sub(host, fmtdlg::kPageGraphData, fmtdlg::kGraphDataTemplate),
       m_page(&host.Graph(), host.Working(), host.Graph().FindQueryMediator()) {
@@ -157,6 +185,7 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
                  [this](wxPanel& panel) { DrawChartPicture(panel, m_page.Pictures()); });
     for (const ReportQColMediator& column : m_page.Available()) m_pAvailable->Append(Wx(column.GetName()));
     FillChosen();
+    WidenListsForNames();
 
     m_pRange->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         m_page.ChooseRange(m_pRange->GetSelection());

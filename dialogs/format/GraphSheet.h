@@ -51,6 +51,7 @@ public:
 private:
     void ShowState();
     void FillChosen();
+    void WidenListsForNames();
 
     fmtdlg::GraphDataPage m_page;
     wxChoice* m_pRange = nullptr;

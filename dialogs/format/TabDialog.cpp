@@ -4,6 +4,8 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "Exceptions.h"
 #include "WxModal.h"
 #include "ZelMessageBox.h"
@@ -134,9 +136,44 @@ void D_Tab::PlacePage() {
         wxRect inner = m_frameRect;
         inner.Deflate(kFrameInset);
         pPage->SetSize(inner);
+        GrowToHold(*pPage);
         pPage->Raise();
         pPage->Show();
     }
+}
+
+void D_Tab::GrowToHold(wxWindow& page) {
+    wxSize needed(0, 0);
+    for (wxWindow* pChild : page.GetChildren()) {
+        if (!pChild->IsShown()) continue;
+        const wxRect rect = pChild->GetRect();
+        needed.x = std::max(needed.x, rect.GetRight() + 1 + kMargin);
+        needed.y = std::max(needed.y, rect.GetBottom() + 1 + kMargin);
+    }
+    const wxSize room = page.GetSize();
+    const int dx = std::max(0, needed.x - room.x);
+    const int dy = std::max(0, needed.y - room.y);
+    if (dx == 0 && dy == 0) return;
+    const int nOldBottom = m_frameRect.GetBottom();
+    m_frameRect.SetSize(m_frameRect.GetSize() + wxSize(dx, dy));
+    m_pFrame->SetSize(m_frameRect);
+    // What lies below the frame goes down with its bottom; OK, Cancel and
+    // Help stay at its right.
+    for (wxWindow* pChild : GetChildren()) {
+        if (pChild == m_pFrame || pChild->IsTopLevel() || dynamic_cast<D_Sub*>(pChild) != nullptr) continue;
+        wxPoint at = pChild->GetPosition();
+        if (at.y > nOldBottom) at.y += dy;
+        const int nId = pChild->GetId();
+        if (nId == wxID_OK || nId == wxID_CANCEL || nId == wxID_HELP) at.x += dx;
+        pChild->Move(at);
+    }
+    for (size_t k = 0; k < m_rearFrames.size(); ++k)
+        m_rearFrames[k] = ToWx(fmtdlg::TabRows::RearFrame(ToC(m_frameRect), static_cast<int>(k) + 1, m_nTabHeight));
+    const wxSize client = GetClientSize();
+    SetClientSize(client.x + dx, client.y + dy);
+    page.SetSize(page.GetSize() + wxSize(dx, dy));
+    PlaceTabs();
+    Refresh();
 }
 
 bool D_Tab::SelectPage(int nPageId) {

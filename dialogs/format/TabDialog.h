@@ -87,6 +87,9 @@ protected:
 private:
     void PlaceTabs();
     void PlacePage();
+    // The frame, and the dialog with it, grows to hold every control of the
+    // page (their sizes are the font's, the page's room was set before).
+    void GrowToHold(wxWindow& page);
     void OnTabKey(wxKeyEvent& event, int nPageId);
 
     std::unique_ptr<fmtdlg::TabHostModel> m_pTabs;

@@ -81,6 +81,9 @@ AccessPagePanel::AccessPagePanel(wxWindow* pParent, AccessPageModel& model) : wx
                     field(AC::Option7Value, AccessPageModel::kOption7Chars), AC::Option7ValueLabel, IDS_ACCESS_BYTES),
                 0, wxALL, 4);
     SetSizer(pSizer);
+    // Started at the size its controls need: laid out at a panel's
+    // default size first, the buttons would get negative sizes.
+    Fit();
     m_model.OnInitDialog();
     ShowSettings();
 }
@@ -131,6 +134,9 @@ DataSourcePagePanel::DataSourcePagePanel(wxWindow* pParent, DataSourcePageModel&
     }
     pSizer->Add(new wxStaticText(this, DC::Note, Text(IDS_DATA_SOURCE_NOTE)), 0, wxALL, 4);
     SetSizer(pSizer);
+    // Started at the size its controls need: laid out at a panel's
+    // default size first, the buttons would get negative sizes.
+    Fit();
     ShowMode();
 }
 

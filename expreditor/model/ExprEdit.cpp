@@ -383,15 +383,22 @@ void CExprEdit::AfterInsertion() {
     if (m_host) m_host->OnExpressionChanged();
 }
 
+namespace {
+// The longest name a new expression takes from its text.
+constexpr size_t kFollowedNameLength = 31;
+}  // namespace
+
 void CExprEdit::FollowNameFromText() {
     if (!m_defaultName) return;
-    std::u32string line = GetText().substr(0, std::min<size_t>(GetText().find(U'\n'), 34));
-    CString name;
-    if (line.size() >= 4) {
-        line.resize(line.size() - 3);
-        name = CString(ZelCharsToUtf8(line).c_str());
-        name.Trim();
-    }
+    // The expression's own text: what precedes the end marker's span (its
+    // hint is the editor's, never part of a name), its first line, at most
+    // kFollowedNameLength characters.
+    std::u32string text = GetText();
+    if (const CToken* pEnd = LastToken(); pEnd != nullptr && pEnd->GetOwner() == static_cast<void*>(static_cast<AtExprToken*>(m_end)))
+        text.resize(std::min<size_t>(text.size(), static_cast<size_t>(std::max(pEnd->GetStart(), 0))));
+    std::u32string line = text.substr(0, std::min(text.find(U'\n'), kFollowedNameLength));
+    CString name(ZelCharsToUtf8(line).c_str());
+    name.Trim();
     m_name = name;
 }
 

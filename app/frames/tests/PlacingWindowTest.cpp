@@ -62,6 +62,7 @@
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "query/AtPowerQuery.h"
+#include "query/QueryRunResource.h"
 #include "query/AtQCol.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -142,6 +143,17 @@ protected:
         InRepObj* pInstance = pPage != nullptr ? pPage->FindInstance(pObject, 0) : nullptr;
         return pInstance != nullptr ? CRect(pInstance->GetPageRect()) : CRect();
     }
+    // The cells of the first column of the body's list on the current page.
+    static size_t FirstColumnCells(ChildFrame& window) {
+        CObList children;
+        Report(window)->GetBodyFrame()->GetChildren(children);
+        auto* pList = children.IsEmpty() ? nullptr : dynamic_cast<AtListFr*>(children.GetHead());
+        InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+        if (pList == nullptr || pPage == nullptr || pList->GetColumns().IsEmpty()) return 0;
+        std::vector<InRepObj*> cells;
+        pPage->CollectInstancesOf(static_cast<AtDetail*>(pList->GetColumns().GetHead())->GetBody(), cells);
+        return cells.size();
+    }
     static wxImage Shot(ChildFrame& window) {
         ReportPageView& view = window.View();
         Pump([&] { return view.HasPage(); });
@@ -164,6 +176,10 @@ TEST_F(PlacingWindowTest, InsertGraphPlacesAChartOverTheListsQueryThatUndoTakesB
     ReportPageView& view = window.View();
     view.UndoStack().Clear();
     ASSERT_TRUE(HeaderGraphs(window).empty());
+    // The list's rows as the window shows them before the chart comes.
+    const size_t nCellsBefore = FirstColumnCells(window);
+    ASSERT_GT(nCellsBefore, 1u);
+    IQueryRunResource* pRows = Report(window)->GetQueryOfMediator()->GetRunResource().Get();
     const CRect header = PageRectOf(window, Report(window)->GetHeaderFrame());
     ASSERT_FALSE(header.IsRectEmpty());
 
@@ -212,6 +228,14 @@ TEST_F(PlacingWindowTest, InsertGraphPlacesAChartOverTheListsQueryThatUndoTakesB
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_UNDO_STEP));
     ASSERT_TRUE(Pump([&] { return HeaderGraphs(window).empty() && view.HasPage(); }));
     EXPECT_EQ(Report(window)->GetQueryOfMediator()->GetColumnList().GetCount(), nColumns);
+    // The report as it was, its rows included, without a new run: the
+    // report the step brings back shares the rows the query fetched.
+    AtQuery* pUndone = Report(window)->GetQueryOfMediator();
+    EXPECT_TRUE(pUndone->IsResultsValid());
+    EXPECT_FALSE(pUndone->IsRefreshNeeded());
+    EXPECT_EQ(pUndone->GetRunResource().Get(), pRows);
+    EXPECT_EQ(FirstColumnCells(window), nCellsBefore) << "the list lost its rows with the undo";
+    ExpectMatchesGolden(Shot(window), "placed-graph-undone");
     window.Document().SetModifiedFlag(FALSE);
 }
 

@@ -72,4 +72,16 @@ struct ShownSheetRunner : IWxModalRunner {
     std::vector<std::string> asked;
 };
 
+// Every shown control of a sheet's page lies wholly within the page.
+inline void ExpectPageHoldsItsControls(wxWindow& page) {
+    const wxRect room(wxPoint(0, 0), page.GetSize());
+    for (wxWindow* pChild : page.GetChildren()) {
+        if (!pChild->IsShown()) continue;
+        EXPECT_TRUE(room.Contains(pChild->GetRect()))
+            << "control " << pChild->GetId() << " \"" << pChild->GetLabel().utf8_string() << "\" at "
+            << pChild->GetRect().x << "," << pChild->GetRect().y << " " << pChild->GetRect().width << "x"
+            << pChild->GetRect().height << " outside the page's " << room.width << "x" << room.height;
+    }
+}
+
 }  // namespace fmtwintest

@@ -5,6 +5,8 @@
 // engine the format page and OK stay off.
 #include <gtest/gtest.h>
 
+#include <wx/settings.h>
+
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -138,6 +140,29 @@ TEST_F(GraphSheetWindowTest, TheChosenColumnsKindAndTitleFontReachTheGraphOnOk) 
     EXPECT_EQ(items.GetText(GRAPH_TEXT_TITLE).GetStyle(), 32);
     EXPECT_EQ(m_view.undo.size(), 1u);
     FiniTDGLIB();
+}
+
+// The data page at the default font: the lists show a long column name
+// whole, and every control lies within the page.
+TEST_F(GraphSheetWindowTest, TheDataPagesListsHoldTheLongestNameAndThePageHoldsItsControls) {
+    auto* pLong = new AtQCol(2, "Region Revenue Of The Year", "Region Revenue Of The Year");
+    m_pQuery->GetColumnList().AddTail(pLong);
+    fmtdlg::ObjectSheetModel sheet({&m_graph}, m_view);
+    NamedStepRunner runner;
+    bool bChecked = false;
+    runner.steps["object-sheet"] = [&](wxDialog& dialog) {
+        auto& graph = dynamic_cast<D_ObjGraph&>(dialog);
+        Click(dialog, fmtdlg::kPageGraphData);
+        ASSERT_EQ(graph.Tabs().CurrentPageId(), fmtdlg::kPageGraphData);
+        auto& available = Window<wxListBox>(dialog, fmtdlg::IDC_GRAPH_AVAILABLE);
+        const int nText = available.GetTextExtent("Region Revenue Of The Year").x;
+        EXPECT_GT(available.GetSize().x, nText + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, &available));
+        EXPECT_GE(Window<wxListBox>(dialog, fmtdlg::IDC_GRAPH_CHOSEN).GetSize().x, available.GetSize().x);
+        fmtwintest::ExpectPageHoldsItsControls(*graph.CurrentPage());
+        bChecked = true;
+    };
+    RunObjectSheetFor(nullptr, sheet, 0, runner);
+    EXPECT_TRUE(bChecked);
 }
 
 TEST_F(GraphSheetWindowTest, WithoutTheEngineTheFormatPageAndOkAreOffAndNothingIsWritten) {

@@ -123,6 +123,8 @@ TEST_F(ObjectKindWindowTest, APictureOfAReportWithoutQueryTakesOnlyAFileThatIsAP
     runner.steps = [&](wxDialog& dialog) {
         ASSERT_NE(dynamic_cast<D_ObjBitmap*>(&dialog), nullptr);
         Click(dialog, fmtdlg::kPagePictureSource);
+        // The folder's row, the page's last, shows whole.
+        fmtwintest::ExpectPageHoldsItsControls(*dynamic_cast<D_ObjBitmap&>(dialog).CurrentPage());
         EXPECT_FALSE(dialog.FindWindow(IDC_PICTURE_COLUMN_SOURCE)->IsEnabled());
         EXPECT_FALSE(dialog.FindWindow(IDC_PICTURE_COLUMN)->IsEnabled());
         auto* pPath = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(IDC_PICTURE_PATH));

@@ -287,11 +287,18 @@ TEST_F(ExprEditTest, TheNewExpressionsNameFollowsTheText) {
     editor->InsertToken(Ref("Quantity", 2));
     editor->SelectEndToken();
     editor->InsertToken(Tok(TokId::Plus));
+    // The expression's text, none of the end marker's hint.
+    EXPECT_EQ(std::string(editor->GetName().GetString()), "Quantity  +");
     const std::string text(editor->GetTextUtf8().GetString());
-    const std::string line = text.substr(0, std::min<size_t>(text.find('\n'), 34));
-    CString expected(line.substr(0, line.size() - 3).c_str());
-    expected.Trim();
-    EXPECT_EQ(std::string(editor->GetName().GetString()), std::string(expected.GetString()));
+    EXPECT_NE(text.find('<'), std::string::npos) << "the end marker shows in the editor: " << text;
+    // A long text gives the first 31 characters of its first line (the
+    // spaces around them trimmed).
+    for (int i = 0; i < 8; ++i) {
+        editor->InsertToken(Ref("Quantity", 2));
+        editor->InsertToken(Tok(TokId::Plus));
+    }
+    EXPECT_EQ(std::string(editor->GetName().GetString()), "Quantity  +  Quantity  +  Quan");
+    EXPECT_EQ(std::string(editor->GetName().GetString()).find('<'), std::string::npos) << editor->GetName().GetString();
     editor->OnNameTyped();
     editor->SetName("Mine");
     editor->InsertToken(Num("1"));
