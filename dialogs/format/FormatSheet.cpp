@@ -115,9 +115,11 @@ D_Sub* D_ListFormat::CreatePage(int nPageId) {
 }
 
 fmtdlg::FormatPreview D_ListFormat::MakePreview() const {
-    // A small list inside the border, the grid lines switched on over it.
+    // A small list (or crosstab, for crosstab frames) inside the border,
+    // the grid lines switched on over it.
     fmtdlg::FormatPreview preview(m_sheet.PreviewColumn(), m_sheet.nPreviewRow);
-    preview.SetPicture(fmtdlg::FormatPreview::Picture::List);
+    preview.SetPicture(m_sheet.ShowsCrosstabs() ? fmtdlg::FormatPreview::Picture::Crosstab
+                                                : fmtdlg::FormatPreview::Picture::List);
     preview.SetShowBorder(true);
     preview.SetBorder(m_sheet.border);
     preview.SetShowPattern(m_sheet.HasPatternPage());

@@ -21,6 +21,8 @@
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
+#include "controls/HierListBox.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
 
@@ -57,16 +59,16 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         runner.steps = [&](wxDialog& dialog) {
             auto& tabs = dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId));
             // The first table opened to its joins, and its first join deleted.
-            auto& joins = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId));
-            const unsigned nTables = joins.GetCount();
-            joins.SetSelection(0);
+            auto& joins = dynamic_cast<HierListBox&>(*dialog.FindWindow(kJoinsJoinListId));
+            auto& model = joins.ModelAs<JoinListModel>();
+            model.ClearSelection();
+            model.SelectObject(model.GetItemObject(0));
             PressDialogButton(dialog, kJoinsOpenCloseId);
-            nJoinsShown = static_cast<int>(joins.GetCount() - nTables);
-            joins.SetSelection(wxNOT_FOUND);
-            joins.SetSelection(1);
-            wxCommandEvent selected(wxEVT_LISTBOX, kJoinsJoinListId);
-            selected.SetEventObject(&joins);
-            joins.GetEventHandler()->ProcessEvent(selected);
+            for (int n = 0; n < model.GetCount(); ++n)
+                if (model.IsJoinedTableEntry(n)) ++nJoinsShown;
+            // The first join under the opened table, deleted.
+            model.ClearSelection();
+            model.SelectObject(model.GetItemObject(1));
             PressDialogButton(dialog, kJoinsDeleteJoinsId);
             tabs.ChangeSelection(1);
             wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
@@ -76,9 +78,9 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
             tabs.ChangeSelection(2);
             wxBookCtrlEvent toTest(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 2, 1);
             tabs.GetEventHandler()->ProcessEvent(toTest);
-            auto& all = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
-            all.SetSelection(0);
-            all.SetSelection(static_cast<int>(all.GetCount()) - 1);
+            auto& all = dynamic_cast<HierListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
+            all.SelectObject(all.GetItemObject(0));
+            all.SelectObject(all.GetItemObject(all.Model().GetCount() - 1));
             PressDialogButton(dialog, kJoinsTestAddId);
             nPathLines = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsPathListId)).GetCount();
             warning = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsWarningId)).GetLabel();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QueryServices.h"
 #include "WxModal.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
@@ -33,6 +34,8 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "view/ReportView.h"
@@ -227,6 +230,43 @@ TEST_F(FormatSheetWindowTest, TheDataFormatPageRefusesAnEmptyFirstSectionAndWrit
     EXPECT_TRUE(sheet.bDataFormatChanged);
     EXPECT_EQ(first.pattern, CString("0\\;0;;;none"));
     EXPECT_EQ(second.pattern, CString("0\\;0;;;none"));
+}
+
+// A crosstab frame's list sheet previews a crosstab, not a list; a grid
+// switch clicked on the grid page shows over it at once.
+TEST_F(FormatSheetWindowTest, ACrosstabFramesSheetPreviewsACrosstabWithItsGridSwitches) {
+    InstallQueryModelForms();
+    AtXtabQuery crosstab;
+    AtListFr pivot(SIZE{500, 300});
+    AtListFr plain(SIZE{500, 300});
+    pivot.GetOwnQueryMediator().SetQuery(&crosstab);
+    pivot.SetGridFlags(FALSE, FALSE, FALSE, FALSE);
+    EXPECT_FALSE(FormatSheetModel({&pivot, &plain}).ShowsCrosstabs());
+    EXPECT_FALSE(FormatSheetModel({&plain}).ShowsCrosstabs());
+    FormatSheetModel sheet({&pivot});
+    ASSERT_TRUE(sheet.ShowsCrosstabs());
+    fmtwintest::ShownSheetRunner runner(true);
+    fmtdlg::FormatPreview::Picture picture = fmtdlg::FormatPreview::Picture::None;
+    bool bFrameBefore = true, bFrameAfter = false;
+    runner.steps = [&](wxDialog& dialog) {
+        auto* pSheet = dynamic_cast<D_ListFormat*>(&dialog);
+        ASSERT_NE(pSheet, nullptr);
+        const FormatPreviewBox& preview = *pSheet->PreviewBox();
+        picture = preview.Preview().GetPicture();
+        realinput::ClickOn(*pSheet->GetTabButton(fmtdlg::kPageGrid));
+        ASSERT_EQ(pSheet->Tabs().CurrentPageId(), fmtdlg::kPageGrid);
+        bFrameBefore = preview.Preview().Overlays()[0];
+        realinput::ClickOn(*dialog.FindWindow(IDC_GRID_FIRST_SWITCH));
+        bFrameAfter = preview.Preview().Overlays()[0];
+    };
+    EXPECT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageBorder, nullptr, runner));
+    EXPECT_EQ(picture, fmtdlg::FormatPreview::Picture::Crosstab);
+    EXPECT_FALSE(bFrameBefore);
+    EXPECT_TRUE(bFrameAfter);
+    BOOL b[4] = {};
+    pivot.GetGridFlags(b[0], b[1], b[2], b[3]);
+    EXPECT_TRUE(b[0]);
+    pivot.GetOwnQueryMediator().SetQuery(nullptr);
 }
 
 TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {
