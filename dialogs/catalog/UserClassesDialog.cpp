@@ -24,6 +24,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "controls/Edits.h"
 #include "controls/HierListBox.h"
 #include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/model/GovernorPage.h"
@@ -365,7 +366,9 @@ private:
         for (int nId : {kGovRowsWarn, kGovRowsMax, kGovTimeWarn, kGovTimeMax, kGovTextBlobMax, kGovTablesWarn,
                         kGovTablesMax}) {
             pGrid->Add(new wxStaticText(pPage, wxID_ANY, LabelOf(nId)), 0, wxALIGN_CENTER_VERTICAL);
-            auto* pEdit = new wxTextCtrl(pPage, nId, wxEmptyString, wxDefaultPosition, wxSize(100, -1));
+            // Digits only; where the focus went decides what is checked.
+            auto* pEdit = new CFocusEdit(pPage, nId, false, false);
+            pEdit->SetMinSize(wxSize(100, -1));
             pEdit->SetMaxLength(10);
             pGrid->Add(pEdit);
             pEdit->Bind(wxEVT_KILL_FOCUS, [this, nId](wxFocusEvent& event) {

@@ -274,6 +274,33 @@ TEST_F(UserClassesWindowTest, TheGovernorPageStoresALimitLeftWithOk) {
     EXPECT_EQ(Admin().GetCreatorProfile()->GetGovernor().GetMaxRowsRetrieved(), 40u);
 }
 
+// The governor's limit fields take digits only: a letter typed among them
+// is refused with a beep, and what was typed is stored when OK is clicked.
+TEST_F(UserClassesWindowTest, AGovernorLimitTakesOnlyDigitsTypedByTheUser) {
+    std::vector<UINT> beeps;
+    ZelSetBeepHook([](UINT style, void* ctx) { static_cast<std::vector<UINT>*>(ctx)->push_back(style); }, &beeps);
+    ShownRunner runner;
+    wxString typed;
+    runner.scripts["user-classes"] = [&](wxDialog& dialog) {
+        auto* pBook = dynamic_cast<wxNotebook*>(dialog.FindWindow(kUserClassTreeId)->GetParent()->GetParent());
+        const int nPage = pBook->FindPage(dialog.FindWindow(catdlg::kGovRowsMax)->GetParent());
+        ASSERT_TRUE(realinput::ClickTab(*pBook, nPage));
+        auto* pEdit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(catdlg::kGovRowsMax));
+        realinput::Click(*pEdit);
+        pEdit->SelectAll();
+        realinput::Type("4x5");
+        typed = pEdit->GetValue();
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    const bool bSaved = RunUserClasses(nullptr, runner, m_catalog, m_ui);
+    ZelSetBeepHook(nullptr, nullptr);
+    ASSERT_TRUE(bSaved);
+    EXPECT_EQ(typed, "45");
+    EXPECT_FALSE(beeps.empty());
+    Open();
+    EXPECT_EQ(Admin().GetCreatorProfile()->GetGovernor().GetMaxRowsRetrieved(), 45u);
+}
+
 TEST_F(UserClassesWindowTest, TheTextPromptRefusesAnEmptyTextOnlyWhenAskedTo) {
     catdlg::TextPrompt prompt;
     prompt.caption = "Name";
