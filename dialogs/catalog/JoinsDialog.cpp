@@ -31,6 +31,7 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "controls/HierListBox.h"
+#include "controls/PlainLists.h"
 #include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/model/JoinAnalyzer.h"
 #include "dialogs/catalog/model/JoinEditor.h"
@@ -553,7 +554,8 @@ private:
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pTitle = new wxStaticText(pPanel, kJoinsTitleId, wxEmptyString);
         m_pDescription = new wxStaticText(pPanel, kJoinsDescriptionId, wxEmptyString, wxDefaultPosition, wxSize(420, 40));
-        m_pResults = new wxListBox(pPanel, kJoinsResultListId, wxDefaultPosition, wxSize(420, 160));
+        // Long lines of the analysis scroll sideways.
+        m_pResults = new CHBListBox(pPanel, kJoinsResultListId, wxDefaultPosition, wxSize(420, 160));
         pSizer->Add(m_pTitle, 0, wxALL, 6);
         pSizer->Add(m_pDescription, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
         pSizer->Add(m_pResults, 1, wxEXPAND | wxALL, 6);
@@ -613,8 +615,8 @@ private:
         m_pTitle->SetLabel(analyzer.GetTitle() != 0 ? Text(analyzer.GetTitle()) : wxString());
         m_pDescription->SetLabel(analyzer.GetDescription() != 0 ? Text(analyzer.GetDescription()) : wxString());
         m_lines = analyzer.GetLines();
-        m_pResults->Clear();
-        for (const auto& line : m_lines) m_pResults->Append(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
+        m_pResults->ResetContent();
+        for (const auto& line : m_lines) m_pResults->AddString(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
         RefreshAnalysisButtons();
         if (analyzer.GetState() == catdlg::JoinAnalysisState::NoFurther) FindWindow(kJoinsAnalyzeAgainId)->SetFocus();
     }
@@ -653,7 +655,7 @@ private:
         pViews->Add(m_pListView, 0, wxRIGHT, 8);
         pViews->Add(m_pTextView);
         pSizer->Add(pViews, 0, wxLEFT | wxRIGHT, 6);
-        m_pPathList = new wxListBox(pPanel, kJoinsPathListId, wxDefaultPosition, wxSize(380, 100));
+        m_pPathList = new CHBListBox(pPanel, kJoinsPathListId, wxDefaultPosition, wxSize(380, 100));
         m_pConditions = new wxTextCtrl(pPanel, kJoinsConditionTextId, wxEmptyString, wxDefaultPosition, wxSize(380, 100),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_pWarning = new wxStaticText(pPanel, kJoinsWarningId, wxEmptyString);
@@ -695,8 +697,8 @@ private:
         auto& chosen = m_pChosen->ModelAs<SelectTableListModel>();
         for (AtMeta* pTable : std::vector<AtMeta*>(chosen.GetTables())) chosen.RemoveTable(pTable);
         for (AtTable* pTable : test.GetTables()) chosen.AddTable(pTable, -1);
-        m_pPathList->Clear();
-        for (const auto& line : test.GetPathLines()) m_pPathList->Append(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
+        m_pPathList->ResetContent();
+        for (const auto& line : test.GetPathLines()) m_pPathList->AddString(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
         m_pConditions->ChangeValue(Wx(test.GetConditionText()));
         const bool bList = m_pListView->GetValue();
         m_pPathList->Show(bList);
@@ -743,13 +745,13 @@ private:
     wxCheckBox* m_pRightOuter = nullptr;
     wxStaticText* m_pTitle = nullptr;
     wxStaticText* m_pDescription = nullptr;
-    wxListBox* m_pResults = nullptr;
+    CHBListBox* m_pResults = nullptr;
     std::vector<catdlg::JoinResultLine> m_lines;
     HierListBox* m_pAllTables = nullptr;
     HierListBox* m_pChosen = nullptr;
     wxRadioButton* m_pListView = nullptr;
     wxRadioButton* m_pTextView = nullptr;
-    wxListBox* m_pPathList = nullptr;
+    CHBListBox* m_pPathList = nullptr;
     wxTextCtrl* m_pConditions = nullptr;
     wxStaticText* m_pWarning = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "WxModal.h"
 #include "ZelTextIds.h"
 #include "controls/ZelTreeCtrl.h"
+#include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ListQueryPages.h"
 #include "dialogs/query/model/QueryEditModel.h"

@@ -22,6 +22,7 @@
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
 #include "controls/HierListBox.h"
+#include "controls/PlainLists.h"
 #include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
@@ -55,6 +56,7 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         StepsRunner runner;
         wxString title, warning;
         unsigned nResults = 0, nPathLines = 0;
+        bool bWideEnough = true;
         int nJoinsShown = 0;
         runner.steps = [&](wxDialog& dialog) {
             auto& tabs = dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId));
@@ -74,7 +76,11 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
             wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
             tabs.GetEventHandler()->ProcessEvent(changed);
             title = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsTitleId)).GetLabel();
-            nResults = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsResultListId)).GetCount();
+            auto& results = dynamic_cast<CHBListBox&>(*dialog.FindWindow(kJoinsResultListId));
+            nResults = results.GetCount();
+            // The list scrolls as far as its widest line reaches.
+            for (unsigned n = 0; n < results.GetCount(); ++n)
+                bWideEnough = bWideEnough && results.GetHorizontalExtent() >= results.StringWidth(results.GetString(n));
             tabs.ChangeSelection(2);
             wxBookCtrlEvent toTest(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 2, 1);
             tabs.GetEventHandler()->ProcessEvent(toTest);
@@ -89,6 +95,7 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         EXPECT_GT(nJoinsShown, 0);
         EXPECT_FALSE(title.IsEmpty());
         EXPECT_GT(nResults, 0u);
+        EXPECT_TRUE(bWideEnough);
         EXPECT_GT(nPathLines, 0u);
         (void)warning;
         EXPECT_EQ(catalog.GetMap<AtMap>()->GetJoins().GetCount(), nJoins);
