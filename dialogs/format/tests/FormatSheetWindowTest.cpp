@@ -22,6 +22,7 @@
 #include "ZelStrings.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "controls/BorderSamples.h"
 #include "controls/Pickers.h"
 #include "controls/TabButtons.h"
 #include "dialogs/format/FormatPreviewBox.h"
@@ -267,6 +268,46 @@ TEST_F(FormatSheetWindowTest, ACrosstabFramesSheetPreviewsACrosstabWithItsGridSw
     pivot.GetGridFlags(b[0], b[1], b[2], b[3]);
     EXPECT_TRUE(b[0]);
     pivot.GetOwnQueryMediator().SetQuery(nullptr);
+}
+
+// The border sample takes the user's presses: one on a side chooses it
+// alone, Ctrl adds another; the side boxes and the arrowheads follow, and
+// the line chosen then goes to those sides only.
+TEST_F(FormatSheetWindowTest, PressesOnTheBorderSampleChooseItsSides) {
+    FormatSheetModel sheet(m_frame.boxes);
+    fmtwintest::ShownSheetRunner runner(true);
+    std::vector<bool> boxesAfterTop, boxesAfterLeft, arrowsAfterLeft;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        realinput::ClickOn(*tabs.GetTabButton(fmtdlg::kPageBorder));
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageBorder);
+        auto* pSample = dynamic_cast<CBorderButton*>(dialog.FindWindow(IDC_BORDER_SAMPLE));
+        ASSERT_NE(pSample, nullptr);
+        auto boxes = [&] {
+            std::vector<bool> values;
+            for (int nSide = 0; nSide < 4; ++nSide)
+                values.push_back(dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_BORDER_FIRST_SIDE + nSide))->GetValue());
+            return values;
+        };
+        const wxSize size = pSample->GetClientSize();
+        const int m = size.x / 10;
+        // Just outside the top side, then (with Ctrl) outside the left one.
+        realinput::ClickAt(*pSample, wxPoint(size.x / 2, 2 * m - m / 2));
+        boxesAfterTop = boxes();
+        realinput::ClickAt(*pSample, wxPoint(2 * m - m / 2, size.y / 2), wxMOUSE_BTN_LEFT, wxMOD_CONTROL);
+        boxesAfterLeft = boxes();
+        for (int nSide = 0; nSide < 4; ++nSide) arrowsAfterLeft.push_back(pSample->Sample().GetSide(nSide).chosen);
+        Pick(dialog, IDC_BORDER_LINE_STYLE, 1);
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageBorder, nullptr, runner));
+    EXPECT_EQ(boxesAfterTop, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(boxesAfterLeft, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(arrowsAfterLeft, boxesAfterLeft);
+    const AtBorder& written = m_frame.boxes.front()->GetBorder(nullptr, FALSE);
+    EXPECT_EQ(written.GetSide(0).GetStyle(), 1);
+    EXPECT_EQ(written.GetSide(3).GetStyle(), 1);
+    EXPECT_EQ(written.GetSide(1).GetStyle(), 0);
+    EXPECT_EQ(written.GetSide(2).GetStyle(), 0);
 }
 
 TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {
