@@ -419,21 +419,27 @@ private:
     }
 
     void FillEditPage() {
-        m_pTableList->Rebuild();
+        // The join list first: its entries may stand for joins just deleted.
         FillJoinList();
+        m_pTableList->Rebuild();
         ShowPage();
     }
 
     // The join list again from the map (joins came or went): the tables,
     // the one shown opened to its joins.
     void FillJoinList() {
+        RelistJoins();
+        SelectCurrentEntry();
+    }
+
+    // The join tree built again from the map and its top level listed; the
+    // entries go with the old tree's nodes.
+    void RelistJoins() {
         auto& model = m_pJoinList->ModelAs<JoinListModel>();
         m_bListing = true;
-        // The entries go with the old tree's nodes.
         model.RebuildTree();
         model.Rebuild();
         m_bListing = false;
-        SelectCurrentEntry();
     }
 
     // The entry of the join shown (its table opened), else of its table.
@@ -583,6 +589,7 @@ private:
             if (pJoin == nullptr) return;
             m_editor.DeleteJoin(pJoin);
             analyzer.JoinDeleted(pJoin);
+            RelistJoins();  // its entries of the join go with it
             RefreshAnalysis();
         }, kJoinsDeleteJoinId);
         pPanel->Bind(wxEVT_BUTTON, [this, &analyzer](wxCommandEvent&) {
