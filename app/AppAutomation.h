@@ -23,4 +23,17 @@ public:
     // Shut-down: the running registration and the program's lock go, and
     // the class factories with them.
     virtual void Revoke() = 0;
+    // The main frame took the focus: with multiple instances allowed the
+    // program registers as the running instance again (a newer instance
+    // may have taken the registration), making the object first when none
+    // exists; nothing once the main frame is closing.
+    virtual void MainFrameActivated(bool bMultipleInstances) = 0;
+    // The main frame closes: every registration and external lock goes at
+    // once, and the focus registers the program no more.
+    virtual void MainFrameClosing() = 0;
+    // A report window opened or closed a report: a report in a window
+    // holds the application object (making it, with a lock of its own,
+    // when none exists) until its window closes.
+    virtual void ReportWindowOpened(const void* pWindow) = 0;
+    virtual void ReportWindowClosed(const void* pWindow) = 0;
 };

@@ -1,5 +1,7 @@
 #include "AppWindows.h"
 
+#include "ReportDocument.h"
+
 #include "ZelMessageBox.h"
 
 bool HeadlessAppWindows::RegisterWindowClass() {
@@ -28,3 +30,8 @@ int HeadlessAppWindows::Message(UINT textId, UINT, const std::string&) {
 void HeadlessAppWindows::SetMainWindowState(int nState) { m_trace.Add("main window state " + std::to_string(nState)); }
 
 void HeadlessAppWindows::ShowAboutBox() { m_trace.Add("about box"); }
+
+// Without windows no report shows.
+bool IAppWindows::ShowReportWindow(std::unique_ptr<CZelDoc>&) { return false; }
+
+std::unique_ptr<CZelDoc> IAppWindows::TakeDocumentFromWindow(CZelDoc&) { return nullptr; }

@@ -7,11 +7,14 @@
 // so that tests see the order.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "wintypes.h"
 
+class CZelDoc;
 class IDrillFilterDialogs;
 
 // The steps of a start or a shut-down, in the order they ran.
@@ -60,6 +63,42 @@ public:
     // The drill filter dialogs over the main window (the warning about a
     // drill-through's dropped values); none without windows.
     virtual IDrillFilterDialogs* DrillFilterDialogs() { return nullptr; }
+    // A modal dialog of the program is open (the automation lock box is
+    // modeless and does not count).
+    virtual bool IsModalDialogUp() const { return false; }
+
+    // ---- report windows as an automation client drives them ----
+    // Without windows (the defaults) a report has none and nothing shows.
+    // Shows the document in a report window of its own, as File > Open
+    // does, and waits until its first page is drawn; the window takes the
+    // document over (pDocument comes back null) and closes it when it goes.
+    // False, the document kept, when no window could show it.
+    virtual bool ShowReportWindow(std::unique_ptr<CZelDoc>& pDocument);
+    // The document's window goes and gives the document back unclosed;
+    // null when the document has no window.
+    virtual std::unique_ptr<CZelDoc> TakeDocumentFromWindow(CZelDoc& document);
+    // The document's window: -1 none, 0 minimised, 1 maximised, 2 normal.
+    virtual int GetReportWindowState(const CZelDoc& document) const {
+        (void)document;
+        return -1;
+    }
+    // 0 minimises, 1 maximises, 2 restores the window; nothing without one.
+    virtual void SetReportWindowState(CZelDoc& document, int nState) { (void)document, (void)nState; }
+    // Brings the document's window to the front; nothing without one.
+    virtual void ActivateReportWindow(CZelDoc& document) { (void)document; }
+    // The document of the active report window (the user's report, or one
+    // a client showed); null when none.
+    virtual CZelDoc* GetActiveReportDocument() const { return nullptr; }
+    // Told of each document a report window closes as it goes (the user
+    // closed the window, or its catalog closed).
+    virtual void SetReportClosedListener(std::function<void(CZelDoc&)> listener) { (void)listener; }
+    // The query dialog on the report's query, over its window (shown first
+    // when it has none): the dialog's end code (IDOK, IDCANCEL), -1 when
+    // the program has no windows to show it in.
+    virtual int EditReportQuery(CZelDoc& document) {
+        (void)document;
+        return -1;
+    }
 };
 
 class HeadlessAppWindows : public IAppWindows {

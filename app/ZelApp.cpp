@@ -338,3 +338,5 @@ BOOL AppIsReadOnlyMode() {
     const CZelApp* pApp = GetZelApplication();
     return pApp != nullptr && pApp->IsReadOnlyMode();
 }
+
+bool CZelApp::AllowsMultipleInstances() { return m_parts.instances.AllowsMultipleInstances(); }

@@ -71,6 +71,9 @@ public:
     // The printer's paper of that size (FindPaperCode); 0 when none.
     int FindPaper(int nWidth, int nLength) { return FindPaperCode(m_parts.printer, nWidth, nLength); }
     IAppWindows& Windows() { return m_parts.windows; }
+    // The program's automation; null for tests and tools without it.
+    IAppAutomation* Automation() { return m_parts.pAutomation; }
+    bool AllowsMultipleInstances();
 
     int GetStartMode() const { return m_nStartMode; }
     bool IsReadOnlyMode() const { return m_nStartMode == APP_START_READ_ONLY; }

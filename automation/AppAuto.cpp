@@ -66,6 +66,9 @@ CAppAuto::CAppAuto(IAutomationHost& host) : m_host(host) {
 CAppAuto::~CAppAuto() {
     for (CBaseAutoObject* pDocument : m_keptDocuments) pDocument->Release();
     m_keptDocuments.clear();
+    // The objects of the user's reports go; their windows stay.
+    const std::vector<CBaseAutoObject*> userDocuments = std::move(m_userDocuments);
+    for (CBaseAutoObject* pDocument : userDocuments) pDocument->Release();
     // The collections this object's record keeps go with it.
     RemoveAutoObjAssoc(GetAutoObjAssocRegistry(), this);
     RevokeRunning();
@@ -162,7 +165,45 @@ CObList* CAppAuto::FirstReportErrors(CBaseAutoObject** ppDocument) {
     return m_host.GetFirstReportErrors();
 }
 
+CBaseAutoObject* CAppAuto::ReportObjectOf(CZelDoc* pDocument) {
+    if (pDocument == nullptr) return nullptr;
+    for (CBaseAutoObject* pObject : m_documents) {
+        auto* pReport = dynamic_cast<AutoReportDocument*>(pObject);
+        if (pReport != nullptr && pReport->GetDocument() == pDocument) return pObject;
+    }
+    // The user's report: its window keeps the document; the object lives
+    // while this object's list holds its reference, which the window's
+    // close takes back.
+    auto* pReport = new AutoReportDocument(*pDocument);
+    AddReportDocument(pReport);
+    m_userDocuments.push_back(pReport);
+    return pReport;
+}
+
+void CAppAuto::ForgetClosedDocument(CZelDoc& document) {
+    const std::vector<CBaseAutoObject*> documents = m_documents;
+    for (CBaseAutoObject* pObject : documents) {
+        auto* pReport = dynamic_cast<AutoReportDocument*>(pObject);
+        if (pReport == nullptr || pReport->GetDocument() != &document) continue;
+        pReport->LetDocumentGo();
+        auto kept = std::find(m_userDocuments.begin(), m_userDocuments.end(), pObject);
+        if (kept != m_userDocuments.end()) {
+            m_userDocuments.erase(kept);
+            pObject->Release();
+        }
+    }
+}
+
 void CAppAuto::GetActiveDocument(DispatchCall& call) {
+    if (m_host.IsLongOperationRunning()) ThrowAutomationError(AUTO_ERROR_BUSY);
+    // The active report window's report, the user's or a client's; else
+    // the report a client opened last.
+    IAppWindows* pWindows = m_host.Windows();
+    CZelDoc* pActive = pWindows != nullptr ? pWindows->GetActiveReportDocument() : nullptr;
+    if (pActive != nullptr) {
+        call.result = AutoObjectResult(ReportObjectOf(pActive));
+        return;
+    }
     call.result = AutoObjectResult(m_documents.empty() ? nullptr : m_documents.back());
 }
 
@@ -567,6 +608,7 @@ void CAppAuto::RevokeRunning() {
                 *pKey = 0;
             }
     }
+    m_bUserLock = FALSE;
     if (m_nExternalLocks != 0) {
         m_nExternalLocks = 0;
         SetExternalLock(FALSE);
@@ -612,6 +654,23 @@ CString HeadlessAutomationHost::GetFullName() {
 }
 
 BOOL HeadlessAutomationHost::IsLongOperationRunning() { return IsProcessBusy(); }
+
+BOOL HeadlessAutomationHost::IsModalDialogUp() {
+    return modalDialogUp || (m_pWindows != nullptr && m_pWindows->IsModalDialogUp()) ? TRUE : FALSE;
+}
+
+void HeadlessAutomationHost::EditQueryInDialog(CZelDoc& document) {
+    if (m_pWindows == nullptr) ThrowAutomationError(IDS_AUTO_QUERY_DIALOG_NO_WINDOWS);
+    // Nobody would answer a dialog of a program kept from its user.
+    if (!m_session.IsInteractive()) ThrowAutomationError(IDS_AUTO_QUERY_DIALOG_NO_USER);
+    if (m_pWindows->GetReportWindowState(document) < 0) {
+        // The dialog edits the report in its window, which shows first.
+        CAppAuto* pApp = GetAppAuto();
+        CBaseAutoObject* pObject = pApp != nullptr ? pApp->ReportObjectOf(&document) : nullptr;
+        if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->ShowInWindow();
+    }
+    if (m_pWindows->EditReportQuery(document) < 0) ThrowAutomationError(IDS_AUTO_QUERY_DIALOG_NO_WINDOWS);
+}
 
 BOOL HeadlessAutomationHost::SetPrinter(const CString& name) {
     if (!SpoolerHasPrinter(name.GetString())) return FALSE;

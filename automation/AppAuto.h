@@ -55,9 +55,12 @@ public:
     virtual BOOL SetPrinter(const CString& name) = 0;
     // A print job of the report on the program's printer, without a dialog.
     virtual std::unique_ptr<IPrintJobUi> CreatePrintJobUi(const AtRepFr& report) = 0;
-    // The query dialog over the document's query, where the program has
-    // windows; nothing otherwise.
-    virtual void EditQueryInDialog(CZelDoc& document) { (void)document; }
+    // The query dialog over the document's query; raises the error of a
+    // program with no dialog to show (no windows, or no user at the screen).
+    virtual void EditQueryInDialog(CZelDoc& document) = 0;
+    // The program's windows, which show the reports of clients; null for a
+    // program without windows.
+    virtual IAppWindows* Windows() { return nullptr; }
     // The main window (IAppWindows of app/AppWindows.h): -1 hidden or none,
     // 0 minimised, 1 maximised, 2 normal; -1 hides it.
     virtual int GetMainWindowState() = 0;
@@ -112,10 +115,28 @@ public:
     // Removes every registration and every external lock.
     void RevokeRunning();
     long GetExternalLockCount() const { return m_nExternalLocks; }
+    // Set when the main frame closes: its focus registers the object no
+    // more.
+    void SetClosing() { m_bClosing = TRUE; }
+    BOOL IsClosing() const { return m_bClosing; }
 
     // The report documents clients opened, in the order they were opened;
     // a document's object leaves the list when it closes or dies.
     void AddReportDocument(CBaseAutoObject* pDocument);
+    // The object of a document the user opened in a window (made on the
+    // first request, kept in the list like a client's); null for none.
+    CBaseAutoObject* ReportObjectOf(CZelDoc* pDocument);
+    // A report window closed its document: the document's objects let it
+    // go, and their later calls raise the error of a closed report.
+    void ForgetClosedDocument(CZelDoc& document);
+    // A client hands the program to the user: the lock box goes and the
+    // program may talk to the user again.
+    void HandToUser();
+    // The user switch (Part of Visible and WindowState): the lock box goes,
+    // the interactive flag follows, every report of the clients is shown
+    // or hidden with the main window, and one external lock is taken
+    // (user) or dropped.
+    void SetUserControl(BOOL bUser);
     void RemoveReportDocument(CBaseAutoObject* pDocument);
     const std::vector<CBaseAutoObject*>& GetReportDocuments() const { return m_documents; }
 
@@ -146,7 +167,6 @@ private:
     void PutWindowState(DispatchCall& call);
     // The main window, the version, the printer and the report members
     // (AppAutoReportMembers.cpp).
-    void SetUserControl(BOOL bUser);
     // The lock box while a client keeps the program from its user: shown
     // only over a visible main window of a program that is not interactive.
     void ShowLockDialog();
@@ -207,11 +227,17 @@ private:
     // The reports opened over a batched result: one reference each, which
     // the object drops when it goes.
     std::vector<CBaseAutoObject*> m_keptDocuments;
+    // The objects of the user's own reports (ActiveDocument): one reference
+    // each, dropped when the report's window closes.
+    std::vector<CBaseAutoObject*> m_userDocuments;
     DWORD m_dwActiveKey = 0;
     DWORD m_dwProgramKey = 0;
     DWORD m_dwInstanceKey = 0;
     long m_nExternalLocks = 0;
     BOOL m_bExternallyLocked = FALSE;
+    BOOL m_bClosing = FALSE;
+    // The user holds the program (SetUserControl): one of the locks.
+    BOOL m_bUserLock = FALSE;
     void* m_pfnPreviousRecorder = nullptr;
 };
 
@@ -255,7 +281,8 @@ public:
     CatalogSession& Session() override { return m_session; }
     CString GetFullName() override;
     BOOL IsLongOperationRunning() override;
-    BOOL IsModalDialogUp() override { return modalDialogUp; }
+    // Set by a test, or a modal dialog of the windows.
+    BOOL IsModalDialogUp() override;
     CObList* GetEnvironmentErrors() override { return pEnvironmentErrors; }
     CObList* GetActiveReportQueryErrors() override { return pActiveReportErrors; }
     CObList* GetFirstReportErrors() override { return pActiveReportErrors; }
@@ -282,6 +309,9 @@ public:
     void HideLockDialog() override;
     bool IsLockDialogShown() override;
     IDrillFilterDialogs* GetDrillFilterDialogs() override;
+    // The query dialog of the windows, while the program is interactive.
+    void EditQueryInDialog(CZelDoc& document) override;
+    IAppWindows* Windows() override { return m_pWindows; }
     // Dialogs in place of the windows' (tests answer them).
     IDrillFilterDialogs* pDrillFilterDialogs = nullptr;
 

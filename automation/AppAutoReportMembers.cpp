@@ -140,10 +140,28 @@ void CAppAuto::ShowLockDialog() {
 
 void CAppAuto::HideLockDialog() { m_host.HideLockDialog(); }
 
+void CAppAuto::HandToUser() {
+    HideLockDialog();
+    m_host.Session().SetInteractive(true);
+}
+
 void CAppAuto::SetUserControl(BOOL bUser) {
     HideLockDialog();
     m_host.Session().SetInteractive(bUser != FALSE);
-    SetExternalLock(bUser);
+    // The clients' reports show and hide with the main window.
+    const std::vector<CBaseAutoObject*> documents = m_documents;
+    for (CBaseAutoObject* pObject : documents)
+        if (auto* pReport = dynamic_cast<AutoReportDocument*>(pObject)) pReport->FollowUserControl(bUser);
+    // One lock for the user, counted with the report windows' locks: the
+    // program stays alive for its user after the client lets go. Taken
+    // once however often the window is handed over.
+    if (bUser && !m_bUserLock) {
+        m_bUserLock = TRUE;
+        if (m_nExternalLocks++ == 0) SetExternalLock(TRUE);
+    } else if (!bUser && m_bUserLock) {
+        m_bUserLock = FALSE;
+        ReleaseExternalLock();
+    }
 }
 
 void CAppAuto::Visible(DispatchCall& call) {

@@ -6,6 +6,7 @@
 // at shut-down.
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "AppAuto.h"
@@ -22,8 +23,21 @@ public:
     void RegisterClassFactories(CatalogSession& session, IAppWindows& windows) override;
     void StartApplicationObject() override;
     void Revoke() override;
+    void MainFrameActivated(bool bMultipleInstances) override;
+    void MainFrameClosing() override;
+    void ReportWindowOpened(const void* pWindow) override;
+    void ReportWindowClosed(const void* pWindow) override;
 
 private:
+    // The application object each report window holds a reference of, and
+    // whether the window made it (and holds a lock of its own).
+    struct WindowHold {
+        CAppAuto* pApp = nullptr;
+        bool bLocked = false;
+    };
+    static void Let(const WindowHold& hold);
+    std::map<const void*, WindowHold> m_windowHolds;
+    bool m_bClosing = false;
     // The program's host: the session and the program's windows.
     std::unique_ptr<HeadlessAutomationHost> m_pHost;
     SessionBusAutomation m_bus;

@@ -1,5 +1,7 @@
 #include "AutoConnections.h"
 
+#include "AutoSecrets.h"
+
 #include "AppAuto.h"
 #include "AutoCatalog.h"
 #include "AutoErrors.h"
@@ -175,12 +177,19 @@ void AutoDatabaseConnection::GetEncryptedPassword(DispatchCall&) {
     ThrowAutomationError(IDS_AUTO_CONN_PASSWORD_NOT_READABLE);
 }
 
-// The scrambled transport form hides a password behind a key that every
-// copy of the program holds: it is refused, and the password comes as
-// PlainTextPassword over the caller's own session bus.
-void AutoDatabaseConnection::PutEncryptedPassword(DispatchCall&) {
+// The password in the transport form (four characters a byte, through the
+// program's scrambler). The form only keeps the password from a glance at
+// a client's script: every copy of the program reads it. The get stays
+// refused, since a catalog's logon is not handed out.
+void AutoDatabaseConnection::PutEncryptedPassword(DispatchCall& call) {
     CheckEditable(IDS_AUTO_CONN_PASSWORD_DENIED);
-    ThrowAutomationError(IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
+    WipedText form;
+    WipedText password;
+    if (!GetStringArgument(&call.PutValue(), &form.text, 1, TRUE) ||
+        !DecodeTranslatedText(form.text, password.text, &TranslateTransportText))
+        ThrowAutomationArgumentError(1);
+    StoreValue(IDS_LOGON_KEY_PASSWORD, password.text);
+    UpdatePromptFlag();
 }
 
 void AutoDatabaseConnection::GetUserName(DispatchCall& call) {

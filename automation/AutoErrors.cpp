@@ -1,6 +1,9 @@
 #include "AutoErrors.h"
 
+#include "Vexil.h"
+
 #include <cstdlib>
+#include <string>
 
 #include "AutoVariant.h"
 #include "ZelStrings.h"
@@ -161,4 +164,19 @@ BOOL DecodeTranslatedText(const CString& digits, CString& out, TextTranslator pf
     pfnTranslate(text, 2);
     out = text;
     return TRUE;
+}
+
+namespace {
+
+// Any fixed value serves: the form must read the same in every copy.
+constexpr DWORD kTransportSeed = 0x5A3C9E17u;
+
+}  // namespace
+
+void TranslateTransportText(CString& text, int nMode) {
+    std::string bytes(text.GetString(), static_cast<size_t>(text.GetLength()));
+    VexilContext context;
+    deInitialize(kTransportSeed, &context);
+    deTranslate(&context, nMode, reinterpret_cast<BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()));
+    text = CString(bytes.c_str(), static_cast<int>(bytes.size()));
 }

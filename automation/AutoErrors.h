@@ -80,3 +80,9 @@ using TextTranslator = void (*)(CString& text, int nMode);
 void EncodeTranslatedText(const CString& text, CString& out, TextTranslator pfnTranslate);
 // The reverse; FALSE for a text that is not groups of four such characters.
 BOOL DecodeTranslatedText(const CString& digits, CString& out, TextTranslator pfnTranslate);
+
+// The translator of the automation layer's transport form of passwords: the
+// string scrambler (platform/vexil) over a seed fixed in the program, fresh
+// for every text. Every copy of the program reads the form, so it hides a
+// password from a glance at a script, nothing more: it is no secret.
+void TranslateTransportText(CString& text, int nMode);

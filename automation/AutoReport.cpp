@@ -9,6 +9,7 @@
 #include "ReportScript.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/AppWindows.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "app/ReportExportDocument.h"
@@ -45,11 +46,15 @@ long RetrieveReportRows(CZelDoc& document) {
 
 // ---- the report document ---------------------------------------------------------------
 
-AutoReportDocument::AutoReportDocument(std::unique_ptr<CZelDoc> pDocument) : m_pDocument(std::move(pDocument)) {}
+AutoReportDocument::AutoReportDocument(std::unique_ptr<CZelDoc> pDocument)
+    : m_pDocument(pDocument.get()), m_pOwned(std::move(pDocument)) {}
+
+AutoReportDocument::AutoReportDocument(CZelDoc& windowDocument) : m_pDocument(&windowDocument) {}
 
 AutoReportDocument::~AutoReportDocument() {
     if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
-    if (m_pDocument != nullptr) m_pDocument->OnCloseDocument();
+    // A report in a window stays with the user; one held here closes.
+    if (m_pOwned != nullptr) m_pOwned->OnCloseDocument();
 }
 
 CZelDoc& AutoReportDocument::Document() const {
@@ -156,9 +161,51 @@ void AutoReportDocument::GetModified(DispatchCall& call) { call.result = VARIANT
 
 void AutoReportDocument::CloseDocument() {
     // The client's references stay valid; every later call says closed.
-    std::unique_ptr<CZelDoc> pDocument = std::move(m_pDocument);
+    // A window gives its document back first, so that it closes here.
+    if (m_pOwned == nullptr && m_pDocument != nullptr) HideWindow();
+    std::unique_ptr<CZelDoc> pDocument = std::move(m_pOwned);
+    m_pDocument = nullptr;
     if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
     if (pDocument != nullptr) pDocument->OnCloseDocument();
+}
+
+void AutoReportDocument::LetDocumentGo() {
+    m_pDocument = nullptr;
+    m_pOwned.reset();
+    if (CAppAuto* pApp = GetAppAuto()) pApp->RemoveReportDocument(this);
+}
+
+namespace {
+
+IAppWindows* ProgramWindows() {
+    CAppAuto* pApp = GetAppAuto();
+    return pApp != nullptr ? pApp->Host().Windows() : nullptr;
+}
+
+}  // namespace
+
+void AutoReportDocument::ShowInWindow() {
+    Document();
+    if (m_pOwned == nullptr) return;   // a window holds it already
+    IAppWindows* pWindows = ProgramWindows();
+    if (pWindows == nullptr || !pWindows->ShowReportWindow(m_pOwned)) ThrowAutomationError(IDS_AUTO_NO_REPORT_WINDOWS);
+}
+
+void AutoReportDocument::HideWindow() {
+    IAppWindows* pWindows = ProgramWindows();
+    if (m_pDocument == nullptr || m_pOwned != nullptr || pWindows == nullptr) return;
+    std::unique_ptr<CZelDoc> pDocument = pWindows->TakeDocumentFromWindow(*m_pDocument);
+    if (pDocument != nullptr) m_pOwned = std::move(pDocument);
+}
+
+void AutoReportDocument::FollowUserControl(BOOL bUser) {
+    IAppWindows* pWindows = ProgramWindows();
+    if (m_pDocument == nullptr || pWindows == nullptr) return;
+    // A report no window can show stays as it is.
+    if (bUser && m_pOwned != nullptr)
+        pWindows->ShowReportWindow(m_pOwned);
+    else if (!bUser)
+        HideWindow();
 }
 
 void AutoReportDocument::CloseReport(DispatchCall&) {

@@ -18,13 +18,28 @@ class AutoReportDocument;
 
 class AutoReportDocument : public CBaseAutoObject {
 public:
+    // A report a client opened: the object holds it until a window shows it
+    // (Visible), and again once the window is hidden.
     explicit AutoReportDocument(std::unique_ptr<CZelDoc> pDocument);
-    CZelDoc* GetDocument() const { return m_pDocument.get(); }
+    // A report the user opened: its window holds it.
+    explicit AutoReportDocument(CZelDoc& windowDocument);
+    CZelDoc* GetDocument() const { return m_pDocument; }
     // The document, or the error of a closed one.
     CZelDoc& Document() const;
-    // Closes the document; the object stays for its clients, every later
-    // call raising the error of a closed report.
+    // Closes the document (its window too); the object stays for its
+    // clients, every later call raising the error of a closed report.
     void CloseDocument();
+    // The document's window closed it: the object refers to it no more.
+    void LetDocumentGo();
+    // The document in a report window of the program, shown as File > Open
+    // shows one (the window takes it over); raises the error of a program
+    // without windows. Nothing when it shows already.
+    void ShowInWindow();
+    // The window goes and the document comes back to the object.
+    void HideWindow();
+    // The user switch of the application (SetUserControl): shown or hidden
+    // with the main window, where the program has windows.
+    void FollowUserControl(BOOL bUser);
 
     // The title a client gave the report (Title, SaveAs), else the
     // document's.
@@ -140,7 +155,9 @@ private:
     void ZqSetPrimaryFrame(DispatchCall& call);
     void ZqSetReportBodyIdent(DispatchCall& call);
 
-    std::unique_ptr<CZelDoc> m_pDocument;
+    // The document, held here (m_pOwned) or by its report window.
+    CZelDoc* m_pDocument = nullptr;
+    std::unique_ptr<CZelDoc> m_pOwned;
     CString m_reportTitle;
     std::vector<CBaseAutoObject*> m_publishers;  // not owned
 };

@@ -21,6 +21,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/CatalogSession.h"
+#include "app/AppWindows.h"
 #include "app/ReportDocument.h"
 #include "app/TemplateLayout.h"
 #include "catalog/admin/GovernorSetting.h"
@@ -338,32 +339,67 @@ void AutoReportDocument::UseDatabase(DispatchCall&) { SwitchDataSource(kDatabase
 
 // ---- the window -----------------------------------------------------------------------------
 
-// A client's report has no view: it is not visible, and showing, hiding or
-// activating it changes nothing.
+// A report shows in a report window of the program's (none without
+// windows): the window is the report's view.
+namespace {
+
+IAppWindows* ReportWindows() {
+    CAppAuto* pApp = GetAppAuto();
+    return pApp != nullptr ? pApp->Host().Windows() : nullptr;
+}
+
+int WindowStateOf(const CZelDoc& document) {
+    IAppWindows* pWindows = ReportWindows();
+    return pWindows != nullptr ? pWindows->GetReportWindowState(document) : -1;
+}
+
+}  // namespace
+
 void AutoReportDocument::GetVisible(DispatchCall& call) {
-    Document();
-    call.result = VARIANT::Bool(FALSE);
+    call.result = VARIANT::Bool(WindowStateOf(Document()) >= 0 ? TRUE : FALSE);
 }
 
 void AutoReportDocument::PutVisible(DispatchCall& call) {
     AutomationMemberScope scope;
-    Document();
+    CZelDoc& document = Document();
     BOOL bVisible = FALSE;
     if (!GetBoolArgument(&call.PutValue(), &bVisible, 1, TRUE)) ThrowAutomationArgumentError(1);
+    CAppAuto* pApp = GetAppAuto();
+    if (!bVisible) {
+        HideWindow();
+        return;
+    }
+    // Shown as File > Open shows a report (a program without windows says
+    // it cannot), over a main window shown first, and handed to the user.
+    ShowInWindow();
+    IAppWindows* pWindows = ReportWindows();
+    if (pApp != nullptr && pWindows != nullptr) {
+        if (pWindows->GetMainWindowState() < 0) pWindows->SetMainWindowState(2);
+        pWindows->ActivateReportWindow(document);
+        pApp->HandToUser();
+    }
 }
 
 void AutoReportDocument::GetWindowState(DispatchCall& call) {
-    Document();
-    call.result = VARIANT::I2(-1);
+    call.result = VARIANT::I2(static_cast<SHORT>(WindowStateOf(Document())));
 }
 
 void AutoReportDocument::PutWindowState(DispatchCall& call) {
-    Document();
+    CZelDoc& document = Document();
     short nState = 0;
     if (!GetShortArgument(&call.PutValue(), &nState, 1, TRUE)) ThrowAutomationArgumentError(1);
+    IAppWindows* pWindows = ReportWindows();
+    if (pWindows == nullptr || nState < 0 || nState > 2 || pWindows->GetReportWindowState(document) < 0) return;
+    pWindows->SetReportWindowState(document, nState);
+    // A maximised or restored report is the user's.
+    CAppAuto* pApp = GetAppAuto();
+    if (nState != 0 && pApp != nullptr) pApp->HandToUser();
 }
 
-void AutoReportDocument::Activate(DispatchCall&) { Document(); }
+void AutoReportDocument::Activate(DispatchCall&) {
+    CZelDoc& document = Document();
+    if (IAppWindows* pWindows = ReportWindows()) pWindows->ActivateReportWindow(document);
+}
 
 // ---- test hooks -------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "AutoUserClasses.h"
 
+#include "AutoSecrets.h"
+
 #include "AutoAccessLists.h"
 #include "AutoCatalog.h"
 #include "AutoConnections.h"
@@ -173,12 +175,14 @@ void AutoUserProfile::PutPlainTextPassword(DispatchCall& call) {
 // hand out; and no logon may read another class's password.
 void AutoUserProfile::GetEncryptedPassword(DispatchCall&) { ThrowAutomationError(IDS_AUTO_UC_PASSWORD_NOT_READABLE); }
 
-// The scrambled transport form hides a password behind a key that every
-// copy of the program holds: it is refused, and the password comes as
-// PlainTextPassword.
-void AutoUserProfile::PutEncryptedPassword(DispatchCall&) {
+// The password in the transport form (four characters a byte, through the
+// program's scrambler), which hides it from a glance at a script and no
+// more: every copy of the program reads it.
+void AutoUserProfile::PutEncryptedPassword(DispatchCall& call) {
     CheckUserClassEditable(m_pModel);
-    ThrowAutomationError(IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
+    WipedText password;
+    if (!DecodeTranslatedText(PutString(call), password.text, &TranslateTransportText)) ThrowAutomationArgumentError(1);
+    m_pModel->SetPassword(password.text);
 }
 
 // ---- sub-objects ----------------------------------------------------------------------------

@@ -106,9 +106,23 @@ ChildFrame::~ChildFrame() {
     // The rulers go before the view, the view before the document closes
     // its report.
     m_pRulers.reset();
-    m_pView->Destroy();
+    if (m_pView != nullptr) m_pView->Destroy();
     m_pView = nullptr;
+    if (m_pDocument == nullptr) return;
+    // Whoever refers to the document (an automation client) lets it go
+    // before it closes.
+    m_windows.TellClosed(*m_pDocument);
     m_pDocument->OnCloseDocument();
+}
+
+std::unique_ptr<CZelDoc> ChildFrame::ReleaseDocument() {
+    m_windows.Forget(this);
+    m_pRulers.reset();
+    if (m_pView != nullptr) m_pView->Destroy();
+    m_pView = nullptr;
+    std::unique_ptr<CZelDoc> pDocument = std::move(m_pDocument);
+    Destroy();
+    return pDocument;
 }
 
 void ChildFrame::RefreshTitle() {

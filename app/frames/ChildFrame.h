@@ -22,6 +22,8 @@ public:
     ~ChildFrame() override;
 
     CZelDoc& Document() { return *m_pDocument; }
+    // False once the document left the window (the frame is going).
+    bool HasDocument() const { return m_pDocument != nullptr; }
     const std::string& GetDocumentTitle() const { return m_title; }
     // The title again from the document (after a save under a new name).
     void RefreshTitle();
@@ -29,6 +31,10 @@ public:
     ViewRulers& Rulers() { return *m_pRulers; }
     // The program's report windows this one is among.
     ReportWindows& Windows() { return m_windows; }
+
+    // The document leaves the window unclosed (an automation client hides
+    // its report): the view and rulers go at once, the frame is destroyed.
+    std::unique_ptr<CZelDoc> ReleaseDocument();
 
     // The document's title: the file name of its path without the folder.
     static std::string DocumentTitle(const std::string& path);

@@ -12,13 +12,17 @@
 #include <wx/dialog.h>
 #include <wx/image.h>
 
+#include <wx/toplevel.h>
+
 #include <cstdio>
 
 #include "DataSetDialog.h"
 #include "AppCommands.h"
 #include "FileDialogs.h"
 #include "FormNavigatorWindows.h"
+#include "ChildFrame.h"
 #include "MainFrame.h"
+#include "QueryCommand.h"
 #include "SplashWindow.h"
 #include "ViewStatusBarWindow.h"
 #include "Exceptions.h"
@@ -29,6 +33,8 @@
 #include "app/FormRecordNavigator.h"
 #include "app/MainFrameSteps.h"
 #include "app/ZelApp.h"
+#include "app/ReportDocument.h"
+#include "view/ReportView.h"
 #include "PromptManager.h"
 #include "WxToolkit.h"
 #include "AtValue.h"
@@ -59,7 +65,97 @@ IDrillFilterDialogs* DesktopAppWindows::DrillFilterDialogs() {
 }
 
 int DesktopAppWindows::Run(wxDialog& dialog, const std::string& name) {
+    struct Counted {
+        int& n;
+        explicit Counted(int& r) : n(r) { ++n; }
+        ~Counted() { --n; }
+    } counted(m_nModalRuns);
     return m_pRunner != nullptr ? m_pRunner->Run(dialog, name) : m_showing.Run(dialog, name);
+}
+
+bool DesktopAppWindows::IsModalDialogUp() const {
+    if (m_nModalRuns > 0) return true;
+    // A dialog shown past the runner (the toolkit's own boxes) counts too;
+    // the lock box is modeless.
+    for (wxWindow* pWindow : wxTopLevelWindows) {
+        auto* pDialog = dynamic_cast<wxDialog*>(pWindow);
+        if (pDialog != nullptr && pDialog != m_pLockDialog.get() && pDialog->IsModal()) return true;
+    }
+    return false;
+}
+
+// ---- report windows of automation clients ---------------------------------------------------
+
+namespace {
+
+// How long a shown report may take to draw its first page before the
+// client's call returns anyway (a query that runs long keeps running).
+constexpr int kFirstPageMilliseconds = 15000;
+
+}  // namespace
+
+bool DesktopAppWindows::ShowReportWindow(std::unique_ptr<CZelDoc>& pDocument) {
+    if (m_pMainFrame == nullptr || pDocument == nullptr) return false;
+    CZelDoc* pShown = pDocument.get();
+    ChildFrame* pWindow = m_reports.ShowDocument(std::move(pDocument));
+    if (pWindow == nullptr) return false;
+    // The call returns once the view drew the report's first page.
+    pWindow->Update();
+    ZelWxPumpUntil(
+        [this, pShown] {
+            ChildFrame* p = m_reports.FindByDocument(*pShown);
+            return p == nullptr || (pShown->GetFirstView() != nullptr && pShown->GetFirstView()->IsDrawn());
+        },
+        kFirstPageMilliseconds);
+    return true;
+}
+
+std::unique_ptr<CZelDoc> DesktopAppWindows::TakeDocumentFromWindow(CZelDoc& document) {
+    ChildFrame* pWindow = m_reports.FindByDocument(document);
+    return pWindow != nullptr ? pWindow->ReleaseDocument() : nullptr;
+}
+
+int DesktopAppWindows::GetReportWindowState(const CZelDoc& document) const {
+    ChildFrame* pWindow = m_reports.FindByDocument(document);
+    if (pWindow == nullptr || !pWindow->IsShown()) return -1;
+    if (pWindow->IsIconized()) return 0;
+    return pWindow->IsMaximized() ? 1 : 2;
+}
+
+void DesktopAppWindows::SetReportWindowState(CZelDoc& document, int nState) {
+    ChildFrame* pWindow = m_reports.FindByDocument(document);
+    if (pWindow == nullptr) return;
+    switch (nState) {
+        case 0: pWindow->Iconize(true); break;
+        case 1: pWindow->Maximize(true); break;
+        case 2: pWindow->Restore(); break;
+        default: break;
+    }
+}
+
+void DesktopAppWindows::ActivateReportWindow(CZelDoc& document) {
+    ChildFrame* pWindow = m_reports.FindByDocument(document);
+    if (pWindow == nullptr) return;
+    pWindow->Activate();
+    pWindow->Raise();
+}
+
+CZelDoc* DesktopAppWindows::GetActiveReportDocument() const {
+    ChildFrame* pWindow = m_pMainFrame != nullptr ? m_pMainFrame->GetActiveReportWindow() : nullptr;
+    return pWindow != nullptr ? &pWindow->Document() : nullptr;
+}
+
+void DesktopAppWindows::SetReportClosedListener(std::function<void(CZelDoc&)> listener) {
+    m_reports.SetClosedListener(std::move(listener));
+}
+
+int DesktopAppWindows::EditReportQuery(CZelDoc& document) {
+    if (m_pMainFrame == nullptr) return -1;
+    ChildFrame* pWindow = m_reports.FindByDocument(document);
+    if (pWindow == nullptr) return -1;
+    CZelApp* pApp = GetZelApplication();
+    return RunReportQueryDialog(*pWindow, m_pMainFrame, *this,
+                                SessionCatalogRoot(pApp != nullptr ? &pApp->Session() : nullptr));
 }
 
 bool DesktopAppWindows::RegisterWindowClass() {

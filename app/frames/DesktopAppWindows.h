@@ -60,6 +60,15 @@ public:
     void CloseMainWindow() override;
     // The drill filter dialogs over the main window, through the runner.
     IDrillFilterDialogs* DrillFilterDialogs() override;
+    bool IsModalDialogUp() const override;
+    bool ShowReportWindow(std::unique_ptr<CZelDoc>& pDocument) override;
+    std::unique_ptr<CZelDoc> TakeDocumentFromWindow(CZelDoc& document) override;
+    int GetReportWindowState(const CZelDoc& document) const override;
+    void SetReportWindowState(CZelDoc& document, int nState) override;
+    void ActivateReportWindow(CZelDoc& document) override;
+    CZelDoc* GetActiveReportDocument() const override;
+    void SetReportClosedListener(std::function<void(CZelDoc&)> listener) override;
+    int EditReportQuery(CZelDoc& document) override;
     void PostOpenCommandLineFile() override;
     void PostPendingMacro() override;
     int Message(UINT textId, UINT style, const std::string& insert) override;
@@ -88,6 +97,8 @@ private:
     ReportWindows m_reports;
     WxModalRunner m_showing;
     IWxModalRunner* m_pRunner = nullptr;
+    // The dialogs the runner holds open now.
+    int m_nModalRuns = 0;
     // The automation lock box; it goes with the main frame it belongs to.
     wxWeakRef<wxDialog> m_pLockDialog;
     std::unique_ptr<WxMessagePresenter> m_pPresenter;

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "app/AppAutomation.h"
+
 #include <sys/stat.h>
 
 #include <wx/dnd.h>
@@ -161,6 +163,13 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     Bind(wxEVT_MOVE, &CMainFrame::OnMove, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    // Taking the focus makes this instance the registered one again (a
+    // later instance may have taken the registration).
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive() && m_app.Automation() != nullptr)
+            m_app.Automation()->MainFrameActivated(m_app.AllowsMultipleInstances());
+        event.Skip();
+    });
     // The desktop's colours changed: every report window draws its page
     // again.
     Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& event) {
@@ -188,7 +197,11 @@ CMainFrame::~CMainFrame() {
     m_reports.SetDocumentContext({});
 }
 
-ChildFrame* CMainFrame::GetActiveReportWindow() { return dynamic_cast<ChildFrame*>(GetActiveChild()); }
+ChildFrame* CMainFrame::GetActiveReportWindow() {
+    // A window whose document an automation client took back is going.
+    auto* pWindow = dynamic_cast<ChildFrame*>(GetActiveChild());
+    return pWindow != nullptr && pWindow->HasDocument() ? pWindow : nullptr;
+}
 
 FindCommandDialog& CMainFrame::FindDialogFor(ChildFrame& window) {
     // Its first settings are the view's; later it keeps its own.
@@ -526,6 +539,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     }
     for (ChildFrame* pWindow : std::vector<ChildFrame*>(m_reports.Windows())) pWindow->Destroy();
     m_pToolBars->SaveLayout(ToolBarLayoutFile());
+    // No client finds this instance from here on.
+    if (m_app.Automation() != nullptr) m_app.Automation()->MainFrameClosing();
     event.Skip();
 }
 

@@ -7,13 +7,28 @@
 #include "PrefAccessors.h"
 #include "app/ChildFramePlacement.h"
 #include "NewReportSetupWindow.h"
+#include "app/AppAutomation.h"
 #include "app/ReportDocument.h"
+#include "app/ZelApp.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 ChildFrame* ReportWindows::FindByPath(const std::string& path) const {
     for (ChildFrame* pWindow : m_windows)
         if (pWindow->Document().GetPathName().GetString() == path) return pWindow;
     return nullptr;
+}
+
+ChildFrame* ReportWindows::FindByDocument(const CZelDoc& document) const {
+    for (ChildFrame* pWindow : m_windows)
+        if (&pWindow->Document() == &document) return pWindow;
+    return nullptr;
+}
+
+ChildFrame* ReportWindows::ShowDocument(std::unique_ptr<CZelDoc> pDocument) {
+    if (m_pFrame == nullptr || pDocument == nullptr) return nullptr;
+    // The client made the report already: no wizard over it.
+    pDocument->m_bFirstActivation = FALSE;
+    return Show(std::move(pDocument));
 }
 
 ChildFrame* ReportWindows::OpenReport(const std::string& path) {
@@ -58,9 +73,20 @@ ChildFrame* ReportWindows::NewReport(const std::string& templatePath) {
     return Show(std::move(pDocument));
 }
 
+namespace {
+
+IAppAutomation* InstalledAutomation() {
+    CZelApp* pApp = GetZelApplication();
+    return pApp != nullptr ? pApp->Automation() : nullptr;
+}
+
+}  // namespace
+
 ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
     auto* pWindow = new ChildFrame(m_pFrame, *this, std::move(pDocument));
     m_windows.push_back(pWindow);
+    // The open report holds the application object while its window lives.
+    if (IAppAutomation* pAutomation = InstalledAutomation()) pAutomation->ReportWindowOpened(pWindow);
     // Its place before it shows (tabbed report windows take the whole
     // client area whatever it says).
     const ChildFramePlacement placement =
@@ -76,7 +102,10 @@ ChildFrame* ReportWindows::Show(std::unique_ptr<CZelDoc> pDocument) {
 }
 
 void ReportWindows::Forget(ChildFrame* pWindow) {
-    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), pWindow), m_windows.end());
+    const auto kept = std::remove(m_windows.begin(), m_windows.end(), pWindow);
+    if (kept == m_windows.end()) return;
+    m_windows.erase(kept, m_windows.end());
+    if (IAppAutomation* pAutomation = InstalledAutomation()) pAutomation->ReportWindowClosed(pWindow);
 }
 
 bool ReportWindows::HasCatalogDocuments() const {

@@ -44,7 +44,17 @@ public:
     // already: it shows other rows): prepare filters the document before its
     // window shows; false from it closes the document unseen.
     ChildFrame* OpenDrillThroughReport(const std::string& path, const std::function<bool(CZelDoc&)>& prepare);
+    // A document opened elsewhere (by an automation client) in a new window,
+    // as OpenReport shows one; its set-up is not offered.
+    ChildFrame* ShowDocument(std::unique_ptr<CZelDoc> pDocument);
     ChildFrame* FindByPath(const std::string& path) const;
+    // The window that shows the document; null when none does.
+    ChildFrame* FindByDocument(const CZelDoc& document) const;
+    // Told of each document a window closes as it goes.
+    void SetClosedListener(std::function<void(CZelDoc&)> listener) { m_closed = std::move(listener); }
+    void TellClosed(CZelDoc& document) {
+        if (m_closed) m_closed(document);
+    }
     const std::vector<ChildFrame*>& Windows() const { return m_windows; }
     // A window that goes (its destructor).
     void Forget(ChildFrame* pWindow);
@@ -71,6 +81,7 @@ private:
     CZelDoc::OpenContext m_context;
     IWxModalRunner* m_pRunner = nullptr;
     std::function<void(const CZelDoc&)> m_opened;
+    std::function<void(CZelDoc&)> m_closed;
     std::vector<ChildFrame*> m_windows;
     ViewPrinterCache m_printers{ReferencePrinterFactory()};
 };

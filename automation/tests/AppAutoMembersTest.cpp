@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -494,4 +495,182 @@ TEST_F(AppAutoWindowTest, InteractiveOffLocksTheVisibleWindowUntilTheUserIsLetBa
     EXPECT_TRUE(m_window.bClosed);
 }
 
+// Report windows that hold the documents they show, with the state a
+// test sets.
+class FakeReportWindows : public FakeMainWindow {
+public:
+    bool ShowReportWindow(std::unique_ptr<CZelDoc>& pDocument) override {
+        shown.push_back(std::move(pDocument));
+        return true;
+    }
+    std::unique_ptr<CZelDoc> TakeDocumentFromWindow(CZelDoc& document) override {
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            if (it->get() == &document) {
+                std::unique_ptr<CZelDoc> pDocument = std::move(*it);
+                shown.erase(it);
+                return pDocument;
+            }
+        return nullptr;
+    }
+    int GetReportWindowState(const CZelDoc& document) const override {
+        for (const auto& p : shown)
+            if (p.get() == &document) return nReportState;
+        return -1;
+    }
+    void SetReportWindowState(CZelDoc&, int n) override { nReportState = n; }
+    void ActivateReportWindow(CZelDoc& document) override { pActive = &document; }
+    CZelDoc* GetActiveReportDocument() const override { return pActive; }
+    int EditReportQuery(CZelDoc&) override {
+        ++nQueryDialogs;
+        return 1;
+    }
+    // The windows close as the user closes them: the clients' objects let
+    // their documents go first.
+    void CloseAll() {
+        for (auto& p : shown) {
+            if (CAppAuto* pApp = GetAppAuto()) pApp->ForgetClosedDocument(*p);
+            p->OnCloseDocument();
+        }
+        shown.clear();
+        pActive = nullptr;
+    }
+
+    std::vector<std::unique_ptr<CZelDoc>> shown;
+    int nReportState = 2;
+    CZelDoc* pActive = nullptr;
+    int nQueryDialogs = 0;
+};
+
+class AppAutoReportWindowTest : public zeltest::AutoClientBase {
+protected:
+    void SetUp() override {
+        zeltest::AutoClientBase::SetUp();
+        if (HasFatalFailure()) return;
+        m_pApp->Release();
+        m_pApp = nullptr;
+        RevokeAppAutoClassFactory();
+        m_windowHost = std::make_unique<HeadlessAutomationHost>(*m_session, &m_windows);
+        RegisterAppAutoClassFactory(m_windowHost.get());
+        ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+        m_reportPath = m_folder.Path() + "/revenue.zmr";
+        zeltest::WriteSampleReportFile(m_catalogPath, m_reportPath);
+        const VARIANT none = VARIANT::Bstr("");
+        ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog",
+                                       {VARIANT::Bstr(m_catalogPath.c_str()), none, none, none, none, VARIANT::Bool(TRUE)})
+                        .GetBool());
+    }
+    void TearDown() override {
+        m_windows.CloseAll();
+        zeltest::AutoClientBase::TearDown();
+        m_windowHost.reset();
+    }
+    VARIANT OpenReport() {
+        return DispatchCallMethod(m_pApp, "OpenReport", {VARIANT::Bstr(m_reportPath.c_str()), VARIANT::Bstr("2021")});
+    }
+    FakeReportWindows m_windows;
+    std::unique_ptr<HeadlessAutomationHost> m_windowHost;
+    std::string m_reportPath;
+};
+
+TEST_F(AppAutoReportWindowTest, AReportShowsInAWindowAndFollowsTheUserSwitchOfTheMainWindow) {
+    m_session->SetInteractive(false);
+    VARIANT report = OpenReport();
+    IDispatch* pReport = report.GetDispatch();
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_FALSE(DispatchGet(pReport, "Visible").GetBool());
+    EXPECT_EQ(DispatchGet(pReport, "WindowState").GetI2(), -1);
+    // WindowState on a report without a window does nothing.
+    DispatchPut(pReport, "WindowState", VARIANT::I2(1));
+    EXPECT_TRUE(m_windows.shown.empty());
+
+    // Shown: in a window, over the main window shown first, and the user's.
+    DispatchPut(pReport, "Visible", VARIANT::Bool(TRUE));
+    ASSERT_EQ(m_windows.shown.size(), 1u);
+    EXPECT_TRUE(DispatchGet(pReport, "Visible").GetBool());
+    EXPECT_EQ(m_windows.nState, 2);
+    EXPECT_TRUE(m_session->IsInteractive());
+    EXPECT_EQ(DispatchGet(m_pApp, "ActiveDocument").GetDispatch(), pReport);
+    DispatchPut(pReport, "WindowState", VARIANT::I2(0));
+    EXPECT_EQ(DispatchGet(pReport, "WindowState").GetI2(), 0);
+    DispatchPut(pReport, "WindowState", VARIANT::I2(7));
+    EXPECT_EQ(DispatchGet(pReport, "WindowState").GetI2(), 0);
+    // The query dialog opens over it.
+    EXPECT_FALSE(DispatchCallMethod(pReport, "QueryDialog").GetBool());
+    EXPECT_EQ(m_windows.nQueryDialogs, 1);
+
+    // The main window hidden: the report's window goes with it (the
+    // document comes back to the client), and comes back when it shows.
+    DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(FALSE)});
+    EXPECT_TRUE(m_windows.shown.empty());
+    EXPECT_FALSE(DispatchGet(pReport, "Visible").GetBool());
+    EXPECT_FALSE(DispatchGet(pReport, "FullName").GetBstr().IsEmpty());
+    DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(TRUE)});
+    EXPECT_EQ(m_windows.shown.size(), 1u);
+    EXPECT_TRUE(DispatchGet(pReport, "Visible").GetBool());
+    // Closing the report closes its window too.
+    m_windows.pActive = nullptr;
+    DispatchCallMethod(pReport, "CloseReport");
+    EXPECT_TRUE(m_windows.shown.empty());
+    EXPECT_EQ(DispatchErrorNumber(pReport, "FullName", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(FALSE)});
+}
+
+TEST_F(AppAutoReportWindowTest, TheQueryDialogNeedsAUserAtTheScreenAndTheUsersReportIsTheActiveDocument) {
+    VARIANT report = OpenReport();
+    IDispatch* pReport = report.GetDispatch();
+    ASSERT_NE(pReport, nullptr);
+    m_session->SetInteractive(false);
+    EXPECT_EQ(DispatchErrorNumber(pReport, "QueryDialog", DISPATCH_METHOD, {}), IDS_AUTO_QUERY_DIALOG_NO_USER);
+    EXPECT_EQ(m_windows.nQueryDialogs, 0);
+    EXPECT_TRUE(m_windows.shown.empty());
+    // With a user the report shows first, then its query dialog.
+    m_session->SetInteractive(true);
+    EXPECT_FALSE(DispatchCallMethod(pReport, "QueryDialog").GetBool());
+    EXPECT_EQ(m_windows.nQueryDialogs, 1);
+    EXPECT_EQ(m_windows.shown.size(), 1u);
+
+    // A report the user opened in a window is the active document, one
+    // object however often it is asked for.
+    auto pUsers = std::make_unique<CZelDoc>();
+    CZelDoc& users = *pUsers;
+    m_windows.shown.push_back(std::move(pUsers));
+    m_windows.pActive = &users;
+    VARIANT first = DispatchGet(m_pApp, "ActiveDocument");
+    VARIANT second = DispatchGet(m_pApp, "ActiveDocument");
+    ASSERT_NE(first.GetDispatch(), nullptr);
+    EXPECT_NE(first.GetDispatch(), pReport);
+    EXPECT_EQ(first.GetDispatch(), second.GetDispatch());
+    EXPECT_EQ(dynamic_cast<AutoReportDocument*>(CDispatchTarget::FromIDispatch(first.GetDispatch()))->GetDocument(), &users);
+    // The user closes its window: the object lets the document go.
+    GetAppAuto()->ForgetClosedDocument(users);
+    EXPECT_EQ(DispatchErrorNumber(first.GetDispatch(), "Modified", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    m_windows.pActive = nullptr;
+}
+
+// Without windows a report cannot show and the query dialog cannot open:
+// each says so.
+TEST_F(AppAutoReportWindowTest, WithoutWindowsShowingAReportAndItsQueryDialogFailWithTheirErrors) {
+    m_pApp->Release();
+    m_pApp = nullptr;
+    RevokeAppAutoClassFactory();
+    HeadlessAutomationHost windowless(*m_session);
+    RegisterAppAutoClassFactory(&windowless);
+    ASSERT_EQ(CoCreateInstanceByProgID(AUTO_APPLICATION_PROGID, &m_pApp), S_OK);
+    const VARIANT none = VARIANT::Bstr("");
+    VARIANT report = OpenReport();
+    IDispatch* pReport = report.GetDispatch();
+    ASSERT_NE(pReport, nullptr);
+    EXPECT_EQ(DispatchErrorNumber(pReport, "Visible", DISPATCH_PROPERTYPUT, {VARIANT::Bool(TRUE)}),
+              IDS_AUTO_NO_REPORT_WINDOWS);
+    EXPECT_EQ(DispatchErrorNumber(pReport, "Visible", DISPATCH_PROPERTYPUT, {VARIANT::Bool(FALSE)}), 0);
+    EXPECT_FALSE(DispatchGet(pReport, "Visible").GetBool());
+    EXPECT_EQ(DispatchErrorNumber(pReport, "QueryDialog", DISPATCH_METHOD, {}), IDS_AUTO_QUERY_DIALOG_NO_WINDOWS);
+    report = VARIANT();
+    m_pApp->Release();
+    m_pApp = nullptr;
+    RevokeAppAutoClassFactory();
+    (void)none;
+}
+
 }  // namespace
+

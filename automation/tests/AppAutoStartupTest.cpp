@@ -125,3 +125,67 @@ TEST_F(AppAutoStartupTest, OtherStartsLeaveTheObjectToTheirClients) {
 }
 
 }  // namespace
+
+namespace {
+
+class AppAutoFocusTest : public AppAutoStartupTest {};
+
+}  // namespace
+
+// A newer instance took the registration: the main frame's focus takes it
+// back (with multiple instances allowed), its close revokes it for good, and
+// report windows hold the object.
+TEST_F(AppAutoFocusTest, TheFocusRegistersAgainUntilTheMainFrameClosesAndReportWindowsHoldTheObject) {
+    CZelApp app(APP_START_NORMAL, AppParts{windows, instances, printer, sessionUi, documents, &trace, &automation});
+    ASSERT_TRUE(app.InitInstance({}));
+    CAppAuto* pApp = GetAppAuto();
+    ASSERT_NE(pApp, nullptr);
+    // What zqRevoke of a newer instance does.
+    pApp->AddRef();
+    pApp->RevokeRunning();
+    EXPECT_FALSE(IsRunning());
+    // One instance only: the focus leaves the registration where it is.
+    automation.MainFrameActivated(false);
+    EXPECT_FALSE(IsRunning());
+    automation.MainFrameActivated(true);
+    EXPECT_TRUE(IsRunning());
+    EXPECT_EQ(pApp->GetExternalLockCount(), 1);
+    automation.MainFrameActivated(true);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 1);
+
+    // Two report windows: each holds a reference; the object outlives the
+    // main frame's lock while they are open.
+    int nWindows[2];
+    automation.ReportWindowOpened(&nWindows[0]);
+    automation.ReportWindowOpened(&nWindows[1]);
+    automation.MainFrameClosing();
+    EXPECT_TRUE(pApp->IsClosing());
+    EXPECT_FALSE(IsRunning());
+    EXPECT_EQ(pApp->GetExternalLockCount(), 0);
+    automation.MainFrameActivated(true);
+    EXPECT_FALSE(IsRunning()) << "a closing main frame registers no more";
+    pApp->Release();
+    ASSERT_EQ(GetAppAuto(), pApp);
+    automation.ReportWindowClosed(&nWindows[0]);
+    ASSERT_EQ(GetAppAuto(), pApp);
+    automation.ReportWindowClosed(&nWindows[1]);
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    app.ExitInstance();
+}
+
+// A report window opened while no object exists makes it, with a lock of
+// its own that its close drops.
+TEST_F(AppAutoFocusTest, AReportWindowWithoutTheObjectMakesItWithALock) {
+    CZelApp app(APP_START_NORMAL, AppParts{windows, instances, printer, sessionUi, documents, &trace, &automation});
+    ASSERT_TRUE(app.InitInstance({"-Automation"}));
+    ASSERT_EQ(GetAppAuto(), nullptr);
+    int nWindow = 0;
+    automation.ReportWindowOpened(&nWindow);
+    CAppAuto* pApp = GetAppAuto();
+    ASSERT_NE(pApp, nullptr);
+    EXPECT_EQ(pApp->GetExternalLockCount(), 1);
+    EXPECT_TRUE(IsRunning());
+    automation.ReportWindowClosed(&nWindow);
+    EXPECT_EQ(GetAppAuto(), nullptr);
+    app.ExitInstance();
+}

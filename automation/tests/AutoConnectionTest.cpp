@@ -115,10 +115,19 @@ TEST_F(AutoConnectionTest, AClassLogonKeepsItsValuesOnlyWhenBothAreSet) {
     // Neither password form can be read.
     EXPECT_EQ(DispatchTry(pConnection, "PlainTextPassword", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), CTL_E_GETNOTSUPPORTED);
     EXPECT_EQ(AutoErrorOf(pConnection, "EncryptedPassword", DISPATCH_PROPERTYGET, {}), IDS_AUTO_CONN_PASSWORD_NOT_READABLE);
-    // Nor is one taken in the scrambled form, and the stored one stays.
-    EXPECT_EQ(PutError(pConnection, "EncryptedPassword", VARIANT::Bstr("0065")), IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
+    // The transport form is taken: a three-character password is twelve
+    // characters, and setting them stores the password.
+    CString form;
+    EncodeTranslatedText("cat", form, &TranslateTransportText);
+    EXPECT_EQ(form.GetLength(), 12);
+    ASSERT_EQ(PutError(pConnection, "EncryptedPassword", VARIANT::Bstr(form)), 0);
     ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
-    EXPECT_EQ(password, "tiger");
+    EXPECT_EQ(password, "cat");
+    EXPECT_FALSE(logon.GetUseOwnLogon());
+    // A text that is not the form is a bad argument; the stored one stays.
+    EXPECT_EQ(PutError(pConnection, "EncryptedPassword", VARIANT::Bstr("0065x")), IDS_AUTO_BAD_ARGUMENT);
+    ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));
+    EXPECT_EQ(password, "cat");
     // Emptying the user name empties the password too.
     ASSERT_EQ(PutError(pConnection, "UserName", VARIANT::Bstr("")), 0);
     ASSERT_TRUE(logon.GetValue(IDS_LOGON_KEY_PASSWORD, password));

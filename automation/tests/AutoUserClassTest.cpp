@@ -52,8 +52,17 @@ TEST_F(AutoUserClassTest, TheCreatorClassHeadsTheTreeAndCannotBeRenamedOrDeleted
     EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("secret"));
     EXPECT_EQ(DispatchTry(pCreator, "PlainTextPassword", DISPATCH_PROPERTYGET, {}, nullptr, nullptr), CTL_E_GETNOTSUPPORTED);
     EXPECT_EQ(AutoErrorOf(pCreator, "EncryptedPassword", DISPATCH_PROPERTYGET, {}), IDS_AUTO_UC_PASSWORD_NOT_READABLE);
-    EXPECT_EQ(PutError(pCreator, "EncryptedPassword", VARIANT::Bstr("0065")), IDS_AUTO_SCRAMBLED_PASSWORD_REFUSED);
-    EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("secret"));
+    // The transport form is decoded on put: four characters a byte.
+    CString form;
+    EncodeTranslatedText("pw9", form, &TranslateTransportText);
+    EXPECT_EQ(form.GetLength(), 12);
+    ASSERT_EQ(PutError(pCreator, "EncryptedPassword", VARIANT::Bstr(form)), 0);
+    EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("pw9"));
+    // A text that is not the form (or no text) is a bad argument and keeps
+    // the password.
+    for (const VARIANT& bad : {VARIANT::Bstr("006"), VARIANT::Bstr("00x5"), VARIANT::I4(65)})
+        EXPECT_EQ(PutError(pCreator, "EncryptedPassword", bad), IDS_AUTO_BAD_ARGUMENT);
+    EXPECT_TRUE(GetOpenCatalogAdmin()->GetCreatorProfile()->VerifyPassword("pw9"));
 }
 
 TEST_F(AutoUserClassTest, ChildClassesAreAddedFoundRenamedAndDeleted) {

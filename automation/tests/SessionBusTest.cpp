@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "AutoClientFixture.h"
+#include "AutoErrors.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "catalog/logon/CatalogEditPermissions.h"
 #include "SessionBusAutomation.h"
 #include "ZelRunProgram.h"
 #include "ZelTextIds.h"
@@ -327,3 +330,88 @@ TEST_F(SessionBusTest, APdfPublishedAfterTheOtherFormatsIsTheFirstOnesText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run of calls in a second process that keeps one connection for all of
+// them (zel_bus_call_client): one answer line a call.
+std::vector<std::string> ClientRun(const std::string& address, const std::string& calls) {
+    std::atomic<bool> bDone{false};
+    zeltest::ProgramRun run;
+    std::thread client([&] {
+        run = zeltest::RunProgram({zeltest::BuiltProgram("zel_bus_call_client"), address, "org.zelvorant.Zelvorant.Test"},
+                                  calls);
+        bDone = true;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!bDone && std::chrono::steady_clock::now() < deadline)
+        if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    client.join();
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < run.out.size();) {
+        const size_t end = run.out.find('\n', at);
+        lines.push_back(run.out.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? run.out.size() : end + 1;
+    }
+    return lines;
+}
+
+std::string Line(const std::string& path, const std::string& method, const std::string& arguments) {
+    return path + "\t" + method + "\t" + arguments + "\n";
+}
+std::string InvokeLine(const std::string& path, int nDispid, int nFlags, const std::string& arguments = "@av []") {
+    return Line(path, "org.zelvorant.Dispatch.Invoke",
+                "(" + std::to_string(nDispid) + ", uint16 " + std::to_string(nFlags) + ", " + arguments + ")");
+}
+std::string DispidOf(const std::string& answer) {
+    // "ok (N,)"
+    const size_t open = answer.find('(');
+    return open == std::string::npos ? "" : answer.substr(open + 1, answer.find(',') - open - 1);
+}
+
+}  // namespace
+
+// A password in the transport form, set by another program on a new user
+// class, is the password that class logs on with.
+TEST_F(SessionBusTest, AnEncryptedPasswordPutFromASecondProcessLogsTheClassOn) {
+    const std::string create = Line(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance",
+                                    std::string("('") + AUTO_APPLICATION_PROGID + "',)");
+    const std::string open = InvokeLine("$0", 20, DISPATCH_METHOD, "[<'" + m_catalogPath + "'>]");
+    const std::string catalog = InvokeLine("$0", 1, DISPATCH_PROPERTYGET);
+    // The members' numbers, asked of the objects themselves.
+    const std::vector<std::string> ids = ClientRun(
+        m_address, create + open + catalog + Line("$2", "org.zelvorant.Dispatch.GetIDsOfNames", "('ActiveUserClass',)"));
+    ASSERT_GE(ids.size(), 4u) << ::testing::PrintToString(ids);
+    const std::string activeClass = DispidOf(ids[3]);
+    ASSERT_FALSE(activeClass.empty()) << ids[3];
+    const std::vector<std::string> classIds = ClientRun(
+        m_address, create + open + catalog + InvokeLine("$2", std::stoi(activeClass), DISPATCH_PROPERTYGET) +
+                       Line("$3", "org.zelvorant.Dispatch.GetIDsOfNames", "('UserClasses',)") +
+                       Line("$3", "org.zelvorant.Dispatch.GetIDsOfNames", "('EncryptedPassword',)"));
+    ASSERT_EQ(classIds.size(), 6u) << ::testing::PrintToString(classIds);
+    const int nUserClasses = std::stoi(DispidOf(classIds[4]));
+    const int nEncrypted = std::stoi(DispidOf(classIds[5]));
+
+    CString form;
+    EncodeTranslatedText("pw9", form, &TranslateTransportText);
+    const std::vector<std::string> ran = ClientRun(
+        m_address,
+        create + open + catalog + InvokeLine("$2", std::stoi(activeClass), DISPATCH_PROPERTYGET) +
+            InvokeLine("$3", nUserClasses, DISPATCH_PROPERTYGET) +
+            // 5: UserClasses.Add("Sales"); 6: its EncryptedPassword put.
+            InvokeLine("$4", 4, DISPATCH_METHOD, "[<'Sales'>]") +
+            InvokeLine("$5", nEncrypted, DISPATCH_PROPERTYPUT, std::string("[<'") + form.GetString() + "'>]") +
+            // 7: the class logs on with that password.
+            InvokeLine("$0", 28, DISPATCH_METHOD, "[<'Sales'>, <'pw9'>]"));
+    ASSERT_EQ(ran.size(), 8u) << ::testing::PrintToString(ran);
+    EXPECT_EQ(ran[6].rfind("ok ", 0), 0u) << ran[6];
+    EXPECT_EQ(ran[7], "ok (<true>,)");
+    // The class keeps the password decoded from the form, and no other.
+    AtCatalogAdmin* pAdmin = GetOpenCatalogAdmin();
+    ASSERT_NE(pAdmin, nullptr);
+    AtUserProfile* pSales = pAdmin->FindUserProfile("Sales");
+    ASSERT_NE(pSales, nullptr);
+    EXPECT_TRUE(pSales->VerifyPassword("pw9"));
+    EXPECT_FALSE(pSales->VerifyPassword(form));
+    EXPECT_EQ(pAdmin->GetActiveProfile(), pSales);
+}
