@@ -27,6 +27,9 @@ public:
     void ClearAll();
     void ApplyToAll();
     const BorderSample& Sample() const { return m_sample; }
+    // For a page that keeps the chosen sides itself (it takes the presses
+    // before the sample does and shows its choice with this).
+    BorderSample& Sample() { return m_sample; }
     void Draw(wxDC& dc) const;
 
 private:

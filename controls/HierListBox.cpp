@@ -145,15 +145,6 @@ HierListBox::HierListBox(wxWindow* pParent, wxWindowID id, std::unique_ptr<HierL
       m_pModel(std::move(pModel)),
       m_strip(strip) {
     m_pModel->SetView(this);
-    Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
-        if (!m_notifying && event.GetEventObject() == this) PullSelection();
-        event.Skip();
-    });
-    Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& event) {
-        PullSelection();
-        // The dialog hears the double click of a leaf only.
-        if (!m_pModel->OnDoubleClick()) event.Skip();
-    });
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
         if (event.GetKeyCode() == WXK_SPACE && !event.HasAnyModifiers()) m_pModel->OnChar(U' ');
         else event.Skip();
@@ -190,6 +181,21 @@ HierListBox::HierListBox(wxWindow* pParent, wxWindowID id, std::unique_ptr<HierL
 }
 
 HierListBox::~HierListBox() { m_pModel->SetView(nullptr); }
+
+// Before any handler the dialog bound (those run latest bound first): the
+// toolkit's selection into the model, so that the dialog reads the new
+// one, and a double click opens or closes its entry; the dialog hears the
+// double click of a leaf only.
+bool HierListBox::TryBefore(wxEvent& event) {
+    if (event.GetEventObject() == this) {
+        if (event.GetEventType() == wxEVT_LISTBOX && !m_notifying) PullSelection();
+        if (event.GetEventType() == wxEVT_LISTBOX_DCLICK) {
+            PullSelection();
+            if (m_pModel->OnDoubleClick()) return true;
+        }
+    }
+    return wxVListBox::TryBefore(event);
+}
 
 void HierListBox::PullSelection() {
     if (m_pModel->IsMultiSelect()) {

@@ -72,6 +72,7 @@ protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t n) const override;
     wxCoord OnMeasureItem(size_t n) const override;
+    bool TryBefore(wxEvent& event) override;
 
 private:
     int MeasureText(const std::string& text) override;

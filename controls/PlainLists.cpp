@@ -138,6 +138,13 @@ int OwnerDrawCheckListBox::Append(const wxString& text) {
     return static_cast<int>(m_entries.size()) - 1;
 }
 
+void OwnerDrawCheckListBox::ClearEntries(int entryCount) {
+    m_entries.clear();
+    m_greyed.assign(static_cast<size_t>(std::max(entryCount, 0)), 0);
+    SetItemCount(0);
+    Refresh();
+}
+
 bool OwnerDrawCheckListBox::IsChecked(int index) const {
     return index >= 0 && index < static_cast<int>(m_entries.size()) && m_entries[index].checked;
 }

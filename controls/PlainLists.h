@@ -73,6 +73,9 @@ class OwnerDrawCheckListBox : public wxVListBox {
 public:
     OwnerDrawCheckListBox(wxWindow* pParent, wxWindowID id, int entryCount);
     int Append(const wxString& text);
+    // No entries; as many greyed flags (all clear) as the dialog says.
+    void ClearEntries(int entryCount);
+    int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     bool IsChecked(int index) const;
     void Check(int index, bool check = true);
     // A greyed entry shows its text in the grey text colour.

@@ -25,6 +25,7 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -66,6 +67,10 @@ ExprEditCtrl::ExprEditCtrl(ExprEditorPanel& owner, wxWindow* pParent, wxWindowID
     m_pEdit->Bind(wxEVT_LEFT_DOWN, &ExprEditCtrl::OnLeftDown, this);
     m_pEdit->Bind(wxEVT_LEFT_UP, &ExprEditCtrl::OnLeftUp, this);
     m_pEdit->Bind(wxEVT_LEFT_DCLICK, &ExprEditCtrl::OnLeftDClick, this);
+    m_pEdit->Bind(wxEVT_RIGHT_DOWN, &ExprEditCtrl::OnRightDown, this);
+    // Swallowed, so that the toolkit's own text menu never shows.
+    m_pEdit->Bind(wxEVT_RIGHT_UP, [](wxMouseEvent&) {});
+    m_pEdit->Bind(wxEVT_CONTEXT_MENU, &ExprEditCtrl::OnContextMenu, this);
 }
 
 void ExprEditCtrl::ShowModel() {
@@ -133,6 +138,42 @@ void ExprEditCtrl::OnLeftUp(wxMouseEvent&) {}
 
 void ExprEditCtrl::OnLeftDClick(wxMouseEvent&) {
     m_owner.Editor().OnEditorDblClk();
+    m_owner.ShowEditorState();
+}
+
+void ExprEditCtrl::OnRightDown(wxMouseEvent& event) {
+    m_pEdit->SetFocus();
+    ShowEditMenu(event.GetPosition());
+}
+
+void ExprEditCtrl::OnContextMenu(wxContextMenuEvent& event) {
+    // A pointer's menu was shown on the press already.
+    if (event.GetPosition() != wxDefaultPosition) return;
+    const CExprEdit& editor = m_owner.Editor();
+    const wxPoint caret = m_pEdit->PositionToCoords(editor.GetSelStart());
+    ShowEditMenu(caret != wxDefaultPosition ? caret : wxPoint(0, 0));
+}
+
+void ExprEditCtrl::ShowEditMenu(const wxPoint& at) {
+    CExprEdit& editor = m_owner.Editor();
+    const bool bCopy = editor.CanCopySelection();
+    wxMenu menu;
+    menu.Append(ID_EXPR_MENU_CLEAR, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_CLEAR)));
+    menu.Append(ID_EXPR_MENU_CUT, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_CUT)));
+    menu.Append(ID_EXPR_MENU_COPY, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_COPY)));
+    menu.Append(ID_EXPR_MENU_PASTE, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_PASTE)));
+    menu.Enable(ID_EXPR_MENU_CLEAR, bCopy);
+    menu.Enable(ID_EXPR_MENU_CUT, bCopy);
+    menu.Enable(ID_EXPR_MENU_COPY, bCopy);
+    menu.Enable(ID_EXPR_MENU_PASTE, editor.CanPaste() != FALSE);
+    const int nChosen = m_pEdit->GetPopupMenuSelectionFromUser(menu, at);
+    switch (nChosen) {
+    case ID_EXPR_MENU_CLEAR: editor.ClearSelection(); break;
+    case ID_EXPR_MENU_CUT: editor.CutSelection(); break;
+    case ID_EXPR_MENU_COPY: editor.CopySelection(); break;
+    case ID_EXPR_MENU_PASTE: editor.PasteFromClipboard(); break;
+    default: return;
+    }
     m_owner.ShowEditorState();
 }
 

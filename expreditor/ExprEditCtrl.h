@@ -35,6 +35,11 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
+    // The right button's press shows the edit menu at the pointer; the menu
+    // key shows it at the caret. The release does nothing.
+    void OnRightDown(wxMouseEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void ShowEditMenu(const wxPoint& at);
 
     ExprEditorPanel& m_owner;
     wxTextCtrl* m_pEdit;
@@ -46,6 +51,14 @@ enum ExprEditorControlId {
     ID_EXPR_HINT = 10438,
     ID_EXPR_PALETTE = 10439,
     ID_EXPR_FIRST_BUTTON = 10440,
+};
+
+// The items of the edit's menu, in the order it shows them.
+enum ExprEditMenuId {
+    ID_EXPR_MENU_CLEAR = 57632,
+    ID_EXPR_MENU_COPY = 57634,
+    ID_EXPR_MENU_CUT = 57635,
+    ID_EXPR_MENU_PASTE = 57637,
 };
 
 class ExprEditorPanel : public wxPanel, public IExprEditHost {

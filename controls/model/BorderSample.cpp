@@ -81,6 +81,12 @@ void BorderSample::Press(const CPoint& point, bool ctrl) {
     Apply();
 }
 
+int BorderSample::SideAt(const CPoint& point) const {
+    for (size_t i = 0; i < 4; ++i)
+        if (PolygonContains(m_sides[i].hit, point)) return static_cast<int>(i);
+    return -1;
+}
+
 bool PolygonContains(const std::vector<CPoint>& polygon, const CPoint& point) {
     int winding = 0;
     const size_t n = polygon.size();

@@ -45,6 +45,11 @@ public:
     // A press at the point (Ctrl: add or remove the side hit); the current
     // style and colour go to the chosen sides, hit or not.
     void Press(const CPoint& point, bool ctrl);
+    // The side (0 top, 1 right, 2 bottom, 3 left) whose area holds the
+    // point; -1 for none.
+    int SideAt(const CPoint& point) const;
+    // Marks a side chosen or not, for a page that keeps the choice itself.
+    void SetChosen(int index, bool chosen) { m_sides[static_cast<size_t>(index)].chosen = chosen; }
 
     const Side& GetSide(int index) const { return m_sides[static_cast<size_t>(index)]; }
     const CRect& GetSampleRect() const { return m_sample; }

@@ -30,6 +30,9 @@
 #include "catalog/joins/AtPath.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "controls/HierListBox.h"
+#include "controls/PlainLists.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/model/JoinAnalyzer.h"
 #include "dialogs/catalog/model/JoinEditor.h"
 
@@ -143,8 +146,13 @@ private:
 
         // The joins and tables with their commands.
         auto* pTop = new wxBoxSizer(wxHORIZONTAL);
-        m_pJoinList = new wxListBox(pPanel, kJoinsJoinListId, wxDefaultPosition, wxSize(240, 200), 0, nullptr, wxLB_EXTENDED);
-        m_pTableList = new wxListBox(pPanel, kJoinsTableListId, wxDefaultPosition, wxSize(180, 200), 0, nullptr, wxLB_EXTENDED);
+        // The catalog's tables, each opened to the tables it joins; and the
+        // tables to join the chosen one with.
+        m_pJoinList = new HierListBox(pPanel, kJoinsJoinListId,
+                                      std::make_unique<JoinListModel>(true, m_editor.GetRoot(), m_editor.GetMap()),
+                                      HierListImageStrip(), wxDefaultPosition, wxSize(240, 200));
+        m_pTableList = new HierListBox(pPanel, kJoinsTableListId, std::make_unique<TableListModel>(true, m_editor.GetRoot()),
+                                       HierListImageStrip(), wxDefaultPosition, wxSize(180, 200));
         auto* pCommands = new wxBoxSizer(wxVERTICAL);
         const std::pair<int, UINT> commands[] = {{kJoinsAddJoinId, IDS_JOINS_ADD_JOIN},
                                                  {kJoinsDeleteJoinsId, IDS_JOINS_DELETE_JOINS},
@@ -235,8 +243,19 @@ private:
         pSizer->Add(pOuter, 0, wxEXPAND | wxALL, 8);
         pPanel->SetSizer(pSizer);
 
-        m_pJoinList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { JoinListSelected(); });
-        m_pJoinList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OpenOrCloseTable(); });
+        m_pJoinList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
+            if (!m_bListing) JoinListSelected();
+        });
+        // A double click or space opens or closes a table in the list
+        // itself: the Open/Close button follows once it has.
+        m_pJoinList->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+            e.Skip();
+            CallAfter([this] { UpdateButtons(); });
+        });
+        m_pJoinList->Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
+            e.Skip();
+            CallAfter([this] { UpdateButtons(); });
+        });
         m_pTableList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
         for (wxListBox* pList : {m_pLeftColumns, m_pRightColumns})
             pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
@@ -285,22 +304,38 @@ private:
         return n >= 0 && static_cast<size_t>(n) < columns.size() ? columns[static_cast<size_t>(n)] : nullptr;
     }
 
+    // The selected tables and joins of the join list; a joined table's
+    // entry is the join of the table it is listed under.
     std::vector<catdlg::JoinListEntry> SelectedEntries() const {
-        wxArrayInt chosen;
-        m_pJoinList->GetSelections(chosen);
+        const HierListModel& model = m_pJoinList->Model();
         std::vector<catdlg::JoinListEntry> entries;
-        for (int n : chosen)
-            if (static_cast<size_t>(n) < m_rows.size()) entries.push_back(m_rows[static_cast<size_t>(n)]);
+        for (int n : model.GetSelectedIndices()) {
+            const auto* pNode = static_cast<const JoinTreeNode*>(model.GetItemObject(n));
+            if (pNode == nullptr) continue;
+            if (pNode->pPath != nullptr) {
+                if (auto* pTable = dynamic_cast<AtTable*>(pNode->pParent != nullptr ? pNode->pParent->pObject : nullptr))
+                    entries.push_back({pTable, pNode->pPath});
+            } else if (auto* pTable = dynamic_cast<AtTable*>(pNode->pObject)) {
+                entries.push_back({pTable, nullptr});
+            }
+        }
         return entries;
     }
 
-    std::vector<AtTable*> SelectedTables() const {
-        wxArrayInt chosen;
-        m_pTableList->GetSelections(chosen);
+    // The tables selected in a list of tables (levels left out).
+    static std::vector<AtTable*> SelectedTablesOf(const HierListBox& list) {
+        const HierListModel& model = list.Model();
         std::vector<AtTable*> tables;
-        for (int n : chosen)
-            if (static_cast<size_t>(n) < m_tables.size()) tables.push_back(m_tables[static_cast<size_t>(n)]);
+        for (int n : model.GetSelectedIndices())
+            if (auto* pTable = dynamic_cast<AtTable*>(static_cast<AtMeta*>(model.GetItemObject(n)))) tables.push_back(pTable);
         return tables;
+    }
+    std::vector<AtTable*> SelectedTables() const { return SelectedTablesOf(*m_pTableList); }
+
+    // Whether the one selected entry of the join list is an open table.
+    bool IsSelectedTableOpen() const {
+        const std::vector<int> selected = m_pJoinList->Model().GetSelectedIndices();
+        return selected.size() == 1 && m_pJoinList->Model().IsItemOpen(selected.front());
     }
 
     // The expression view's condition into the join; one that is not valid
@@ -319,9 +354,18 @@ private:
         AtTable* pFirst = m_editor.GetFirstTable();
         AtTable* pSecond = m_editor.GetSecondTable();
         AtPath* pJoin = pFirst != nullptr && pSecond != nullptr && pFirst != pSecond ? m_editor.GetMap()->FindEntry(pFirst, pSecond) : nullptr;
-        m_page.SetOpen(pFirst, true);
         m_page.ShowJoin(pFirst, pJoin);
         FillEditPage();
+        // A table alone is shown opened to its joins.
+        if (pFirst != nullptr && pJoin == nullptr) {
+            auto& model = m_pJoinList->ModelAs<JoinListModel>();
+            if (JoinTreeNode* pNode = model.FindNode(pFirst)) {
+                m_bListing = true;
+                model.ShowObject(pNode, true, true);
+                m_bListing = false;
+                UpdateButtons();
+            }
+        }
     }
 
     void JoinListSelected() {
@@ -336,8 +380,9 @@ private:
     void OpenOrCloseTable() {
         const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
         if (selected.size() != 1 || selected.front().IsJoin()) return;
-        m_page.SetOpen(selected.front().pTable, !m_page.IsOpen(selected.front().pTable));
-        FillJoinList();
+        m_bListing = true;
+        m_pJoinList->ToggleSelected();
+        m_bListing = false;
         UpdateButtons();
     }
 
@@ -374,35 +419,46 @@ private:
     }
 
     void FillEditPage() {
-        m_tables.clear();
-        m_pTableList->Clear();
-        CObList tables;
-        m_editor.GetRoot()->CollectTables(tables);
-        for (POSITION pos = tables.GetHeadPosition(); pos != nullptr;) {
-            auto* pTable = static_cast<AtTable*>(tables.GetNext(pos));
-            m_tables.push_back(pTable);
-            m_pTableList->Append(Wx(TableName(pTable)));
-        }
+        // The join list first: its entries may stand for joins just deleted.
         FillJoinList();
+        m_pTableList->Rebuild();
         ShowPage();
     }
 
-    // The tables, each open one followed by its joins (shown by the
-    // joined table).
+    // The join list again from the map (joins came or went): the tables,
+    // the one shown opened to its joins.
     void FillJoinList() {
-        m_rows = m_page.GetJoinList();
-        m_pJoinList->Clear();
-        for (const catdlg::JoinListEntry& row : m_rows)
-            m_pJoinList->Append(row.IsJoin() ? "      " + Wx(TableName(row.pJoin->GetOtherTable(row.pTable))) : Wx(TableName(row.pTable)));
+        RelistJoins();
         SelectCurrentEntry();
     }
 
+    // The join tree built again from the map and its top level listed; the
+    // entries go with the old tree's nodes.
+    void RelistJoins() {
+        auto& model = m_pJoinList->ModelAs<JoinListModel>();
+        m_bListing = true;
+        model.RebuildTree();
+        model.Rebuild();
+        m_bListing = false;
+    }
+
+    // The entry of the join shown (its table opened), else of its table.
     void SelectCurrentEntry() {
-        m_pJoinList->SetSelection(wxNOT_FOUND);
+        auto& model = m_pJoinList->ModelAs<JoinListModel>();
+        m_bListing = true;
+        model.ClearSelection();
         catdlg::JoinListEntry current;
-        if (!m_page.GetCurrentEntry(current)) return;
-        const auto at = std::find(m_rows.begin(), m_rows.end(), current);
-        if (at != m_rows.end()) m_pJoinList->SetSelection(static_cast<int>(at - m_rows.begin()));
+        if (m_page.GetCurrentEntry(current)) {
+            AtTable* pOther = current.IsJoin() ? current.pJoin->GetOtherTable(current.pTable) : nullptr;
+            JoinTreeNode* pTableNode = model.FindNode(current.pTable);
+            // Listed first when it is not: a join under its opened table, a
+            // table among the tables of its level.
+            const JoinTreeNode* pWanted = pOther != nullptr ? model.FindJoinedNode(current.pTable, pOther) : pTableNode;
+            if (pTableNode != nullptr && model.FindObject(pWanted) < 0) model.ShowObject(pTableNode, pOther != nullptr, false);
+            model.SelectJoin(current.pTable, pOther);
+        }
+        m_pJoinList->Refresh();
+        m_bListing = false;
     }
 
     static void FillColumns(wxListBox* pList, std::vector<AtColumn*>& columns, AtTable* pTable) {
@@ -485,9 +541,7 @@ private:
 
     void UpdateButtons() {
         const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
-        wxArrayInt tables;
-        m_pTableList->GetSelections(tables);
-        const catdlg::JoinEditButtons buttons = m_page.GetButtons(selected, tables.size(),
+        const catdlg::JoinEditButtons buttons = m_page.GetButtons(selected, SelectedTables().size(),
                                                                   SelectedColumn(m_pLeftColumns, m_leftColumns),
                                                                   SelectedColumn(m_pRightColumns, m_rightColumns));
         FindWindow(kJoinsAddJoinId)->Enable(buttons.addJoin);
@@ -495,7 +549,7 @@ private:
         FindWindow(kJoinsCreateAutomaticallyId)->Enable(buttons.createAutomatically);
         wxWindow* pOpenClose = FindWindow(kJoinsOpenCloseId);
         pOpenClose->Enable(buttons.openClose);
-        pOpenClose->SetLabel(Text(buttons.openClose && m_page.IsOpen(selected.front().pTable) ? IDS_JOINS_CLOSE_TABLE : IDS_JOINS_OPEN_TABLE));
+        pOpenClose->SetLabel(Text(buttons.openClose && IsSelectedTableOpen() ? IDS_JOINS_CLOSE_TABLE : IDS_JOINS_OPEN_TABLE));
         FindWindow(kJoinsAddPairId)->Enable(buttons.addPair);
         FindWindow(kJoinsRemovePairId)->Enable(buttons.removePair);
     }
@@ -506,7 +560,8 @@ private:
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         m_pTitle = new wxStaticText(pPanel, kJoinsTitleId, wxEmptyString);
         m_pDescription = new wxStaticText(pPanel, kJoinsDescriptionId, wxEmptyString, wxDefaultPosition, wxSize(420, 40));
-        m_pResults = new wxListBox(pPanel, kJoinsResultListId, wxDefaultPosition, wxSize(420, 160));
+        // Long lines of the analysis scroll sideways.
+        m_pResults = new CHBListBox(pPanel, kJoinsResultListId, wxDefaultPosition, wxSize(420, 160));
         pSizer->Add(m_pTitle, 0, wxALL, 6);
         pSizer->Add(m_pDescription, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
         pSizer->Add(m_pResults, 1, wxEXPAND | wxALL, 6);
@@ -534,6 +589,7 @@ private:
             if (pJoin == nullptr) return;
             m_editor.DeleteJoin(pJoin);
             analyzer.JoinDeleted(pJoin);
+            RelistJoins();  // its entries of the join go with it
             RefreshAnalysis();
         }, kJoinsDeleteJoinId);
         pPanel->Bind(wxEVT_BUTTON, [this, &analyzer](wxCommandEvent&) {
@@ -566,8 +622,8 @@ private:
         m_pTitle->SetLabel(analyzer.GetTitle() != 0 ? Text(analyzer.GetTitle()) : wxString());
         m_pDescription->SetLabel(analyzer.GetDescription() != 0 ? Text(analyzer.GetDescription()) : wxString());
         m_lines = analyzer.GetLines();
-        m_pResults->Clear();
-        for (const auto& line : m_lines) m_pResults->Append(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
+        m_pResults->ResetContent();
+        for (const auto& line : m_lines) m_pResults->AddString(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
         RefreshAnalysisButtons();
         if (analyzer.GetState() == catdlg::JoinAnalysisState::NoFurther) FindWindow(kJoinsAnalyzeAgainId)->SetFocus();
     }
@@ -585,8 +641,12 @@ private:
         auto* pPanel = new wxPanel(m_pTabs);
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         auto* pLists = new wxBoxSizer(wxHORIZONTAL);
-        m_pAllTables = new wxListBox(pPanel, kJoinsAllTablesId, wxDefaultPosition, wxSize(180, 140), 0, nullptr, wxLB_EXTENDED);
-        m_pChosen = new wxListBox(pPanel, kJoinsChosenTablesId, wxDefaultPosition, wxSize(180, 140), 0, nullptr, wxLB_EXTENDED);
+        // The catalog's tables, dragged (or added) into the chosen tables.
+        m_pAllTables = new HierListBox(pPanel, kJoinsAllTablesId, std::make_unique<TableListModel>(true, m_editor.GetRoot()),
+                                       HierListImageStrip(), wxDefaultPosition, wxSize(180, 140));
+        m_pChosen = new HierListBox(pPanel, kJoinsChosenTablesId, std::make_unique<SelectTableListModel>(true),
+                                    HierListImageStrip(), wxDefaultPosition, wxSize(180, 140));
+        m_pAllTables->SetDragSource(true);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         pButtons->Add(new wxButton(pPanel, kJoinsTestAddId, Text(IDS_JOINS_TEST_ADD)), 0, wxEXPAND | wxBOTTOM, 4);
         pButtons->Add(new wxButton(pPanel, kJoinsTestRemoveId, Text(IDS_JOINS_TEST_REMOVE)), 0, wxEXPAND | wxBOTTOM, 4);
@@ -602,7 +662,7 @@ private:
         pViews->Add(m_pListView, 0, wxRIGHT, 8);
         pViews->Add(m_pTextView);
         pSizer->Add(pViews, 0, wxLEFT | wxRIGHT, 6);
-        m_pPathList = new wxListBox(pPanel, kJoinsPathListId, wxDefaultPosition, wxSize(380, 100));
+        m_pPathList = new CHBListBox(pPanel, kJoinsPathListId, wxDefaultPosition, wxSize(380, 100));
         m_pConditions = new wxTextCtrl(pPanel, kJoinsConditionTextId, wxEmptyString, wxDefaultPosition, wxSize(380, 100),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_pWarning = new wxStaticText(pPanel, kJoinsWarningId, wxEmptyString);
@@ -612,19 +672,19 @@ private:
         pPanel->SetSizer(pSizer);
 
         catdlg::JoinTestTables& test = m_editor.TestTables();
+        // Tables dropped on the chosen ones go where they were dropped.
+        m_pChosen->SetDropHandler([this, &test](HierListBox& source, int nIndex, bool bDrop) {
+            if (&source != m_pAllTables) return false;
+            const std::vector<AtTable*> tables = SelectedTablesOf(source);
+            if (tables.empty()) return false;
+            if (bDrop && test.Add(tables, nIndex)) RefreshTest(false);
+            return true;
+        });
         pPanel->Bind(wxEVT_BUTTON, [this, &test](wxCommandEvent&) {
-            wxArrayInt chosen;
-            m_pAllTables->GetSelections(chosen);
-            std::vector<AtTable*> tables;
-            for (int n : chosen) tables.push_back(m_tables[static_cast<size_t>(n)]);
-            if (test.Add(tables)) RefreshTest(false);
+            if (test.Add(SelectedTablesOf(*m_pAllTables))) RefreshTest(false);
         }, kJoinsTestAddId);
         pPanel->Bind(wxEVT_BUTTON, [this, &test](wxCommandEvent&) {
-            wxArrayInt chosen;
-            m_pChosen->GetSelections(chosen);
-            std::vector<AtTable*> tables;
-            for (int n : chosen) tables.push_back(test.GetTables()[static_cast<size_t>(n)]);
-            if (test.Remove(tables)) RefreshTest(false);
+            if (test.Remove(SelectedTablesOf(*m_pChosen))) RefreshTest(false);
         }, kJoinsTestRemoveId);
         pPanel->Bind(wxEVT_BUTTON, [this, &test](wxCommandEvent&) {
             test.Clear();
@@ -637,13 +697,15 @@ private:
 
     void RefreshTest(bool bRebuild) {
         catdlg::JoinTestTables& test = m_editor.TestTables();
-        if (bRebuild) test.RebuildPath(true);
-        m_pAllTables->Clear();
-        for (AtTable* pTable : m_tables) m_pAllTables->Append(Wx(TableName(pTable)));
-        m_pChosen->Clear();
-        for (AtTable* pTable : test.GetTables()) m_pChosen->Append(Wx(TableName(pTable)));
-        m_pPathList->Clear();
-        for (const auto& line : test.GetPathLines()) m_pPathList->Append(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
+        if (bRebuild) {
+            test.RebuildPath(true);
+            m_pAllTables->Rebuild();  // an alias may have come
+        }
+        auto& chosen = m_pChosen->ModelAs<SelectTableListModel>();
+        for (AtMeta* pTable : std::vector<AtMeta*>(chosen.GetTables())) chosen.RemoveTable(pTable);
+        for (AtTable* pTable : test.GetTables()) chosen.AddTable(pTable, -1);
+        m_pPathList->ResetContent();
+        for (const auto& line : test.GetPathLines()) m_pPathList->AddString(line.text.IsEmpty() ? wxString(" ") : Wx(line.text));
         m_pConditions->ChangeValue(Wx(test.GetConditionText()));
         const bool bList = m_pListView->GetValue();
         m_pPathList->Show(bList);
@@ -665,10 +727,9 @@ private:
     catdlg::JoinEditPage m_page;
     bool m_bSaved = false;
     wxNotebook* m_pTabs = nullptr;
-    wxListBox* m_pJoinList = nullptr;
-    wxListBox* m_pTableList = nullptr;
-    std::vector<catdlg::JoinListEntry> m_rows;  // the join list's rows
-    std::vector<AtTable*> m_tables;
+    HierListBox* m_pJoinList = nullptr;
+    HierListBox* m_pTableList = nullptr;
+    bool m_bListing = false;  // the dialog lists or selects: no reply to the list
     wxRadioButton* m_pPairsView = nullptr;
     wxRadioButton* m_pExpressionView = nullptr;
     wxPanel* m_pPairsPanel = nullptr;
@@ -691,13 +752,13 @@ private:
     wxCheckBox* m_pRightOuter = nullptr;
     wxStaticText* m_pTitle = nullptr;
     wxStaticText* m_pDescription = nullptr;
-    wxListBox* m_pResults = nullptr;
+    CHBListBox* m_pResults = nullptr;
     std::vector<catdlg::JoinResultLine> m_lines;
-    wxListBox* m_pAllTables = nullptr;
-    wxListBox* m_pChosen = nullptr;
+    HierListBox* m_pAllTables = nullptr;
+    HierListBox* m_pChosen = nullptr;
     wxRadioButton* m_pListView = nullptr;
     wxRadioButton* m_pTextView = nullptr;
-    wxListBox* m_pPathList = nullptr;
+    CHBListBox* m_pPathList = nullptr;
     wxTextCtrl* m_pConditions = nullptr;
     wxStaticText* m_pWarning = nullptr;
 };

@@ -24,6 +24,9 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "controls/Edits.h"
+#include "controls/HierListBox.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/model/GovernorPage.h"
 #include "dialogs/catalog/model/TextPrompt.h"
 #include "dialogs/catalog/model/UserClassPages.h"
@@ -70,11 +73,6 @@ wxString PermissionText(int nCode) {
     }
 }
 
-int Depth(const AtUserProfile* pProfile, const AtUserProfile* pTop) {
-    int n = 0;
-    for (const AtUserProfile* p = pProfile; p != nullptr && p != pTop; p = p->GetParent()) ++n;
-    return n;
-}
 
 // The add and modify form over ClassForm.
 class ClassFormDialog : public wxDialog {
@@ -186,7 +184,9 @@ private:
     wxWindow* MakeClassPage() {
         auto* pPage = new wxPanel(m_pBook);
         auto* pRow = new wxBoxSizer(wxHORIZONTAL);
-        m_pTree = new wxListBox(pPage, kUserClassTreeId, wxDefaultPosition, wxSize(240, 200), 0, nullptr, wxLB_EXTENDED);
+        // The logged-on class and its descendants, opened a level at a time.
+        m_pTree = new HierListBox(pPage, kUserClassTreeId, std::make_unique<UserClassListModel>(true, nullptr),
+                                  HierListImageStrip(), wxDefaultPosition, wxSize(240, 200));
         pRow->Add(m_pTree, 1, wxEXPAND | wxALL, 8);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         m_pAdd = new wxButton(pPage, kUserClassAddId, Text(IDS_USERCLASS_ADD));
@@ -201,22 +201,20 @@ private:
         m_pRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
         return pPage;
     }
-    void FillTree(const AtUserProfile* pSelect = nullptr) {
-        m_classes = m_model.TreeClasses();
-        m_pTree->Clear();
-        const AtUserProfile* pTop = m_classes.empty() ? nullptr : m_classes.front();
-        for (const AtUserProfile* pClass : m_classes)
-            m_pTree->Append(wxString(' ', 4 * Depth(pClass, pTop)) + Utf8(pClass->GetName()));
-        for (size_t i = 0; i < m_classes.size(); ++i)
-            if (m_classes[i] == pSelect) m_pTree->SetSelection(static_cast<int>(i));
+    // The tree rebuilt from the logged-on class; with pOpen, down to that
+    // class opened and selected.
+    void FillTree(AtUserProfile* pOpen = nullptr) {
+        const std::vector<AtUserProfile*> classes = m_model.TreeClasses();
+        auto& model = m_pTree->ModelAs<UserClassListModel>();
+        model.SetRoot(classes.empty() ? nullptr : classes.front(), true);
+        if (pOpen != nullptr) m_pTree->ShowObject(pOpen, true, true);
         UpdateButtons();
     }
     std::vector<AtUserProfile*> Selection() const {
-        wxArrayInt selected;
-        m_pTree->GetSelections(selected);
         std::vector<AtUserProfile*> profiles;
-        for (int n : selected)
-            if (n >= 0 && static_cast<size_t>(n) < m_classes.size()) profiles.push_back(m_classes[n]);
+        const HierListModel& model = m_pTree->Model();
+        for (int n : model.GetSelectedIndices())
+            if (void* pObject = model.GetItemObject(n)) profiles.push_back(static_cast<AtUserProfile*>(pObject));
         return profiles;
     }
     void UpdateButtons() {
@@ -246,11 +244,17 @@ private:
                 form = m_model.ModifyForm(*pClass);
             }
         }
-        FillTree();
+        // The classes stay: their entries show the new names.
+        m_pTree->RefreshOpenPath();
+        m_pTree->Refresh();
+        UpdateButtons();
     }
     void OnRemove() {
-        m_model.RemoveClasses(Selection());
-        FillTree();
+        const std::vector<AtUserProfile*> selection = Selection();
+        // Listed again down to the first removed class's parent, which stays.
+        AtUserProfile* pParent = selection.empty() ? nullptr : selection.front()->GetParent();
+        m_model.RemoveClasses(selection);
+        FillTree(pParent);
         UpdatePageAvailability();
     }
     void UpdatePageAvailability() {
@@ -362,7 +366,9 @@ private:
         for (int nId : {kGovRowsWarn, kGovRowsMax, kGovTimeWarn, kGovTimeMax, kGovTextBlobMax, kGovTablesWarn,
                         kGovTablesMax}) {
             pGrid->Add(new wxStaticText(pPage, wxID_ANY, LabelOf(nId)), 0, wxALIGN_CENTER_VERTICAL);
-            auto* pEdit = new wxTextCtrl(pPage, nId, wxEmptyString, wxDefaultPosition, wxSize(100, -1));
+            // Digits only; where the focus went decides what is checked.
+            auto* pEdit = new CFocusEdit(pPage, nId, false, false);
+            pEdit->SetMinSize(wxSize(100, -1));
             pEdit->SetMaxLength(10);
             pGrid->Add(pEdit);
             pEdit->Bind(wxEVT_KILL_FOCUS, [this, nId](wxFocusEvent& event) {
@@ -493,10 +499,9 @@ private:
     IUserClassesUi& m_ui;
     GovernorPageModel m_governor;
     ClientServerPageModel m_clientServer;
-    std::vector<AtUserProfile*> m_classes;
     std::vector<AtUserProfile*> m_editable;
     wxNotebook* m_pBook = nullptr;
-    wxListBox* m_pTree = nullptr;
+    HierListBox* m_pTree = nullptr;
     wxButton* m_pAdd = nullptr;
     wxButton* m_pModify = nullptr;
     wxButton* m_pRemove = nullptr;

@@ -115,9 +115,11 @@ D_Sub* D_ListFormat::CreatePage(int nPageId) {
 }
 
 fmtdlg::FormatPreview D_ListFormat::MakePreview() const {
-    // A small list inside the border, the grid lines switched on over it.
+    // A small list (or crosstab, for crosstab frames) inside the border,
+    // the grid lines switched on over it.
     fmtdlg::FormatPreview preview(m_sheet.PreviewColumn(), m_sheet.nPreviewRow);
-    preview.SetPicture(fmtdlg::FormatPreview::Picture::List);
+    preview.SetPicture(m_sheet.ShowsCrosstabs() ? fmtdlg::FormatPreview::Picture::Crosstab
+                                                : fmtdlg::FormatPreview::Picture::List);
     preview.SetShowBorder(true);
     preview.SetBorder(m_sheet.border);
     preview.SetShowPattern(m_sheet.HasPatternPage());
@@ -242,6 +244,17 @@ CBordersDialog::CBordersDialog(CZelDialog& owner, AtBorder& border, FormatPrevie
         });
         m_sides[static_cast<size_t>(nSide)] = pSide;
     }
+    // The border at its real size, arrowheads on the chosen sides: a press
+    // on a side chooses it (Ctrl adds or removes it) as its box does.
+    m_shown = m_state.Working();
+    m_pSample = new CBorderButton(this, IDC_BORDER_SAMPLE, m_shown, wxPoint(186, 82), wxSize(88, 88));
+    m_pSample->Init(m_state.CurrentStyle(), m_state.CurrentColour());
+    m_pSample->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        const int nSide = m_pSample->Sample().SideAt(CPoint(event.GetX(), event.GetY()));
+        if (nSide < 0) return;
+        m_state.ClickSide(nSide, event.ControlDown());
+        ShowState();
+    });
     auto* pNone = new wxButton(this, IDC_BORDER_NONE, Text(IDS_BORDER_NONE), wxPoint(280, 8), wxSize(90, 28));
     auto* pAll = new wxButton(this, IDC_BORDER_ALL, Text(IDS_BORDER_ALL), wxPoint(280, 44), wxSize(90, 28));
     pNone->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -268,6 +281,11 @@ void CBordersDialog::ShowState() {
     m_pLineStyle->SetLineColour(m_state.CurrentColour());
     m_pLineStyle->SetSelection(m_state.LineStyleEntry());
     for (int nSide = 0; nSide < 4; ++nSide) m_sides[static_cast<size_t>(nSide)]->SetValue(m_state.IsSideSelected(nSide));
+    if (m_pSample != nullptr) {
+        m_shown = m_state.Working();
+        for (int nSide = 0; nSide < 4; ++nSide) m_pSample->Sample().SetChosen(nSide, m_state.IsSideSelected(nSide));
+        m_pSample->Refresh();
+    }
     ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetBorder(m_state.Working()); });
 }
 

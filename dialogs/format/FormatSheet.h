@@ -11,6 +11,7 @@
 // "pattern-dialog" and "border-dialog".
 #pragma once
 
+#include "controls/BorderSamples.h"
 #include "dialogs/format/TabDialog.h"
 #include "dialogs/format/model/DataFormatPage.h"
 #include "dialogs/format/model/FontPage.h"
@@ -42,6 +43,7 @@ constexpr int IDC_BORDER_LINE_STYLE = 11092;
 constexpr int IDC_BORDER_FIRST_SIDE = 11100;  // 11100 to 11103: top, right, bottom, left
 constexpr int IDC_BORDER_NONE = 11095;
 constexpr int IDC_BORDER_ALL = 11096;
+constexpr int IDC_BORDER_SAMPLE = 11094;
 
 constexpr int IDC_FONT_FACE = 10408;
 constexpr int IDC_FONT_STYLE = 10409;
@@ -176,6 +178,10 @@ private:
     CColourNameComboBox* m_pColour;
     CLineStyleComboBox* m_pLineStyle;
     std::array<wxCheckBox*, 4> m_sides{};
+    // The sample of the border the page edits: a press on a side chooses it
+    // as its box does.
+    AtBorder m_shown;
+    CBorderButton* m_pSample = nullptr;
 };
 
 // Opens the sheet; true when OK wrote the formats (after one undo step).

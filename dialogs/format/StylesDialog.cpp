@@ -59,7 +59,8 @@ D_Style::D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialog
     auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
     auto* pLeft = new wxBoxSizer(wxVERTICAL);
     pLeft->Add(new wxStaticText(this, wxID_ANY, Text(IDS_STYLES_LIST_LABEL)), 0, wxBOTTOM, 4);
-    m_pList = new wxListBox(this, IDC_STYLES_LIST, wxDefaultPosition, wxSize(220, 220));
+    // Long style names scroll sideways.
+    m_pList = new CHBListBox(this, IDC_STYLES_LIST, wxDefaultPosition, wxSize(220, 220));
     pLeft->Add(m_pList, 1, wxEXPAND);
     pSizer->Add(pLeft, 1, wxEXPAND | wxALL, 8);
     auto* pButtons = new wxBoxSizer(wxVERTICAL);
@@ -92,8 +93,8 @@ D_Style::D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialog
 }
 
 void D_Style::Refill() {
-    m_pList->Clear();
-    for (const CString& entry : m_model.Entries()) m_pList->Append(Wx(entry));
+    m_pList->ResetContent();
+    for (const CString& entry : m_model.Entries()) m_pList->AddString(Wx(entry));
     if (m_model.Selection() >= 0) m_pList->SetSelection(m_model.Selection());
     UpdateButtons();
 }

@@ -12,6 +12,7 @@
 #include "dialogs/format/TabDialog.h"
 #include "dialogs/format/model/DataFormatPage.h"
 #include "dialogs/format/model/StylesModel.h"
+#include "controls/PlainLists.h"
 
 #include <array>
 #include <functional>
@@ -48,7 +49,7 @@ public:
     // applied: run after Apply changed the selection (the views refresh).
     D_Style(wxWindow* pParent, IWxModalRunner& runner, fmtdlg::StylesDialogModel& model, const AtFont& defaultFont,
             std::vector<AtRepObj*> selection, IReportViewUndo* pUndo, std::function<void()> applied);
-    wxListBox& List() const { return *m_pList; }
+    CHBListBox& List() const { return *m_pList; }
     StylePreviewBox& Preview() const { return *m_pPreview; }
     void New();
     void Modify();
@@ -67,7 +68,7 @@ private:
     std::vector<AtRepObj*> m_selection;
     IReportViewUndo* m_pUndo;
     std::function<void()> m_applied;
-    wxListBox* m_pList = nullptr;
+    CHBListBox* m_pList = nullptr;
     StylePreviewBox* m_pPreview = nullptr;
 };
 

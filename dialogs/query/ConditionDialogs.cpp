@@ -6,6 +6,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "AtExpr.h"
 #include "AtNode.h"
 #include "WxModal.h"
@@ -17,6 +20,8 @@
 #include "controls/ZelDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "controls/HierListBox.h"
+#include "dialogs/catalog/model/CatalogListModels.h"
 
 namespace querydlg {
 
@@ -72,6 +77,11 @@ private:
 
 }  // namespace
 
+namespace {
+// Data type 1: conditions.
+constexpr WORD kConditionTypeMask = 1U << 1;
+}  // namespace
+
 std::vector<AtNode*> CatalogConditions(AtCatList* pFolders) {
     std::vector<AtNode*> items;
     if (pFolders != nullptr) CollectConditions(static_cast<AtFolder*>(pFolders), items);
@@ -79,10 +89,14 @@ std::vector<AtNode*> CatalogConditions(AtCatList* pFolders) {
 }
 
 std::unique_ptr<AtExpr> WxConditionDialogs::AddFromCatalog(ReportQueryMediator& mediator) {
-    AddConditionModel model(CatalogConditions(m_pFolders));
+    const std::vector<AtNode*> conditions = CatalogConditions(m_pFolders);
+    AddConditionModel model(conditions);
     CZelDialog dialog(m_pParent, 317, Text(IDS_ADD_CONDITION_TITLE));
-    auto* pList = new wxListBox(&dialog, kCatalogConditionListId, wxDefaultPosition, wxSize(260, 180));
-    for (AtNode* pItem : CatalogConditions(m_pFolders)) pList->Append(Utf8(pItem->GetNameText()));
+    // The catalog's folders that hold conditions, opened a level at a time,
+    // with the conditions the user may use.
+    auto* pList = new HierListBox(&dialog, kCatalogConditionListId,
+                                  std::make_unique<catdlg::TypeConstrainedCatListModel>(false, m_pFolders, kConditionTypeMask),
+                                  HierListImageStrip(), wxDefaultPosition, wxSize(260, 180));
     auto* pName = new wxTextCtrl(&dialog, kConditionNameId, Utf8(model.GetName()));
     auto* pSizer = new wxBoxSizer(wxVERTICAL);
     pSizer->Add(pList, 1, wxEXPAND | wxALL, 8);
@@ -91,9 +105,15 @@ std::unique_ptr<AtExpr> WxConditionDialogs::AddFromCatalog(ReportQueryMediator& 
     pSizer->Add(dialog.CreateButtonSizer(wxOK | wxCANCEL), 0, wxALIGN_RIGHT | wxALL, 8);
     dialog.SetSizerAndFit(pSizer);
     auto updateOk = [&] { dialog.FindWindow(wxID_OK)->Enable(model.CanOk()); };
-    if (!pList->IsEmpty()) pList->SetSelection(0);
+    // The entry's place among the conditions (-1: a folder).
+    auto selectedCondition = [&] {
+        const int nCurrent = pList->Model().GetCurSel();
+        void* pObject = nCurrent >= 0 ? pList->GetItemObject(nCurrent) : nullptr;
+        const auto at = std::find(conditions.begin(), conditions.end(), static_cast<AtNode*>(pObject));
+        return at != conditions.end() ? static_cast<int>(at - conditions.begin()) : -1;
+    };
     pList->Bind(wxEVT_LISTBOX, [&](wxCommandEvent&) {
-        model.Select(pList->GetSelection());
+        model.Select(selectedCondition());
         if (model.FollowsSelection()) pName->ChangeValue(Utf8(model.GetName()));
         updateOk();
     });
@@ -115,6 +135,9 @@ std::unique_ptr<AtExpr> WxConditionDialogs::AddFromCatalog(ReportQueryMediator& 
             if (pCondition) EndDialogWith(dialog, wxID_OK);
         },
         wxID_OK);
+    // The first condition shown in its folder and selected, as the model
+    // starts.
+    if (!conditions.empty()) pList->ShowObject(conditions.front(), false, true);
     updateOk();
     if (m_runner.Run(dialog, "add-condition") != wxID_OK) return nullptr;
     return pCondition;

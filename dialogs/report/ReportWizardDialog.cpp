@@ -27,6 +27,7 @@
 #include "WxModal.h"
 #include "ZelTextIds.h"
 #include "controls/ZelTreeCtrl.h"
+#include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/ListQueryPages.h"
 #include "dialogs/query/model/QueryEditModel.h"
@@ -117,6 +118,16 @@ std::vector<AtExpr*> AddableItems(CatalogItemTree& tree) {
     for (AtNode* pNode : tree.SelectedNodes())
         if (auto* pItem = dynamic_cast<AtExpr*>(pNode); pItem != nullptr && querydlg::QueryEditModel::CanAddItem(*pNode))
             items.push_back(pItem);
+    return items;
+}
+
+// The values of the value-source tree's selection that may be dropped into
+// a query (no folder, no condition but a single reference).
+std::vector<AtExpr*> AddableItems(ValueSourceTreeWindow& tree) {
+    std::vector<AtExpr*> items;
+    if (!tree.Source().CanDropSelection()) return items;
+    for (AtExpr* pItem : tree.Source().GetDroppableSelection())
+        if (querydlg::QueryEditModel::CanAddItem(*pItem)) items.push_back(pItem);
     return items;
 }
 
@@ -608,8 +619,9 @@ private:
 
     wxWindow* MakePlaceholderPage() {
         auto* pPage = new wxPanel(m_pBook);
-        m_pPlaceholderCatalog =
-            new CatalogItemTree(pPage, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, m_setup.pCatalogRoot, wxSize(240, 260));
+        // The catalog's values, offered for the placeholders they may bind.
+        m_pPlaceholderCatalog = new ValueSourceTreeWindow(pPage, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG, wxSize(240, 260));
+        m_pPlaceholderCatalog->SetRoot(m_setup.pCatalogRoot);
         m_pPlaceholderTree = MakeColumnTree(pPage, ID_REPORT_WIZARD_PLACEHOLDERS);
         m_pPlaceholderTree->SetMinSize(wxSize(240, 260));
         m_pBind = new wxButton(pPage, ID_REPORT_WIZARD_BIND, Text(IDS_REPORT_WIZARD_BIND));
@@ -812,7 +824,7 @@ private:
     std::vector<AtQCol*> m_placeholders;
     std::vector<std::pair<AtQCol*, AtExpr*>> m_bound;
     std::vector<AtExpr*> m_extra;
-    CatalogItemTree* m_pPlaceholderCatalog = nullptr;
+    ValueSourceTreeWindow* m_pPlaceholderCatalog = nullptr;
     ColumnTree* m_pPlaceholderTree = nullptr;
     wxButton* m_pBind = nullptr;
     wxButton* m_pPlaceholderAdd = nullptr;

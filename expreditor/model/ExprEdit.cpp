@@ -536,6 +536,13 @@ BOOL CExprEdit::CanCopySelection() const {
     return inside.size() >= 2 || (inside.size() == 1 && inside.front() != LastToken());
 }
 
+BOOL CExprEdit::CanPaste() const {
+    IZelClipboard* clipboard = ZelService<IZelClipboard>::Find();
+    if (!clipboard) return FALSE;
+    if (clipboard->IsFormatAvailable(ExpressionClipboardFormat())) return TRUE;
+    return CanPasteText(clipboard->IsFormatAvailable(CF_TEXT));
+}
+
 CString CExprEdit::GetSelectionText() const {
     CString text;
     for (CToken* span : GetTokensInSelection())

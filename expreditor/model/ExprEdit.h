@@ -184,6 +184,9 @@ public:
     // Copy are offered; the selected tokens copied as text; the selection
     // deleted by the token rules; text pasted into an editable token.
     BOOL CanCopySelection() const;
+    // Whether Paste is offered: copied tokens always, a text only into the
+    // editable token at the selection start.
+    BOOL CanPaste() const;
     CString GetSelectionText() const;
     BOOL CopySelection();
     void ClearSelection();

@@ -6,9 +6,15 @@
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/ValueEntryDialog.h"
 #include "expreditor/model/ExprEditCommands.h"
+#include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 
+#include "ClipboardFormats.h"
 #include "ExprTestSupport.h"
+#include "MemoryClipboard.h"
+#include "ZelService.h"
+#include "expreditor/model/ExprClipboard.h"
+#include "expreditor/model/ExprEditTokens.h"
 #include "WxModal.h"
 #include "WxPaintBridge.h"
 #include "ZelTextIds.h"
@@ -209,4 +215,100 @@ TEST_F(ExprEditorWindowTest, ARebuiltPaletteIsShownAgainBeforeItsRowsAreUsed) {
     const std::string before = EditText();
     panel->ChoosePaletteRow(PaletteRow(ExprCmd::Multiply));
     EXPECT_NE(EditText(), before);
+}
+
+namespace {
+
+// The ids of the editor's tokens, the end token included.
+std::vector<int> TokenIdsOf(const CExprEdit& editor) {
+    std::vector<int> ids;
+    for (const auto& span : editor.GetTokens())
+        if (const AtExprToken* token = static_cast<const CExprEditToken&>(*span).GetExprToken()) ids.push_back(token->GetId());
+    return ids;
+}
+
+// A client point inside the text of the token (its first character or so).
+wxPoint PointInToken(wxTextCtrl& edit, const CToken& token) {
+    const wxPoint at = edit.PositionToCoords(token.GetStart() + 2);
+    return at == wxDefaultPosition ? wxPoint(8, 8) : at + wxPoint(2, 6);
+}
+
+// A double click by the user, which selects the token under the pointer.
+void DoubleClickAt(wxWindow& window, wxPoint client) {
+    realinput::MoveTo(window, client);
+    wxUIActionSimulator user;
+    user.MouseDblClick();
+    ZelWxPump(120);
+}
+
+}  // namespace
+
+TEST_F(ExprEditorWindowTest, TheRightButtonsMenuClearsCutsCopiesAndPastesTheSelectedTokens) {
+    MemoryClipboard clipboard;
+    IZelClipboard* previous = ZelService<IZelClipboard>::Install(&clipboard);
+    std::unique_ptr<AtExpr> expression(MakeExpr(5, {Ref("Quantity", 2), Tok(TokId::Multiply), Num("2")}));
+    Open(expression.get(), 5);
+    wxTextCtrl& edit = panel->GetEditCtrl().GetEdit();
+    CExprEdit& editor = panel->Editor();
+
+    // The caret alone and an empty clipboard: the menu shows, everything
+    // grayed, and closing it changes nothing.
+    editor.SetSel(0, 0);
+    panel->ShowEditorState();
+    const std::string before = EditText();
+    {
+        realinput::PopupMenuChooser chooser(edit, wxID_NONE);
+        realinput::RightClickAndChoose(chooser, edit, PointInToken(edit, *editor.GetTokens()[0]));
+        ASSERT_TRUE(chooser.Opened());
+        for (int nItem : {ID_EXPR_MENU_CLEAR, ID_EXPR_MENU_CUT, ID_EXPR_MENU_COPY, ID_EXPR_MENU_PASTE})
+            EXPECT_FALSE(chooser.Enabled(nItem)) << nItem;
+    }
+    EXPECT_EQ(EditText(), before);
+
+    // The column reference double-clicked, then copied: its text and the
+    // tokens themselves are on the clipboard.
+    DoubleClickAt(edit, PointInToken(edit, *editor.GetTokens()[0]));
+    ASSERT_TRUE(editor.CanCopySelection());
+    {
+        realinput::PopupMenuChooser chooser(edit, ID_EXPR_MENU_COPY);
+        ASSERT_TRUE(realinput::RightClickAndChoose(chooser, edit, PointInToken(edit, *editor.GetTokens()[0])));
+        EXPECT_TRUE(chooser.Enabled(ID_EXPR_MENU_CLEAR));
+        EXPECT_TRUE(chooser.Enabled(ID_EXPR_MENU_CUT));
+    }
+    ClipboardData::Bytes bytes;
+    ASSERT_TRUE(clipboard.Take(CF_TEXT, bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Quantity"), std::string::npos);
+    EXPECT_TRUE(clipboard.IsFormatAvailable(ExpressionClipboardFormat()));
+    EXPECT_EQ(TokenIdsOf(editor), (std::vector<int>{TokId::AtValue, TokId::Multiply, TokId::NumberConst, TokId::EOExpr}));
+
+    // Cut takes it out of the expression and the window.
+    {
+        realinput::PopupMenuChooser chooser(edit, ID_EXPR_MENU_CUT);
+        ASSERT_TRUE(realinput::RightClickAndChoose(chooser, edit, PointInToken(edit, *editor.GetTokens()[0])));
+    }
+    EXPECT_EQ(TokenIdsOf(editor), (std::vector<int>{TokId::Multiply, TokId::NumberConst, TokId::EOExpr}));
+    EXPECT_EQ(EditText().find("Quantity"), std::string::npos);
+
+    // Pasted back at the caret, whole.
+    editor.SetSel(0, 0);
+    panel->ShowEditorState();
+    {
+        realinput::PopupMenuChooser chooser(edit, ID_EXPR_MENU_PASTE);
+        ASSERT_TRUE(realinput::RightClickAndChoose(chooser, edit, PointInToken(edit, *editor.GetTokens()[0])));
+        EXPECT_FALSE(chooser.Enabled(ID_EXPR_MENU_COPY));
+    }
+    EXPECT_EQ(TokenIdsOf(editor), (std::vector<int>{TokId::AtValue, TokId::Multiply, TokId::NumberConst, TokId::EOExpr}));
+    EXPECT_NE(EditText().find("Quantity"), std::string::npos);
+    EXPECT_TRUE(editor.IsValid(FALSE));
+
+    // Clear deletes the selected operator and leaves the clipboard alone.
+    DoubleClickAt(edit, PointInToken(edit, *editor.GetTokens()[1]));
+    {
+        realinput::PopupMenuChooser chooser(edit, ID_EXPR_MENU_CLEAR);
+        ASSERT_TRUE(realinput::RightClickAndChoose(chooser, edit, PointInToken(edit, *editor.GetTokens()[1])));
+    }
+    EXPECT_EQ(TokenIdsOf(editor), (std::vector<int>{TokId::AtValue, TokId::NumberConst, TokId::EOExpr}));
+    ASSERT_TRUE(clipboard.Take(CF_TEXT, bytes));
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("Quantity"), std::string::npos);
+    ZelService<IZelClipboard>::Install(previous);
 }

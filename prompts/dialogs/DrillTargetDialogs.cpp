@@ -1,7 +1,6 @@
 #include "DrillTargetDialogs.h"
 
 #include <wx/button.h>
-#include <wx/checklst.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -16,6 +15,7 @@
 #include "ZelTextIds.h"
 #include "prompts/drill/DrillBrowseModel.h"
 #include "prompts/drill/DrillTargetEditModel.h"
+#include "controls/PlainLists.h"
 
 namespace {
 
@@ -52,7 +52,9 @@ public:
         pSizer->Add(pRow, 0, wxEXPAND | wxALL, 8);
         pSizer->Add(new wxStaticText(this, ID_DRILL_TARGET_SECOND_TEXT, Utf8(editor.GetSecondExplanation())), 0,
                     wxLEFT | wxRIGHT, 8);
-        m_pColumns = new wxCheckListBox(this, ID_DRILL_TARGET_COLUMNS, wxDefaultPosition, wxSize(320, 120));
+        // A column the target cannot take is greyed.
+        m_pColumns = new OwnerDrawCheckListBox(this, ID_DRILL_TARGET_COLUMNS, editor.GetEntryCount());
+        m_pColumns->SetMinSize(wxSize(320, 120));
         pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
         SetSizerAndFit(pSizer);
@@ -60,7 +62,7 @@ public:
         ShowEntries();
         m_pColumns->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
             const int n = event.GetInt();
-            m_editor.SetChecked(n, m_pColumns->IsChecked(static_cast<unsigned>(n)) ? TRUE : FALSE);
+            m_editor.SetChecked(n, m_pColumns->IsChecked(n) ? TRUE : FALSE);
         });
         m_pPath->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_editor.SetTargetText(m_pPath->GetValue().utf8_string().c_str()); });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Browse(); }, ID_DRILL_TARGET_BROWSE);
@@ -91,21 +93,22 @@ public:
 
 private:
     void ShowEntries() {
-        // The toolkit's check list draws no entry grey on this platform: a
-        // column the target cannot take says so after its name.
-        m_pColumns->Clear();
+        // A column the target cannot take is greyed and says so after its
+        // name.
+        m_pColumns->ClearEntries(m_editor.GetEntryCount());
         for (int i = 0; i < m_editor.GetEntryCount(); ++i) {
             wxString text = Utf8(m_editor.GetEntryText(i));
             if (m_editor.IsMarked(i)) text += " " + PromptDialogText(IDS_DRILL_TARGET_UNTAKEN);
             m_pColumns->Append(text);
-            m_pColumns->Check(static_cast<unsigned>(i), m_editor.IsChecked(i) != FALSE);
+            m_pColumns->Check(i, m_editor.IsChecked(i) != FALSE);
+            m_pColumns->SetGreyed(i, m_editor.IsMarked(i) != FALSE);
         }
     }
 
     DrillTargetEditModel& m_editor;
     IDrillTargetDialogs& m_dialogs;
     wxTextCtrl* m_pPath = nullptr;
-    wxCheckListBox* m_pColumns = nullptr;
+    OwnerDrawCheckListBox* m_pColumns = nullptr;
 };
 
 }  // namespace

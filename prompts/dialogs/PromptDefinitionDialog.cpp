@@ -5,11 +5,11 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
-#include <wx/spinctrl.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <cmath>
 #include <initializer_list>
 
 #include "AtValue.h"
@@ -22,6 +22,7 @@
 #include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelTextIds.h"
+#include "controls/Edits.h"
 
 namespace {
 
@@ -141,17 +142,27 @@ void PromptDefinitionDialog::BuildControls() {
     // The SQL data type the value is bound as.
     auto* pSql = new wxFlexGridSizer(4, 6, 8);
     m_pSqlType = new wxChoice(this, ID_PROMPT_DEF_SQL_TYPE);
-    m_pLength = new wxSpinCtrl(this, ID_PROMPT_DEF_LENGTH);
-    m_pPrecision = new wxSpinCtrl(this, ID_PROMPT_DEF_PRECISION);
-    m_pScale = new wxSpinCtrl(this, ID_PROMPT_DEF_SCALE);
+    // Each number an edit that takes only numbers in the type's range, with
+    // the arrows that step it by one.
+    auto numberField = [this](int nEditId, int nSpinId, CFloatEdit*& rEdit, CNumSpinCtrl*& rSpin) {
+        rEdit = new CFloatEdit(this, nEditId);
+        rEdit->SetMinSize(wxSize(70, -1));
+        rSpin = new CNumSpinCtrl(this, nSpinId);
+        rSpin->SetBuddy(rEdit);
+        rSpin->SetStep(1.0F);
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        pRow->Add(rEdit, 0, wxALIGN_CENTER_VERTICAL);
+        pRow->Add(rSpin, 0, wxEXPAND);
+        return pRow;
+    };
     pSql->Add(Label(this, IDS_PROMPT_DEF_SQL_TYPE), 0, wxALIGN_CENTER_VERTICAL);
     pSql->Add(m_pSqlType);
     pSql->Add(Label(this, IDS_PROMPT_DEF_LENGTH), 0, wxALIGN_CENTER_VERTICAL);
-    pSql->Add(m_pLength);
+    pSql->Add(numberField(ID_PROMPT_DEF_LENGTH, ID_PROMPT_DEF_LENGTH_SPIN, m_pLength, m_pLengthSpin));
     pSql->Add(Label(this, IDS_PROMPT_DEF_PRECISION), 0, wxALIGN_CENTER_VERTICAL);
-    pSql->Add(m_pPrecision);
+    pSql->Add(numberField(ID_PROMPT_DEF_PRECISION, ID_PROMPT_DEF_PRECISION_SPIN, m_pPrecision, m_pPrecisionSpin));
     pSql->Add(Label(this, IDS_PROMPT_DEF_SCALE), 0, wxALIGN_CENTER_VERTICAL);
-    pSql->Add(m_pScale);
+    pSql->Add(numberField(ID_PROMPT_DEF_SCALE, ID_PROMPT_DEF_SCALE_SPIN, m_pScale, m_pScaleSpin));
     pSizer->Add(pSql, 0, wxALL, 8);
 
     auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
@@ -268,7 +279,8 @@ void PromptDefinitionDialog::ShowKindControls() {
     const bool bEdit = !m_bReadOnly;
     for (wxWindow* pWindow : std::initializer_list<wxWindow*>{m_pName, m_pKind, m_pMessage, m_pDataType, m_pDefault,
                                                               m_pSource, m_pBrowse, m_pColumns, m_pSqlType, m_pLength,
-                                                              m_pPrecision, m_pScale, m_pFileSort, m_pReportSort})
+                                                              m_pPrecision, m_pScale, m_pLengthSpin, m_pPrecisionSpin,
+                                                              m_pScaleSpin, m_pFileSort, m_pReportSort})
         pWindow->Enable(bEdit);
     FindWindow(wxID_OK)->Show(bEdit);
     FindWindow(wxID_CANCEL)->Show(bEdit);
@@ -336,25 +348,31 @@ void PromptDefinitionDialog::FillSqlTypes() {
 void PromptDefinitionDialog::UpdateSqlPart() {
     const PromptSqlType* pType = SelectedSqlType();
     if (pType == nullptr) {
-        for (wxSpinCtrl* pSpin : {m_pLength, m_pPrecision, m_pScale}) pSpin->Enable(false);
+        for (wxWindow* pWindow : std::initializer_list<wxWindow*>{m_pLength, m_pPrecision, m_pScale, m_pLengthSpin,
+                                                                  m_pPrecisionSpin, m_pScaleSpin})
+            pWindow->Enable(false);
         return;
     }
     const PromptSqlShown shown = ShowSqlType(*pType, m_carried);
-    m_pLength->SetRange(pType->minLength, pType->maxLength);
-    m_pPrecision->SetRange(pType->minPrecision, pType->maxPrecision);
-    m_pScale->SetRange(pType->minScale, pType->maxScale);
-    m_pLength->SetValue(shown.length);
-    m_pPrecision->SetValue(shown.precision);
-    m_pScale->SetValue(shown.scale);
-    m_pLength->Enable(!m_bReadOnly && shown.lengthApplies);
-    m_pPrecision->Enable(!m_bReadOnly && shown.precisionAndScaleApply);
-    m_pScale->Enable(!m_bReadOnly && shown.precisionAndScaleApply);
+    auto show = [](CNumSpinCtrl* pSpin, int nMinimum, int nMaximum, int nValue, bool bEnabled) {
+        pSpin->SetFloatRange(static_cast<float>(nMinimum), static_cast<float>(nMaximum));
+        pSpin->SetFloatValue(static_cast<float>(nValue));
+        pSpin->Enable(bEnabled);
+        pSpin->GetBuddy()->Enable(bEnabled);
+    };
+    show(m_pLengthSpin, pType->minLength, pType->maxLength, shown.length, !m_bReadOnly && shown.lengthApplies);
+    show(m_pPrecisionSpin, pType->minPrecision, pType->maxPrecision, shown.precision,
+         !m_bReadOnly && shown.precisionAndScaleApply);
+    show(m_pScaleSpin, pType->minScale, pType->maxScale, shown.scale, !m_bReadOnly && shown.precisionAndScaleApply);
 }
+
+// A number field's whole value (the field takes numbers in its range only).
+static int WholeValue(const CFloatEdit& edit) { return static_cast<int>(std::lround(edit.GetFloatValue())); }
 
 void PromptDefinitionDialog::CarrySqlValues() {
     const PromptSqlType* pType = SelectedSqlType();
     if (pType == nullptr) return;
-    m_carried = ::CarrySqlValues(*pType, m_pLength->GetValue(), m_pPrecision->GetValue(), m_pScale->GetValue());
+    m_carried = ::CarrySqlValues(*pType, WholeValue(*m_pLength), WholeValue(*m_pPrecision), WholeValue(*m_pScale));
 }
 
 void PromptDefinitionDialog::ChooseSqlType(size_t nPosition) {
@@ -513,7 +531,7 @@ bool PromptDefinitionDialog::Accept() {
     }
     const PromptSqlType* pType = SelectedSqlType();
     WriteSqlValues(m_definition, pType != nullptr ? pType->columnType : m_definition.parameterType,
-                   m_pLength->GetValue(), m_pPrecision->GetValue(), m_pScale->GetValue(),
+                   WholeValue(*m_pLength), WholeValue(*m_pPrecision), WholeValue(*m_pScale),
                    m_pUseDefault->GetValue() ? TRUE : FALSE);
     m_bAccepted = true;
     return true;

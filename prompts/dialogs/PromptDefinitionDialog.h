@@ -30,7 +30,8 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxListBox;
-class wxSpinCtrl;
+class CFloatEdit;
+class CNumSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -53,10 +54,13 @@ enum PromptDefinitionControlId {
     ID_PROMPT_DEF_VALUE_NAME = 10386,
     ID_PROMPT_DEF_DISPLAY_NAME = 10388,
     ID_PROMPT_DEF_PRECISION = 11625,
+    ID_PROMPT_DEF_PRECISION_SPIN = 11626,
     ID_PROMPT_DEF_SCALE = 11627,
+    ID_PROMPT_DEF_SCALE_SPIN = 11628,
     ID_PROMPT_DEF_USE_DEFAULT = 11629,
     ID_PROMPT_DEF_SQL_TYPE = 11632,
     ID_PROMPT_DEF_LENGTH = 11634,
+    ID_PROMPT_DEF_LENGTH_SPIN = 11635,
 };
 
 class PromptDefinitionDialog : public wxDialog {
@@ -146,7 +150,11 @@ private:
     wxCheckBox* m_pReportSort = nullptr;
     wxCheckBox* m_pUseDefault = nullptr;
     wxChoice* m_pSqlType = nullptr;
-    wxSpinCtrl* m_pLength = nullptr;
-    wxSpinCtrl* m_pPrecision = nullptr;
-    wxSpinCtrl* m_pScale = nullptr;
+    // The SQL type's number fields, each stepped by the arrows beside it.
+    CFloatEdit* m_pLength = nullptr;
+    CFloatEdit* m_pPrecision = nullptr;
+    CFloatEdit* m_pScale = nullptr;
+    CNumSpinCtrl* m_pLengthSpin = nullptr;
+    CNumSpinCtrl* m_pPrecisionSpin = nullptr;
+    CNumSpinCtrl* m_pScaleSpin = nullptr;
 };

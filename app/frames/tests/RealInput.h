@@ -11,6 +11,7 @@
 #include <wx/notebook.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/vlbox.h>
 
 #include <algorithm>
 #include <functional>
@@ -94,6 +95,23 @@ inline bool ClickRow(wxListBox& list, int nRow, bool bDouble = false) {
     ClickAt(list, wxPoint(10, (nTop + nBottom) / 2), bDouble);
     // A double click may have changed the rows.
     return nRow < static_cast<int>(list.GetCount()) && list.IsSelected(nRow);
+}
+
+// A click (or double click) on an entry of a list the program draws
+// itself (a hierarchical list), scrolled into view first, with Ctrl held
+// when asked; false when the entry is not there.
+inline bool ClickEntry(wxVListBox& list, int nEntry, bool bDouble = false, bool bControl = false) {
+    if (nEntry < 0 || static_cast<size_t>(nEntry) >= list.GetItemCount()) return false;
+    list.ScrollToRow(static_cast<size_t>(nEntry));
+    Pump([] { return false; }, 60);
+    const wxRect rect = list.GetItemRect(static_cast<size_t>(nEntry));
+    if (rect.IsEmpty()) return false;
+    wxUIActionSimulator user;
+    if (bControl) user.KeyDown(WXK_CONTROL);
+    ClickAt(list, wxPoint(rect.x + std::min(rect.width / 2, 60), rect.y + rect.height / 2), bDouble);
+    if (bControl) user.KeyUp(WXK_CONTROL);
+    Pump([] { return false; }, 60);
+    return true;
 }
 
 // A single-selection list's row chosen at the keyboard, as a user reaches

@@ -645,7 +645,7 @@ TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersBoundToCatalogItems) {
         auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
         // Line Name dragged onto the Line placeholder; Unit Price bound to
         // the first placeholder that takes a number; Product Name added plain.
-        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
         const wxTreeItemId line = CatalogTreeItem(catalog, "Product Lines", "Line Name");
         EXPECT_TRUE(realinput::ClickTreeItem(catalog, line));
         DragItem(catalog, line, placeholders, TreeItemOf(placeholders, "Line"));
@@ -681,7 +681,7 @@ TEST_F(ReportWizardWindowTest, APlaceholderThatTakesSeveralShowsEachItemBoundToI
         Next(sheet);
         Next(sheet);
         auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
-        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDER_CATALOG);
         const wxTreeItemId line = CatalogTreeItem(catalog, "Product Lines", "Line Name");
         EXPECT_TRUE(realinput::ClickTreeItem(catalog, line));
         DragItem(catalog, line, placeholders, TreeItemOf(placeholders, "Line"));

@@ -21,6 +21,9 @@
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
+#include "controls/HierListBox.h"
+#include "controls/PlainLists.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
 
@@ -53,32 +56,37 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         StepsRunner runner;
         wxString title, warning;
         unsigned nResults = 0, nPathLines = 0;
+        bool bWideEnough = true;
         int nJoinsShown = 0;
         runner.steps = [&](wxDialog& dialog) {
             auto& tabs = dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId));
             // The first table opened to its joins, and its first join deleted.
-            auto& joins = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsJoinListId));
-            const unsigned nTables = joins.GetCount();
-            joins.SetSelection(0);
+            auto& joins = dynamic_cast<HierListBox&>(*dialog.FindWindow(kJoinsJoinListId));
+            auto& model = joins.ModelAs<JoinListModel>();
+            model.ClearSelection();
+            model.SelectObject(model.GetItemObject(0));
             PressDialogButton(dialog, kJoinsOpenCloseId);
-            nJoinsShown = static_cast<int>(joins.GetCount() - nTables);
-            joins.SetSelection(wxNOT_FOUND);
-            joins.SetSelection(1);
-            wxCommandEvent selected(wxEVT_LISTBOX, kJoinsJoinListId);
-            selected.SetEventObject(&joins);
-            joins.GetEventHandler()->ProcessEvent(selected);
+            for (int n = 0; n < model.GetCount(); ++n)
+                if (model.IsJoinedTableEntry(n)) ++nJoinsShown;
+            // The first join under the opened table, deleted.
+            model.ClearSelection();
+            model.SelectObject(model.GetItemObject(1));
             PressDialogButton(dialog, kJoinsDeleteJoinsId);
             tabs.ChangeSelection(1);
             wxBookCtrlEvent changed(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 1, 0);
             tabs.GetEventHandler()->ProcessEvent(changed);
             title = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsTitleId)).GetLabel();
-            nResults = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsResultListId)).GetCount();
+            auto& results = dynamic_cast<CHBListBox&>(*dialog.FindWindow(kJoinsResultListId));
+            nResults = results.GetCount();
+            // The list scrolls as far as its widest line reaches.
+            for (unsigned n = 0; n < results.GetCount(); ++n)
+                bWideEnough = bWideEnough && results.GetHorizontalExtent() >= results.StringWidth(results.GetString(n));
             tabs.ChangeSelection(2);
             wxBookCtrlEvent toTest(wxEVT_NOTEBOOK_PAGE_CHANGED, kJoinsTabsId, 2, 1);
             tabs.GetEventHandler()->ProcessEvent(toTest);
-            auto& all = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
-            all.SetSelection(0);
-            all.SetSelection(static_cast<int>(all.GetCount()) - 1);
+            auto& all = dynamic_cast<HierListBox&>(*dialog.FindWindow(kJoinsAllTablesId));
+            all.SelectObject(all.GetItemObject(0));
+            all.SelectObject(all.GetItemObject(all.Model().GetCount() - 1));
             PressDialogButton(dialog, kJoinsTestAddId);
             nPathLines = dynamic_cast<wxListBox&>(*dialog.FindWindow(kJoinsPathListId)).GetCount();
             warning = dynamic_cast<wxStaticText&>(*dialog.FindWindow(kJoinsWarningId)).GetLabel();
@@ -87,6 +95,7 @@ TEST(JoinsDialogWindowTest, AnalyzeAndTestPagesThenCancelKeepsTheJoins) {
         EXPECT_GT(nJoinsShown, 0);
         EXPECT_FALSE(title.IsEmpty());
         EXPECT_GT(nResults, 0u);
+        EXPECT_TRUE(bWideEnough);
         EXPECT_GT(nPathLines, 0u);
         (void)warning;
         EXPECT_EQ(catalog.GetMap<AtMap>()->GetJoins().GetCount(), nJoins);

@@ -31,6 +31,8 @@
 #include "catalog/joins/AtPath.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
+#include "controls/HierListBox.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/JoinsDialog.h"
 #include "expreditor/JoinConditionPanel.h"
 
@@ -49,6 +51,19 @@ bool ClickText(wxListBox& list, const char* lpszText) {
 }
 
 void ClickButton(wxDialog& dialog, int nId) { realinput::Click(*dialog.FindWindow(nId)); }
+
+HierListBox& Hier(wxDialog& dialog, int nId) { return dynamic_cast<HierListBox&>(*dialog.FindWindow(nId)); }
+
+// Clicks (or double-clicks) the entry that shows the text; false when none
+// does or it did not become selected.
+bool ClickEntryText(HierListBox& list, const char* lpszText, bool bDouble = false) {
+    const int nEntry = list.FindText(HierListModel::kFindFromFirst, lpszText);
+    if (nEntry < 0) {
+        for (int n = 0; n < list.Model().GetCount(); ++n) ADD_FAILURE() << "entry: [" << list.Model().GetItemText(n) << "]";
+        return false;
+    }
+    return realinput::ClickEntry(list, nEntry, bDouble) && list.Model().FindText(HierListModel::kFindFromFirst, lpszText) >= 0;
+}
 
 class JoinsEditPageWindowTest : public ::testing::Test {
 protected:
@@ -110,8 +125,8 @@ TEST_F(JoinsEditPageWindowTest, AJoinAddedWithoutConditionIsRefusedThenSavedWith
     ShownRunner runner;
     bool bStayedOpen = false, bPairsShown = false;
     runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
-        ASSERT_TRUE(ClickText(List(dialog, kJoinsJoinListId), "Order Lines"));
-        ASSERT_TRUE(ClickText(List(dialog, kJoinsTableListId), "Products"));
+        ASSERT_TRUE(ClickEntryText(Hier(dialog, kJoinsJoinListId), "Order Lines"));
+        ASSERT_TRUE(ClickEntryText(Hier(dialog, kJoinsTableListId), "Products"));
         ASSERT_TRUE(dialog.FindWindow(kJoinsAddJoinId)->IsEnabled());
         ClickButton(dialog, kJoinsAddJoinId);
         bPairsShown = dialog.FindWindow(kJoinsLeftColumnsId)->IsShownOnScreen() &&
@@ -169,11 +184,12 @@ TEST_F(JoinsEditPageWindowTest, AutomaticJoinsAskTheirOptionsAndTheExpressionVie
     };
     bool bEditorShown = false, bPairsHidden = false, bRefusedEmpty = false;
     runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
-        wxListBox& joins = List(dialog, kJoinsJoinListId);
-        ASSERT_TRUE(ClickText(joins, "Order Lines"));
+        HierListBox& joins = Hier(dialog, kJoinsJoinListId);
+        ASSERT_TRUE(ClickEntryText(joins, "Order Lines"));
         ClickButton(dialog, kJoinsOpenCloseId);  // its joins shown under it
-        const int nRow = joins.FindString("Order Lines");
-        ASSERT_TRUE(realinput::ClickRow(joins, nRow + 1));
+        const int nRow = joins.FindText(HierListModel::kFindFromFirst, "Order Lines");
+        ASSERT_TRUE(realinput::ClickEntry(joins, nRow + 1));
+        ASSERT_TRUE(joins.Model().IsSelected(nRow + 1));
         ASSERT_TRUE(dialog.FindWindow(kJoinsCreateAutomaticallyId)->IsEnabled());
         ClickButton(dialog, kJoinsCreateAutomaticallyId);
 
@@ -212,18 +228,13 @@ TEST_F(JoinsEditPageWindowTest, ThePairsViewTiesEachPairToItsColumnsRowsWithLine
     wxImage shot;
     bool bLeftLineBlack = false, bRightLineBlack = false, bBackgroundClear = false;
     runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
-        wxListBox& joins = List(dialog, kJoinsJoinListId);
-        ASSERT_TRUE(ClickText(joins, "Order Lines"));
+        HierListBox& joins = Hier(dialog, kJoinsJoinListId);
+        ASSERT_TRUE(ClickEntryText(joins, "Order Lines"));
         ClickButton(dialog, kJoinsOpenCloseId);
         // The join entry of the orders under the table.
-        int nJoinRow = wxNOT_FOUND;
-        for (int i = joins.FindString("Order Lines") + 1; i < static_cast<int>(joins.GetCount()); ++i)
-            if (joins.GetString(static_cast<unsigned>(i)).Find("Orders") != wxNOT_FOUND) {
-                nJoinRow = i;
-                break;
-            }
-        ASSERT_NE(nJoinRow, wxNOT_FOUND);
-        ASSERT_TRUE(realinput::ClickRow(joins, nJoinRow));
+        const int nJoinRow = joins.FindText(HierListModel::kFindFromFirst, "Orders");
+        ASSERT_GT(nJoinRow, joins.FindText(HierListModel::kFindFromFirst, "Order Lines"));
+        ASSERT_TRUE(realinput::ClickEntry(joins, nJoinRow));
         wxListBox& left = List(dialog, kJoinsLeftColumnsId);
         wxListBox& right = List(dialog, kJoinsRightColumnsId);
         ASSERT_TRUE(left.IsShownOnScreen());
@@ -258,6 +269,86 @@ TEST_F(JoinsEditPageWindowTest, ThePairsViewTiesEachPairToItsColumnsRowsWithLine
     EXPECT_TRUE(bBackgroundClear);
     ASSERT_TRUE(shot.IsOk());
     ExpectMatchesGolden(shot, "joins-pairs-lines");
+    app.SetOpenCatalog(nullptr);
+    catalog.Close();
+}
+
+// The join list opens a table by a double click to the tables it joins,
+// each drawn as a join with or without a condition, and a double click on
+// the table closes it again; on the Test page tables dragged from the
+// catalog's tables into the chosen ones are tested where they were dropped.
+TEST_F(JoinsEditPageWindowTest, TablesOpenToTheirJoinsByDoubleClicksAndTestTablesComeByDrag) {
+    const sqlq::SampleCatalogCopy copy("joins-open");
+    ZelAppContext app;
+    ZelAppScope scope(&app);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
+    app.SetOpenCatalog(&catalog);
+    AtTable* pLines = Table(catalog, "order_lines");
+    ASSERT_NE(pLines, nullptr);
+    const int nJoins = [&] {
+        int n = 0;
+        const CObList& joins = catalog.GetMap<AtMap>()->GetJoins();
+        for (POSITION pos = joins.GetHeadPosition(); pos != nullptr;)
+            if (static_cast<AtPath*>(joins.GetNext(pos))->InvolvesTable(pLines)) ++n;
+        return n;
+    }();
+    ASSERT_GT(nJoins, 0);
+
+    ShownRunner runner;
+    int nTablesListed = 0, nJoinedEntries = 0, nAfterClose = 0;
+    std::vector<int> joinImages;
+    wxString openCloseLabel;
+    std::vector<std::string> chosen;
+    runner.scripts["catalog-joins"] = [&](wxDialog& dialog) {
+        HierListBox& joins = Hier(dialog, kJoinsJoinListId);
+        nTablesListed = joins.Model().GetCount();
+        ASSERT_TRUE(ClickEntryText(joins, "Order Lines", true));
+        auto& model = joins.ModelAs<JoinListModel>();
+        for (int n = 0; n < model.GetCount(); ++n)
+            if (model.IsJoinedTableEntry(n)) {
+                ++nJoinedEntries;
+                if (joinImages.empty()) {
+                    model.GetObjectImages(model.GetItemObject(n), false, joinImages);
+                }
+            }
+        openCloseLabel = dialog.FindWindow(kJoinsOpenCloseId)->GetLabel();
+        ASSERT_TRUE(ClickEntryText(joins, "Order Lines", true));
+        nAfterClose = joins.Model().GetCount();
+
+        ASSERT_TRUE(realinput::ClickTab(dynamic_cast<wxNotebook&>(*dialog.FindWindow(kJoinsTabsId)), 2));
+        HierListBox& all = Hier(dialog, kJoinsAllTablesId);
+        HierListBox& picked = Hier(dialog, kJoinsChosenTablesId);
+        for (const char* lpszTable : {"Orders", "Customers"}) {
+            ASSERT_TRUE(ClickEntryText(all, lpszTable));
+            // Dragged from its entry to the top of the chosen tables.
+            const wxRect from = all.GetItemRect(static_cast<size_t>(all.FindText(HierListModel::kFindFromFirst, lpszTable)));
+            wxUIActionSimulator user;
+            user.MouseMove(all.ClientToScreen(from.GetPosition() + wxPoint(20, from.height / 2)));
+            realinput::Pump([] { return false; }, 60);
+            user.MouseDown();
+            realinput::Pump([] { return false; }, 60);
+            const wxPoint start = all.ClientToScreen(from.GetPosition() + wxPoint(20, from.height / 2));
+            const wxPoint end = picked.ClientToScreen(wxPoint(20, 4));
+            for (int n = 1; n <= 8; ++n) {
+                user.MouseMove(start + (end - start) * n / 8);
+                realinput::Pump([] { return false; }, 30);
+            }
+            user.MouseUp();
+            realinput::Pump([] { return false; }, 150);
+        }
+        for (int n = 0; n < picked.Model().GetCount(); ++n) chosen.push_back(picked.Model().GetItemText(n));
+        ClickButton(dialog, wxID_CANCEL);
+    };
+    RunJoinsDialog(nullptr, runner, catalog, MakeJoinConditionEditorFactory(runner));
+    EXPECT_GT(nTablesListed, 1);
+    EXPECT_EQ(nJoinedEntries, nJoins);
+    ASSERT_FALSE(joinImages.empty());
+    EXPECT_TRUE(joinImages.front() == kCellJoinedWithCondition || joinImages.front() == kCellJoinedWithoutCondition);
+    EXPECT_EQ(openCloseLabel, wxString::FromUTF8(ZelGetString(IDS_JOINS_CLOSE_TABLE)));
+    EXPECT_EQ(nAfterClose, nTablesListed);
+    // Each dropped on the first entry: the later one first.
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Customers", "Orders"}));
     app.SetOpenCatalog(nullptr);
     catalog.Close();
 }

@@ -5,6 +5,7 @@
 // Folder Access and Filters pages write into the class what their buttons
 // say, and what OK saves is in the catalog reopened.
 #include "SampleQueryFixture.h"
+#include "ShownRunner.h"
 
 #include <unistd.h>
 #include <wx/button.h>
@@ -15,6 +16,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "controls/HierListBox.h"
+#include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/UserClassAccessPages.h"
 #include "dialogs/catalog/UserClassDatabasePage.h"
 #include "dialogs/catalog/UserClassesDialog.h"
@@ -145,14 +148,12 @@ protected:
     // Adds "Field Staff" under the creator, then sets its row limit.
     void AddClassSteps() {
         m_runner.steps["user-classes"] = [this](wxDialog& dialog) {
-            auto* pTree = dynamic_cast<wxListBox*>(dialog.FindWindow(kUserClassTreeId));
-            pTree->SetSelection(0);
-            wxCommandEvent select(wxEVT_LISTBOX, kUserClassTreeId);
-            select.SetEventObject(pTree);
-            pTree->GetEventHandler()->ProcessEvent(select);
+            HierListBox& tree = ListOf(dialog, kUserClassTreeId);
+            tree.SelectObject(Admin().GetActiveProfile());
             m_bAddEnabled = dialog.FindWindow(kUserClassAddId)->IsEnabled();
             Click(dialog, kUserClassAddId);
-            m_nTreeCount = static_cast<int>(pTree->GetCount());
+            // The parent opened to its classes, the new one among them.
+            m_bNewClassListed = tree.FindText(HierListModel::kFindFromFirst, "Field Staff") >= 0;
             return m_nButton;
         };
         m_runner.steps["user-class-form"] = [this](wxDialog& dialog) {
@@ -171,7 +172,7 @@ protected:
     int m_nButton = wxID_OK;
     bool m_bAddEnabled = false;
     bool m_bOkBeforeConfirm = true;
-    int m_nTreeCount = 0;
+    bool m_bNewClassListed = false;
 };
 
 TEST_F(UserClassesWindowTest, AClassAddedInTheDialogIsInTheCatalogReopenedAfterOk) {
@@ -180,13 +181,76 @@ TEST_F(UserClassesWindowTest, AClassAddedInTheDialogIsInTheCatalogReopenedAfterO
     EXPECT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui));
     EXPECT_TRUE(m_bAddEnabled);
     EXPECT_FALSE(m_bOkBeforeConfirm);
-    EXPECT_EQ(m_nTreeCount, nBefore + 1);
+    EXPECT_TRUE(m_bNewClassListed);
+    EXPECT_EQ(static_cast<int>(Admin().GetObjectList().GetCount()), nBefore + 1);
     EXPECT_EQ(m_runner.names, (std::vector<std::string>{"user-classes", "user-class-form"}));
     Open();
     const AtUserProfile* pRead = Admin().FindUserProfile("Field Staff");
     ASSERT_NE(pRead, nullptr);
     EXPECT_TRUE(pRead->VerifyPassword("pw"));
     EXPECT_TRUE(m_ui.messages.empty());
+}
+
+// The texts of a hierarchical list's entries, in order.
+std::vector<std::string> EntryTexts(const HierListBox& list) {
+    std::vector<std::string> texts;
+    for (int n = 0; n < list.Model().GetCount(); ++n) texts.push_back(list.Model().GetItemText(n));
+    return texts;
+}
+
+std::vector<int> EntryImages(const HierListBox& list, int nEntry) {
+    std::vector<int> images;
+    const HierListEntry* pEntry = list.Model().GetEntry(nEntry);
+    if (pEntry != nullptr) list.Model().GetObjectImages(pEntry->pObject, pEntry->open, images);
+    return images;
+}
+
+TEST_F(UserClassesWindowTest, TheClassTreeOpensByDoubleClicksAndARemovedClassLeavesItsParentOpen) {
+    AtUserProfile* pBranch = AddBranch();
+    ASSERT_TRUE(Admin().AddUserProfile(new AtUserProfile("North", nullptr), pBranch));
+    const std::string creator(AtCatalogAdmin::CreatorName().GetString());
+    ShownRunner runner;
+    std::vector<std::string> closed, opened, removed;
+    std::vector<int> closedImages, branchImagesAfter;
+    std::map<std::string, bool> seen;
+    runner.scripts["user-classes"] = [&](wxDialog& dialog) {
+        HierListBox& tree = ListOf(dialog, kUserClassTreeId);
+        closed = EntryTexts(tree);
+        closedImages = EntryImages(tree, 0);
+        realinput::ClickEntry(tree, 0, true);
+        const int nBranch = tree.FindText(HierListModel::kFindFromFirst, "Branch");
+        realinput::ClickEntry(tree, nBranch, true);
+        opened = EntryTexts(tree);
+        // The creator can be neither removed nor added to twice at once.
+        realinput::ClickEntry(tree, 0);
+        seen["creator: remove"] = Enabled(dialog, kUserClassRemoveId);
+        seen["creator: add"] = Enabled(dialog, kUserClassAddId);
+        realinput::ClickEntry(tree, tree.FindText(HierListModel::kFindFromFirst, "North"));
+        seen["north: remove"] = Enabled(dialog, kUserClassRemoveId);
+        realinput::ClickEntry(tree, nBranch, false, true);
+        seen["two: add"] = Enabled(dialog, kUserClassAddId);
+        realinput::ClickEntry(tree, tree.FindText(HierListModel::kFindFromFirst, "North"));
+        realinput::Click(*dialog.FindWindow(kUserClassRemoveId));
+        removed = EntryTexts(tree);
+        branchImagesAfter = EntryImages(tree, tree.FindText(HierListModel::kFindFromFirst, "Branch"));
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    ASSERT_TRUE(RunUserClasses(nullptr, runner, m_catalog, m_ui));
+    // The logged-on class alone and closed, marked as having classes below.
+    EXPECT_EQ(closed, std::vector<std::string>{creator});
+    EXPECT_EQ(closedImages, (std::vector<int>{kCellCreatorClass, kCellClosedParentMark}));
+    EXPECT_EQ(opened, (std::vector<std::string>{creator, "Branch", "North"}));
+    EXPECT_EQ(seen, (std::map<std::string, bool>{{"creator: remove", false}, {"creator: add", true},
+                                                 {"north: remove", true}, {"two: add", false}}));
+    // Branch has no classes left: the creator opened to its classes again.
+    ASSERT_FALSE(removed.empty());
+    EXPECT_EQ(removed.front(), creator);
+    EXPECT_NE(std::find(removed.begin(), removed.end(), "Branch"), removed.end());
+    EXPECT_EQ(std::find(removed.begin(), removed.end(), "North"), removed.end());
+    EXPECT_EQ(branchImagesAfter, std::vector<int>{kCellLeafClass});
+    Open();
+    EXPECT_EQ(Admin().FindUserProfile("North"), nullptr);
+    EXPECT_NE(Admin().FindUserProfile("Branch"), nullptr);
 }
 
 TEST_F(UserClassesWindowTest, CancelLeavesTheCatalogAsItWas) {
@@ -208,6 +272,33 @@ TEST_F(UserClassesWindowTest, TheGovernorPageStoresALimitLeftWithOk) {
     ASSERT_TRUE(RunUserClasses(nullptr, m_runner, m_catalog, m_ui));
     Open();
     EXPECT_EQ(Admin().GetCreatorProfile()->GetGovernor().GetMaxRowsRetrieved(), 40u);
+}
+
+// The governor's limit fields take digits only: a letter typed among them
+// is refused with a beep, and what was typed is stored when OK is clicked.
+TEST_F(UserClassesWindowTest, AGovernorLimitTakesOnlyDigitsTypedByTheUser) {
+    std::vector<UINT> beeps;
+    ZelSetBeepHook([](UINT style, void* ctx) { static_cast<std::vector<UINT>*>(ctx)->push_back(style); }, &beeps);
+    ShownRunner runner;
+    wxString typed;
+    runner.scripts["user-classes"] = [&](wxDialog& dialog) {
+        auto* pBook = dynamic_cast<wxNotebook*>(dialog.FindWindow(kUserClassTreeId)->GetParent()->GetParent());
+        const int nPage = pBook->FindPage(dialog.FindWindow(catdlg::kGovRowsMax)->GetParent());
+        ASSERT_TRUE(realinput::ClickTab(*pBook, nPage));
+        auto* pEdit = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(catdlg::kGovRowsMax));
+        realinput::Click(*pEdit);
+        pEdit->SelectAll();
+        realinput::Type("4x5");
+        typed = pEdit->GetValue();
+        realinput::Click(*dialog.FindWindow(wxID_OK));
+    };
+    const bool bSaved = RunUserClasses(nullptr, runner, m_catalog, m_ui);
+    ZelSetBeepHook(nullptr, nullptr);
+    ASSERT_TRUE(bSaved);
+    EXPECT_EQ(typed, "45");
+    EXPECT_FALSE(beeps.empty());
+    Open();
+    EXPECT_EQ(Admin().GetCreatorProfile()->GetGovernor().GetMaxRowsRetrieved(), 45u);
 }
 
 TEST_F(UserClassesWindowTest, TheTextPromptRefusesAnEmptyTextOnlyWhenAskedTo) {

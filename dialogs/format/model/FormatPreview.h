@@ -77,6 +77,7 @@ public:
     const AtBorder& Border() const { return m_border; }
     const AtPattrn& Pattern() const { return m_pattern; }
     const std::array<bool, 4>& Overlays() const { return m_overlays; }
+    Picture GetPicture() const { return m_picture; }
 
     // The preview over the rectangle (device pixels of the DC).
     void Draw(CDC& dc, const RECT& rect) const;

@@ -41,6 +41,9 @@ FormatSheetModel::FormatSheetModel(std::vector<AtRepObj*> selection) : m_selecti
     m_bAllLists = !m_selection.empty();
     for (AtRepObj* pObject : m_selection)
         if (dynamic_cast<AtListFr*>(pObject) == nullptr) m_bAllLists = false;
+    m_bAllCrosstabs = m_bAllLists;
+    for (AtRepObj* pObject : m_selection)
+        if (m_bAllCrosstabs && !pObject->IsCrosstabBound()) m_bAllCrosstabs = false;
     if (m_bAllLists) {
         const auto& list = static_cast<const AtListFr&>(*m_selection.front());
         grid.nStyle = list.GetGridLine().GetStyle();

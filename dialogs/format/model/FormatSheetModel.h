@@ -47,6 +47,9 @@ public:
     bool HasFontPage() const { return m_bFontPage; }
     // Every selected object a list frame: the list sheet with its grid page.
     bool HasGridPage() const { return m_bAllLists; }
+    // Every selected list frame shows a crosstab: the list sheet's preview
+    // draws a crosstab.
+    bool ShowsCrosstabs() const { return m_bAllCrosstabs; }
     int DataType() const { return m_nDataType; }
 
     // The working copies the pages edit.
@@ -80,6 +83,7 @@ private:
     bool m_bPatternPage = true;
     bool m_bFontPage = false;
     bool m_bAllLists = false;
+    bool m_bAllCrosstabs = false;
     int m_nDataType = kNoDataType;
 };
 

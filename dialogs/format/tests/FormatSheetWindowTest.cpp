@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "QueryServices.h"
 #include "WxModal.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
@@ -21,6 +22,7 @@
 #include "ZelStrings.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "controls/BorderSamples.h"
 #include "controls/Pickers.h"
 #include "controls/TabButtons.h"
 #include "dialogs/format/FormatPreviewBox.h"
@@ -33,6 +35,8 @@
 #include "layout/model/AtTextFr.h"
 #include "layout/props/AtFont.h"
 #include "layout/props/CLine.h"
+#include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "view/ReportView.h"
@@ -227,6 +231,83 @@ TEST_F(FormatSheetWindowTest, TheDataFormatPageRefusesAnEmptyFirstSectionAndWrit
     EXPECT_TRUE(sheet.bDataFormatChanged);
     EXPECT_EQ(first.pattern, CString("0\\;0;;;none"));
     EXPECT_EQ(second.pattern, CString("0\\;0;;;none"));
+}
+
+// A crosstab frame's list sheet previews a crosstab, not a list; a grid
+// switch clicked on the grid page shows over it at once.
+TEST_F(FormatSheetWindowTest, ACrosstabFramesSheetPreviewsACrosstabWithItsGridSwitches) {
+    InstallQueryModelForms();
+    AtXtabQuery crosstab;
+    AtListFr pivot(SIZE{500, 300});
+    AtListFr plain(SIZE{500, 300});
+    pivot.GetOwnQueryMediator().SetQuery(&crosstab);
+    pivot.SetGridFlags(FALSE, FALSE, FALSE, FALSE);
+    EXPECT_FALSE(FormatSheetModel({&pivot, &plain}).ShowsCrosstabs());
+    EXPECT_FALSE(FormatSheetModel({&plain}).ShowsCrosstabs());
+    FormatSheetModel sheet({&pivot});
+    ASSERT_TRUE(sheet.ShowsCrosstabs());
+    fmtwintest::ShownSheetRunner runner(true);
+    fmtdlg::FormatPreview::Picture picture = fmtdlg::FormatPreview::Picture::None;
+    bool bFrameBefore = true, bFrameAfter = false;
+    runner.steps = [&](wxDialog& dialog) {
+        auto* pSheet = dynamic_cast<D_ListFormat*>(&dialog);
+        ASSERT_NE(pSheet, nullptr);
+        const FormatPreviewBox& preview = *pSheet->PreviewBox();
+        picture = preview.Preview().GetPicture();
+        realinput::ClickOn(*pSheet->GetTabButton(fmtdlg::kPageGrid));
+        ASSERT_EQ(pSheet->Tabs().CurrentPageId(), fmtdlg::kPageGrid);
+        bFrameBefore = preview.Preview().Overlays()[0];
+        realinput::ClickOn(*dialog.FindWindow(IDC_GRID_FIRST_SWITCH));
+        bFrameAfter = preview.Preview().Overlays()[0];
+    };
+    EXPECT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageBorder, nullptr, runner));
+    EXPECT_EQ(picture, fmtdlg::FormatPreview::Picture::Crosstab);
+    EXPECT_FALSE(bFrameBefore);
+    EXPECT_TRUE(bFrameAfter);
+    BOOL b[4] = {};
+    pivot.GetGridFlags(b[0], b[1], b[2], b[3]);
+    EXPECT_TRUE(b[0]);
+    pivot.GetOwnQueryMediator().SetQuery(nullptr);
+}
+
+// The border sample takes the user's presses: one on a side chooses it
+// alone, Ctrl adds another; the side boxes and the arrowheads follow, and
+// the line chosen then goes to those sides only.
+TEST_F(FormatSheetWindowTest, PressesOnTheBorderSampleChooseItsSides) {
+    FormatSheetModel sheet(m_frame.boxes);
+    fmtwintest::ShownSheetRunner runner(true);
+    std::vector<bool> boxesAfterTop, boxesAfterLeft, arrowsAfterLeft;
+    runner.steps = [&](wxDialog& dialog) {
+        auto& tabs = dynamic_cast<D_Tab&>(dialog);
+        realinput::ClickOn(*tabs.GetTabButton(fmtdlg::kPageBorder));
+        ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageBorder);
+        auto* pSample = dynamic_cast<CBorderButton*>(dialog.FindWindow(IDC_BORDER_SAMPLE));
+        ASSERT_NE(pSample, nullptr);
+        auto boxes = [&] {
+            std::vector<bool> values;
+            for (int nSide = 0; nSide < 4; ++nSide)
+                values.push_back(dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_BORDER_FIRST_SIDE + nSide))->GetValue());
+            return values;
+        };
+        const wxSize size = pSample->GetClientSize();
+        const int m = size.x / 10;
+        // Just outside the top side, then (with Ctrl) outside the left one.
+        realinput::ClickAt(*pSample, wxPoint(size.x / 2, 2 * m - m / 2));
+        boxesAfterTop = boxes();
+        realinput::ClickAt(*pSample, wxPoint(2 * m - m / 2, size.y / 2), wxMOUSE_BTN_LEFT, wxMOD_CONTROL);
+        boxesAfterLeft = boxes();
+        for (int nSide = 0; nSide < 4; ++nSide) arrowsAfterLeft.push_back(pSample->Sample().GetSide(nSide).chosen);
+        Pick(dialog, IDC_BORDER_LINE_STYLE, 1);
+    };
+    ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageBorder, nullptr, runner));
+    EXPECT_EQ(boxesAfterTop, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(boxesAfterLeft, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(arrowsAfterLeft, boxesAfterLeft);
+    const AtBorder& written = m_frame.boxes.front()->GetBorder(nullptr, FALSE);
+    EXPECT_EQ(written.GetSide(0).GetStyle(), 1);
+    EXPECT_EQ(written.GetSide(3).GetStyle(), 1);
+    EXPECT_EQ(written.GetSide(1).GetStyle(), 0);
+    EXPECT_EQ(written.GetSide(2).GetStyle(), 0);
 }
 
 TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {

@@ -106,6 +106,9 @@ TEST_F(StylesWindowTest, TheButtonsFollowTheEntryAndApplyNeedsASelection) {
         auto& styles = dynamic_cast<D_Style&>(dialog);
         EXPECT_EQ(styles.List().GetCount(), 4u);
         EXPECT_EQ(styles.List().GetSelection(), 0);
+        // The list scrolls as far as its longest name reaches.
+        for (unsigned n = 0; n < styles.List().GetCount(); ++n)
+            EXPECT_GE(styles.List().GetHorizontalExtent(), styles.List().StringWidth(styles.List().GetString(n)));
         EXPECT_FALSE(dialog.FindWindow(IDC_STYLES_MODIFY)->IsEnabled());
         EXPECT_FALSE(dialog.FindWindow(IDC_STYLES_DELETE)->IsEnabled());
         // Opened without objects (as the conditional-format dialog opens it).

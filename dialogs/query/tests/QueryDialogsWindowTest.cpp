@@ -42,6 +42,9 @@
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/query/QueryProblemDialogs.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "catalog/model/AtFolder.h"
+#include "controls/HierListBox.h"
+#include "platform/wxui/tests/RealInput.h"
 
 using namespace sqlq;
 using namespace querydlg;
@@ -220,6 +223,58 @@ TEST_P(QueryDialogsWindowTest, TheConditionsListAndTheEditorsNameCheck) {
     EXPECT_EQ(boxes.Boxes()[0].text, ZelGetString(IDS_CONDITION_NAME_TAKEN));
     ASSERT_NE(pEdited, nullptr);
     EXPECT_EQ(std::string(pEdited->GetNameText()), "Small");
+}
+
+// The catalog's conditions offered in the folders that hold them: the
+// first one shown in its opened folder and chosen; a click on the folder
+// leaves nothing to add, a click on the condition takes it and its name.
+TEST_P(QueryDialogsWindowTest, ACatalogConditionIsChosenAmongTheFoldersThatHoldConditions) {
+    AtCatList& folders = *m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+    if (!CatalogConditions(&folders).empty()) GTEST_SKIP() << "the sample catalog has conditions of its own";
+    auto* pFolder = new AtFolder(&folders, "Checks", 0);  // a child of the folders from here
+    pFolder->SetPermitted(TRUE);
+    std::unique_ptr<AtExpr> pMade = querydlgtest::AtLeastCondition(Item("Customers", "Credit Limit"), "Good Credit", "1000");
+    AtExpr* pCondition = pMade.release();
+    ASSERT_TRUE(pCondition->Parse());
+    pCondition->SetPermitted(TRUE);
+    pFolder->AddChild(pCondition);
+
+    WxConditionDialogs dialogs(nullptr, m_runner, &folders);
+    std::vector<std::string> entries;
+    bool bOkOnFolder = true, bOkOnCondition = false;
+    std::string nameOnCondition;
+    m_runner.handlers["add-condition"] = [&](wxDialog& dialog) -> int {
+        auto& list = Control<HierListBox>(dialog, kCatalogConditionListId);
+        for (int n = 0; n < list.Model().GetCount(); ++n) entries.push_back(list.Model().GetItemText(n));
+        dialog.Show();
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(150);
+        auto clickEntry = [&](int nEntry) {
+            const wxRect rect = list.GetItemRect(static_cast<size_t>(nEntry));
+            realinput::ClickAt(list, wxPoint(rect.x + 40, rect.y + rect.height / 2));
+            ZelWxPump(500);  // the next click is no double click
+        };
+        clickEntry(0);
+        bOkOnFolder = dialog.FindWindow(wxID_OK)->IsEnabled();
+        clickEntry(1);
+        bOkOnCondition = dialog.FindWindow(wxID_OK)->IsEnabled();
+        nameOnCondition = TextOf(dialog, kConditionNameId);
+        Press(dialog, wxID_OK);
+        dialog.Hide();
+        return dialog.GetReturnCode();
+    };
+    std::unique_ptr<AtExpr> pAdded = dialogs.AddFromCatalog(m_mediator);
+    const std::string folderName(pFolder->GetNameText());
+    pFolder->RemoveChild(pCondition);
+    delete pCondition;
+    folders.RemoveChild(pFolder);
+    delete pFolder;
+    EXPECT_EQ(entries, (std::vector<std::string>{folderName, "Good Credit"}));
+    EXPECT_FALSE(bOkOnFolder);
+    EXPECT_TRUE(bOkOnCondition);
+    EXPECT_EQ(nameOnCondition, "Good Credit");
+    ASSERT_NE(pAdded, nullptr);
+    EXPECT_EQ(std::string(pAdded->GetNameText()), "Good Credit");
 }
 
 TEST_P(QueryDialogsWindowTest, TheAddJoinDialogMakesANewJoinOnlyOfAPairNobodyJoins) {

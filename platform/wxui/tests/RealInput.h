@@ -11,12 +11,16 @@
 #pragma once
 
 #include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 #include <wx/utils.h>
 #include <wx/window.h>
 
 #include "WxToolkit.h"
 
+#include <utility>
 #include <vector>
 
 namespace realinput {
@@ -120,6 +124,91 @@ inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, 
     }
     Press(WXK_RETURN);
     return true;
+}
+
+// Chooses an item of the next popup menu the window opens, as a user does
+// with the keyboard: once the menu shows, the Down key walks to the item and
+// Enter chooses it (wxID_NONE: Escape closes the menu at once). The popup's
+// loop runs inside the click that opens it, so the keys come from a timer.
+// What the menu offered when it opened is kept: Enabled(id).
+class PopupMenuChooser {
+public:
+    PopupMenuChooser(wxWindow& owner, int nItem) : m_pOwner(&owner), m_nItem(nItem) {
+        owner.Bind(wxEVT_MENU_OPEN, &PopupMenuChooser::OnOpen, this);
+        owner.Bind(wxEVT_MENU_HIGHLIGHT, &PopupMenuChooser::OnHighlight, this);
+        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Tick(); });
+        m_timer.Start(150);
+    }
+    ~PopupMenuChooser() {
+        m_timer.Stop();
+        if (m_pOwner == nullptr) return;
+        m_pOwner->Unbind(wxEVT_MENU_OPEN, &PopupMenuChooser::OnOpen, this);
+        m_pOwner->Unbind(wxEVT_MENU_HIGHLIGHT, &PopupMenuChooser::OnHighlight, this);
+    }
+    PopupMenuChooser(const PopupMenuChooser&) = delete;
+    PopupMenuChooser& operator=(const PopupMenuChooser&) = delete;
+
+    bool Opened() const { return m_bOpen; }
+    bool Chose() const { return m_bChose; }
+    bool Closed() const { return m_bClosed; }
+    // Whether the item was enabled when the menu opened (false when absent).
+    bool Enabled(int nId) const {
+        for (const auto& [nItem, bEnabled] : m_items)
+            if (nItem == nId) return bEnabled;
+        return false;
+    }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        if (event.IsPopup() && !m_bOpen) {
+            m_bOpen = true;
+            if (const wxMenu* pMenu = event.GetMenu())
+                for (const wxMenuItem* pItem : pMenu->GetMenuItems()) m_items.emplace_back(pItem->GetId(), pItem->IsEnabled());
+        }
+        event.Skip();
+    }
+    void OnHighlight(wxMenuEvent& event) {
+        m_nHighlighted = event.GetMenuId();
+        event.Skip();
+    }
+    void Tick() {
+        if (!m_bOpen || m_bChose || m_bClosed) return;
+        wxUIActionSimulator user;
+        if (m_nItem != wxID_NONE && m_nHighlighted == m_nItem) {
+            user.Char(WXK_RETURN);
+            m_bChose = true;
+            m_timer.Stop();
+        } else if (m_nItem == wxID_NONE || ++m_nPresses > 12) {
+            user.Char(WXK_ESCAPE);
+            m_bClosed = true;
+            m_timer.Stop();
+        } else {
+            user.Char(WXK_DOWN);
+        }
+    }
+
+    // The window may go while the menu is chosen from.
+    wxWeakRef<wxWindow> m_pOwner;
+    int m_nItem;
+    wxTimer m_timer;
+    bool m_bOpen = false;
+    bool m_bChose = false;
+    bool m_bClosed = false;
+    int m_nHighlighted = wxID_NONE;
+    int m_nPresses = 0;
+    std::vector<std::pair<int, bool>> m_items;
+};
+
+// A right click at a client point of the chooser's window, and the item
+// chosen from the popup menu it opens; false when none was chosen.
+//
+//     realinput::PopupMenuChooser chooser(edit, kCopyId);
+//     realinput::RightClickAndChoose(chooser, edit, wxPoint(20, 10));
+inline bool RightClickAndChoose(PopupMenuChooser& chooser, wxWindow& window, wxPoint client) {
+    ClickAt(window, client, wxMOUSE_BTN_RIGHT);
+    ZelWxPumpUntil([&] { return chooser.Chose() || chooser.Closed(); }, 5000);
+    ZelWxPump(200);
+    return chooser.Chose();
 }
 
 }  // namespace realinput

@@ -24,6 +24,8 @@
 #include "prompts/drill/DrillDownPath.h"
 #include "prompts/drill/DrillTargetEditModel.h"
 #include "prompts/drill/ReportColumn.h"
+#include "controls/PlainLists.h"
+#include "platform/wxui/tests/RealInput.h"
 
 namespace fs = std::filesystem;
 
@@ -83,8 +85,22 @@ protected:
         };
         m_runner.handlers["drill-target"] = [&](wxDialog& dialog) {
             auto* pPath = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_DRILL_TARGET_PATH));
-            auto* pColumns = dynamic_cast<wxCheckListBox*>(dialog.FindWindow(ID_DRILL_TARGET_COLUMNS));
-            EXPECT_EQ(pColumns->GetCount(), 2u);
+            auto* pColumns = dynamic_cast<OwnerDrawCheckListBox*>(dialog.FindWindow(ID_DRILL_TARGET_COLUMNS));
+            EXPECT_NE(pColumns, nullptr);
+            if (pColumns == nullptr) return static_cast<int>(wxID_CANCEL);
+            EXPECT_EQ(pColumns->GetEntryCount(), 2);
+            // The check box of the first column clicked by the user flips it.
+            dialog.Show();
+            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPump(150);
+            const bool bBefore = pColumns->IsChecked(0);
+            const wxRect first = pColumns->GetItemRect(0);
+            realinput::ClickAt(*pColumns, wxPoint(first.x + first.height / 2, first.y + first.height / 2));
+            EXPECT_NE(pColumns->IsChecked(0), bBefore);
+            ZelWxPump(600);  // not a double click
+            realinput::ClickAt(*pColumns, wxPoint(first.x + first.height / 2, first.y + first.height / 2));
+            EXPECT_EQ(pColumns->IsChecked(0), bBefore);
+            dialog.Hide();
             // Another kind of file is refused and the dialog stays.
             pPath->SetValue(wxString::FromUTF8((m_folder / "target.txt").string()));
             Press(dialog, wxID_OK);

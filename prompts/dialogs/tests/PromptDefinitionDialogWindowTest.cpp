@@ -7,7 +7,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/spinctrl.h>
+#include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -22,6 +22,8 @@
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/Edits.h"
+#include "platform/wxui/tests/RealInput.h"
 #include "prompts/dialogs/DesktopPromptDialogs.h"
 #include "prompts/dialogs/PromptDefinitionDialog.h"
 #include "prompts/dialogs/tests/PromptDialogDoubles.h"
@@ -80,10 +82,18 @@ TEST_F(PromptDefinitionDialogWindowTest, ANewTypedInPromptIsDefinedThroughItsCon
         auto* pSqlType = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_PROMPT_DEF_SQL_TYPE));
         for (unsigned i = 0; i < pSqlType->GetCount(); ++i) {
             dialog.ChooseSqlType(i);
-            auto* pLength = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(ID_PROMPT_DEF_LENGTH));
-            auto* pPrecision = dynamic_cast<wxSpinCtrl*>(dialog.FindWindow(ID_PROMPT_DEF_PRECISION));
+            auto* pLength = dynamic_cast<CFloatEdit*>(dialog.FindWindow(ID_PROMPT_DEF_LENGTH));
+            auto* pPrecision = dynamic_cast<CFloatEdit*>(dialog.FindWindow(ID_PROMPT_DEF_PRECISION));
+            if (pLength == nullptr || pPrecision == nullptr) {
+                ADD_FAILURE() << "the SQL number fields are no float edits";
+                continue;
+            }
+            float fMin = 0, fLengthMax = 0, fPrecisionMax = 0;
+            pLength->GetFloatRange(fMin, fLengthMax);
+            pPrecision->GetFloatRange(fMin, fPrecisionMax);
             if (pLength->IsEnabled() && pPrecision->IsEnabled())
-                decimalRanges.push_back(std::to_string(pLength->GetMax()) + "/" + std::to_string(pPrecision->GetMax()));
+                decimalRanges.push_back(std::to_string(static_cast<int>(fLengthMax)) + "/" +
+                                        std::to_string(static_cast<int>(fPrecisionMax)));
         }
         Press(dialog, wxID_OK);
         return dialog.GetReturnCode();
@@ -98,6 +108,52 @@ TEST_F(PromptDefinitionDialogWindowTest, ANewTypedInPromptIsDefinedThroughItsCon
     // The default is the typed-in prompt's value until it is asked.
     ASSERT_NE(dynamic_cast<AtTypeInPrompt*>(year.Get()), nullptr);
     EXPECT_STREQ(year->GetValueText(), "2021");
+}
+
+// The SQL type's length typed and stepped by the user: a letter is refused,
+// the up arrow beside the field adds one, and OK writes the result.
+TEST_F(PromptDefinitionDialogWindowTest, TheSqlLengthTakesOnlyNumbersAndItsArrowStepsIt) {
+    std::string typed, afterLetter, stepped;
+    m_runner.handlers["prompt-definition"] = [&](wxDialog& wx) -> int {
+        auto& dialog = static_cast<PromptDefinitionDialog&>(wx);
+        Edit(dialog, ID_PROMPT_DEF_NAME)->SetValue("Code");
+        dialog.ChooseDataType(PromptType::String);
+        dialog.Show();
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPump(150);
+        // The first SQL type whose length applies.
+        auto* pSqlType = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_PROMPT_DEF_SQL_TYPE));
+        auto* pLength = dynamic_cast<CFloatEdit*>(dialog.FindWindow(ID_PROMPT_DEF_LENGTH));
+        auto* pSpin = dynamic_cast<CNumSpinCtrl*>(dialog.FindWindow(ID_PROMPT_DEF_LENGTH_SPIN));
+        EXPECT_NE(pSpin, nullptr);
+        if (pSpin == nullptr || pLength == nullptr) return wxID_CANCEL;
+        for (unsigned i = 0; i < pSqlType->GetCount() && !pLength->IsEnabled(); ++i) dialog.ChooseSqlType(i);
+        EXPECT_TRUE(pLength->IsEnabled());
+        realinput::ClickOn(*pLength);
+        pLength->SelectAll();
+        realinput::Press('1');
+        realinput::Press('2');
+        typed = pLength->GetValue().utf8_string();
+        realinput::Press('X', wxMOD_SHIFT);
+        afterLetter = pLength->GetValue().utf8_string();
+        // The up arrow: the spin's upper (or, laid out side by side, right)
+        // half.
+        const wxSize size = pSpin->GetClientSize();
+        const wxPoint up = size.x > size.y ? wxPoint(size.x * 3 / 4, size.y / 2) : wxPoint(size.x / 2, size.y / 4);
+        realinput::ClickAt(*pSpin, up);
+        stepped = pLength->GetValue().utf8_string();
+        Press(dialog, wxID_OK);
+        dialog.Hide();
+        return dialog.GetReturnCode();
+    };
+    PromptManager manager(&m_query);
+    ASSERT_TRUE(manager.NewPrompt());
+    EXPECT_EQ(typed, "12");
+    EXPECT_EQ(afterLetter, "12");
+    EXPECT_EQ(stepped, "13");
+    AtPromptHolder code = manager.FindPrompt("Code");
+    ASSERT_NE(code.Get(), nullptr);
+    EXPECT_EQ(code->GetParameterLength(), 13);
 }
 
 TEST_F(PromptDefinitionDialogWindowTest, ADefinitionThatMayNotChangeShowsOnlyClose) {
