@@ -88,7 +88,7 @@ for fuzzer in "${FUZZERS[@]}"; do
   fi
   echo "fuzz: ${fuzzer} for ${SECONDS_EACH}s"
   (cd "${BUILD}" && ASAN_OPTIONS="${ASAN_OPTIONS:-}${extra:+:${extra}}" "${BUILD}/bin/${fuzzer}" -max_total_time="${SECONDS_EACH}" -max_len=65536 \
-      -print_final_stats=0 "${corpus}" > "${BUILD}/${fuzzer}.log" 2>&1) || {
+      -timeout=25 -print_final_stats=0 "${corpus}" > "${BUILD}/${fuzzer}.log" 2>&1) || {
     tail -40 "${BUILD}/${fuzzer}.log"
     echo "fuzz: ${fuzzer} found a failure"
     exit 1
