@@ -45,7 +45,8 @@ cmake -S "${ROOT}" -B "${BUILD}" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEL_SANITIZ
   -DZEL_BENCHMARKS=OFF -DZEL_DEBUG_INFO="${ZEL_DEBUG_INFO:-full}" -DCMAKE_C_COMPILER=/usr/bin/clang -DCMAKE_CXX_COMPILER=/usr/bin/clang++ \
   "${LAUNCHERS[@]}" "${EXTRA_CMAKE[@]}" > /dev/null
 
-# Fuzz target -> test program and filter that write its seed corpus (if any).
+# Fuzz target -> test program and filter that write its seed corpus (if any;
+# "self": the target writes them at start when ZEL_FUZZ_SEED_DIR is set).
 declare -A SEED_WRITER=(
   [metafold_propset_fuzz]="properties_tests:*SeedCorpus*"
   [dib_reader_fuzz]="bitmap_tests:*SeedCorpus*"
@@ -57,6 +58,9 @@ declare -A SEED_WRITER=(
   [report_file_fuzz]="app_tests:*ReportSeedCorpus*:*ReportCrosstabData.*/SQLite"
   [report_catalog_fuzz]="app_damaged_report_tests:*ReportCatalogSeedCorpus*"
   [batch_description_fuzz]="automation_tests:*BatchSeedCorpus*"
+  # Targets that write their own seeds at start (ZEL_FUZZ_SEED_DIR).
+  [clipboard_paste_fuzz]="self"
+  [ini_values_fuzz]="self"
 )
 # Leaks inside outside libraries that the targets cannot mend are listed in
 # fuzz/lsan-suppressions.txt. Its entries name frames of those libraries,
@@ -72,6 +76,7 @@ declare -A ASAN_EXTRA=(
   [expression_text_fuzz]="fast_unwind_on_malloc=0"
   [typed_sql_fuzz]="fast_unwind_on_malloc=0"
   [session_bus_fuzz]="fast_unwind_on_malloc=0"
+  [clipboard_paste_fuzz]="fast_unwind_on_malloc=0"
 )
 # Every zel_fuzzer() target the sources declare, so that a new one runs
 # without a change here.
@@ -97,7 +102,7 @@ declare -A WRITER_BIN=()
 BUILD_TARGETS=("${RUN[@]}")
 for fuzzer in "${RUN[@]}"; do
   writer="${SEED_WRITER[${fuzzer}]:-}"
-  [ -n "${writer}" ] || continue
+  [ -n "${writer}" ] && [ "${writer}" != "self" ] || continue
   program="${writer%%:*}"
   if [ -n "${SEED_TREE}" ] && [ -x "${SEED_TREE}/bin/${program}" ]; then
     WRITER_BIN[${fuzzer}]="${SEED_TREE}/bin/${program}"
@@ -122,14 +127,17 @@ fuzz_one() {
   local corpus="${BUILD}/corpus-${fuzzer}"
   mkdir -p "${corpus}"
   local writer="${SEED_WRITER[${fuzzer}]:-}"
-  if [ -n "${writer}" ]; then
+  local extra="${ASAN_EXTRA[${fuzzer}]:-}"
+  local asan="${ASAN_OPTIONS:-}${extra:+:${extra}}"
+  if [ "${writer}" = "self" ]; then
+    (cd "${BUILD}" && ASAN_OPTIONS="${asan}" ZEL_FUZZ_SEED_DIR="${corpus}" "${BUILD}/bin/${fuzzer}" -runs=0 \
+        > "${BUILD}/${fuzzer}-seeds.log" 2>&1) || return 3
+  elif [ -n "${writer}" ]; then
     local program="${WRITER_BIN[${fuzzer}]}"
     (cd "$(dirname "${program}")" && ZEL_FUZZ_SEED_DIR="${corpus}" METAFOLD_SEED_DIR="${corpus}" "${program}" \
         --gtest_filter="${writer#*:}" > "${BUILD}/${fuzzer}-seeds.log" 2>&1) || return 3
   fi
   if [ -d "${ROOT}/fuzz/seeds/${fuzzer}" ]; then cp "${ROOT}/fuzz/seeds/${fuzzer}"/* "${corpus}/"; fi
-  local extra="${ASAN_EXTRA[${fuzzer}]:-}"
-  local asan="${ASAN_OPTIONS:-}${extra:+:${extra}}"
   local regressions="${ROOT}/fuzz/regressions/${fuzzer}"
   if [ -d "${regressions}" ]; then
     (cd "${BUILD}" && ASAN_OPTIONS="${asan}" nice -n "${NICE}" "${BUILD}/bin/${fuzzer}" -timeout="${TIMEOUT_EACH}" \
