@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "PrefStore.h"
-#include "ZVStyle.h"
+#include "layout/props/ZVStyle.h"
 #include "ZelConfigPaths.h"
 #include "ZelPreferences.h"
 #include "ZelSupport.h"

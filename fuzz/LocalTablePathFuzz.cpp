@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "LocalTablePath.h"
+#include "catalog/model/LocalTablePath.h"
 #include "NativePath.h"
 
 namespace {

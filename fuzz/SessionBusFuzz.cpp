@@ -26,6 +26,7 @@
 #include <glib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -145,9 +146,9 @@ GVariant* Values(const char* lpszSignature, const uint8_t* pBytes, size_t nBytes
     GBytes* pData = g_bytes_new(pBytes, nBytes);
     GVariant* pValue = g_variant_new_from_bytes(G_VARIANT_TYPE(lpszSignature), pData, FALSE);
     g_bytes_unref(pData);
-    GVariant* pNormal = g_variant_get_normal_form(pValue);
+    GVariant* pNormal = g_variant_take_ref(g_variant_get_normal_form(pValue));
     g_variant_unref(pValue);
-    return pNormal;  // floating: the call takes it
+    return pNormal;  // one reference, the caller's
 }
 
 // One client's calls. The paths of the objects it got are kept for the
@@ -181,7 +182,7 @@ void RunClient(const uint8_t* data, size_t size) {
                 lpszMethod = "CreateInstance";
                 // Mostly the echo objects' program id; else the text given.
                 pParameters = (nLength == 0 || (pArgs[0] & 1) == 0)
-                                  ? g_variant_new("(s)", kEchoProgId)
+                                  ? g_variant_take_ref(g_variant_new("(s)", kEchoProgId))
                                   : Values("(s)", pArgs + 1, nLength - 1);
                 break;
             case 1:
@@ -199,6 +200,7 @@ void RunClient(const uint8_t* data, size_t size) {
         Answer answer;
         g_dbus_connection_call(pClient, kServerName, path.c_str(), lpszInterface, lpszMethod, pParameters, nullptr,
                                G_DBUS_CALL_FLAGS_NONE, kAnswerMs, nullptr, OnAnswer, &answer);
+        g_variant_unref(pParameters);
         WaitFor(answer.bDone);
         if (answer.pError != nullptr) {
             // A time-out is a call left unanswered.
@@ -268,7 +270,17 @@ void OnEditorCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, co
                                                    g_utf8_validate(text.c_str(), -1, nullptr) ? text.c_str() : "no");
         return;
     }
-    g_dbus_method_invocation_return_value(pInvocation, Values(kSignatures[nKind % 7], pBytes, nBytes));
+    // Sent as a message of its own: the invocation would refuse to send
+    // values of another signature than the method declares, and a wrong
+    // editor's bus does not.
+    GVariant* pValues = Values(kSignatures[nKind % 7], pBytes, nBytes);
+    GDBusMessage* pReply = g_dbus_message_new_method_reply(g_dbus_method_invocation_get_message(pInvocation));
+    g_dbus_message_set_body(pReply, pValues);
+    (void)g_dbus_connection_send_message(g_dbus_method_invocation_get_connection(pInvocation), pReply,
+                                         G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(pReply);
+    g_variant_unref(pValues);
+    g_object_unref(pInvocation);  // answered without it
 }
 
 const GDBusInterfaceVTable kEditorVTable = {&OnEditorCall, nullptr, nullptr, {nullptr}};
