@@ -31,6 +31,7 @@
 #include "catalog/admin/SettingStateTable.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/joins/AtMap.h"
+#include "catalog/joins/AtPath.h"
 #include "catalog/joins/JoinPath.h"
 #include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
@@ -99,7 +100,10 @@ BOOL IsCrossProductPath(const JoinPath& path) {
 }
 
 // The metadata tree and join map of the query's catalog, or empty ones for
-// the duration of a build.
+// the duration of a build. The query's own joins (added in the query
+// dialog, kept with the query) join their tables as the catalog's do: the
+// build then searches a map that lends both lists' joins for its duration
+// and owns none of them.
 class JoinSource {
 public:
     explicit JoinSource(const AtQuery& query) {
@@ -111,11 +115,31 @@ public:
             m_ownRoot = std::make_unique<AtRoot>();
             m_pRoot = m_ownRoot.get();
         }
+        std::vector<AtPath*> queryJoins;
+        const CObList& objects = query.GetJoinObjects();
+        for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;)
+            if (auto* pPath = dynamic_cast<AtPath*>(objects.GetNext(pos))) queryJoins.push_back(pPath);
+        if (!queryJoins.empty()) {
+            m_lentMap = std::make_unique<AtMap>();
+            if (m_pMap != nullptr) m_lentMap->GetJoins().AddTail(&m_pMap->GetJoins());
+            for (AtPath* pPath : queryJoins) m_lentMap->GetJoins().AddTail(pPath);
+            m_pMap = m_lentMap.get();
+        }
         if (m_pMap == nullptr) {
             m_ownMap = std::make_unique<AtMap>();
             m_pMap = m_ownMap.get();
         }
     }
+    ~JoinSource() {
+        // The lent joins go back to their owners before the map deletes
+        // what it holds.
+        if (m_lentMap != nullptr) {
+            m_lentMap->DropJoinTree();
+            m_lentMap->GetJoins().RemoveAll();
+        }
+    }
+    JoinSource(const JoinSource&) = delete;
+    JoinSource& operator=(const JoinSource&) = delete;
     AtRoot* Root() const { return m_pRoot; }
     AtMap* Map() const { return m_pMap; }
 
@@ -124,6 +148,7 @@ private:
     AtMap* m_pMap = nullptr;
     std::unique_ptr<AtRoot> m_ownRoot;
     std::unique_ptr<AtMap> m_ownMap;
+    std::unique_ptr<AtMap> m_lentMap;
 };
 
 }  // namespace

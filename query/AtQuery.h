@@ -421,6 +421,7 @@ public:
     // (a crosstab's columns left with its inner query).
     void PurgeRetiredColumns();
     CObList& GetJoinObjects() { return m_joinObjects; }
+    const CObList& GetJoinObjects() const { return m_joinObjects; }
     CObject* GetJoinPath() const { return m_pJoinPath; }
     CObject* GetDrillFilter() const { return m_pDrillFilter; }
     BOOL HasDrillFilterMember() const { return m_pDrillFilter != nullptr; }

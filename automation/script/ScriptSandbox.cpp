@@ -6,6 +6,7 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <ctime>
 #include <initializer_list>
 
 #include "ZelStrings.h"
@@ -245,6 +246,12 @@ int RunProtected(lua_State* L) {
 
 }  // namespace
 
+ScriptThreadClock::time_point ScriptThreadClock::now() noexcept {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return time_point(std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec));
+}
+
 ScriptSandbox::ScriptSandbox(std::chrono::milliseconds timeLimit) : m_timeLimit(timeLimit) {
     m_pState = lua_newstate(&Allocate, this);
     if (m_pState == nullptr) return;
@@ -277,7 +284,7 @@ bool ScriptSandbox::Run(const char* lpszScript, size_t nLength, void (*prepare)(
     m_bExhausted = false;
     m_bEndedByClock = false;
     m_nStepsToClock = 0;
-    m_deadline = std::chrono::steady_clock::now() + m_timeLimit;
+    m_deadline = ScriptThreadClock::now() + m_timeLimit;
     ProtectedRun run{lpszScript, nLength, prepare, pContext};
     lua_pushcfunction(L, &RunProtected);
     lua_pushlightuserdata(L, &run);
@@ -316,19 +323,19 @@ void ScriptSandbox::CheckBudget(lua_State* L, ScriptSandbox& box) {
     // The clock once every so many steps: small charges come often.
     if (box.m_nStepsToClock > 0) return;
     box.m_nStepsToClock = kHookInterval;
-    if (std::chrono::steady_clock::now() >= box.m_deadline) {
+    if (ScriptThreadClock::now() >= box.m_deadline) {
         box.m_bEndedByClock = true;
         Exhaust(L);
     }
 }
 
-ScriptSandbox::ProgramWork::ProgramWork(lua_State* L) : m_box(Of(L)), m_start(std::chrono::steady_clock::now()) {
+ScriptSandbox::ProgramWork::ProgramWork(lua_State* L) : m_box(Of(L)), m_start(ScriptThreadClock::now()) {
     ++m_box.m_nProgramWork;
 }
 
 ScriptSandbox::ProgramWork::~ProgramWork() {
     // The outermost scope moves the deadline on by the time it took.
-    if (--m_box.m_nProgramWork == 0) m_box.m_deadline += std::chrono::steady_clock::now() - m_start;
+    if (--m_box.m_nProgramWork == 0) m_box.m_deadline += ScriptThreadClock::now() - m_start;
 }
 
 long long ScriptSandbox::StepsLeft(lua_State* L) {
@@ -340,7 +347,7 @@ bool ScriptSandbox::IsExhaustedIn(lua_State* L) { return Of(L).m_bExhausted; }
 
 bool ScriptSandbox::TimeIsUp(lua_State* L) {
     ScriptSandbox& box = Of(L);
-    if (std::chrono::steady_clock::now() < box.m_deadline) return false;
+    if (ScriptThreadClock::now() < box.m_deadline) return false;
     box.m_bEndedByClock = true;
     return true;
 }

@@ -5,7 +5,9 @@
 // interpreter is a step, and the library functions that work in C (text
 // functions, patterns, the table functions, the report's operations) charge
 // steps for the work they do as they do it. A clock backs the count: it
-// counts the time the script runs, but not the time the program works on
+// counts the processor time the script's thread spends (so that a loaded
+// machine, which slows every thread, does not end a script early), but not
+// the time the program works on
 // its behalf inside an automation call (ProgramWork), so that a batch job
 // may publish for hours while a script that loops on its own ends within
 // the limit. When the budget or the time is spent the script ends,
@@ -25,6 +27,17 @@
 
 struct lua_State;
 struct lua_Debug;
+
+// The processor time of the calling thread, as a steady clock: a script's
+// time is what it ran, not what the machine's other work took from it.
+struct ScriptThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<ScriptThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() noexcept;
+};
 
 class ScriptSandbox {
 public:
@@ -67,7 +80,7 @@ public:
 
     private:
         ScriptSandbox& m_box;
-        std::chrono::steady_clock::time_point m_start;
+        ScriptThreadClock::time_point m_start;
     };
 
     // Charges steps of work done outside the interpreter; raises the
@@ -98,7 +111,7 @@ private:
     size_t m_nMemoryUsed = 0;
     long long m_nStepsLeft = kStepBudget;
     // The script's time ends at the deadline; the program's work moves it on.
-    std::chrono::steady_clock::time_point m_deadline;
+    ScriptThreadClock::time_point m_deadline;
     // Steps until the next look at the clock.
     long long m_nStepsToClock = 0;
     int m_nProgramWork = 0;

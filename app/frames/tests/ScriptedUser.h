@@ -24,6 +24,7 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -176,12 +177,30 @@ public:
     }
 
     // Clicks the dialog's button once both show; false while they do not.
+    // A picture button is found by the label beside it (the text that
+    // follows it in the dialog, as a person reads it).
     bool ClickButtonOf(const wxString& title, const wxString& label) {
         wxDialog* pDialog = ShownDialog(title);
-        wxButton* pButton = pDialog != nullptr ? FindButton(*pDialog, label) : nullptr;
+        if (pDialog == nullptr) return false;
+        wxWindow* pButton = FindButton(*pDialog, label);
+        if (pButton == nullptr) pButton = FindPictureButton(*pDialog, label);
         if (pButton == nullptr || !pButton->IsEnabled()) return false;
         Click(*pButton);
         return true;
+    }
+    // The control just before the shown static text that reads the label,
+    // among its siblings; null when there is none.
+    static wxWindow* FindPictureButton(wxWindow& window, const wxString& label) {
+        wxWindow* pBefore = nullptr;
+        for (wxWindow* pChild : window.GetChildren()) {
+            if (auto* pText = dynamic_cast<wxStaticText*>(pChild); pText != nullptr &&
+                wxStripMenuCodes(pText->GetLabel()) == label && pText->IsShownOnScreen() && pBefore != nullptr &&
+                dynamic_cast<wxStaticText*>(pBefore) == nullptr)
+                return pBefore;
+            if (wxWindow* pFound = FindPictureButton(*pChild, label)) return pFound;
+            pBefore = pChild;
+        }
+        return nullptr;
     }
 
 private:

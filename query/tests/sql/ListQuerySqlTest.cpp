@@ -229,6 +229,38 @@ TEST_F(ListQuerySql, CrossProductsAndOuterJoinsFollowTheirPermissions) {
     pPath->SetJoinType(0);
 }
 
+// A join the query keeps of its own (added in the query dialog) joins two
+// tables that the catalog does not: no cross product, and the statement
+// carries its condition; a query without it still makes the cross product.
+TEST_F(ListQuerySql, TheQuerysOwnJoinJoinsTablesTheCatalogDoesNot) {
+    AtMap* pMap = m_catalog.GetMap();
+    AtPath* pLines = pMap->FindEntry(Table("product_lines"), Table("products"));
+    ASSERT_NE(pLines, nullptr);
+    pMap->RemoveJoin(pLines, FALSE);
+    Governor().SetCrossProductPermission(AT_PERMISSION_DENIED);
+
+    AtPowerQuery without;
+    AddColumn(without, "Product Lines", "Line Name");
+    AddColumn(without, "Products", "Product Name");
+    CObList errors;
+    Sql(without, &errors);
+    EXPECT_EQ(Codes(errors), (std::vector<int>{104}));
+    Clear(errors);
+
+    AtPowerQuery query;
+    AddColumn(query, "Product Lines", "Line Name");
+    AddColumn(query, "Products", "Product Name");
+    query.GetJoinObjects().AddTail(pLines);  // the query owns it now
+    const std::string sql = Sql(query, &errors);
+    EXPECT_TRUE(errors.IsEmpty()) << Codes(errors).size();
+    Clear(errors);
+    EXPECT_NE(sql.find("product_lines"), std::string::npos) << sql;
+    EXPECT_NE(sql.find("line_id"), std::string::npos) << sql;
+    EXPECT_EQ(sql.find("CROSS"), std::string::npos) << sql;
+    // The catalog's map lent nothing for good.
+    EXPECT_EQ(pMap->FindEntry(Table("product_lines"), Table("products")), nullptr);
+}
+
 // A query that sends its stored SQL, read from a build that kept no FROM
 // list with it, gets the list from its tables: the one its generated
 // statement has.
