@@ -29,10 +29,13 @@ constexpr size_t kMostLooked = 64;
 
 void CheckIni(const std::string& text) {
     ZelIniFile ini = ZelIniFile::FromText(text);
-    // Written and read again, a document writes the same text again (a line
-    // whose end the first reading split from a stray carriage return may
-    // lose that once).
-    const std::string written = ZelIniFile::FromText(ini.Text()).Text();
+    // Read and written unchanged, a document writes the text as it was read,
+    // but for the line break a last line without one gains.
+    const std::string written = ini.Text();
+    const bool bEnded = text.empty() || text.back() == '\n';
+    if (written.compare(0, text.size(), text) != 0) std::abort();
+    const std::string gained = written.substr(text.size());
+    if (bEnded ? !gained.empty() : (gained != "\n" && gained != "\r\n")) std::abort();
     if (ZelIniFile::FromText(written).Text() != written) std::abort();
     std::vector<std::string> sections = ini.SectionNames();
     if (sections.size() > kMostLooked) sections.resize(kMostLooked);

@@ -33,6 +33,17 @@ DWORD OwnerFromName(const CString& name) {
     return static_cast<DWORD>(nSum);
 }
 
+// A column's placement groups: columns (null: the report level) that the
+// column does not own. Each record must be a column before anything is made
+// of it: an object of another kind made first and refused afterwards would
+// be owned by nobody.
+void ReadPlacementGroups(MFCArchive& ar, CObList& groups) {
+    const DWORD_PTR nCount = ar.ReadCount();
+    // Every record takes at least its two-byte tag.
+    ar.CheckBytesLeft(static_cast<ULONGLONG>(nCount) * sizeof(WORD));
+    for (DWORD_PTR i = 0; i < nCount; ++i) groups.AddTail(ar.ReadObjectOfKind(RUNTIME_CLASS(AtQCol)));
+}
+
 // A crosstab query is storing or loading itself.
 thread_local BOOL g_bSerializingXtabQuery = FALSE;
 
@@ -88,14 +99,10 @@ void AtQCol::Serialize(MFCArchive& ar) {
         StoredForm::U16(ar, m_nPlacements2);
         StoredForm::U16(ar, m_nDetailPlacements);
         if (ar.IsLoading()) m_placementGroups.RemoveAll();
-        SerializeObList(ar, m_placementGroups);
-        if (ar.IsLoading()) {
-            for (POSITION pos = m_placementGroups.GetHeadPosition(); pos != nullptr;) {
-                CObject* pGroup = m_placementGroups.GetNext(pos);
-                if (pGroup != nullptr && !pGroup->IsKindOf(RUNTIME_CLASS(AtQCol)))
-                    AfxThrowArchiveException(CArchiveException::badClass, nullptr);
-            }
-        }
+        if (ar.IsStoring())
+            SerializeObList(ar, m_placementGroups);
+        else
+            ReadPlacementGroups(ar, m_placementGroups);
         for (WORD* pField : {&m_nRowValueOffset, &m_nFetchValueOffset, &m_nRowIndicatorOffset, &m_nFetchIndicatorOffset,
                              &m_nBufferLength, &m_nDescribedLength, &m_nScale, &m_nPrecision})
             StoredForm::U16(ar, *pField);

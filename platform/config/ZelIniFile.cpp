@@ -67,11 +67,15 @@ ZelIniFile ZelIniFile::FromText(const std::string& text) {
     while (pos < text.size()) {
         std::size_t nl = text.find('\n', pos);
         std::string raw = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!raw.empty() && raw.back() == '\r') {
+        const bool bCrLf = !raw.empty() && raw.back() == '\r';
+        if (bCrLf) {
             raw.pop_back();
             if (doc.m_lines.empty()) doc.m_crlf = true;
         }
         doc.m_lines.push_back(Parse(std::move(raw)));
+        // A last line without its line break takes the document's, unless
+        // it ends in a carriage return: that one stays with it.
+        if (nl != std::string::npos || bCrLf) doc.m_lines.back().ending = bCrLf ? "\r\n" : "\n";
         if (nl == std::string::npos) break;
         pos = nl + 1;
     }
@@ -160,9 +164,11 @@ void ZelIniFile::Set(const std::string& section, const std::string& key, const s
     }
     long found = FindKey(static_cast<std::size_t>(s), k);
     if (found >= 0) {
-        // Keep the key as the file spells it.
+        // Keep the key as the file spells it, and the line's ending.
         Line& l = m_lines[static_cast<std::size_t>(found)];
+        const char* ending = l.ending;
         l = Parse(l.name + "=" + v);
+        l.ending = ending;
         return;
     }
     // After the last entry of the section, so that comments and blank lines
@@ -215,7 +221,7 @@ std::string ZelIniFile::Text() const {
     const char* eol = m_crlf ? "\r\n" : "\n";
     for (const Line& l : m_lines) {
         out += l.raw;
-        out += eol;
+        out += l.ending != nullptr ? l.ending : eol;
     }
     return out;
 }

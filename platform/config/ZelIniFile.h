@@ -46,7 +46,10 @@ public:
     // created when absent); comments inside the old section go with it.
     void ReplaceSection(const std::string& section, const std::vector<std::pair<std::string, std::string>>& entries);
 
-    // The document as text, with the line ending the file used (LF or CR LF).
+    // The document as text. Every line read ends as it ended in the file (LF
+    // or CR LF), so that a file read and written unchanged keeps its bytes
+    // (a last line without its line break gains one); lines the program
+    // writes end as the file's first line did.
     std::string Text() const;
     bool Save(const std::string& path) const;  // atomic replace
 
@@ -57,6 +60,11 @@ private:
         Kind kind = Kind::Other;
         std::string name;   // section or key name, trimmed
         std::string value;  // raw value text after '=', trimmed
+        // The line's own ending as read: a carriage return that belongs to
+        // the value (a value ending in several) stays apart from the one
+        // of the line break. Lines the program writes have none and take
+        // the document's.
+        const char* ending = nullptr;
     };
     static Line Parse(std::string raw);
     // Index of the first header of the section, or -1.

@@ -156,6 +156,42 @@ TEST_F(ProfileTest, NewFileGoesToConfigFolderAbsolutePathStays) {
     EXPECT_EQ(ZelResolveIniPath(abs.c_str()), abs);
 }
 
+// Carriage returns at a line's end that are not its line break (a value
+// ending in several, or a file whose lines end in different ways) are the
+// line's own: every write of another key leaves them as they were, so the
+// file settles instead of losing one at each round.
+TEST_F(ProfileTest, LinesKeepTheirOwnEndingsAcrossWrites) {
+    const std::string before =
+        "; first line ends in LF\n"
+        "[Preferences]\r\n"
+        "CatalogDirectory=/data/cat\r\r\r\n"
+        "MaxRows=5000\n"
+        "Last=\r";
+    for (const char* endings : {"mixed", "crlf"}) {
+        const std::string original =
+            std::string(endings) == "mixed" ? before : "[Paths]\r\nDir=/x\r\r\r\r\n";
+        WriteFile(Folder() + "/ends.ini", original);
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(ZelWritePrivateProfileString("Other", "k", "v", "ends.ini")) << endings;
+            ASSERT_TRUE(ZelWritePrivateProfileString("Other", nullptr, nullptr, "ends.ini")) << endings;
+        }
+        std::string after = ReadFile(Folder() + "/ends.ini");
+        // The last line gains its line break; the section added and taken
+        // away again leaves the blank line put before it.
+        const std::string expected = std::string(endings) == "mixed"
+                                         ? before + "\n\n"
+                                         : original + "\r\n";
+        EXPECT_EQ(after, expected) << endings;
+    }
+    // A key the program changes keeps its line's ending; its value's own
+    // carriage returns are blanks of the value (trimmed when read).
+    WriteFile(Folder() + "/ends.ini", before);
+    EXPECT_EQ(ZelProfileReadString("ends.ini", "Preferences", "CatalogDirectory"), "/data/cat");
+    ASSERT_TRUE(ZelWritePrivateProfileString("Preferences", "MaxRows", "10", "ends.ini"));
+    EXPECT_EQ(ReadFile(Folder() + "/ends.ini"),
+              "; first line ends in LF\n[Preferences]\r\nCatalogDirectory=/data/cat\r\r\r\nMaxRows=10\nLast=\r\n");
+}
+
 TEST_F(ProfileTest, DamagedFileIsReadAsFarAsItGoes) {
     using namespace std::string_literals;
     std::string junk = "[Good]\nA=1\n\xff\xfe\0\0garbage\n[Broken\nB=2\n=novalue\nnoequals\n"s;

@@ -1,0 +1,1 @@
+call proc(:P0 ,:P1  X) RETURNING :STATUS

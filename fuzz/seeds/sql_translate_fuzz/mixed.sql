@@ -1,0 +1,1 @@
+WITH w AS (SELECT K FROM B) SELECT extract(YEAR FROM T1."D"),T1."D" + INTERVAL '30',substring(T1."REGION" from 1 for 1),{coalesce(T1."AMT",0)} FROM "SALES" T1 full outer join w ON w.K = T1."YR" WHERE T1."AMT" > ANY (SELECT K FROM B) AND T1."REGION" LIKE ?

@@ -1,0 +1,1 @@
+INSERT INTO B VALUES ({fn now()}, ?, :P2, 'it''s')
