@@ -143,6 +143,9 @@ public:
     const std::string& Why() const { return m_why; }
     const std::string& Folder() const { return m_database.Folder(); }
     const std::string& Database() const { return m_database.Database(); }
+    // The catalog's name as the HTML heads give it: its file name without
+    // its folder or extension.
+    std::string CatalogName() const { return fs::path(m_database.Catalog()).stem().string(); }
     const std::string& Native() const { return m_native; }
     long OrderLines() const { return m_database.OrderLines(); }
 
@@ -313,11 +316,11 @@ std::string Kept(const std::string& difference, const std::vector<fs::path>& out
     return difference;
 }
 
-// The texts the HTML files' heads give: the report's title, the report's
-// name and the catalog's name.
-constexpr const char* kHtmlTitle = "";
+// The texts the HTML files' heads give: the report's title (the report has
+// no title frame or document title: its file's name) and the report's name;
+// the catalog's name is the sample's.
+constexpr const char* kHtmlTitle = "orders";
 constexpr const char* kHtmlReport = "orders";
-constexpr const char* kHtmlCatalog = "";
 
 // The button pictures, constant files the plain program copies.
 std::string ButtonFolder(const RoadSample& sample) {
@@ -425,7 +428,7 @@ void BM_HtmlRoad(benchmark::State& state) {
         pair.program = [&] { return sample.RunProgram(script); };
         pair.plain = [&] {
             return sample.RunPlain("plain_html", {theirs.string(), std::to_string(kRowsPerPage), buttons, kHtmlTitle,
-                                                  kHtmlReport, kHtmlCatalog});
+                                                  kHtmlReport, sample.CatalogName()});
         };
         pair.compare = [&] { return Kept(CompareFolders(mine, theirs), {mine, theirs}); };
         if (!RunPairs(state, sample, pair, program, plain)) return;
