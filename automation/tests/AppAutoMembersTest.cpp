@@ -611,7 +611,7 @@ TEST_F(AppAutoReportWindowTest, AReportShowsInAWindowAndFollowsTheUserSwitchOfTh
     m_windows.pActive = nullptr;
     DispatchCallMethod(pReport, "CloseReport");
     EXPECT_TRUE(m_windows.shown.empty());
-    EXPECT_EQ(DispatchErrorNumber(pReport, "FullName", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(DispatchErrorNumber(pReport, "FullName", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_CLOSED);
     DispatchCallMethod(m_pApp, "Visible", {VARIANT::Bool(FALSE)});
 }
 
@@ -643,7 +643,7 @@ TEST_F(AppAutoReportWindowTest, TheQueryDialogNeedsAUserAtTheScreenAndTheUsersRe
     EXPECT_EQ(dynamic_cast<AutoReportDocument*>(CDispatchTarget::FromIDispatch(first.GetDispatch()))->GetDocument(), &users);
     // The user closes its window: the object lets the document go.
     GetAppAuto()->ForgetClosedDocument(users);
-    EXPECT_EQ(DispatchErrorNumber(first.GetDispatch(), "Modified", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(DispatchErrorNumber(first.GetDispatch(), "Modified", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_CLOSED);
     m_windows.pActive = nullptr;
 }
 

@@ -124,7 +124,7 @@ TEST_F(AutoPublishersTest, TheHtmlPublisherPublishesIntoAFolderAndRefusesABadOne
     EXPECT_FALSE(fs::exists(folder / "missing"));
     // A publisher of a closed report says the report is closed.
     DispatchCallMethod(Report(), "CloseReport", {});
-    EXPECT_EQ(AutoErrorOf(p, "ToPage", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_NOT_OPENED);
+    EXPECT_EQ(AutoErrorOf(p, "ToPage", DISPATCH_PROPERTYGET, {}), IDS_AUTO_REPORT_CLOSED);
 }
 
 TEST_F(AutoPublishersTest, TheExportsFromExportAsciiToExportHotfileWriteTheirFiles) {
