@@ -29,6 +29,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -121,10 +122,15 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
     const AtQCol* pInner = column.GetAssociatedColumn();
     const BOOL bCountedByPivot = pInner != nullptr && pSpec != nullptr &&
                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Count;
+    // An average of plain values sums its cells' shares (XtabPlainCells.h).
+    const BOOL bAveragedByPivot = pInner != nullptr && pSpec != nullptr &&
+                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Average;
     if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage ||
-        IsAverageOverSecondColumn(*pSpec) || bCountedByPivot) {
+        IsAverageOverSecondColumn(*pSpec) || bCountedByPivot || bAveragedByPivot) {
         delete pAggregate;
-        pAggregate = CreateExprToken(column.GetDataType() == kNumberType || bCountedByPivot ? TokId::Sum : TokId::Count);
+        pAggregate = CreateExprToken(column.GetDataType() == kNumberType || bCountedByPivot || bAveragedByPivot
+                                         ? TokId::Sum
+                                         : TokId::Count);
     }
     auto* pExpr = new AtExpr(AtExpr::KindCalculation);
     pExpr->SetName(column.GetName());
@@ -576,13 +582,31 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
             });
             bWritten = WriteCells(cells);
             if (!bWritten || !bDetail) continue;
+            // The values an average's total covers in this row, by total.
+            std::map<const Pivot::Output*, std::int64_t> averageCounts;
+            const auto coveredCount = [&](const Pivot::Output& output) {
+                auto [it, bNew] = averageCounts.try_emplace(&output, 0);
+                if (bNew)
+                    for (size_t nCell = 0; nCell < rowOfCell.size(); ++nCell)
+                        if (rowOfCell[nCell] >= 0 && pivot.Covers(output, static_cast<int>(nCell)))
+                            it->second += xtabcells::CountValues(*output.pSource, rowsOfCell[nCell]);
+                return it->second;
+            };
             for (size_t nCell = 0; bWritten && nCell < rowOfCell.size(); ++nCell) {
                 const LONG nRow = rowOfCell[nCell];
                 if (nRow < 0) continue;
                 const std::vector<Cell> detail = rowCells(m_detailColumns, [&](const Pivot::Output& output, Cell& cell) {
                     cell.dwRow = static_cast<DWORD>(nRow);
                     cell.bNull = output.bSubtotal && !pivot.Covers(output, static_cast<int>(nCell));
-                    if (!cell.bNull && output.bSubtotal && output.nPlainKind != 0) fillAggregate(output, nCell, cell);
+                    if (cell.bNull || !output.bSubtotal || output.nPlainKind == 0) return;
+                    if (output.nPlainKind != XtabAggregate::Average) {
+                        fillAggregate(output, nCell, cell);
+                        return;
+                    }
+                    xtabcells::PlainResult share = xtabcells::AverageShare(*output.pSource, rowsOfCell[nCell],
+                                                                           coveredCount(output), *output.pColumn);
+                    cell.bNull = share.bNull;
+                    cell.value = std::move(share.bytes);
                 });
                 bWritten = m_pDetailTable->WriteCells(detail);
             }

@@ -84,6 +84,49 @@ PlainResult Encoded(const AtQCol& cell, const BrnValue& value) {
     return result;
 }
 
+// The count and the sums of the rows' values of the column, NULLs and
+// values of no number kind left out; bCountOnly leaves the sums at zero.
+struct Sums {
+    std::int64_t nCount = 0;
+    std::int64_t wholeSum = 0;
+    std::optional<std::int64_t> units = std::int64_t{0};  // decimals, exactly while they fit
+    double realSum = 0;
+    bool bWholeFits = true;
+};
+
+Sums Accumulate(BOOL bCountOnly, const AtQCol& source, const std::vector<DWORD>& rows) {
+    const BrnTypeShape shape = ShapeOf(source);
+    Sums sums;
+    for (DWORD dwRow : rows) {
+        BOOL bNull = TRUE;
+        const BYTE* pValue = SnapshotQueryRows::GetValue(source, dwRow, bNull);
+        if (pValue == nullptr || bNull) continue;
+        ++sums.nCount;
+        if (bCountOnly) continue;
+        const BrnValue value = BrnDecodeValue(shape, pValue);
+        switch (value.kind) {
+            case BrnValue::Int:
+                sums.bWholeFits = sums.bWholeFits && !__builtin_add_overflow(sums.wholeSum, value.i, &sums.wholeSum);
+                sums.realSum += static_cast<double>(value.i);
+                break;
+            case BrnValue::Real:
+                sums.realSum += value.d;
+                break;
+            case BrnValue::Text: {
+                sums.realSum += std::strtod(value.s.c_str(), nullptr);
+                const std::optional<std::int64_t> more = ScaledUnits(value.s, shape.scale);
+                if (sums.units && more && __builtin_add_overflow(*sums.units, *more, &*sums.units)) sums.units.reset();
+                if (!more) sums.units.reset();
+                break;
+            }
+            default:
+                --sums.nCount;
+                break;
+        }
+    }
+    return sums;
+}
+
 }  // namespace
 
 BOOL IsAverageOverSecondColumn(const DetailSpec& cell) {
@@ -160,44 +203,26 @@ PlainResult Aggregate(int nKind, const AtQCol& source, const std::vector<DWORD>&
         return result;
     }
 
-    std::int64_t nCount = 0;
-    std::int64_t wholeSum = 0;
-    std::optional<std::int64_t> units = std::int64_t{0};  // decimals, exactly while they fit
-    double realSum = 0;
-    bool bWholeFits = true;
-    for (DWORD dwRow : rows) {
-        BOOL bNull = TRUE;
-        const BYTE* pValue = SnapshotQueryRows::GetValue(source, dwRow, bNull);
-        if (pValue == nullptr || bNull) continue;
-        ++nCount;
-        if (nKind == XtabAggregate::Count) continue;
-        const BrnValue value = BrnDecodeValue(shape, pValue);
-        switch (value.kind) {
-            case BrnValue::Int:
-                bWholeFits = bWholeFits && !__builtin_add_overflow(wholeSum, value.i, &wholeSum);
-                realSum += static_cast<double>(value.i);
-                break;
-            case BrnValue::Real:
-                realSum += value.d;
-                break;
-            case BrnValue::Text: {
-                realSum += std::strtod(value.s.c_str(), nullptr);
-                const std::optional<std::int64_t> more = ScaledUnits(value.s, shape.scale);
-                if (units && more && __builtin_add_overflow(*units, *more, &*units)) units.reset();
-                if (!more) units.reset();
-                break;
-            }
-            default:
-                --nCount;
-                break;
-        }
-    }
+    const Sums sums = Accumulate(nKind == XtabAggregate::Count, source, rows);
+    const std::int64_t nCount = sums.nCount;
     if (nKind == XtabAggregate::Count) return Encoded(cell, BrnValue::MakeInt(nCount));
     if (nCount == 0) return result;
-    if (nKind == XtabAggregate::Average) return Encoded(cell, BrnValue::MakeReal(realSum / static_cast<double>(nCount)));
-    if (IsWholeNumberType(shape.sqlType)) return bWholeFits ? Encoded(cell, BrnValue::MakeInt(wholeSum)) : result;
-    if (shape.sqlType == BRN_TYPE_DECIMAL && units) return Encoded(cell, BrnValue::MakeText(DecimalText(*units, shape.scale)));
-    return Encoded(cell, BrnValue::MakeReal(realSum));
+    if (nKind == XtabAggregate::Average)
+        return Encoded(cell, BrnValue::MakeReal(sums.realSum / static_cast<double>(nCount)));
+    if (IsWholeNumberType(shape.sqlType)) return sums.bWholeFits ? Encoded(cell, BrnValue::MakeInt(sums.wholeSum)) : result;
+    if (shape.sqlType == BRN_TYPE_DECIMAL && sums.units)
+        return Encoded(cell, BrnValue::MakeText(DecimalText(*sums.units, shape.scale)));
+    return Encoded(cell, BrnValue::MakeReal(sums.realSum));
+}
+
+std::int64_t CountValues(const AtQCol& source, const std::vector<DWORD>& rows) {
+    return Accumulate(FALSE, source, rows).nCount;
+}
+
+PlainResult AverageShare(const AtQCol& source, const std::vector<DWORD>& rows, std::int64_t nTotal, const AtQCol& cell) {
+    const Sums sums = Accumulate(FALSE, source, rows);
+    if (sums.nCount == 0 || nTotal <= 0) return PlainResult{};
+    return Encoded(cell, BrnValue::MakeReal(sums.realSum / static_cast<double>(nTotal)));
 }
 
 }  // namespace xtabcells

@@ -47,4 +47,12 @@ struct PlainResult {
 };
 PlainResult Aggregate(int nKind, const AtQCol& source, const std::vector<DWORD>& rows, const AtQCol& cell);
 
+// A total across the column headings of an average cell is the average of
+// every row the total covers, not of the cells' averages: each cell stands
+// in the total by its share, its values' sum over the count of all the
+// values the total covers (nTotal, added up with CountValues), and the
+// total sums the shares. A cell without values has no share.
+std::int64_t CountValues(const AtQCol& source, const std::vector<DWORD>& rows);
+PlainResult AverageShare(const AtQCol& source, const std::vector<DWORD>& rows, std::int64_t nTotal, const AtQCol& cell);
+
 }  // namespace xtabcells

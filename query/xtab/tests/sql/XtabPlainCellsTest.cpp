@@ -197,6 +197,31 @@ TEST_P(XtabPlainCells, TheTotalsAcrossTheSalesPeopleAddThePairsUp) {
     ExpectSameCells(CellsOf(*pCrosstab), want);
 }
 
+TEST_P(XtabPlainCells, TheTotalOfAnAverageAcrossTheSalesPeopleAveragesTheRegionsCustomers) {
+    // Each region's total is the average limit of all its customers, not
+    // the average of its pairs' averages: the fixture's pairs hold uneven
+    // numbers of customers, so that the two differ for some region.
+    AtPowerQuery* pList = NewCustomerList(true);
+    std::unique_ptr<AtQuery> pCrosstab =
+        PivotMarked(pList, {new DetailSpec(m_pLimit, {1, 1}, 1, XtabAggregate::Average, FALSE, TRUE, nullptr, 0)});
+    ASSERT_NE(pCrosstab, nullptr);
+    Cells want = GroupedCells("AVG(credit_limit)", {});
+    const std::string total = ZelGetString(IDS_CROSSTAB_LABEL_AVERAGE);
+    bool bAveragesOfPairsDiffer = false;
+    for (const auto& row :
+         m_oracle.Rows("SELECT region_code, AVG(credit_limit) FROM customers GROUP BY region_code")) {
+        if (row[1] == "NULL") continue;
+        const std::string region = Trimmed(row[0]);
+        double pairsSum = 0;
+        for (const auto& [staff, average] : want[region]) pairsSum += std::strtod(average.c_str(), nullptr);
+        const double pairsAverage = pairsSum / static_cast<double>(want[region].size());
+        bAveragesOfPairsDiffer = bAveragesOfPairsDiffer || std::abs(std::strtod(row[1].c_str(), nullptr) - pairsAverage) > 1e-6;
+        want[region][total] = row[1];
+    }
+    ASSERT_TRUE(bAveragesOfPairsDiffer) << "the fixture shows no difference";
+    ExpectSameCells(CellsOf(*pCrosstab), want);
+}
+
 TEST_P(XtabPlainCells, AnAverageOverASecondColumnIsTheSumOverItsCell) {
     // The limit per contact of each pair: the pair's limits summed, over
     // the pair's count of contacts (the count's own cell goes).
