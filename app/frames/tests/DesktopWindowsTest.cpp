@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "InstalledTemplates.h"
 #include "ProcessController.h"
 #include "ProductServices.h"
 #include "SampleCatalog.h"
@@ -1697,15 +1698,18 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
-    bool bBlankFirst = false;
+    bool bDefaultChosen = false, bWizardOffered = false;
     int nEnded = 0;
     // Other tests of the program ask for templates too.
     const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto* pList = dynamic_cast<wxListCtrl*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
         if (pList == nullptr || pList->GetItemCount() == 0) return static_cast<int>(wxID_CANCEL);
-        bBlankFirst = pList->GetItemText(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) &&
-                      pList->GetItemState(0, wxLIST_STATE_SELECTED) != 0;
+        // The program's own list template, the default, is chosen: the
+        // report wizard is offered for it.
+        const long nChosen = pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        bDefaultChosen = nChosen >= 0 && pList->GetItemText(nChosen).utf8_string() == kInstalledListTemplate;
+        bWizardOffered = sheet.FindWindow(ID_FILE_NEW_WIZARD)->IsEnabled();
         P().runner.nextPath = templatePath;
         // The template found elsewhere ends the sheet with OK.
         Press(sheet, ID_FILE_NEW_BROWSE);
@@ -1714,7 +1718,8 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     };
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
-    EXPECT_TRUE(bBlankFirst);
+    EXPECT_TRUE(bDefaultChosen);
+    EXPECT_TRUE(bWizardOffered);
     EXPECT_EQ(nEnded, wxID_OK);
     EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
