@@ -216,18 +216,31 @@ TEST_F(InstalledProgramWindowTest, CatalogDatabasesAndQueryScheduleWorkInTheInst
     EXPECT_TRUE(WaitFor([&] { return !(databases = ShownWindow("^Database Definitions$")).empty(); }, 20000))
         << ReadAll(prefix / "program.log");
     if (!databases.empty()) {
+        // Escape, else its Close button's mnemonic.
         PressKeys(databases, {"Escape"});
-        EXPECT_TRUE(WaitFor([&] { return ShownWindow("^Database Definitions$").empty(); }, 10000));
+        if (!WaitFor([&] { return ShownWindow("^Database Definitions$").empty(); }, 3000))
+            PressKeys(databases, {"alt+c"});
+        ASSERT_TRUE(WaitFor([&] { return ShownWindow("^Database Definitions$").empty(); }, 10000));
     }
 
     // Query > Schedule: enabled (the companion program is found beside the
     // installed program), it schedules the report's batch run.
     PressKeys(main, {"alt+q", "h"});
-    EXPECT_TRUE(WaitFor([&] { return ReadAll(crontab).find(report.string()) != std::string::npos; }, 30000))
+    // A report changed since it was opened is saved first, as the question
+    // that comes proposes.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            if (const std::string question = ShownWindow("^Zelvorant$"); !question.empty()) PressKeys(question, {"Return"});
+            return ReadAll(crontab).find((folder / "zelvorant").string()) != std::string::npos;
+        },
+        30000))
         << "the crontab: " << ReadAll(crontab) << "\n" << ReadAll(prefix / "program.log");
+    // The run's script, in the user's data folder, runs the report.
     const fs::path jobs = home / ".local" / "share" / "zelvorant" / "schedule";
+    std::string scripts;
     std::error_code ec;
-    EXPECT_TRUE(fs::is_directory(jobs, ec) && !fs::is_empty(jobs, ec)) << "no job's script in " << jobs;
+    for (fs::directory_iterator it(jobs, ec), end; !ec && it != end; it.increment(ec)) scripts += ReadAll(it->path());
+    EXPECT_NE(scripts.find(report.string()), std::string::npos) << "the scripts in " << jobs << ":\n" << scripts;
     EXPECT_TRUE(program.Running()) << ReadAll(prefix / "program.log");
 }
 

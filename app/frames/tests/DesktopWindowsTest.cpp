@@ -1141,9 +1141,14 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
     EXPECT_EQ(P().runner.Count("file-new"), nSheets + 1);
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
-    // The choice of a new report without a template makes it at once.
+    // The choice of a new report without the sheet makes it at once; with
+    // new reports set not to go through the wizard, from the default
+    // template (the program's list).
     const std::size_t nMessages = P().runner.messages.size();
+    const int nUsesTemplate = PrefGetNewReportUsesTemplate();
+    PrefSetNewReportUsesTemplate(0, FALSE);
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
+    PrefSetNewReportUsesTemplate(nUsesTemplate, FALSE);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
     // Its set-up follows once the window is up: the query dialog, here
