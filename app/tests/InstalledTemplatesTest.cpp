@@ -24,6 +24,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "query/mediators/ReportQueryMediator.h"
 
 namespace apptest {
 namespace {

@@ -52,7 +52,8 @@ bool WaitFor(const std::function<bool()>& done, int nMilliseconds) {
 }
 
 // The shown windows whose title matches the pattern (xdotool's regular
-// expression), as the X server lists them.
+// expression), as the X server lists them (a program's windows in the
+// order it made them).
 std::vector<std::string> ShownWindows(const std::string& pattern) {
     const zeltest::ProgramRun run = zeltest::RunProgram({kXdotool, "search", "--onlyvisible", "--name", pattern});
     std::vector<std::string> windows;
@@ -60,6 +61,14 @@ std::vector<std::string> ShownWindows(const std::string& pattern) {
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) windows.push_back(line);
     return windows;
+}
+
+// The titles of every shown window, for a failure's message.
+std::string ShownTitles() {
+    std::string titles;
+    for (const std::string& window : ShownWindows(""))
+        titles += "[" + zeltest::RunProgram({kXdotool, "getwindowname", window}).out + "]";
+    return titles;
 }
 
 std::string ShownWindow(const std::string& pattern) {
@@ -192,6 +201,14 @@ TEST_F(InstalledProgramWindowTest, CatalogDatabasesAndQueryScheduleWorkInTheInst
     const bool bShown = WaitFor(
         [&] {
             if (!program.Running()) return true;
+            // A question box of the program (the catalog's database
+            // definition, which this computer does not have yet, added)
+            // takes its default answer; the main window has the same title
+            // until it shows the report, and came first.
+            if (const std::vector<std::string> boxes = ShownWindows("^Zelvorant$"); boxes.size() > 1) {
+                PressKeys(boxes.back(), {"Return"});
+                return false;
+            }
             if (const std::string logon = ShownWindow("^Logon to SAMPLE\\.ZMC$"); !logon.empty()) {
                 PressKeys(logon, {"Return"});
                 return false;
@@ -206,7 +223,8 @@ TEST_F(InstalledProgramWindowTest, CatalogDatabasesAndQueryScheduleWorkInTheInst
         },
         90000);
     ASSERT_TRUE(program.Running()) << ReadAll(prefix / "program.log");
-    ASSERT_TRUE(bShown && !main.empty()) << "the report's window did not show\n" << ReadAll(prefix / "program.log");
+    ASSERT_TRUE(bShown && !main.empty()) << "the report's window did not show; shown: " << ShownTitles() << "\n"
+                                         << ReadAll(prefix / "program.log");
     Sleep(2000);
 
     // Catalog > Databases: the controller plug-in's dialog, not a message

@@ -53,6 +53,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "query/mediators/ReportQueryMediator.h"
 #include "output/publish/PdfPublisher.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -121,27 +122,6 @@ protected:
     }
     NewcomerProgram& P() { return *WindowTestProgram<NewcomerProgram>::Get(); }
 };
-
-// The tree item of that text below the item (depth first).
-wxTreeItemId FindItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie)) {
-        if (tree.GetItemText(item) == text) return item;
-        if (wxTreeItemId below = FindItem(tree, item, text); below.IsOk()) return below;
-    }
-    return wxTreeItemId();
-}
-
-// The centre of a tree item's text on the screen; false while it shows none.
-bool ItemPoint(wxTreeCtrl& tree, const wxString& text, wxPoint& at) {
-    const wxTreeItemId root = tree.GetRootItem();
-    if (!root.IsOk()) return false;
-    const wxTreeItemId item = tree.GetItemText(root) == text ? root : FindItem(tree, root, text);
-    wxRect rect;
-    if (!item.IsOk() || !tree.GetBoundingRect(item, rect, true)) return false;
-    at = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
-    return true;
-}
 
 // The page as the program prints it: the report published as its document
 // publishes it (in page layout, whatever the window shows), its first page
@@ -344,10 +324,13 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
     CObList frames;
     pReport->CollectFrames(frames);
     bool bTitled = false;
-    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;)
-        if (auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(frames.GetNext(pos)));
-            pText != nullptr && pText->GetName() == ZelGetString(IDS_TITLE_FRAME_NAME))
-            bTitled = pText->GetText().Find(kReportTitle) >= 0;
+    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;) {
+        auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(frames.GetNext(pos)));
+        if (pText == nullptr || pText->GetName() != ZelGetString(IDS_TITLE_FRAME_NAME)) continue;
+        for (POSITION at = pText->GetSegments().GetHeadPosition(); at != nullptr;)
+            if (auto* pLiteral = dynamic_cast<AtTextTxt*>(static_cast<CObject*>(pText->GetSegments().GetNext(at))))
+                bTitled = bTitled || pLiteral->GetLiteral() == kReportTitle;
+    }
     EXPECT_TRUE(bTitled);
     ExpectMatchesGolden(FirstPrintedPage(pWindow->Document(), *pReport, P().folder / "first-report.pdf"),
                         "newcomer-road-page");
