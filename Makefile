@@ -44,7 +44,7 @@ run: run-deps
 	@cmake --build $(RUN_BUILD_DIR) -j $(JOBS) --target $(RUN_TARGETS)
 	@bash scripts/run-sample.sh $(RUN_BUILD_DIR)
 
-# The program, its plug-in, texts, function definitions and help pages under
+# The program, its plug-ins, texts, function definitions, help pages and report templates under
 # PREFIX/lib/zelvorant, the commands zelvorant and zelsample on PREFIX/bin,
 # the menu entry, the file types of reports and catalogs and the icons under
 # PREFIX/share.

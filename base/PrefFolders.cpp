@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "InstalledTemplates.h"
 #include "PathUtils.h"
 #include "PrefAccessors.h"
 #include "PrefStore.h"
@@ -66,11 +67,16 @@ CString UserTemplateFolder() {
     return CString((std::filesystem::path(base) / "zelvorant" / "templates").string().c_str());
 }
 
+// The second template folder is the shared one: unset, it is the folder of
+// the templates that come with the program (for the locale's paper), the
+// first the user's own.
 CString TemplateFolder(UINT nId) {
     APref& prefs = PrefCreate();
     CString folder = prefs.GetText(nId);
     if (!DirectoryExists(folder)) {
-        folder = UserTemplateFolder();
+        const std::string installed =
+            nId == IDS_PREF_SECOND_TEMPLATE_DIRECTORY ? InstalledTemplateFolder() : std::string();
+        folder = installed.empty() ? UserTemplateFolder() : CString(installed.c_str());
         prefs.ReplaceText(nId, folder);
     }
     const CString below = ZelGetString(IDS_TEMPLATE_SUBFOLDER);
@@ -144,7 +150,10 @@ CString PrefGetDefaultTemplateFile() {
     APref& prefs = PrefCreate();
     CString file = prefs.GetText(IDS_PREF_DEFAULT_TEMPLATE);
     if (!IsPlainFile(file)) {
-        file = GetCurrentDirectory();
+        // A new report starts from the program's list template, so that its
+        // first activation lays the report out through the wizard.
+        const std::string installed = InstalledDefaultTemplate();
+        file = installed.empty() ? GetCurrentDirectory() : CString(installed.c_str());
         prefs.ReplaceText(IDS_PREF_DEFAULT_TEMPLATE, file);
     }
     return file;

@@ -33,9 +33,11 @@ CString PrefGetSecondaryTempFolder();
 
 // The template folders: the preference, else the user's template folder
 // ($XDG_DATA_HOME, else ~/.local/share, then zelvorant/templates; made only
-// when templates are saved there); a template folder below the current
-// folder replaces either. The default template: the preference, the current
-// folder when it does not exist.
+// when templates are saved there) for the first, and the program's own
+// templates for the locale's paper (InstalledTemplates.h) for the second
+// when the program has them; a template folder below the current folder
+// replaces either. The default template: the preference, else the
+// program's list template, else the current folder.
 CString PrefGetTemplateFolder();
 CString PrefGetSecondTemplateFolder();
 CString PrefGetDefaultTemplateFile();

@@ -16,6 +16,7 @@ target_sources(zel_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StringUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ZelMessagePump.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstalledTemplates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefFolders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefLocale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrefRecentLists.cpp

@@ -1,6 +1,7 @@
 # `make install`: the programs and what they find beside them (the
 # libraries, the text resource, the export filter plug-in, the function
-# definitions, the help pages) in one program folder under the prefix, the
+# definitions, the help pages, the report templates in "templates") in one
+# program folder under the prefix, the
 # commands on the prefix's bin, and the desktop's entries: the menu entry,
 # the file types of catalogs (*.zmc) and reports (*.zmr) for the shared MIME
 # database, and the icons.

@@ -10,6 +10,7 @@
 #include "ReportPageView.h"
 #include "ReportWindows.h"
 #include "ZelMessageBox.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/NewReportSetup.h"
 #include "app/ReportDocument.h"
@@ -48,7 +49,10 @@ public:
         ReportWizardSetup setup;
         setup.pCatalogRoot = SessionCatalogRoot(pSession);
         setup.pQuery = dynamic_cast<AtPowerQuery*>(report.GetQueryOfMediator());
-        setup.bListFrame = dynamic_cast<AtListFr*>(report.GetDataFrame()) != nullptr;
+        const auto* pList = dynamic_cast<AtListFr*>(report.GetDataFrame());
+        setup.bListFrame = pList != nullptr;
+        setup.bCrosstabFirst =
+            pList != nullptr && pList->GetName().CompareNoCase(ZelGetString(IDS_CROSSTAB_FRAME_NAME)) == 0;
         WxModalRunner shown;
         IWxModalRunner& runner = m_windows.ModalRunner() != nullptr ? *m_windows.ModalRunner() : shown;
         ReportWizardAnswer answer;

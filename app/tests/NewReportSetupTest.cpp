@@ -8,6 +8,7 @@
 
 #include "AtExpr.h"
 #include "AtQCol.h"
+#include "InstalledTemplates.h"
 #include "NewReportSetup.h"
 #include "SampleQuery.h"
 #include "SampleReport.h"
@@ -106,6 +107,19 @@ TEST_F(NewReportSetupTest, WithoutADataFrameTheQueryDialogRunsAndTheReportStays)
     // nothing.
     ASSERT_NE(m_doc.GetReport()->GetDataFrame(), nullptr);
     EXPECT_EQ(m_doc.GetReport()->GetDataFrame()->GetColumnCount(), 0);
+}
+
+// A newcomer's first report: the program's own default template has its
+// data frame, so the wizard lays the report out and nothing is told.
+TEST_F(NewReportSetupTest, TheProgramsDefaultTemplateGoesThroughTheWizard) {
+    const std::string path = InstalledDefaultTemplate();
+    ASSERT_FALSE(path.empty()) << "the build writes the program's templates beside it";
+    int nScreen = 1;
+    m_doc.LoadReportFromTemplate(path.c_str(), nScreen);
+    ASSERT_TRUE(m_doc.OnNewDocument(m_context));
+    m_setup.answers = {IDCANCEL};
+    RunNewReportSetup(m_doc, false, true, m_setup);
+    EXPECT_EQ(m_setup.asked, (std::vector<std::string>{"wizard", "close"}));
 }
 
 TEST_F(NewReportSetupTest, WithoutADataFrameTheQueryDialogsColumnsGoIntoANewListInTheBody) {

@@ -352,9 +352,13 @@ private:
         m_pListKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_LIST, Text(IDS_REPORT_WIZARD_LIST), wxDefaultPosition,
                                         wxDefaultSize, wxRB_GROUP);
         m_pCrosstabKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_CROSSTAB, Text(IDS_REPORT_WIZARD_CROSSTAB));
-        m_pListKind->SetValue(true);
         // A crosstab needs a list to become, and takes no template's placeholders.
-        m_pCrosstabKind->Enable(m_setup.bListFrame && !HasPlaceholders());
+        const bool bCrosstabPossible = m_setup.bListFrame && !HasPlaceholders();
+        m_pCrosstabKind->Enable(bCrosstabPossible);
+        // A template laid out for a crosstab starts on it.
+        m_bCrosstab = bCrosstabPossible && m_setup.bCrosstabFirst;
+        m_pListKind->SetValue(!m_bCrosstab);
+        m_pCrosstabKind->SetValue(m_bCrosstab);
         pSizer->Add(m_pListKind, 0, wxBOTTOM, 4);
         pSizer->Add(m_pCrosstabKind);
         pPage->SetSizer(pSizer);

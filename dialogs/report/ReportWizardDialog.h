@@ -75,6 +75,10 @@ struct ReportWizardSetup {
     // edits its filter (the wizard changes nothing in it; Finish's build does).
     AtPowerQuery* pQuery = nullptr;
     bool bListFrame = false;  // the report's data frame is a list: it may become a crosstab
+    // The template laid the list out for a crosstab (its name is the
+    // crosstab frame's, IDS_CROSSTAB_FRAME_NAME): the Kind page starts on
+    // Crosstab.
+    bool bCrosstabFirst = false;
 };
 
 struct ReportWizardAnswer {

@@ -44,15 +44,15 @@ private:
 
 // The library of a file name, found by the filter scan; a path with a
 // folder counts only when the folder is the filter folder.
-std::string ScannedLibrary(const char* lpszLibrary) {
+std::string ScannedLibrary(const char* lpszLibrary, const std::string& filterFolder) {
     if (lpszLibrary == nullptr || *lpszLibrary == 0) return std::string();
     const fs::path given(lpszLibrary);
     if (given.has_parent_path()) {
         std::error_code ec;
         const fs::path folder = fs::weakly_canonical(given.parent_path(), ec);
-        if (ec || folder != fs::weakly_canonical(fs::path(ExportFilterFolder()), ec)) return std::string();
+        if (ec || folder != fs::weakly_canonical(fs::path(filterFolder), ec)) return std::string();
     }
-    return FindScannedFilterLibrary(given.filename().string());
+    return FindScannedFilterLibrary(given.filename().string(), filterFolder);
 }
 
 void* LoadScannedLibrary(const std::string& path) {
@@ -68,9 +68,10 @@ void* LoadScannedLibrary(const std::string& path) {
 
 }  // namespace
 
-void ExportReport(IExportDocument& document, const char* lpszFileName, const char* lpszLibrary, BOOL* pbSucceeded) {
+void ExportReport(IExportDocument& document, const char* lpszFileName, const char* lpszLibrary, BOOL* pbSucceeded,
+                  const std::string& filterFolder) {
     if (pbSucceeded) *pbSucceeded = FALSE;
-    const std::string library = ScannedLibrary(lpszLibrary);
+    const std::string library = ScannedLibrary(lpszLibrary, filterFolder);
     CefInfo format(library.c_str(), CefInfo::kKindFilterLibrary);
     if (library.empty() || !format.IsUsable(document.IsSnapshotData())) ThrowAutomationError(IDS_EXPORT_FORMAT_NOT_USABLE);
     if (lpszFileName == nullptr || *lpszFileName == 0) ThrowAutomationError(IDS_EXPORT_FILE_NOT_CREATED);

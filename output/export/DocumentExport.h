@@ -16,6 +16,7 @@
 #pragma once
 
 #include "CString.h"
+#include "ExportFormatInfo.h"
 #include "wintypes.h"
 
 #include <string>
@@ -23,9 +24,11 @@
 class IExportDocument;
 
 // Export(file name, filter library): the library named by its file name
-// (a folder part, if given, must be the filter folder).
+// (a folder part, if given, must be the filter folder). The filter folder
+// is the program's (ExportFilterFolder()); tests name the folder of their
+// own filters.
 void ExportReport(IExportDocument& document, const char* lpszFileName, const char* lpszLibrary,
-                  BOOL* pbSucceeded = nullptr);
+                  BOOL* pbSucceeded = nullptr, const std::string& filterFolder = ExportFilterFolder());
 
 // ExportASCII(file name, headings, quotes, delimiter, end of line): the
 // delimited-text filter with its automation settings.

@@ -53,9 +53,13 @@ bool ToolkitFormat(UINT nFormat, wxDataFormat& format) {
     return true;
 }
 
+// The toolkit waits for the desktop's answer about the clipboard's formats
+// in a loop of its own, in which the menus' update checks the clipboard
+// again: that inner check finds it held and answers as for a clipboard that
+// cannot be opened, rather than opening it a second time.
 class ClipboardHold {
 public:
-    ClipboardHold() : m_bOpen(wxTheClipboard->Open()) {}
+    ClipboardHold() : m_bOpen(!wxTheClipboard->IsOpened() && wxTheClipboard->Open()) {}
     ~ClipboardHold() {
         if (m_bOpen) wxTheClipboard->Close();
     }

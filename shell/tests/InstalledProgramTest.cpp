@@ -3,8 +3,8 @@
 // the tests were built in, stripped so that the copy stays small), then the
 // installed programs started. Everything the menus load from the program's
 // folder is there: the database-controller plug-in of Catalog > Databases,
-// which the installed program loads by the name it asks for, and the
-// companion program Query > Schedule starts.
+// which the installed program loads by the name it asks for, the
+// companion program Query > Schedule starts, and the report templates.
 #include "ZelProduct.h"
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
@@ -58,6 +58,14 @@ TEST(InstalledProgramTest, TheInstalledProgramFindsThePlugInAndTheCompanionTheMe
     const zeltest::ProgramRun help = zeltest::RunProgram({companion.string(), "--help"});
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_EQ(help.out.rfind("usage: zelmacro", 0), 0u) << help.out;
+
+    // File > New and the Welcome dialog's new report: the templates of both
+    // papers, each a list and a crosstab.
+    for (const char* lpszPaper : {"Letter", "A4"})
+        for (const char* lpszName : {"List.zmt", "Crosstab.zmt"}) {
+            const fs::path path = folder / "templates" / lpszPaper / "Standard" / lpszName;
+            EXPECT_TRUE(fs::is_regular_file(path)) << path;
+        }
 
     // No plug-in or program of the tests goes with the product.
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "Exceptions.h"
+#include "InstalledTemplates.h"
 #include "ProcessController.h"
 #include "ProductServices.h"
 #include "SampleCatalog.h"
@@ -1140,9 +1141,14 @@ TEST_F(DesktopWindowsTest, NewGivesAnUntitledReportWindowThatSaveAsksToName) {
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(true);
     EXPECT_EQ(P().runner.Count("file-new"), nSheets + 1);
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
-    // The choice of a new report without a template makes it at once.
+    // The choice of a new report without the sheet makes it at once; with
+    // new reports set not to go through the wizard, from the default
+    // template (the program's list).
     const std::size_t nMessages = P().runner.messages.size();
+    const int nUsesTemplate = PrefGetNewReportUsesTemplate();
+    PrefSetNewReportUsesTemplate(0, FALSE);
     static_cast<IStartupChoiceHost&>(P().Frame()).NewReport(false);
+    PrefSetNewReportUsesTemplate(nUsesTemplate, FALSE);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     ChildFrame& window = *P().windows.Reports().Windows().front();
     // Its set-up follows once the window is up: the query dialog, here
@@ -1697,15 +1703,18 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     const std::string templatePath = (P().folder / "elsewhere" / "quarterly.zmt").string();
     fs::create_directories(fs::path(templatePath).parent_path());
     WriteTemplateOfReport(P().report, templatePath);
-    bool bBlankFirst = false;
+    bool bDefaultChosen = false, bWizardOffered = false;
     int nEnded = 0;
     // Other tests of the program ask for templates too.
     const int nTemplatesAsked = P().runner.Count("open-template");
     P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
         auto* pList = dynamic_cast<wxListCtrl*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
         if (pList == nullptr || pList->GetItemCount() == 0) return static_cast<int>(wxID_CANCEL);
-        bBlankFirst = pList->GetItemText(0).utf8_string() == ZelGetString(IDS_FILE_NEW_BLANK) &&
-                      pList->GetItemState(0, wxLIST_STATE_SELECTED) != 0;
+        // The program's own list template, the default, is chosen: the
+        // report wizard is offered for it.
+        const long nChosen = pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        bDefaultChosen = nChosen >= 0 && pList->GetItemText(nChosen).utf8_string() == kInstalledListTemplate;
+        bWizardOffered = sheet.FindWindow(ID_FILE_NEW_WIZARD)->IsEnabled();
         P().runner.nextPath = templatePath;
         // The template found elsewhere ends the sheet with OK.
         Press(sheet, ID_FILE_NEW_BROWSE);
@@ -1714,7 +1723,8 @@ TEST_F(DesktopWindowsTest, FileNewMakesTheReportFromTheTemplateTheSheetFinds) {
     };
     P().Frame().RunCommand(ID_FILE_NEW);
     P().runner.handlers.erase("file-new");
-    EXPECT_TRUE(bBlankFirst);
+    EXPECT_TRUE(bDefaultChosen);
+    EXPECT_TRUE(bWizardOffered);
     EXPECT_EQ(nEnded, wxID_OK);
     EXPECT_EQ(P().runner.Count("open-template"), nTemplatesAsked + 1);
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);

@@ -2,8 +2,12 @@
 // the virtual X server (real input events through the X server): the
 // program starts with no file; the Welcome dialog's "Create a new report"
 // asks for the catalog (typed into the file chooser) and the logon (its
-// class preselected); the query dialog gets three catalog items, which
-// become a list of three columns on pages of their own size; Catalog > User
+// class preselected); the new report starts from the program's list
+// template, so the report wizard lays it out: a title typed, three catalog
+// items added on its Data page, Finish; the report is a list of three
+// columns on pages of their own size with every customer's row, titled in
+// the template's title frame, and nothing tells of a template without a
+// place for the data; Catalog > User
 // Classes is left with Escape; Edit > Query opens over the report (which
 // crashed the program after that Cancel); File > Save writes the report;
 // File > Exit ends the program. The report's first page, as the program
@@ -12,6 +16,8 @@
 
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/image.h>
 #include <wx/treectrl.h>
 
@@ -34,13 +40,21 @@
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/ScriptedUser.h"
 #include "app/frames/tests/ShellStartedProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/metareader/ConnectInfo.h"
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+#include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/QueryDialog.h"
+#include "dialogs/report/ReportWizardDialog.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
+#include "query/mediators/ReportQueryMediator.h"
 #include "output/publish/PdfPublisher.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
@@ -49,6 +63,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* const kReportTitle = "Customers";
 
 // The program as the shell starts it: its own windows, dialogs and catalog
 // dialogs (nothing answered in code), on the sample catalog of a new SQLite
@@ -107,27 +123,6 @@ protected:
     NewcomerProgram& P() { return *WindowTestProgram<NewcomerProgram>::Get(); }
 };
 
-// The tree item of that text below the item (depth first).
-wxTreeItemId FindItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const wxString& text) {
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie)) {
-        if (tree.GetItemText(item) == text) return item;
-        if (wxTreeItemId below = FindItem(tree, item, text); below.IsOk()) return below;
-    }
-    return wxTreeItemId();
-}
-
-// The centre of a tree item's text on the screen; false while it shows none.
-bool ItemPoint(wxTreeCtrl& tree, const wxString& text, wxPoint& at) {
-    const wxTreeItemId root = tree.GetRootItem();
-    if (!root.IsOk()) return false;
-    const wxTreeItemId item = tree.GetItemText(root) == text ? root : FindItem(tree, root, text);
-    wxRect rect;
-    if (!item.IsOk() || !tree.GetBoundingRect(item, rect, true)) return false;
-    at = tree.ClientToScreen(rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
-    return true;
-}
-
 // The page as the program prints it: the report published as its document
 // publishes it (in page layout, whatever the window shows), its first page
 // drawn back at 96 dots per inch.
@@ -185,38 +180,62 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
             logonClass = pClass->GetValue().utf8_string();
         return user.ClickButtonOf(wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog)), "OK");
     });
-    user.Step("the note that the report starts with its query", [&] {
-        GtkWindow* pNote = ScriptedUser::ShownDesktopDialog(false);
-        if (pNote == nullptr) return false;
-        user.PointAt(pNote);
-        user.Key(WXK_RETURN);
+    // The program's list template is the default: the report wizard lays
+    // the new report out. Its title typed, then on past the Kind page to
+    // the Data page, where three of Customers' items are added.
+    const wxString wizardCaption = wxString::FromUTF8(ZelGetString(IDS_REPORT_WIZARD_CAPTION));
+    const auto wizardOn = [&](ReportWizardPage page) -> wxDialog* {
+        wxDialog* pWizard = ScriptedUser::ShownDialog(wizardCaption);
+        return pWizard != nullptr && ShownReportWizardPage(*pWizard) == page ? pWizard : nullptr;
+    };
+    const auto clickIn = [&](wxDialog& dialog, int nId) {
+        wxWindow* pControl = dialog.FindWindow(nId);
+        if (pControl == nullptr || !pControl->IsEnabled() || !pControl->IsShownOnScreen()) return false;
+        user.Click(*pControl);
         return true;
+    };
+    user.Step("the wizard's title", [&] {
+        wxDialog* pWizard = wizardOn(ReportWizardPage::Title);
+        auto* pTitle = pWizard != nullptr ? dynamic_cast<wxTextCtrl*>(pWizard->FindWindow(ID_REPORT_WIZARD_TITLE)) : nullptr;
+        if (pTitle == nullptr || !pTitle->IsShownOnScreen()) return false;
+        if (pTitle->GetValue() == kReportTitle) return true;
+        user.Click(*pTitle);
+        user.Key('a', wxMOD_CONTROL);
+        user.Type(kReportTitle);
+        return false;
     });
-    // The query dialog: Customers opened, three of its items added.
-    user.Step("the query dialog's catalog items", [&] {
-        wxDialog* pQuery = ScriptedUser::ShownDialog("Query");
-        auto* pTree = pQuery != nullptr ? dynamic_cast<wxTreeCtrl*>(pQuery->FindWindow(querydlg::kDataItemTreeId)) : nullptr;
-        wxPoint at;
-        if (pTree == nullptr || !ItemPoint(*pTree, "Customers", at)) return false;
-        user.Click(at);
-        user.Key(WXK_RIGHT);
-        return true;
+    user.Step("Next to the Kind page", [&] {
+        wxDialog* pWizard = wizardOn(ReportWizardPage::Title);
+        return pWizard != nullptr && clickIn(*pWizard, ID_REPORT_WIZARD_NEXT);
+    });
+    user.Step("a list, Next to the Data page", [&] {
+        wxDialog* pWizard = wizardOn(ReportWizardPage::Kind);
+        auto* pList = pWizard != nullptr ? dynamic_cast<wxRadioButton*>(pWizard->FindWindow(ID_REPORT_WIZARD_LIST)) : nullptr;
+        if (pList == nullptr || !pList->GetValue()) return false;
+        return clickIn(*pWizard, ID_REPORT_WIZARD_NEXT);
     });
     for (const wxString& item : items) {
         user.Step("the item " + item.utf8_string(), [&, item] {
-            wxDialog* pQuery = ScriptedUser::ShownDialog("Query");
-            auto* pTree = pQuery != nullptr ? dynamic_cast<wxTreeCtrl*>(pQuery->FindWindow(querydlg::kDataItemTreeId)) : nullptr;
-            wxPoint at;
-            if (pTree == nullptr || !ItemPoint(*pTree, item, at)) return false;
-            user.Click(at);
-            return true;
+            wxDialog* pWizard = wizardOn(ReportWizardPage::Data);
+            auto* pTree =
+                pWizard != nullptr ? dynamic_cast<ZelTreeWindow*>(pWizard->FindWindow(ID_REPORT_WIZARD_DATA_CATALOG)) : nullptr;
+            if (pTree == nullptr || !pTree->IsShownOnScreen()) return false;
+            const wxTreeItemId found = sampleinput::CatalogTreeItem(*pTree, "Customers", item.utf8_string());
+            return found.IsOk() && realinput::ClickTreeItem(*pTree, found);
         });
-        user.Step("Add for " + item.utf8_string(), [&] { return user.ClickButtonOf("Query", "Add"); });
+        user.Step("Add for " + item.utf8_string(), [&] {
+            wxDialog* pWizard = wizardOn(ReportWizardPage::Data);
+            return pWizard != nullptr && clickIn(*pWizard, ID_REPORT_WIZARD_DATA_ADD);
+        });
     }
-    user.Step("OK of the query dialog", [&] { return user.ClickButtonOf("Query", "OK"); });
+    user.Step("Finish", [&] {
+        wxDialog* pWizard = wizardOn(ReportWizardPage::Data);
+        return pWizard != nullptr && clickIn(*pWizard, ID_REPORT_WIZARD_FINISH);
+    });
     user.Step("the report's first page", [&] {
         ChildFrame* pWindow = P().ReportWindow();
-        return pWindow != nullptr && ScriptedUser::ShownDialog("Query") == nullptr && pWindow->View().HasPage();
+        return pWindow != nullptr && ScriptedUser::ShownDialog(wizardCaption) == nullptr &&
+               !pWindow->Document().m_bFirstActivation && pWindow->View().HasPage();
     });
     // Catalog > User Classes..., by its mnemonics, left with Escape.
     user.Step("the Catalog menu", [&] {
@@ -278,6 +297,9 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
 
     ASSERT_TRUE(user.Run(180000)) << user.Failure();
     EXPECT_EQ(logonClass, "Creator");
+    // No word about a template without a place for the data: the program's
+    // own has one.
+    EXPECT_EQ(ScriptedUser::ShownDesktopDialog(false), nullptr);
 
     // The list of three columns, each as wide as its values need.
     ChildFrame* pWindow = P().ReportWindow();
@@ -288,6 +310,28 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->GetColumns().GetCount(), 3);
     EXPECT_GT(pList->GetWidth(), 1000) << "the list takes the page's width";
+    // Its rows: every customer of the database.
+    ReportQueryMediator* pMediator = pWindow->Document().GetQueryFrame();
+    ASSERT_NE(pMediator, nullptr);
+    DWORD dwLast = 0;
+    pMediator->FetchAllRows(dwLast);
+    std::string why;
+    const sampleinput::Rows customers = sampleinput::PlainRows(P().sqlite, "SELECT COUNT(*) FROM customers", why);
+    ASSERT_EQ(customers.size(), 1u) << why;
+    EXPECT_EQ(std::to_string(pMediator->GetFetchedRowCount()), customers[0][0]);
+    EXPECT_GT(pMediator->GetFetchedRowCount(), 0u);
+    // The wizard's title in the template's title frame.
+    CObList frames;
+    pReport->CollectFrames(frames);
+    bool bTitled = false;
+    for (POSITION pos = frames.GetHeadPosition(); pos != nullptr;) {
+        auto* pText = dynamic_cast<AtTextFr*>(static_cast<CObject*>(frames.GetNext(pos)));
+        if (pText == nullptr || pText->GetName() != ZelGetString(IDS_TITLE_FRAME_NAME)) continue;
+        for (POSITION at = pText->GetSegments().GetHeadPosition(); at != nullptr;)
+            if (auto* pLiteral = dynamic_cast<AtTextTxt*>(static_cast<CObject*>(pText->GetSegments().GetNext(at))))
+                bTitled = bTitled || pLiteral->GetLiteral() == kReportTitle;
+    }
+    EXPECT_TRUE(bTitled);
     ExpectMatchesGolden(FirstPrintedPage(pWindow->Document(), *pReport, P().folder / "first-report.pdf"),
                         "newcomer-road-page");
 

@@ -374,7 +374,8 @@ protected:
         // The template sheet shows the program's own templates; the base
         // folder stays empty.
         PrefSetTemplateDirectory((pProgram->folder / "templates").c_str(), FALSE);
-        PrefSetSecondTemplateDirectory("", FALSE);
+        // Not the program's own templates either: the same folder again.
+        PrefSetSecondTemplateDirectory((pProgram->folder / "templates").c_str(), FALSE);
         PrefSetDefaultTemplate("", FALSE);
         fs::create_directories(pProgram->folder / "base");
         PrefSetBaseDirectory((pProgram->folder / "base").c_str());

@@ -74,7 +74,9 @@ protected:
         fs::create_directories(base);
         folder.Write("templates/Sales/monthly.zmt", "x");
         PrefSetTemplateDirectory(templates.c_str(), FALSE);
-        PrefSetSecondTemplateDirectory("", FALSE);
+        // The same folder again: no shared one (unset, it would be the
+        // program's own templates, with a tab of their own).
+        PrefSetSecondTemplateDirectory(templates.c_str(), FALSE);
         PrefSetDefaultTemplate("", FALSE);
         PrefSetBaseDirectory(base.c_str());
     }

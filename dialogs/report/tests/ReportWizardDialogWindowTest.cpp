@@ -121,6 +121,32 @@ TEST_F(ReportWizardDialogWindowTest, ThePagesFollowTheKindOfReport) {
     EXPECT_TRUE(answer.choices.items.empty());
 }
 
+// A template laid out for a crosstab starts the Kind page on Crosstab (the
+// user may still take a list); one whose list cannot become a crosstab
+// starts on a list whatever it asks.
+TEST_F(ReportWizardDialogWindowTest, ACrosstabTemplateStartsOnTheCrosstab) {
+    AtPowerQuery query;
+    ReportWizardSetup setup;
+    setup.pQuery = &query;
+    setup.bCrosstabFirst = true;
+    for (const bool bListFrame : {true, false}) {
+        setup.bListFrame = bListFrame;
+        bool bCrosstabChosen = !bListFrame;
+        std::vector<Page> pages;
+        m_runner.handler = [&](wxDialog& dialog) {
+            bCrosstabChosen = Control<wxRadioButton>(dialog, ID_REPORT_WIZARD_CROSSTAB).GetValue();
+            pages = Walk(dialog);
+            return static_cast<int>(wxID_CANCEL);
+        };
+        ReportWizardAnswer answer;
+        EXPECT_EQ(RunReportWizardDialog(nullptr, m_runner, setup, answer), wxID_CANCEL);
+        EXPECT_EQ(bCrosstabChosen, bListFrame);
+        const std::vector<Page> crosstab{Page::Title, Page::Kind, Page::Crosstab, Page::Filter};
+        const std::vector<Page> list{Page::Title, Page::Kind, Page::Data, Page::Group, Page::Filter};
+        EXPECT_EQ(pages, bListFrame ? crosstab : list);
+    }
+}
+
 TEST_F(ReportWizardDialogWindowTest, ATemplatesPlaceholdersTakeTheDataPagesPlace) {
     AtPowerQuery query;
     auto* pPlace = new AtQCol(3, "PLACE", "Place");

@@ -18,24 +18,32 @@ std::vector<std::string> FilterTexts(CObList& list) {
     return texts;
 }
 
+// The program's folder offers the product's filters only: the tests' own
+// filters are in a folder of their own, so that the program run from the
+// build offers none of their formats in Save As.
 TEST(ExportFormatsTest, TheScanOffersTheFilterLibrariesOfTheProgramFolderInTheOrderOfTheirTexts) {
     CObList formats;
     ScanExportFilters(formats, FALSE);
-    // "no entries" sorts among the others: the order ignores case.
-    EXPECT_EQ(FilterTexts(formats),
-              (std::vector<std::string>{"Delimited ASCII (*.CSV)|*.csv|", "Failing (*.fail)|*.fail|",
-                                        "no entries (*.none)|*.none|", "Recorded calls (*.rec)|*.rec|"}));
+    EXPECT_EQ(FilterTexts(formats), (std::vector<std::string>{"Delimited ASCII (*.CSV)|*.csv|"}));
+    ASSERT_FALSE(formats.IsEmpty());
     auto* pDelimited = static_cast<CefInfo*>(formats.GetHead());
     EXPECT_TRUE(pDelimited->HasOptions());
     EXPECT_TRUE(pDelimited->NeedsData());
     EXPECT_EQ(pDelimited->GetNameText(), "Plaintab");
     EXPECT_EQ(pDelimited->GetKind(), CefInfo::kKindFilterLibrary);
     DeleteExportFormats(formats);
+    EXPECT_EQ(FindScannedFilterLibrary("Testrecording.flt"), "");
+
+    // "no entries" sorts among the others: the order ignores case.
+    ScanExportFilters(formats, FALSE, ZEL_TEST_PLUGIN_DIR);
+    EXPECT_EQ(FilterTexts(formats), (std::vector<std::string>{"Failing (*.fail)|*.fail|", "no entries (*.none)|*.none|",
+                                                              "Recorded calls (*.rec)|*.rec|"}));
+    DeleteExportFormats(formats);
 }
 
 TEST(ExportFormatsTest, InsertingInAnyOrderGivesTheSameSortedList) {
     CObList formats;
-    ScanExportFilters(formats, FALSE);
+    ScanExportFilters(formats, FALSE, ZEL_TEST_PLUGIN_DIR);
     CObList resorted;
     for (POSITION pos = formats.GetTailPosition(); pos != nullptr;)
         InsertExportFormatSorted(resorted, static_cast<CefInfo*>(formats.GetPrev(pos)));

@@ -70,7 +70,7 @@ protected:
         setenv("ZEL_TEST_FILTER_FLAGS", lpszFlags, 1);
         const std::string target = m_folder.File("calls" + std::to_string(nMode) + ".rec");
         BOOL bDone = FALSE;
-        ExportReport(m_document, target.c_str(), "Testrecording.flt", &bDone);
+        ExportReport(m_document, target.c_str(), "Testrecording.flt", &bDone, ZEL_TEST_PLUGIN_DIR);
         unsetenv("ZEL_TEST_FILTER_MODE");
         unsetenv("ZEL_TEST_FILTER_FLAGS");
         EXPECT_TRUE(bDone);
@@ -158,7 +158,7 @@ TEST_P(ExportHost, FailuresLeaveNoFileAndKeepAnExistingOne) {
     const auto failure = [&](const std::string& file, const char* lpszLibrary) {
         BOOL bDone = TRUE;
         try {
-            ExportReport(m_document, file.c_str(), lpszLibrary, &bDone);
+            ExportReport(m_document, file.c_str(), lpszLibrary, &bDone, ZEL_TEST_PLUGIN_DIR);
             ADD_FAILURE() << lpszLibrary << ": the run did not fail";
         } catch (const CatalogAutomationError& e) {
             EXPECT_FALSE(bDone);
@@ -231,7 +231,7 @@ TEST_P(ExportHost, TheOtherExportsNameTheirLibrariesAndRefuseWhatTheyCannotExpor
     // A library of the folder without the calls of a filter says so.
     m_document.m_bTemplate = FALSE;
     m_document.m_bInteractive = TRUE;
-    ExportReport(m_document, target.c_str(), "Testnoentries.flt", &bDone);
+    ExportReport(m_document, target.c_str(), "Testnoentries.flt", &bDone, ZEL_TEST_PLUGIN_DIR);
     EXPECT_FALSE(bDone);
     const auto boxes = m_presenter.Boxes();
     ASSERT_FALSE(boxes.empty());
