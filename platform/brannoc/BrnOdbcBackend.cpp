@@ -49,10 +49,22 @@ constexpr SQLLEN kPieceBytes = 64 * 1024;
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-int MapOdbcState(const std::string& state, bool connecting) {
+// MariaDB's own errors for a statement it ended: at its statement time
+// limit, and for the KILL QUERY its driver sends for SQLCancel (which the
+// driver reports under varying states).
+constexpr SQLINTEGER kMariaDbStatementTimeout = 1969;
+constexpr SQLINTEGER kMariaDbQueryInterrupted = 1317;
+
+int MapOdbcState(const std::string& state, SQLINTEGER native, bool connecting) {
     auto starts = [&](const char* p) { return state.compare(0, std::strlen(p), p) == 0; };
-    if (state == "HY008") return BRN_ERR_CANCELLED;
-    if (state == "HYT00" || state == "HYT01") return BRN_ERR_CANCELLED;   // the time limit ran out
+    if (native == kMariaDbStatementTimeout && (state == "70100" || starts("HY"))) return BRN_ERR_TIME_LIMIT;
+    if (native == kMariaDbQueryInterrupted && (state == "70100" || starts("HY"))) return BRN_ERR_CANCELLED;
+    // Cancelled by the driver's SQLCancel or at the statement's time limit
+    // (PostgreSQL says query_canceled for both).
+    if (state == "HY008" || state == "70100" || state == "57014") return BRN_ERR_CANCELLED;
+    if (state == "HYT00") return BRN_ERR_TIME_LIMIT;
+    // The driver gave up waiting for the server's answer.
+    if (state == "HYT01") return connecting ? BRN_ERR_SERVER_UNREACHABLE : BRN_ERR_CONNECTION_LOST;
     if (state == "40001") return BRN_ERR_SERIALIZATION;
     if (state == "40P01") return BRN_ERR_DEADLOCK;
     if (state == "55P03") return BRN_ERR_LOCK_TIMEOUT;
@@ -86,6 +98,7 @@ void SetDiag(BrnBackendError& err, SQLSMALLINT type, SQLHANDLE h, const std::str
     err.lines.clear();
     err.status = BRN_ERR_SQL;
     std::string firstState;
+    SQLINTEGER firstNative = 0;
     for (SQLSMALLINT rec = 1; rec <= 8; ++rec) {
         SQLCHAR state[6] = {0};
         SQLINTEGER native = 0;
@@ -97,13 +110,14 @@ void SetDiag(BrnBackendError& err, SQLSMALLINT type, SQLHANDLE h, const std::str
         const std::string text = PlainMessage(reinterpret_cast<char*>(msg));
         if (firstState.empty()) {
             firstState = st;
+            firstNative = native;
             err.lines.push_back(engine + ": " + text + " (SQLSTATE " + st + ")");
         } else if (text != PlainMessage(err.lines.front())) {
             err.lines.push_back(text + " (SQLSTATE " + st + ")");
         }
     }
     if (err.lines.empty()) err.lines.push_back(engine + ": " + fallback);
-    else err.status = MapOdbcState(firstState, connecting);
+    else err.status = MapOdbcState(firstState, firstNative, connecting);
 }
 
 // A value of a connection string in braces where it needs them.
@@ -177,8 +191,12 @@ public:
     int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override;
     int Poll(BrnBackendError& err) override;
     void RequestCancel() override {
-        if (worker_.joinable() && !done_.load()) SQLCancel(st_);
+        if (worker_.joinable() && !done_.load()) {
+            cancelAsked_ = true;
+            SQLCancel(st_);
+        }
     }
+    void SetTimeLimit(unsigned seconds) override;
     int ProgressHandle() const override { return worker_.joinable() ? wakeFd_ : -1; }
     int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override;
     void Close() override;
@@ -233,6 +251,11 @@ private:
     int openRc_ = BRN_OK;
     BrnBackendError openErr_;
     bool settled_ = true;
+    unsigned timeLimit_ = 0;   // seconds, 0 none
+    bool timeLimitSet_ = false;   // SQL_ATTR_QUERY_TIMEOUT holds timeLimit_
+    // A cancel of the open under way was asked for: the engine's own end of
+    // the statement is then no time limit.
+    std::atomic<bool> cancelAsked_{false};
     std::string scratch_;
 };
 
@@ -269,7 +292,8 @@ public:
     // connection whatever the driver's state says.
     void StatementError(BrnBackendError& err, SQLHSTMT st, const char* fallback) {
         SetDiag(err, SQL_HANDLE_STMT, st, engineLabel_, false, fallback);
-        if (err.status != BRN_ERR_CONNECTION_LOST && err.status != BRN_ERR_CANCELLED && Dead()) {
+        if (err.status != BRN_ERR_CONNECTION_LOST && err.status != BRN_ERR_CANCELLED &&
+            err.status != BRN_ERR_TIME_LIMIT && Dead()) {
             err.status = BRN_ERR_CONNECTION_LOST;
             err.lines.insert(err.lines.begin(), engineLabel_ + ": the connection to the server is lost");
         } else if (err.status == BRN_ERR_CONNECTION_LOST && err.lines.size() == 1) {
@@ -423,6 +447,19 @@ public:
 
     SQLHDBC Handle() const { return dbc_; }
 
+    // The statement time limit of the session, for engines whose driver
+    // ignores SQL_ATTR_QUERY_TIMEOUT (MariaDB's 3.1 driver does): set before
+    // each statement that needs another one than the last.
+    bool ApplyTimeLimit(unsigned seconds, BrnBackendError& err) {
+        if (BrnOdbcEngineOf(dbms_) != BrnOdbcEngine::MariaDb || seconds == sessionTimeLimit_) return true;
+        // No limit of the run's own: the server's as its administrator set it.
+        const std::string sql =
+            "SET SESSION max_statement_time = " + (seconds == 0 ? std::string("DEFAULT") : std::to_string(seconds));
+        if (!Run(sql.c_str(), err)) return false;
+        sessionTimeLimit_ = seconds;
+        return true;
+    }
+
 private:
     int ConnectionError(BrnBackendError& err, const char* fallback) {
         SetDiag(err, SQL_HANDLE_DBC, dbc_, engineLabel_, false, fallback);
@@ -444,6 +481,7 @@ private:
     SQLHDBC dbc_;
     std::string dbms_, version_;
     std::string engineLabel_ = "ODBC";
+    unsigned sessionTimeLimit_ = 0;
     bool inTransaction_ = false;
 };
 
@@ -458,7 +496,21 @@ OdbcStatement::~OdbcStatement() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-void OdbcStatement::Fail(BrnBackendError& err, const char* fallback) { owner_.StatementError(err, st_, fallback); }
+void OdbcStatement::Fail(BrnBackendError& err, const char* fallback) {
+    owner_.StatementError(err, st_, fallback);
+    // A statement the engine cancelled unasked, with a limit set, ran out
+    // of time.
+    if (err.status == BRN_ERR_CANCELLED && !cancelAsked_.load() && timeLimit_ > 0) err.status = BRN_ERR_TIME_LIMIT;
+}
+
+void OdbcStatement::SetTimeLimit(unsigned seconds) {
+    if (seconds == timeLimit_ && timeLimitSet_) return;
+    timeLimit_ = seconds;
+    // A driver that refuses the attribute leaves the limit to the caller,
+    // who cancels once the time is up.
+    timeLimitSet_ = Ok(SQLSetStmtAttr(st_, SQL_ATTR_QUERY_TIMEOUT,
+                                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
+}
 
 void OdbcStatement::SetUpBuffers() {
     buffers_.clear();
@@ -592,6 +644,8 @@ void OdbcStatement::RunOpen() {
 int OdbcStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
     Close();
     owner_.WaitIdle();
+    cancelAsked_.store(false);
+    if (!owner_.ApplyTimeLimit(timeLimit_, err)) return err.status;
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     PrepareWake();
     done_.store(false);
@@ -815,6 +869,8 @@ void OdbcStatement::Close() {
 int OdbcStatement::Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) {
     Close();
     owner_.WaitIdle();
+    cancelAsked_.store(false);
+    if (!owner_.ApplyTimeLimit(timeLimit_, err)) return err.status;
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     outRow.clear();
     const SQLRETURN rc = SQLExecute(st_);
