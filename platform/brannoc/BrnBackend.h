@@ -121,6 +121,11 @@ public:
     // engine that never reads rows ahead ignores it.
     virtual void SetRowSpill(BrnRowSpillFactory factory) { (void)factory; }
     virtual bool InTransaction() const = 0;
+    // Whether a statement that fails inside a transaction leaves the
+    // transaction usable by itself (the engine's client rolls back to a
+    // savepoint of its own around each statement), so that the layer sets
+    // none of its own.
+    virtual bool KeepsTransactionAfterFailure() const { return false; }
     virtual std::string ServerVersion() const = 0;
     // The engine's own name (ODBC's SQL_DBMS_NAME); empty where the engine
     // is fixed by the database code.

@@ -349,13 +349,16 @@ public:
             c.name = reinterpret_cast<char*>(name);
             c.qualifiedName = c.name;
             c.shape = BrnOdbcShape(type, size, digits);
-            // psqlODBC describes an interval as a text; its type name tells.
+            // psqlODBC describes an interval, and (as its BoolsAsChar default
+            // has it) a boolean, as a text; the type name tells.
             char typeName[64] = {0};
             SQLSMALLINT typeNameLen = 0;
-            if (Ok(SQLColAttribute(st, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, typeName, sizeof typeName,
-                                   &typeNameLen, nullptr)) &&
-                strcasecmp(typeName, "interval") == 0)
-                c.shape = BrnShapeOf(BRN_TYPE_INTERVAL);
+            const bool named = Ok(SQLColAttribute(st, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, typeName,
+                                                  sizeof typeName, &typeNameLen, nullptr));
+            if (named && strncasecmp(typeName, "interval", 8) == 0) c.shape = BrnShapeOf(BRN_TYPE_INTERVAL);
+            const bool textBoolean = named && (strcasecmp(typeName, "bool") == 0 || strcasecmp(typeName, "boolean") == 0) &&
+                                     (type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_WCHAR || type == SQL_WVARCHAR);
+            if (textBoolean) c.shape = BrnShapeOf(BRN_TYPE_INTEGER, 1);
             const size_t k = static_cast<size_t>(i - 1);
             if (c.shape.sqlType == BRN_TYPE_NONE && inferredShapes.size() == static_cast<size_t>(n))
                 c.shape = inferredShapes[k];
@@ -368,7 +371,8 @@ public:
             // As on the other engines, nullability is the statement's: an
             // outer join makes any column null.
             c.nullable = true;
-            stmt->carries.push_back(CarryOf(type, size));
+            // A boolean's text ("1", "0") is read as the integer it stands for.
+            stmt->carries.push_back(textBoolean ? Carry::Int : CarryOf(type, size));
             if (stmt->carries.back() == Carry::Text || stmt->carries.back() == Carry::Binary)
                 if (size == 0 || size > kLongestBound || type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR ||
                     type == SQL_LONGVARBINARY)
@@ -430,6 +434,10 @@ public:
     int Commit(BrnBackendError& err) override { return End(SQL_COMMIT, err); }
     int Rollback(BrnBackendError& err) override { return End(SQL_ROLLBACK, err); }
     bool InTransaction() const override { return inTransaction_; }
+    // psqlODBC wraps each statement of a transaction in a savepoint of its
+    // own and rolls back to it when the statement fails; releasing its
+    // savepoint would also release one the layer set after it.
+    bool KeepsTransactionAfterFailure() const override { return BrnOdbcEngineOf(dbms_) == BrnOdbcEngine::Postgres; }
     std::string ServerVersion() const override { return version_; }
     std::string DbmsName() const override { return dbms_; }
 
@@ -528,7 +536,9 @@ void OdbcStatement::SetUpBuffers() {
         case Carry::Int: b.ctype = SQL_C_SBIGINT; b.width = sizeof(std::int64_t); break;
         case Carry::Real: b.ctype = SQL_C_DOUBLE; b.width = sizeof(double); break;
         case Carry::Date: b.ctype = SQL_C_TYPE_DATE; b.width = sizeof(SQL_DATE_STRUCT); break;
-        case Carry::Time: b.ctype = SQL_C_TYPE_TIME; b.width = sizeof(SQL_TIME_STRUCT); break;
+        // A time comes as a timestamp: ODBC's time structure has no
+        // fractions of a second.
+        case Carry::Time: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case Carry::Stamp: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case Carry::Binary: {
             b.ctype = SQL_C_BINARY;
@@ -740,9 +750,9 @@ void OdbcStatement::WriteBound(BrnRowWriter& w, size_t row) {
             break;
         }
         case Carry::Time: {
-            SQL_TIME_STRUCT t;
+            SQL_TIMESTAMP_STRUCT t;
             std::memcpy(&t, p, sizeof t);
-            w.DateTime(c, 0, TimeCode(t.hour, t.minute, t.second, 0));
+            w.DateTime(c, 0, TimeCode(t.hour, t.minute, t.second, t.fraction));
             break;
         }
         case Carry::Stamp: {
@@ -796,7 +806,8 @@ bool OdbcStatement::GetValue(SQLUSMALLINT col, Carry carry, BrnValue& out, std::
             char buf[80];
             if (carry == Carry::Date) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", s.year, s.month, s.day);
             else if (carry == Carry::Time)
-                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s.hour, s.minute, s.second);
+                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03u", s.hour, s.minute, s.second,
+                              static_cast<unsigned>(s.fraction / 1000000));
             else
                 std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03u", s.year, s.month, s.day,
                               s.hour, s.minute, s.second, static_cast<unsigned>(s.fraction / 1000000));
@@ -997,10 +1008,13 @@ BrnTypeShape BrnOdbcShape(int sqlType, unsigned long long size, int digits) {
     case SQL_WCHAR: return size > 0 && size <= BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_CHAR, chars) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_VARCHAR:
     case SQL_WVARCHAR:
-        return size > 0 && size <= BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_VARCHAR, chars)
-                                                            : BrnShapeOf(BRN_TYPE_VARCHAR);
+        // Declared longer than a row holds: a large value, as on the other
+        // engines; without a length: the unbounded text.
+        if (size > BRN_MAX_INLINE_TEXT_BYTES) return BrnShapeOf(BRN_TYPE_LONGTEXT);
+        return size > 0 ? BrnShapeOf(BRN_TYPE_VARCHAR, chars) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR: return BrnShapeOf(BRN_TYPE_VARCHAR);
+    case SQL_WLONGVARCHAR:
+        return size > BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_LONGTEXT) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_TYPE_DATE:
     case SQL_DATE: return BrnShapeOf(BRN_TYPE_DATE);
     case SQL_TYPE_TIME:
@@ -1057,8 +1071,13 @@ std::unique_ptr<BrnBackendConnection> BrnOpenOdbc(const std::string& connect, co
         // The driver's message is passed on; the connection text (which may
         // hold the password) never is.
         SetDiag(err, SQL_HANDLE_DBC, dbc, "ODBC", true, "the connection failed");
+        // psqlODBC reports a refused password as a failed connection
+        // (08001): the server's words tell the refusal.
+        const std::string first = err.lines.empty() ? "" : err.lines.front();
+        if (err.status == BRN_ERR_SERVER_UNREACHABLE && first.find("password authentication failed") != std::string::npos)
+            err.status = BRN_ERR_LOGIN;
         if (err.status == BRN_ERR_SQL) {
-            const std::string all = err.lines.empty() ? "" : err.lines.front();
+            const std::string all = first;
             err.status = all.find("Access denied") != std::string::npos || all.find("password") != std::string::npos
                              ? BRN_ERR_LOGIN
                          : all.find("Unknown database") != std::string::npos ||

@@ -61,7 +61,8 @@ protected:
         EXPECT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
         return BrnTestFetchAll(server_, req);
     }
-    bool IsPg() const { return db_.code == "PG"; }
+    // PostgreSQL behind either road: its SQL and its types.
+    bool IsPg() const { return db_.IsPostgres(); }
 
     BrnTestDb db_;
     BrnSqlServer server_;
@@ -677,7 +678,7 @@ TEST_P(BrnContract, ResultsOpenTogetherEachDeliverEveryRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL"),
+INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL", "PostgreSQLOdbc"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Cases only a server database has.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -197,10 +198,23 @@ TEST_F(BrnOdbcMariaDb, LongTextsAndBinariesArriveWholeInPieces) {
     const auto plain = PlainRows("SELECT CHAR_LENGTH(body), HEX(pic) FROM notes WHERE id = 1");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0][0], "100000");
-    // A long text longer than its row place becomes a large value or is
-    // cut to the place; either way its start is the text's.
-    EXPECT_FALSE(texts[1].empty());
-    EXPECT_EQ(texts[1].substr(0, 3), "yxx");
+    // A long text column is a large value, read whole in chunks; a text cut
+    // to its row place would at least start as the text does.
+    BrnVarInfo vi;
+    ASSERT_EQ(req.GetVarInfo(1, &vi), 1);
+    std::string body = texts[1];
+    if (vi.sqlType == BRN_TYPE_LONGTEXT) {
+        ULONGLONG locator = 0;
+        std::memcpy(&locator, rows[0].data() + vi.offset, sizeof locator);
+        ASSERT_EQ(server_.OpenBlob(locator), 0);
+        body.clear();
+        char chunk[4096];
+        DWORD got = 0;
+        while (server_.GetBlob(locator, sizeof chunk, &got, chunk) == 0 && got > 0) body.append(chunk, got);
+        server_.CloseBlob(locator);
+        EXPECT_EQ(body.size(), 100000u);
+    }
+    EXPECT_EQ(body.substr(0, 3), "yxx");
     EXPECT_EQ(BrnTestRowTexts(req, rows[1])[1], "NULL");
 }
 
