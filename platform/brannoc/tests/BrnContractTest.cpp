@@ -26,8 +26,11 @@ protected:
         std::string why;
         if (std::getenv("ZEL_PG_START_FAILED") && std::string(GetParam()) == "PostgreSQL")
             FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (std::getenv("ZEL_MY_START_FAILED") && std::string(GetParam()) == "MariaDbOdbc")
+            FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
         if (!db_.Create(GetParam(), why)) {
             if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+            if (std::string(GetParam()) == "MariaDbOdbc" && !BrnTestDb::MariaDbAvailable()) GTEST_SKIP() << why;
             FAIL() << why;
         }
         long mustReport = 1;
