@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -16,6 +17,7 @@
 #include "catalog/metareader/ConnectInfo.h"
 #include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
+#include "platform/brannoc/BrnOdbcConfig.h"
 #include "platform/ordane/DefnEntryManager.h"
 #include "services/monitor/UsageMonitor.h"
 
@@ -31,6 +33,7 @@ std::unique_ptr<CQuorvanelerDll>& Slot() {
 struct DefinitionsHost {
     CDefnEntryManager& registry = CDefnEntryManager::Get();
     CDefnEntry last;
+    std::vector<BrnOdbcDataSource> sources;
 
     static DefinitionsHost& Of(void* context) { return *static_cast<DefinitionsHost*>(context); }
 
@@ -69,6 +72,15 @@ struct DefinitionsHost {
             message[nSize - 1] = '\0';
         }
         return 0;
+    }
+    static int32_t DataSource(void* context, int32_t index, const char** pName, const char** pDescription) {
+        DefinitionsHost& host = Of(context);
+        if (index == 0) host.sources = BrnOdbcDataSources();
+        if (index < 0 || static_cast<size_t>(index) >= host.sources.size()) return 0;
+        const BrnOdbcDataSource& source = host.sources[static_cast<size_t>(index)];
+        if (pName != nullptr) *pName = source.name.c_str();
+        if (pDescription != nullptr) *pDescription = source.description.c_str();
+        return 1;
     }
     static int32_t Test(void*, const char* lpszName, const char* lpszUser, const char* lpszPassword) {
         const CDefnEntry* pEntry = lpszName != nullptr ? CDefnEntryManager::Get().FindEntry(lpszName) : nullptr;
@@ -142,7 +154,7 @@ void RunCatalogDatabases(CatalogSession& session, bool bReportActive, void* pOwn
     DefinitionsHost definitions;
     ZelDatabaseHost host{&definitions,          &DefinitionsHost::Count,  &DefinitionsHost::Get,
                          &DefinitionsHost::Put, &DefinitionsHost::Remove, &DefinitionsHost::Commit,
-                         bReportActive ? nullptr : &DefinitionsHost::Test};
+                         bReportActive ? nullptr : &DefinitionsHost::Test, &DefinitionsHost::DataSource};
     pController->ops->run(pController, &host, pOwnerWindow, name.c_str());
     pController->ops->finish(pController);
     pController->ops->destroy(pController);

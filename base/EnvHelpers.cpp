@@ -1,5 +1,7 @@
 #include "EnvHelpers.h"
 
+#include "platform/brannoc/BrnOdbcConfig.h"
+
 #include "CollArrays.h"
 #include "PathUtils.h"
 #include "ProgramLauncher.h"
@@ -13,6 +15,7 @@
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -275,23 +278,46 @@ BOOL IsKnownNamespace(const char* lpszName) {
     return FALSE;
 }
 
+namespace {
+
+// The driver of a connection text: the text after the driver mark up to
+// the next ";", else the driver of the data source the text names.
+std::string DriverOfConnection(const std::string& connection) {
+    // Keys of a connection string are written in any case.
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string mark(ZelGetString(IDS_DRIVER_MARK));
+    const size_t at = mark.empty() ? std::string::npos : upper(connection).find(upper(mark));
+    if (at == std::string::npos) return BrnOdbcDriverOf(connection);
+    const size_t start = at + mark.size();
+    const size_t end = connection.find(';', start);
+    std::string driver = connection.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // A braced name, as connection strings write names with blanks.
+    if (driver.size() >= 2 && driver.front() == '{' && driver.back() == '}') driver = driver.substr(1, driver.size() - 2);
+    return driver;
+}
+
+}  // namespace
+
+BOOL ConfirmOdbcDriverUse(const char* lpszDbmsCode, const char* lpszConnection) {
+    if (lpszDbmsCode == nullptr || std::strcmp(lpszDbmsCode, "OD") != 0) return TRUE;
+    if (lpszConnection == nullptr || *lpszConnection == '\0') return TRUE;
+    const std::string driver = DriverOfConnection(lpszConnection);
+    if (driver.empty()) return TRUE;
+    const std::string setting = BrnOdbcDriverSetting(driver, ZelGetString(IDS_DRIVER_KEY));
+    const std::string unsuitable(ZelGetString(IDS_DRIVER_UNSUITABLE));
+    if (unsuitable.empty() || setting.find(unsuitable) == std::string::npos) return TRUE;
+    return ZelMessageBoxById(IDS_CONFIRM_DRIVER, MB_YESNO | MB_ICONSTOP, driver.c_str()) != IDNO;
+}
+
 BOOL ConfirmDriverUse(const char* lpszDbmsCode, const char* lpszDefinitionName, const char* lpszIniFile) {
     if (lpszDbmsCode == nullptr || std::strcmp(lpszDbmsCode, "OD") != 0) return TRUE;
     if (lpszDefinitionName == nullptr || lpszIniFile == nullptr) return TRUE;
     const std::string connection =
         ZelProfileReadString(lpszIniFile, ZelGetString(IDS_CONNECTION_SECTION), lpszDefinitionName, "");
-    const std::string mark(ZelGetString(IDS_DRIVER_MARK));
-    const size_t at = mark.empty() ? std::string::npos : connection.find(mark);
-    if (at == std::string::npos) return TRUE;
-    const size_t start = at + mark.size();
-    const size_t end = connection.find(';', start);
-    const std::string driver = connection.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (driver.empty()) return TRUE;
-    const std::string setting =
-        ZelProfileReadString(ZelGetString(IDS_DRIVER_INI), driver, ZelGetString(IDS_DRIVER_KEY), "");
-    const std::string unsuitable(ZelGetString(IDS_DRIVER_UNSUITABLE));
-    if (unsuitable.empty() || setting.find(unsuitable) == std::string::npos) return TRUE;
-    return ZelMessageBoxById(IDS_CONFIRM_DRIVER, MB_YESNO | MB_ICONSTOP, driver.c_str()) != IDNO;
+    return ConfirmOdbcDriverUse(lpszDbmsCode, connection.c_str());
 }
 
 ZelAttachTest ZelSetAttachTest(ZelAttachTest pfnTest) {

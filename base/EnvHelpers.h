@@ -128,8 +128,13 @@ BOOL IsKnownNamespace(const char* lpszName);
 
 // For a database definition of DBMS code "OD": asks the user (message IDS_CONFIRM_DRIVER,
 // Yes/No) when the driver its connection text names is marked as unsuitable
-// in the driver INI file; No gives FALSE. TRUE in every other case.
+// in the system's odbcinst.ini; No gives FALSE. TRUE in every other case.
+// The connection text is the definition's entry in the given INI file.
 BOOL ConfirmDriverUse(const char* lpszDbmsCode, const char* lpszDefinitionName, const char* lpszIniFile);
+// The same for a connection text as a definition holds it: its driver is
+// the one it names, or that of the data source it names in the system's
+// odbc.ini (user and system, as the driver manager reads them).
+BOOL ConfirmOdbcDriverUse(const char* lpszDbmsCode, const char* lpszConnection);
 
 // What the attach test of a database definition needs of a definition entry
 // of the definition registry.

@@ -169,6 +169,12 @@ int SqlQuery::WaitForOpen(DWORD dwLimitSeconds) {
     std::chrono::microseconds wait{50};
     for (;;) {
         const int rc = server.OpenResult(*m_pRequest);
+        // An engine that limits statements itself ended this one at the
+        // limit: the same end as the cancel below.
+        if (rc == BRN_ERR_TIME_LIMIT) {
+            m_bCancelled = m_bCancelledByLimit = TRUE;
+            AfxThrowUserException();
+        }
         if (rc != BRN_RUNNING) return rc;
         const auto seconds = static_cast<DWORD>(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
@@ -195,6 +201,7 @@ BOOL SqlQuery::Open(int* pnCode, DWORD dwLimitSeconds, DWORD dwShownLimit, BOOL 
     m_bFailed = FALSE;
     BOOL bInitialise = TRUE;
     m_bCancelled = m_bCancelledByLimit = FALSE;
+    m_pRequest->SetTimeLimit(dwLimitSeconds);
     try {
         if (m_pRequest->GetParmVarCount() > 0 && m_nCursors > 0) {
             // A cursor with parameters is closed and kept declared.

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "EnvHelpers.h"
 #include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -23,16 +24,17 @@ using namespace catdlg;
 wxString Text(UINT id) { return wxString::FromUTF8(ZelGetString(id)); }
 wxString Utf8(const std::string& text) { return wxString::FromUTF8(text); }
 
-// The program's answers: message boxes. The catalog's database definitions
-// were checked against this computer's when the catalog was loaded (a
-// definition that reaches another database is asked about there), so the
-// dialog has nothing more to confirm before it shows.
+// The program's answers: message boxes, and the question about an ODBC
+// driver the system's configuration marks as unsuitable before the user
+// signs on through it.
 class ProgramLogonUi : public ICatalogLogonUi {
 public:
     void Message(UINT nTextId, UINT nStyle, const std::string& insert) override {
         ZelMessageBoxById(nTextId, nStyle, insert.c_str(), "");
     }
-    bool ConfirmDatabaseDefinition() override { return true; }
+    bool ConfirmDatabaseDefinition(const std::string& code, const std::string& connection) override {
+        return ConfirmOdbcDriverUse(code.c_str(), connection.c_str()) != FALSE;
+    }
     // The caller stores the choice from the answer (CatalogLogonAnswer).
     void SetShowAtEveryOpen(bool) override {}
 };

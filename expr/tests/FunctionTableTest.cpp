@@ -578,7 +578,7 @@ TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
     builtIn->CollectCommonFunctions(commons);
     EXPECT_EQ(builtIns.GetCount(), 7);
     EXPECT_EQ(commons.GetCount(), 9);
-    for (const char* code : {"SL", "PG"}) {
+    for (const char* code : {"SL", "PG", "OD"}) {
         TestDatabase database(code);
         TablePtr<CDatabaseFunctionDefinitionTable> table(NewDatabase(builtIn.get(), code, &database));
         CObList specific;
@@ -586,7 +586,10 @@ TEST(ShippedFunctionDefinitions, LoadWithoutErrors) {
         EXPECT_GE(specific.GetCount(), 12) << code;
         EXPECT_EQ(Find(*table, "left")->GetKind(), FnDefKind::Overridden) << code;
         EXPECT_EQ(Find(*table, "square")->GetKind(), FnDefKind::SupportedAsIs) << code;
-        EXPECT_EQ(Find(*table, "right")->GetKind(), FnDefKind::Program) << code;
+        // MariaDB has a right of its own; the other engines run the program's.
+        EXPECT_EQ(Find(*table, "right")->GetKind(),
+                  std::string(code) == "OD" ? FnDefKind::Overridden : FnDefKind::Program)
+            << code;
         EXPECT_EQ(Find(*table, "coalesce")->GetMarkedGroupArgCount(), 1) << code;
         EXPECT_EQ(Find(*table, "ltrim")->GetPlainGroupArgCount(), 1) << code;
     }

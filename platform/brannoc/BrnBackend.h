@@ -55,6 +55,11 @@ public:
     virtual int Poll(BrnBackendError& err) = 0;
     // Asks the engine to stop the running query; Poll then ends.
     virtual void RequestCancel() = 0;
+    // The longest the statement's next opens and executes may run, in
+    // seconds (0 none). An engine that can limit a statement itself ends it
+    // there with BRN_ERR_TIME_LIMIT; on the others the caller cancels once
+    // the time is up, as it also does when the engine's limit is late.
+    virtual void SetTimeLimit(unsigned seconds) { (void)seconds; }
     // A descriptor that becomes readable when a running open may have moved
     // on (the server's socket), or -1 when the engine offers none.
     virtual int ProgressHandle() const { return -1; }
@@ -116,6 +121,11 @@ public:
     // engine that never reads rows ahead ignores it.
     virtual void SetRowSpill(BrnRowSpillFactory factory) { (void)factory; }
     virtual bool InTransaction() const = 0;
+    // Whether a statement that fails inside a transaction leaves the
+    // transaction usable by itself (the engine's client rolls back to a
+    // savepoint of its own around each statement), so that the layer sets
+    // none of its own.
+    virtual bool KeepsTransactionAfterFailure() const { return false; }
     virtual std::string ServerVersion() const = 0;
     // The engine's own name (ODBC's SQL_DBMS_NAME); empty where the engine
     // is fixed by the database code.

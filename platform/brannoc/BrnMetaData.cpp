@@ -64,6 +64,12 @@ BrnValue MariaDbTypeCode(const BrnValue& v) {
     return BrnValue::MakeInt(BrnShapeOfDeclaredType(t).sqlType);
 }
 
+// An engine behind an ODBC driver other than those whose catalog is read
+// here: its metadata is refused rather than asked of tables it lacks.
+bool IsUnreadCatalog(BrnSqlServer& server) {
+    return server.GetDialect() && server.GetDialect()->engine == BrnEngine::Odbc;
+}
+
 }  // namespace
 
 int BrnMetaData::PrepareFixed(BrnSqlServer& server, BrnRequest& req, const std::string& sql, const std::vector<std::string>& values,
@@ -105,6 +111,8 @@ std::vector<std::string> BrnMetaData::SplitNameList(const char* names) {
 
 int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
                               const char* names, DWORD flags) {
+    if (IsUnreadCatalog(server))
+        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> patterns = SplitNameList(names);
     const bool kindsGiven = (flags & (BRN_TABLES_TABLES | BRN_TABLES_VIEWS | BRN_TABLES_SYNONYMS)) != 0;
     const bool tables = !kindsGiven || (flags & BRN_TABLES_TABLES);
@@ -153,6 +161,8 @@ int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*
 
 int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
                                const char* names, DWORD) {
+    if (IsUnreadCatalog(server))
+        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> tables = SplitNameList(names);
     std::vector<std::string> values;
     std::string sql;
@@ -194,6 +204,8 @@ int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char
 
 int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
                                const char* names, DWORD) {
+    if (IsUnreadCatalog(server))
+        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> tables = SplitNameList(names);
     std::vector<std::string> values;
     std::string sql;

@@ -49,10 +49,22 @@ constexpr SQLLEN kPieceBytes = 64 * 1024;
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-int MapOdbcState(const std::string& state, bool connecting) {
+// MariaDB's own errors for a statement it ended: at its statement time
+// limit, and for the KILL QUERY its driver sends for SQLCancel (which the
+// driver reports under varying states).
+constexpr SQLINTEGER kMariaDbStatementTimeout = 1969;
+constexpr SQLINTEGER kMariaDbQueryInterrupted = 1317;
+
+int MapOdbcState(const std::string& state, SQLINTEGER native, bool connecting) {
     auto starts = [&](const char* p) { return state.compare(0, std::strlen(p), p) == 0; };
-    if (state == "HY008") return BRN_ERR_CANCELLED;
-    if (state == "HYT00" || state == "HYT01") return BRN_ERR_CANCELLED;   // the time limit ran out
+    if (native == kMariaDbStatementTimeout && (state == "70100" || starts("HY"))) return BRN_ERR_TIME_LIMIT;
+    if (native == kMariaDbQueryInterrupted && (state == "70100" || starts("HY"))) return BRN_ERR_CANCELLED;
+    // Cancelled by the driver's SQLCancel or at the statement's time limit
+    // (PostgreSQL says query_canceled for both).
+    if (state == "HY008" || state == "70100" || state == "57014") return BRN_ERR_CANCELLED;
+    if (state == "HYT00") return BRN_ERR_TIME_LIMIT;
+    // The driver gave up waiting for the server's answer.
+    if (state == "HYT01") return connecting ? BRN_ERR_SERVER_UNREACHABLE : BRN_ERR_CONNECTION_LOST;
     if (state == "40001") return BRN_ERR_SERIALIZATION;
     if (state == "40P01") return BRN_ERR_DEADLOCK;
     if (state == "55P03") return BRN_ERR_LOCK_TIMEOUT;
@@ -86,6 +98,7 @@ void SetDiag(BrnBackendError& err, SQLSMALLINT type, SQLHANDLE h, const std::str
     err.lines.clear();
     err.status = BRN_ERR_SQL;
     std::string firstState;
+    SQLINTEGER firstNative = 0;
     for (SQLSMALLINT rec = 1; rec <= 8; ++rec) {
         SQLCHAR state[6] = {0};
         SQLINTEGER native = 0;
@@ -97,13 +110,14 @@ void SetDiag(BrnBackendError& err, SQLSMALLINT type, SQLHANDLE h, const std::str
         const std::string text = PlainMessage(reinterpret_cast<char*>(msg));
         if (firstState.empty()) {
             firstState = st;
+            firstNative = native;
             err.lines.push_back(engine + ": " + text + " (SQLSTATE " + st + ")");
         } else if (text != PlainMessage(err.lines.front())) {
             err.lines.push_back(text + " (SQLSTATE " + st + ")");
         }
     }
     if (err.lines.empty()) err.lines.push_back(engine + ": " + fallback);
-    else err.status = MapOdbcState(firstState, connecting);
+    else err.status = MapOdbcState(firstState, firstNative, connecting);
 }
 
 // A value of a connection string in braces where it needs them.
@@ -177,8 +191,12 @@ public:
     int Start(const std::vector<BrnValue>& values, BrnBackendError& err) override;
     int Poll(BrnBackendError& err) override;
     void RequestCancel() override {
-        if (worker_.joinable() && !done_.load()) SQLCancel(st_);
+        if (worker_.joinable() && !done_.load()) {
+            cancelAsked_ = true;
+            SQLCancel(st_);
+        }
     }
+    void SetTimeLimit(unsigned seconds) override;
     int ProgressHandle() const override { return worker_.joinable() ? wakeFd_ : -1; }
     int FetchRow(BrnRowWriter& writer, BrnBackendError& err) override;
     void Close() override;
@@ -233,6 +251,11 @@ private:
     int openRc_ = BRN_OK;
     BrnBackendError openErr_;
     bool settled_ = true;
+    unsigned timeLimit_ = 0;   // seconds, 0 none
+    bool timeLimitSet_ = false;   // SQL_ATTR_QUERY_TIMEOUT holds timeLimit_
+    // A cancel of the open under way was asked for: the engine's own end of
+    // the statement is then no time limit.
+    std::atomic<bool> cancelAsked_{false};
     std::string scratch_;
 };
 
@@ -269,7 +292,8 @@ public:
     // connection whatever the driver's state says.
     void StatementError(BrnBackendError& err, SQLHSTMT st, const char* fallback) {
         SetDiag(err, SQL_HANDLE_STMT, st, engineLabel_, false, fallback);
-        if (err.status != BRN_ERR_CONNECTION_LOST && err.status != BRN_ERR_CANCELLED && Dead()) {
+        if (err.status != BRN_ERR_CONNECTION_LOST && err.status != BRN_ERR_CANCELLED &&
+            err.status != BRN_ERR_TIME_LIMIT && Dead()) {
             err.status = BRN_ERR_CONNECTION_LOST;
             err.lines.insert(err.lines.begin(), engineLabel_ + ": the connection to the server is lost");
         } else if (err.status == BRN_ERR_CONNECTION_LOST && err.lines.size() == 1) {
@@ -325,13 +349,16 @@ public:
             c.name = reinterpret_cast<char*>(name);
             c.qualifiedName = c.name;
             c.shape = BrnOdbcShape(type, size, digits);
-            // psqlODBC describes an interval as a text; its type name tells.
+            // psqlODBC describes an interval, and (as its BoolsAsChar default
+            // has it) a boolean, as a text; the type name tells.
             char typeName[64] = {0};
             SQLSMALLINT typeNameLen = 0;
-            if (Ok(SQLColAttribute(st, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, typeName, sizeof typeName,
-                                   &typeNameLen, nullptr)) &&
-                strcasecmp(typeName, "interval") == 0)
-                c.shape = BrnShapeOf(BRN_TYPE_INTERVAL);
+            const bool named = Ok(SQLColAttribute(st, static_cast<SQLUSMALLINT>(i), SQL_DESC_TYPE_NAME, typeName,
+                                                  sizeof typeName, &typeNameLen, nullptr));
+            if (named && strncasecmp(typeName, "interval", 8) == 0) c.shape = BrnShapeOf(BRN_TYPE_INTERVAL);
+            const bool textBoolean = named && (strcasecmp(typeName, "bool") == 0 || strcasecmp(typeName, "boolean") == 0) &&
+                                     (type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_WCHAR || type == SQL_WVARCHAR);
+            if (textBoolean) c.shape = BrnShapeOf(BRN_TYPE_INTEGER, 1);
             const size_t k = static_cast<size_t>(i - 1);
             if (c.shape.sqlType == BRN_TYPE_NONE && inferredShapes.size() == static_cast<size_t>(n))
                 c.shape = inferredShapes[k];
@@ -344,7 +371,8 @@ public:
             // As on the other engines, nullability is the statement's: an
             // outer join makes any column null.
             c.nullable = true;
-            stmt->carries.push_back(CarryOf(type, size));
+            // A boolean's text ("1", "0") is read as the integer it stands for.
+            stmt->carries.push_back(textBoolean ? Carry::Int : CarryOf(type, size));
             if (stmt->carries.back() == Carry::Text || stmt->carries.back() == Carry::Binary)
                 if (size == 0 || size > kLongestBound || type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR ||
                     type == SQL_LONGVARBINARY)
@@ -406,6 +434,10 @@ public:
     int Commit(BrnBackendError& err) override { return End(SQL_COMMIT, err); }
     int Rollback(BrnBackendError& err) override { return End(SQL_ROLLBACK, err); }
     bool InTransaction() const override { return inTransaction_; }
+    // psqlODBC wraps each statement of a transaction in a savepoint of its
+    // own and rolls back to it when the statement fails; releasing its
+    // savepoint would also release one the layer set after it.
+    bool KeepsTransactionAfterFailure() const override { return BrnOdbcEngineOf(dbms_) == BrnOdbcEngine::Postgres; }
     std::string ServerVersion() const override { return version_; }
     std::string DbmsName() const override { return dbms_; }
 
@@ -422,6 +454,19 @@ public:
     }
 
     SQLHDBC Handle() const { return dbc_; }
+
+    // The statement time limit of the session, for engines whose driver
+    // ignores SQL_ATTR_QUERY_TIMEOUT (MariaDB's 3.1 driver does): set before
+    // each statement that needs another one than the last.
+    bool ApplyTimeLimit(unsigned seconds, BrnBackendError& err) {
+        if (BrnOdbcEngineOf(dbms_) != BrnOdbcEngine::MariaDb || seconds == sessionTimeLimit_) return true;
+        // No limit of the run's own: the server's as its administrator set it.
+        const std::string sql =
+            "SET SESSION max_statement_time = " + (seconds == 0 ? std::string("DEFAULT") : std::to_string(seconds));
+        if (!Run(sql.c_str(), err)) return false;
+        sessionTimeLimit_ = seconds;
+        return true;
+    }
 
 private:
     int ConnectionError(BrnBackendError& err, const char* fallback) {
@@ -444,6 +489,7 @@ private:
     SQLHDBC dbc_;
     std::string dbms_, version_;
     std::string engineLabel_ = "ODBC";
+    unsigned sessionTimeLimit_ = 0;
     bool inTransaction_ = false;
 };
 
@@ -458,7 +504,21 @@ OdbcStatement::~OdbcStatement() {
     if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
-void OdbcStatement::Fail(BrnBackendError& err, const char* fallback) { owner_.StatementError(err, st_, fallback); }
+void OdbcStatement::Fail(BrnBackendError& err, const char* fallback) {
+    owner_.StatementError(err, st_, fallback);
+    // A statement the engine cancelled unasked, with a limit set, ran out
+    // of time.
+    if (err.status == BRN_ERR_CANCELLED && !cancelAsked_.load() && timeLimit_ > 0) err.status = BRN_ERR_TIME_LIMIT;
+}
+
+void OdbcStatement::SetTimeLimit(unsigned seconds) {
+    if (seconds == timeLimit_ && timeLimitSet_) return;
+    timeLimit_ = seconds;
+    // A driver that refuses the attribute leaves the limit to the caller,
+    // who cancels once the time is up.
+    timeLimitSet_ = Ok(SQLSetStmtAttr(st_, SQL_ATTR_QUERY_TIMEOUT,
+                                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(seconds)), 0));
+}
 
 void OdbcStatement::SetUpBuffers() {
     buffers_.clear();
@@ -476,7 +536,9 @@ void OdbcStatement::SetUpBuffers() {
         case Carry::Int: b.ctype = SQL_C_SBIGINT; b.width = sizeof(std::int64_t); break;
         case Carry::Real: b.ctype = SQL_C_DOUBLE; b.width = sizeof(double); break;
         case Carry::Date: b.ctype = SQL_C_TYPE_DATE; b.width = sizeof(SQL_DATE_STRUCT); break;
-        case Carry::Time: b.ctype = SQL_C_TYPE_TIME; b.width = sizeof(SQL_TIME_STRUCT); break;
+        // A time comes as a timestamp: ODBC's time structure has no
+        // fractions of a second.
+        case Carry::Time: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case Carry::Stamp: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case Carry::Binary: {
             b.ctype = SQL_C_BINARY;
@@ -592,6 +654,8 @@ void OdbcStatement::RunOpen() {
 int OdbcStatement::Start(const std::vector<BrnValue>& values, BrnBackendError& err) {
     Close();
     owner_.WaitIdle();
+    cancelAsked_.store(false);
+    if (!owner_.ApplyTimeLimit(timeLimit_, err)) return err.status;
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     PrepareWake();
     done_.store(false);
@@ -686,9 +750,9 @@ void OdbcStatement::WriteBound(BrnRowWriter& w, size_t row) {
             break;
         }
         case Carry::Time: {
-            SQL_TIME_STRUCT t;
+            SQL_TIMESTAMP_STRUCT t;
             std::memcpy(&t, p, sizeof t);
-            w.DateTime(c, 0, TimeCode(t.hour, t.minute, t.second, 0));
+            w.DateTime(c, 0, TimeCode(t.hour, t.minute, t.second, t.fraction));
             break;
         }
         case Carry::Stamp: {
@@ -742,7 +806,8 @@ bool OdbcStatement::GetValue(SQLUSMALLINT col, Carry carry, BrnValue& out, std::
             char buf[80];
             if (carry == Carry::Date) std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", s.year, s.month, s.day);
             else if (carry == Carry::Time)
-                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s.hour, s.minute, s.second);
+                std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03u", s.hour, s.minute, s.second,
+                              static_cast<unsigned>(s.fraction / 1000000));
             else
                 std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03u", s.year, s.month, s.day,
                               s.hour, s.minute, s.second, static_cast<unsigned>(s.fraction / 1000000));
@@ -815,6 +880,8 @@ void OdbcStatement::Close() {
 int OdbcStatement::Execute(const std::vector<BrnValue>& values, std::vector<BrnValue>& outRow, BrnBackendError& err) {
     Close();
     owner_.WaitIdle();
+    cancelAsked_.store(false);
+    if (!owner_.ApplyTimeLimit(timeLimit_, err)) return err.status;
     if (int rc = Bind(values, err); rc != BRN_OK) return rc;
     outRow.clear();
     const SQLRETURN rc = SQLExecute(st_);
@@ -941,10 +1008,13 @@ BrnTypeShape BrnOdbcShape(int sqlType, unsigned long long size, int digits) {
     case SQL_WCHAR: return size > 0 && size <= BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_CHAR, chars) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_VARCHAR:
     case SQL_WVARCHAR:
-        return size > 0 && size <= BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_VARCHAR, chars)
-                                                            : BrnShapeOf(BRN_TYPE_VARCHAR);
+        // Declared longer than a row holds: a large value, as on the other
+        // engines; without a length: the unbounded text.
+        if (size > BRN_MAX_INLINE_TEXT_BYTES) return BrnShapeOf(BRN_TYPE_LONGTEXT);
+        return size > 0 ? BrnShapeOf(BRN_TYPE_VARCHAR, chars) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_LONGVARCHAR:
-    case SQL_WLONGVARCHAR: return BrnShapeOf(BRN_TYPE_VARCHAR);
+    case SQL_WLONGVARCHAR:
+        return size > BRN_MAX_INLINE_TEXT_BYTES ? BrnShapeOf(BRN_TYPE_LONGTEXT) : BrnShapeOf(BRN_TYPE_VARCHAR);
     case SQL_TYPE_DATE:
     case SQL_DATE: return BrnShapeOf(BRN_TYPE_DATE);
     case SQL_TYPE_TIME:
@@ -1001,8 +1071,13 @@ std::unique_ptr<BrnBackendConnection> BrnOpenOdbc(const std::string& connect, co
         // The driver's message is passed on; the connection text (which may
         // hold the password) never is.
         SetDiag(err, SQL_HANDLE_DBC, dbc, "ODBC", true, "the connection failed");
+        // psqlODBC reports a refused password as a failed connection
+        // (08001): the server's words tell the refusal.
+        const std::string first = err.lines.empty() ? "" : err.lines.front();
+        if (err.status == BRN_ERR_SERVER_UNREACHABLE && first.find("password authentication failed") != std::string::npos)
+            err.status = BRN_ERR_LOGIN;
         if (err.status == BRN_ERR_SQL) {
-            const std::string all = err.lines.empty() ? "" : err.lines.front();
+            const std::string all = first;
             err.status = all.find("Access denied") != std::string::npos || all.find("password") != std::string::npos
                              ? BRN_ERR_LOGIN
                          : all.find("Unknown database") != std::string::npos ||

@@ -62,6 +62,10 @@ public:
     int GetParmValue(void** value, int index, DWORD* length);
     BOOL hasOutputParms() const;
 
+    // The longest the next opens and executes of the request may run, in
+    // seconds; (DWORD)-1 for no limit.
+    void SetTimeLimit(DWORD seconds) { timeLimit_ = seconds; }
+
     // State notes the callers give after the server's calls.
     void RequestPrepared() { prepared_ = true; }
     void CursorReleased() { cursorDeclared_ = false; }
@@ -108,6 +112,12 @@ private:
     void BuildColumnSlots();
     static ULONGLONG StoreLargeValue(void* request, std::string bytes);
     void ReleaseBackend();
+    // The time limit as an engine takes it: whole seconds, at least one
+    // (no time left is the caller's to cancel at once), 0 for none.
+    unsigned EngineTimeLimit() const {
+        if (timeLimit_ == static_cast<DWORD>(-1)) return 0;
+        return timeLimit_ == 0 ? 1u : static_cast<unsigned>(timeLimit_);
+    }
     // Whether the cursor's rows may be fetched ahead on a worker: the engine
     // allows it, and no value needs the request itself on its way into the
     // row (large values, rewritten values).
@@ -141,6 +151,7 @@ private:
     bool ended_ = false;
     int pendingFailure_ = 0;      // a failure met after rows were delivered
     long truncated_ = 0;
+    DWORD timeLimit_ = static_cast<DWORD>(-1);
     std::string pendingMessage_;
     // How long the cursor's batches took and how long the caller worked on
     // the rows between them, over the last few batches fetched on the

@@ -52,6 +52,25 @@ int BrnSession::Run(const std::string& sql, BrnBackendError& err) {
     return stmt->Execute({}, ignored, err);
 }
 
+// psqlODBC describes an interval column as a plain text: the catalog tells
+// which columns are intervals (a table it does not know has none).
+void BrnSession::MarkIntervalColumns(const std::vector<BrnSqlName>& name, std::vector<BrnSqlColumnInfo>& columns) {
+    std::string qualified;
+    for (size_t i = 0; i < name.size(); ++i) qualified += (i ? "." : "") + BrnSqlPrinter::Name(name[i]);
+    std::vector<std::vector<std::string>> rows;
+    if (!QueryTexts(conn_,
+                    "SELECT a.attname FROM pg_attribute a WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 "
+                    "AND NOT a.attisdropped AND a.atttypid = 'interval'::regtype",
+                    {BrnValue::MakeText(qualified)}, rows))
+        return;
+    for (const auto& r : rows)
+        for (BrnSqlColumnInfo& c : columns)
+            if (!r.empty() && c.name.text == r[0]) {
+                c.type = BrnSqlTypeOfShape(BrnShapeOf(BRN_TYPE_INTERVAL));
+                c.type.stored = true;
+            }
+}
+
 bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<BrnSqlColumnInfo>& columns) {
     columns.clear();
     if (name.empty() || name.size() > 2) return false;
@@ -82,7 +101,7 @@ bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<B
     for (size_t i = 0; i < name.size(); ++i) sql += (i ? "." : "") + BrnSqlPrinter::Name(name[i]);
     sql += " WHERE false";
     BrnBackendError err;
-    const bool inTransaction = conn_.InTransaction();
+    const bool inTransaction = conn_.InTransaction() && !conn_.KeepsTransactionAfterFailure();
     if (inTransaction && Run("SAVEPOINT brn_describe", err) != BRN_OK) return false;
     auto stmt = conn_.Prepare(sql, 0, {}, err);
     if (stmt) {
@@ -99,6 +118,7 @@ bool BrnSession::TableColumns(const std::vector<BrnSqlName>& name, std::vector<B
         if (!stmt) Run("ROLLBACK TO SAVEPOINT brn_describe", ignored);
         Run("RELEASE SAVEPOINT brn_describe", ignored);
     }
+    if (stmt && engine_ == BrnEngine::Postgres && !conn_.DbmsName().empty()) MarkIntervalColumns(name, columns);
     return stmt != nullptr;
 }
 

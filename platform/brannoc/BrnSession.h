@@ -36,6 +36,7 @@ public:
     std::vector<std::string> TakeSetupStatements();
 
 private:
+    void MarkIntervalColumns(const std::vector<BrnSqlName>& name, std::vector<BrnSqlColumnInfo>& columns);
     // Runs one statement without a result; BRN_OK or the engine's status.
     int Run(const std::string& sql, BrnBackendError& err);
 

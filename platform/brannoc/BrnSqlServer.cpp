@@ -293,6 +293,7 @@ int BrnSqlServer::Execute(BrnRequest& req) {
     else if (!req.CollectParamValues(values, error)) return Fail(BRN_ERR_BAD_ARGUMENT, error);
     BrnBackendError err;
     req.StopFetchAhead();
+    req.stmt_->SetTimeLimit(req.EngineTimeLimit());
     if (req.stmt_->Execute(values, req.outputRow_, err) != BRN_OK) return FailFrom(err);
     return Succeed();
 }
@@ -329,6 +330,7 @@ int BrnSqlServer::OpenAsyncCursor(BrnRequest& req, BOOL) {
     req.StopFetchAhead();
     DropBlobs(&req);
     BrnBackendError err;
+    req.stmt_->SetTimeLimit(req.EngineTimeLimit());
     if (req.stmt_->Start(values, err) != BRN_OK) return failStart(FailFrom(err));
     req.cursorOpen_ = true;
     lastStatus_ = BRN_RUNNING;

@@ -30,6 +30,7 @@ enum : int {
     BRN_ERR_SERIALIZATION = -37, // roll back and retry
     BRN_ERR_NOT_INITIALIZED = -54, // layer unusable
     BRN_ERR_CANCELLED = -55,     // the statement was cancelled
+    BRN_ERR_TIME_LIMIT = -57,    // the engine ended the statement at its time limit
     BRN_ERR_LOCK_TIMEOUT = -66,  // roll back and retry
     BRN_ERR_NOT_SUPPORTED = -69, // not offered by this database
     BRN_ERR_TRANSACTION_ABORTED = -74, // roll back and retry

@@ -17,7 +17,7 @@ struct ZelDatabaseDefinition {
     const char* logicalName;   // the name users know the database by
     const char* physicalName;  // the database (a file for SQLite, a name for PostgreSQL)
     const char* host;          // the server, empty for a file database
-    const char* code;          // the engine's two-letter code ("SL", "PG")
+    const char* code;          // the engine's two-letter code ("SL", "PG", "OD")
 };
 
 // What the program offers the controller while it runs.
@@ -36,6 +36,11 @@ struct ZelDatabaseHost {
     // sign-on, and disconnects again; the program tells the user how it went.
     // 1 when it connected. Null while a report is active.
     int32_t (*testConnection)(void* context, const char* logicalName, const char* user, const char* password);
+    // The ODBC data sources the system knows, for a definition of code
+    // "OD" (whose physical name is "DSN=name" or a driver connection
+    // string): 0 past the last. Index 0 reads the system's list afresh; the
+    // texts stay valid until the next call of the host.
+    int32_t (*getDataSource)(void* context, int32_t index, const char** name, const char** description);
 };
 
 struct ZelDatabaseController;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/listbox.h>
@@ -30,6 +31,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AtExpr.h"
@@ -830,7 +832,52 @@ private:
 };
 
 // The controls of the controller's dialog.
-enum { kDefinitionName = 12002, kDefinitionDatabase = 12005, kDefinitionNew = 12006, kDefinitionSave = 12007 };
+enum {
+    kDefinitionName = 12002,
+    kDefinitionEngine = 12003,
+    kDefinitionDatabase = 12005,
+    kDefinitionNew = 12006,
+    kDefinitionSave = 12007,
+    kDefinitionSource = 12010,
+};
+
+// A choice's entry chosen as the user does: a click opens its list, the
+// arrow keys move to the entry, Return takes it.
+bool ChooseEntryByKeys(wxChoice& choice, int nEntry) {
+    const int nWas = std::max(choice.GetSelection(), 0);
+    realinput::Click(choice);
+    realinput::Pump([] { return false; }, 300);
+    for (int n = nWas; n < nEntry; ++n) realinput::Key(WXK_DOWN);
+    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
+    realinput::Key(WXK_RETURN);
+    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+}
+
+// The system's ODBC configuration while a test lives: ODBCSYSINI and
+// ODBCINI name files of the test's own folder.
+class OdbcSourcesScope {
+public:
+    OdbcSourcesScope(const fs::path& folder, const std::string& odbcIni) {
+        for (const char* name : {"ODBCSYSINI", "ODBCINI"}) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value != nullptr ? value : "", value != nullptr);
+        }
+        fs::create_directories(folder);
+        std::ofstream(folder / "odbcinst.ini") << "[Window Driver]\nDriver=/nowhere/libwindow.so\n";
+        std::ofstream(folder / "odbc.ini") << odbcIni;
+        setenv("ODBCSYSINI", folder.c_str(), 1);
+        setenv("ODBCINI", (folder / "odbc.ini").c_str(), 1);
+    }
+    ~OdbcSourcesScope() {
+        for (const auto& [name, value, bSet] : m_saved) {
+            if (bSet) setenv(name.c_str(), value.c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::tuple<std::string, std::string, bool>> m_saved;
+};
 
 }  // namespace
 
@@ -860,4 +907,38 @@ TEST_F(WiredCommandsWindowTest, CatalogDatabasesWritesTheDefinitionTypedInTheCon
     EXPECT_EQ(std::string(pEntry->GetPhysicalString()), database);
     EXPECT_EQ(std::string(pEntry->GetCodeString()), "SL");
     EXPECT_EQ(std::string(pEntry->GetHostString()), "");
+}
+
+// An ODBC definition made in the controller's dialog: the engine chosen,
+// then one of the data sources the system's odbc.ini lists, whose
+// connection text the definition keeps.
+TEST_F(WiredCommandsWindowTest, CatalogDatabasesOffersTheSystemsOdbcDataSources) {
+    ChildFrame& window = Window();
+    const OdbcSourcesScope odbc(fs::path(P().report).parent_path() / "odbc",
+                                "[Ledger]\nDescription=the ledger\nDriver=Window Driver\n\n"
+                                "[Stock]\nDriver=Window Driver\n");
+    ASSERT_EQ(CDefnEntryManager::Get().FindEntry("Ledger Definition"), nullptr);
+    std::vector<std::string> offered;
+    bool bChosen = false;
+    NextDialogScript script([&](wxDialog& dialog) {
+        realinput::Click(*dialog.FindWindow(kDefinitionNew));
+        realinput::Click(*dialog.FindWindow(kDefinitionName));
+        realinput::Type("Ledger Definition");
+        auto& engine = *static_cast<wxChoice*>(dialog.FindWindow(kDefinitionEngine));
+        auto& sources = *static_cast<wxChoice*>(dialog.FindWindow(kDefinitionSource));
+        for (unsigned n = 0; n < sources.GetCount(); ++n) offered.push_back(sources.GetString(n).utf8_string());
+        bChosen = ChooseEntryByKeys(engine, 2) && sources.IsEnabled() && ChooseEntryByKeys(sources, 1);
+        realinput::Click(*dialog.FindWindow(kDefinitionSave));
+        realinput::Click(*dialog.FindWindow(wxID_CLOSE));
+    });
+    ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {window.GetMDIParent(), &window}, 'c', ID_CATALOG_DATABASES,
+                                                [&] { return script.bRan; }));
+    realinput::Pump([] { return false; }, 300);
+    ASSERT_TRUE(script.bRan) << "no dialog showed";
+    EXPECT_EQ(offered, (std::vector<std::string>{"Ledger (Window Driver)", "Stock (Window Driver)"}));
+    EXPECT_TRUE(bChosen);
+    const CDefnEntry* pEntry = CDefnEntryManager::Get().FindEntry("Ledger Definition");
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(std::string(pEntry->GetCodeString()), "OD");
+    EXPECT_EQ(std::string(pEntry->GetPhysicalString()), "DSN=Stock");
 }

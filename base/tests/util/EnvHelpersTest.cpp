@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -317,17 +321,45 @@ TEST(EnvHelpersTest, KnownNamespaces) {
     EXPECT_TRUE(IsKnownNamespace(""));
 }
 
-TEST(EnvHelpersTest, ConfirmDriverUse) {
+// The system's ODBC configuration of one test: ODBCSYSINI and ODBCINI point
+// into a folder of its own while it lives.
+class OdbcConfigurationScope {
+public:
+    OdbcConfigurationScope(const TempFolder& folder, const std::string& odbcinst, const std::string& odbc) {
+        for (const char* name : {"ODBCSYSINI", "ODBCINI", "HOME"}) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+        folder.Write("odbcinst.ini", odbcinst);
+        setenv("ODBCSYSINI", folder.Path().c_str(), 1);
+        setenv("ODBCINI", folder.Write("odbc.ini", odbc).c_str(), 1);
+        // No user's own files of the machine running the tests.
+        setenv("HOME", folder.Path().c_str(), 1);
+    }
+    ~OdbcConfigurationScope() {
+        for (const auto& [name, value] : m_saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+TEST(EnvHelpersTest, ConfirmDriverUseReadsTheSystemsOdbcConfiguration) {
     TempFolder temp;
+    const std::string unsuitable = ZelGetString(IDS_DRIVER_UNSUITABLE);
+    const std::string key = ZelGetString(IDS_DRIVER_KEY);
+    OdbcConfigurationScope odbc(temp,
+                                "[Old Driver]\n" + key + "=/opt/old/" + unsuitable + "/libold.so\n\n"
+                                "[New Driver]\n" + key + "=/usr/lib/libnew.so\n",
+                                "[OldSource]\nDriver=Old Driver\nServer=db\n\n[NewSource]\nDriver=New Driver\n");
     const std::string ini = temp.Write("defs.ini");
     ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_CONNECTION_SECTION), "Sales",
                                 std::string("DSN=x;") + ZelGetString(IDS_DRIVER_MARK) + "Old Driver;UID=u"));
     ASSERT_TRUE(ZelProfileWrite(ini.c_str(), ZelGetString(IDS_CONNECTION_SECTION), "Good",
                                 std::string(ZelGetString(IDS_DRIVER_MARK)) + "New Driver"));
-    ASSERT_TRUE(ZelProfileWrite(ZelGetString(IDS_DRIVER_INI), "Old Driver", ZelGetString(IDS_DRIVER_KEY),
-                                std::string("old ") + ZelGetString(IDS_DRIVER_UNSUITABLE) + " driver"));
-    ASSERT_TRUE(ZelProfileWrite(ZelGetString(IDS_DRIVER_INI), "New Driver", ZelGetString(IDS_DRIVER_KEY),
-                                "libnew.so"));
 
     ZelRecordingPresenter presenter;
     ZelScopedMessagePresenter scope(&presenter);
@@ -343,6 +375,24 @@ TEST(EnvHelpersTest, ConfirmDriverUse) {
     ASSERT_EQ(presenter.Boxes().size(), 2u);
     EXPECT_NE(presenter.Boxes()[0].text.find("Old Driver"), std::string::npos);
     EXPECT_EQ(presenter.Boxes()[0].style & MB_TYPEMASK, MB_YESNO);
+
+    // A definition's own connection text: a driver named in braces, a data
+    // source (bare or DSN=) whose driver odbc.ini gives, or nothing known.
+    struct Case {
+        const char* connection;
+        bool asks;
+    } cases[] = {
+        {"Driver={Old Driver};Server=db", true}, {"driver=New Driver;Server=db", false}, {"OldSource", true},
+        {"DSN=OldSource;UID=ann", true},         {"DSN=NewSource", false},               {"DSN=NoSuchSource", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        const size_t before = presenter.Boxes().size();
+        presenter.Answer(IDNO);
+        EXPECT_EQ(ConfirmOdbcDriverUse("OD", c.connection), c.asks ? FALSE : TRUE) << c.connection;
+        EXPECT_EQ(presenter.Boxes().size(), before + (c.asks ? 1u : 0u)) << c.connection;
+    }
+    EXPECT_TRUE(ConfirmOdbcDriverUse("SL", "OldSource"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
+#include "catalog/model/AtMeta.h"
 
 namespace catdlg {
 
@@ -40,7 +41,10 @@ bool CatalogLogonModel::IsCreatorClass(const std::string& name) const {
 }
 
 bool CatalogLogonModel::Start(ICatalogLogonUi& ui) {
-    if (m_pWork->AsksDatabaseUser() && m_pWork->UsesOwnDatabaseLogon() && !ui.ConfirmDatabaseDefinition()) return false;
+    const AtDBase* pDatabase = m_pWork->GetDatabase();
+    if (pDatabase != nullptr && m_pWork->AsksDatabaseUser() && m_pWork->UsesOwnDatabaseLogon() &&
+        !ui.ConfirmDatabaseDefinition(pDatabase->GetCode().GetString(), pDatabase->GetPhysical().GetString()))
+        return false;
     const int nMode = m_setup.mode;
     const bool bForcedConnect = nMode == kLogonTables || nMode == kLogonTablesActiveClass;
     m_bConnect = bForcedConnect || m_setup.connectPreference;

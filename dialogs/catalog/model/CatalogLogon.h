@@ -39,9 +39,9 @@ public:
     virtual ~ICatalogLogonUi() = default;
     // A message box by text id with one insert.
     virtual void Message(UINT nTextId, UINT nStyle, const std::string& insert) = 0;
-    // The catalog's database definition is confirmed before the dialog
-    // shows; FALSE cancels.
-    virtual bool ConfirmDatabaseDefinition() = 0;
+    // The catalog's database definition (its engine code and connection
+    // text) is confirmed before the dialog shows; FALSE cancels.
+    virtual bool ConfirmDatabaseDefinition(const std::string& code, const std::string& connection) = 0;
     // The application's skip-logon flag and its preference, after every OK.
     virtual void SetShowAtEveryOpen(bool bShow) = 0;
 };

@@ -1,7 +1,9 @@
 // The database controller: one dialog over the machine's database
 // definitions, reached through the program's functions. The list shows the
 // definitions by name; the fields edit the selected one (its engine, server
-// and database); Save stores it, Delete takes it out, Test Connection
+// and database; for an ODBC definition the database is a data source the
+// system knows, picked from the list of sources, or a driver connection
+// string typed in); Save stores it, Delete takes it out, Test Connection
 // signs on with it (only while the program offers the test), and Close
 // writes what changed. The plug-in has its own texts: it loads no resource
 // of the program.
@@ -26,7 +28,9 @@ struct Engine {
     const char* code;
     const char* label;
 };
-constexpr std::array<Engine, 2> kEngines{{{"SL", "SQLite database file"}, {"PG", "PostgreSQL server"}}};
+constexpr std::array<Engine, 3> kEngines{
+    {{"SL", "SQLite database file"}, {"PG", "PostgreSQL server"}, {"OD", "ODBC data source or driver"}}};
+constexpr const char* kOdbcCode = "OD";
 
 struct Definition {
     std::string logical, physical, host, code;
@@ -42,6 +46,7 @@ enum {
     ID_SAVE,
     ID_DELETE,
     ID_TEST,
+    ID_SOURCE,
 };
 
 wxString Wx(const std::string& text) { return wxString::FromUTF8(text.c_str()); }
@@ -105,6 +110,12 @@ public:
         pGrid->Add(m_pEngine, 1, wxEXPAND);
         m_pHost = field("&Server:", ID_HOST);
         m_pDatabase = field("&Database:", ID_DATABASE);
+        // The ODBC data sources: choosing one writes its connection text
+        // into the database field, where a driver connection string may be
+        // typed instead.
+        pGrid->Add(new wxStaticText(this, wxID_ANY, "Data s&ource:"), 0, wxALIGN_CENTER_VERTICAL);
+        m_pSource = new wxChoice(this, ID_SOURCE);
+        pGrid->Add(m_pSource, 1, wxEXPAND);
         pRight->Add(pGrid, 0, wxEXPAND);
         auto* pButtons = new wxBoxSizer(wxHORIZONTAL);
         for (const auto& [nId, label] : std::array<std::pair<int, const char*>, 4>{
@@ -120,6 +131,9 @@ public:
         FindWindow(ID_TEST)->Enable(m_host.testConnection != nullptr);
 
         Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelected(); }, ID_DEFINITIONS);
+        Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowEngine(); }, ID_ENGINE);
+        Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { TakeSource(); }, ID_SOURCE);
+        ReadSources();
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { NewDefinition(); }, ID_NEW);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); }, ID_SAVE);
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Delete(); }, ID_DELETE);
@@ -155,6 +169,45 @@ private:
             if (shown.code == kEngines[n].code) nEngine = static_cast<int>(n);
         m_pEngine->SetSelection(nEngine);
         FindWindow(ID_DELETE)->Enable(nAt != wxNOT_FOUND);
+        ShowEngine();
+    }
+
+    bool OdbcChosen() const {
+        const int nEngine = m_pEngine->GetSelection();
+        return nEngine != wxNOT_FOUND && std::string(kEngines[static_cast<size_t>(nEngine)].code) == kOdbcCode;
+    }
+
+    // The data sources are offered for an ODBC definition only; the one the
+    // database field names is shown chosen.
+    void ShowEngine() {
+        const bool bOdbc = OdbcChosen();
+        m_pSource->Enable(bOdbc && !m_sources.empty());
+        m_pDatabase->SetHint(bOdbc ? "DSN=name, or Driver=...;Server=...;Database=..." : "");
+        int nSource = wxNOT_FOUND;
+        const std::string database = Utf8(m_pDatabase->GetValue());
+        for (size_t n = 0; n < m_sources.size(); ++n)
+            if (database == "DSN=" + m_sources[n] || database == m_sources[n]) nSource = static_cast<int>(n);
+        m_pSource->SetSelection(bOdbc ? nSource : wxNOT_FOUND);
+    }
+
+    void ReadSources() {
+        m_sources.clear();
+        m_pSource->Clear();
+        if (m_host.getDataSource == nullptr) return;
+        const char* lpszName = nullptr;
+        const char* lpszDescription = nullptr;
+        for (int32_t n = 0; m_host.getDataSource(m_host.context, n, &lpszName, &lpszDescription); ++n) {
+            const std::string name = lpszName != nullptr ? lpszName : "";
+            const std::string description = lpszDescription != nullptr ? lpszDescription : "";
+            m_sources.push_back(name);
+            m_pSource->Append(Wx(description.empty() ? name : name + " (" + description + ")"));
+        }
+    }
+
+    void TakeSource() {
+        const int nAt = m_pSource->GetSelection();
+        if (nAt == wxNOT_FOUND || !OdbcChosen()) return;
+        m_pDatabase->ChangeValue(Wx("DSN=" + m_sources[static_cast<size_t>(nAt)]));
     }
 
     void NewDefinition() {
@@ -220,6 +273,8 @@ private:
     wxChoice* m_pEngine = nullptr;
     wxTextCtrl* m_pHost = nullptr;
     wxTextCtrl* m_pDatabase = nullptr;
+    wxChoice* m_pSource = nullptr;
+    std::vector<std::string> m_sources;
     bool m_bChanged = false;
 };
 

@@ -26,8 +26,11 @@ protected:
         std::string why;
         if (std::getenv("ZEL_PG_START_FAILED") && std::string(GetParam()) == "PostgreSQL")
             FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
+        if (std::getenv("ZEL_MY_START_FAILED") && std::string(GetParam()) == "MariaDbOdbc")
+            FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
         if (!db_.Create(GetParam(), why)) {
             if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+            if (std::string(GetParam()) == "MariaDbOdbc" && !BrnTestDb::MariaDbAvailable()) GTEST_SKIP() << why;
             FAIL() << why;
         }
         long mustReport = 1;
@@ -61,7 +64,8 @@ protected:
         EXPECT_EQ(BrnTestOpen(server_, req), BRN_OK) << BrnTestExplain(server_);
         return BrnTestFetchAll(server_, req);
     }
-    bool IsPg() const { return db_.code == "PG"; }
+    // PostgreSQL behind either road: its SQL and its types.
+    bool IsPg() const { return db_.IsPostgres(); }
 
     BrnTestDb db_;
     BrnSqlServer server_;
@@ -677,7 +681,7 @@ TEST_P(BrnContract, ResultsOpenTogetherEachDeliverEveryRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL"),
+INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL", "PostgreSQLOdbc"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Cases only a server database has.

@@ -10,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
 #include <thread>
 
 namespace {
@@ -192,10 +198,23 @@ TEST_F(BrnOdbcMariaDb, LongTextsAndBinariesArriveWholeInPieces) {
     const auto plain = PlainRows("SELECT CHAR_LENGTH(body), HEX(pic) FROM notes WHERE id = 1");
     ASSERT_EQ(plain.size(), 1u);
     EXPECT_EQ(plain[0][0], "100000");
-    // A long text longer than its row place becomes a large value or is
-    // cut to the place; either way its start is the text's.
-    EXPECT_FALSE(texts[1].empty());
-    EXPECT_EQ(texts[1].substr(0, 3), "yxx");
+    // A long text column is a large value, read whole in chunks; a text cut
+    // to its row place would at least start as the text does.
+    BrnVarInfo vi;
+    ASSERT_EQ(req.GetVarInfo(1, &vi), 1);
+    std::string body = texts[1];
+    if (vi.sqlType == BRN_TYPE_LONGTEXT) {
+        ULONGLONG locator = 0;
+        std::memcpy(&locator, rows[0].data() + vi.offset, sizeof locator);
+        ASSERT_EQ(server_.OpenBlob(locator), 0);
+        body.clear();
+        char chunk[4096];
+        DWORD got = 0;
+        while (server_.GetBlob(locator, sizeof chunk, &got, chunk) == 0 && got > 0) body.append(chunk, got);
+        server_.CloseBlob(locator);
+        EXPECT_EQ(body.size(), 100000u);
+    }
+    EXPECT_EQ(body.substr(0, 3), "yxx");
     EXPECT_EQ(BrnTestRowTexts(req, rows[1])[1], "NULL");
 }
 
@@ -218,10 +237,15 @@ TEST_F(BrnOdbcMariaDb, ARefusedStatementCarriesTheSqlState) {
     EXPECT_EQ(explain.find("[ma-"), std::string::npos) << "the driver's tags are not shown: " << explain;
 }
 
+// A statement that runs for hours: 10^12 pairs, none of them found by an
+// index (a count over a sequence alone is answered at once).
+constexpr const char* kCrossProduct =
+    "{SELECT COUNT(*) FROM seq_1_to_1000000 a JOIN seq_1_to_1000000 b ON a.seq + b.seq = 5}";
+
 TEST_F(BrnOdbcMariaDb, ACancelledOpenEndsAsCancelled) {
     BrnRequest req(&server_);
     req.Initialize(0);
-    req.SetSqlText("{SELECT COUNT(*) FROM seq_1_to_100000000000 a}");
+    req.SetSqlText(kCrossProduct);
     ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
     req.Initialize(1);
     ASSERT_EQ(server_.DeclareCursor(req, 0, 0, 0), 0);
@@ -236,6 +260,22 @@ TEST_F(BrnOdbcMariaDb, ACancelledOpenEndsAsCancelled) {
     EXPECT_TRUE(rc == BRN_CANCELLED || rc == BRN_ERR_CANCELLED) << rc << " " << BrnTestExplain(server_);
     // The connection serves the next statement.
     EXPECT_EQ(LayerRows("SELECT COUNT(*) FROM items"), (std::vector<std::vector<std::string>>{{"3"}}));
+}
+
+TEST_F(BrnOdbcMariaDb, TheServerEndsAnOpenAtTheTimeLimitAndServesTheNext) {
+    BrnRequest req(&server_);
+    req.Initialize(0);
+    req.SetSqlText(kCrossProduct);
+    ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server_);
+    // Nobody cancels: the driver's statement time limit ends the open.
+    req.SetTimeLimit(1);
+    const auto started = std::chrono::steady_clock::now();
+    const int rc = BrnTestOpen(server_, req);
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(rc, BRN_ERR_TIME_LIMIT) << BrnTestExplain(server_);
+    EXPECT_LT(took, std::chrono::seconds(20));
+    // The limit stays the request's own: the next request runs without one.
+    EXPECT_EQ(LayerRows("{SELECT SLEEP(1.5) + COUNT(*) FROM items}"), (std::vector<std::vector<std::string>>{{"3"}}));
 }
 
 TEST_F(BrnOdbcMariaDb, ALostConnectionFailsTheRunAsLost) {
@@ -321,6 +361,123 @@ TEST_F(BrnOdbcMariaDb, AFullOuterJoinIsRefusedWithItsReason) {
     req.SetSqlText("SELECT a.id FROM items a FULL OUTER JOIN items b ON b.id = a.id");
     EXPECT_NE(req.PrepareRequest(), 1);
     EXPECT_NE(BrnTestExplain(server_).find("full outer join is not offered"), std::string::npos);
+}
+
+// A MariaDB server of one test's own, for a test that stops it: the shared
+// test server goes on serving the other tests meanwhile.
+class PrivateMariaDb {
+public:
+    ~PrivateMariaDb() {
+        Stop();
+        std::error_code ec;
+        if (!base_.empty()) std::filesystem::remove_all(base_, ec);
+    }
+    // False with the script's words when the server does not come up.
+    bool Start(std::string& error) {
+        port_ = FreePort();
+        base_ = (std::filesystem::temp_directory_path() / ("zel-my-own-" + std::to_string(getpid()))).string();
+        std::map<std::string, std::string> exports;
+        if (!Script("start", &exports, error)) return false;
+        if (exports["ZEL_MY_PORT"] != std::to_string(port_)) {
+            error = "the server's port is not the one asked for";
+            return false;
+        }
+        return true;
+    }
+    void Stop() {
+        std::string ignored;
+        if (port_ != 0) Script("stop", nullptr, ignored);
+    }
+    // A driver connection string of its test database (the test driver of
+    // the shared configuration).
+    std::string Connect() const {
+        return "Driver=ZelTest MariaDB;Server=127.0.0.1;Port=" + std::to_string(port_) + ";Database=zeltest;";
+    }
+
+private:
+    static int FreePort() {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        int port = 0;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+            port = ntohs(a.sin_port);
+        ::close(fd);
+        return port;
+    }
+    bool Script(const char* verb, std::map<std::string, std::string>* exports, std::string& error) {
+        const std::string command = "ZEL_MY_TEST_PORT=" + std::to_string(port_) + " ZEL_MY_TEST_BASE='" + base_ +
+                                    "' '" + std::string(ZEL_TEST_SOURCE_DIR) + "/scripts/mariadb-test-server.sh' " +
+                                    verb + " 2>&1";
+        FILE* out = ::popen(command.c_str(), "r");
+        if (out == nullptr) {
+            error = "the test server script cannot be run";
+            return false;
+        }
+        char line[1024];
+        std::string all;
+        while (std::fgets(line, sizeof line, out) != nullptr) {
+            std::string text(line);
+            all += text;
+            while (!text.empty() && text.back() == '\n') text.pop_back();
+            const size_t eq = text.find('=');
+            if (exports && text.rfind("export ", 0) == 0 && eq != std::string::npos)
+                (*exports)[text.substr(7, eq - 7)] = text.substr(eq + 1);
+        }
+        const int status = ::pclose(out);
+        if (status != 0) error = all;
+        return status == 0;
+    }
+
+    int port_ = 0;
+    std::string base_;
+};
+
+TEST(BrnOdbcMariaDbStopped, AServerStoppedWhileRowsComeFailsTheRunWithItsMessage) {
+    if (!Env("ZEL_MY_START_FAILED").empty()) FAIL() << "the MariaDB test server did not start";
+    if (Env("ZEL_MY_HOST").empty()) GTEST_SKIP() << "ZEL_MY_* not set (run scripts/mariadb-test-server.sh start)";
+    PrivateMariaDb own;
+    std::string error;
+    ASSERT_TRUE(own.Start(error)) << error;
+    BrnSqlServer server;
+    long mustReport = 1;
+    ASSERT_EQ(server.Initialize(&mustReport, ""), BRN_INIT_READY);
+    const std::string user = Env("ZEL_MY_USER"), pw = Env("ZEL_MY_PASSWORD");
+    ASSERT_EQ(server.AttachDirect("S", own.Connect().c_str(), user.c_str(), pw.c_str(), "OD", 0, 0, nullptr, nullptr),
+              BRN_OK)
+        << BrnTestExplain(server);
+    // A million rows that the server hands out a few at a time, for half an
+    // hour: the server is stopped while they come.
+    BrnRequest req(&server);
+    req.Initialize(0);
+    req.SetSqlText("{SELECT seq, SLEEP(0.002) AS pause FROM seq_1_to_1000000}");
+    ASSERT_EQ(req.PrepareRequest(), 1) << BrnTestExplain(server);
+    req.Initialize(1);
+    ASSERT_EQ(server.DeclareCursor(req, 0, 0, 0), 0);
+    ASSERT_EQ(server.OpenAsyncCursor(req, FALSE), 0) << BrnTestExplain(server);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(server.OpenResult(req), BRN_RUNNING) << "the rows came before the server stopped";
+    own.Stop();
+    int rc = BRN_RUNNING;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((rc = server.OpenResult(req)) == BRN_RUNNING && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string explain = BrnTestExplain(server);
+    EXPECT_EQ(rc, BRN_ERR_CONNECTION_LOST) << explain;
+    EXPECT_NE(explain.find("SQLSTATE 08S01"), std::string::npos) << explain;
+    // Nothing of the run reads as done: no rows, and a fetch fails.
+    int failure = 0;
+    EXPECT_TRUE(BrnTestFetchAll(server, req, &failure).empty());
+    EXPECT_NE(failure, 0);
+    // The next statement is told the connection is gone.
+    BrnRequest next(&server);
+    next.Initialize(0);
+    next.SetSqlText("SELECT 1 AS one");
+    const int nextRc = next.PrepareRequest() == 1 ? BrnTestOpen(server, next) : server.GetLastStatus();
+    EXPECT_EQ(nextRc, BRN_ERR_CONNECTION_LOST) << BrnTestExplain(server);
 }
 
 TEST(BrnOdbcMariaDbLogon, ADataSourceNameAndARefusedLogon) {

@@ -72,6 +72,17 @@ bool PgExec(PGconn* c, const std::string& sql, std::string& error) {
 
 }  // namespace
 
+namespace {
+
+// The session mode the layer reads MariaDB statements in, for the setup
+// scripts too.
+const char* const kMariaDbMode =
+    "SET SESSION sql_mode = 'ANSI_QUOTES,PIPES_AS_CONCAT,NO_BACKSLASH_ESCAPES,STRICT_ALL_TABLES';\n";
+
+}  // namespace
+
+bool BrnTestDb::MariaDbAvailable() { return !Env("ZEL_MY_HOST").empty() && !Env("ZEL_MY_PORT").empty(); }
+
 bool BrnTestDb::PgAvailable() {
     return !Env("ZEL_PG_HOST").empty() && !Env("ZEL_PG_PORT").empty() && !Env("ZEL_PG_DB").empty() &&
            !Env("ZEL_PG_USER").empty();
@@ -88,6 +99,20 @@ bool BrnTestDb::Create(const std::string& engineName, std::string& whyNot) {
         connect = folder + "/sample.db";
         if (!BrnCreateSqliteDatabase(connect, script, whyNot)) return false;
         return true;
+    }
+    if (engine == "MariaDbOdbc") {
+        code = "OD";
+        if (!MariaDbAvailable()) { whyNot = "ZEL_MY_* not set (run scripts/mariadb-test-server.sh start)"; return false; }
+        user = Env("ZEL_MY_USER");
+        password = Env("ZEL_MY_PASSWORD");
+        database = "zt_" + UniqueSuffix();
+        if (!BrnTestOdbcRun(BrnTestMariaDbConnect(Env("ZEL_MY_DB")), user, password,
+                            "CREATE DATABASE " + database + " CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;\n", whyNot)) {
+            database.clear();
+            return false;
+        }
+        connect = BrnTestMariaDbConnect(database);
+        return BrnTestOdbcRun(connect, user, password, kMariaDbMode + BrnSampleForMariaDb(script), whyNot);
     }
     // PostgreSQL, straight through libpq or through psqlODBC: the same
     // private schema either way.
@@ -123,6 +148,7 @@ bool BrnTestDb::RunScript(const std::string& sql, std::string& error) {
         sqlite3_close(db);
         return rc == SQLITE_OK;
     }
+    if (engine == "MariaDbOdbc") return BrnTestOdbcRun(connect, user, password, kMariaDbMode + sql + ";\n", error);
     PGconn* c = BrnTestPgAdmin();
     if (!c) return false;
     bool ok = PgExec(c, "SET search_path = " + schema + "; " + sql, error);
@@ -134,6 +160,11 @@ void BrnTestDb::Destroy() {
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
+    }
+    if (!database.empty()) {
+        std::string ignored;
+        BrnTestOdbcRun(BrnTestMariaDbConnect(Env("ZEL_MY_DB")), user, password, "DROP DATABASE IF EXISTS " + database + ";\n",
+                       ignored);
     }
     if (!schema.empty()) {
         if (PGconn* c = BrnTestPgAdmin()) {

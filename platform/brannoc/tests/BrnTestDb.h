@@ -12,11 +12,14 @@
 #include <vector>
 
 struct BrnTestDb {
-    std::string engine;        // "SQLite", "PostgreSQL" or "PostgreSQLOdbc" (through psqlODBC)
+    // "SQLite", "PostgreSQL", "PostgreSQLOdbc" (through psqlODBC) or
+    // "MariaDbOdbc" (the MariaDB test server through its driver).
+    std::string engine;
     std::string code;          // "SL", "PG" or "OD"
     std::string connect;       // connection text for AttachDirect
     std::string user, password;
     std::string schema;        // PostgreSQL schema of this test
+    std::string database;      // MariaDB database of this test
     std::string folder;        // SQLite folder of this test
 
     // False with a reason when the engine is not available (PostgreSQL
@@ -27,6 +30,7 @@ struct BrnTestDb {
     bool RunScript(const std::string& sql, std::string& error);
 
     static bool PgAvailable();
+    static bool MariaDbAvailable();
     // PostgreSQL behind either road.
     bool IsPostgres() const { return engine.rfind("PostgreSQL", 0) == 0; }
 };

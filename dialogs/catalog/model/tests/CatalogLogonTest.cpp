@@ -29,7 +29,7 @@ public:
         messages.push_back(nTextId);
         inserts.push_back(insert);
     }
-    bool ConfirmDatabaseDefinition() override { return true; }
+    bool ConfirmDatabaseDefinition(const std::string&, const std::string&) override { return true; }
     void SetShowAtEveryOpen(bool bShow) override { shows.push_back(bShow); }
     std::vector<UINT> messages;
     std::vector<std::string> inserts;
