@@ -48,11 +48,15 @@ TavBitmapButton::TavBitmapButton(wxWindow* pParent, wxWindowID id, const wxPoint
     });
     ZelRepaintOnFocusChange(*this);
     // No mouse capture: a press that leaves the button is let go.
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    // The second press of a quick pair comes as a double click: a button
+    // takes it as a press of its own, so that no click is lost.
+    const auto press = [this](wxMouseEvent& event) {
         m_pushed = true;
         Refresh(false);
         event.Skip();
-    });
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         const bool click = m_pushed && Inside(*this, event.GetPosition());
         m_pushed = false;

@@ -1,0 +1,119 @@
+#include "DialogPictures.h"
+
+#include <wx/dcmemory.h>
+
+#include <vector>
+
+namespace {
+
+// Fixed colours, so that a dialog looks the same under every theme (and
+// its window goldens hold).
+const wxColour kFace(212, 208, 200);
+const wxColour kShadow(64, 64, 64);
+const wxColour kGreyInk(128, 128, 128);
+const wxColour kMagenta(255, 0, 255);
+
+void Triangle(wxDC& dc, wxPoint a, wxPoint b, wxPoint c) {
+    const wxPoint points[] = {a, b, c};
+    dc.DrawPolygon(3, points);
+}
+
+// The glyph of a button in a cell whose middle is (cx, cy); pen and brush
+// are the ink's.
+void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
+    switch (glyph) {
+    case ButtonGlyph::DropArrow:
+        Triangle(dc, {cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2});
+        return;
+    case ButtonGlyph::AddToRows:
+    case ButtonGlyph::AddToColumns:
+    case ButtonGlyph::AddToCells:
+    case ButtonGlyph::NewCalculation: {
+        // An arrow to the right, then what it adds to.
+        dc.DrawRectangle(cx - 9, cy - 1, 6, 3);
+        Triangle(dc, {cx - 3, cy - 4}, {cx - 3, cy + 4}, {cx + 1, cy});
+        const int x = cx + 3;
+        if (glyph == ButtonGlyph::AddToRows) {
+            for (int n = 0; n < 3; ++n) dc.DrawRectangle(x, cy - 5 + 4 * n, 7, 2);
+        } else if (glyph == ButtonGlyph::AddToColumns) {
+            for (int n = 0; n < 3; ++n) dc.DrawRectangle(x + 3 * n, cy - 5, 1, 11);
+        } else if (glyph == ButtonGlyph::AddToCells) {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(x, cy - 5, 8, 11);
+            dc.DrawLine(x + 4, cy - 5, x + 4, cy + 6);
+            dc.DrawLine(x, cy, x + 8, cy);
+        } else {
+            dc.DrawRectangle(x + 3, cy - 4, 2, 9);
+            dc.DrawRectangle(x, cy - 1, 8, 2);
+        }
+        return;
+    }
+    case ButtonGlyph::FirstRow:
+    case ButtonGlyph::PreviousRow:
+        Triangle(dc, {cx + 3, cy - 4}, {cx + 3, cy + 4}, {cx - 1, cy});
+        if (glyph == ButtonGlyph::FirstRow) dc.DrawRectangle(cx - 4, cy - 4, 2, 9);
+        return;
+    case ButtonGlyph::NextRow:
+    case ButtonGlyph::LastRow:
+        Triangle(dc, {cx - 3, cy - 4}, {cx - 3, cy + 4}, {cx + 1, cy});
+        if (glyph == ButtonGlyph::LastRow) dc.DrawRectangle(cx + 3, cy - 4, 2, 9);
+        return;
+    }
+}
+
+}  // namespace
+
+wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
+    wxBitmap strip(4 * cellWidth, height, 24);
+    wxMemoryDC dc(strip);
+    dc.SetBackground(wxBrush(kFace));
+    dc.Clear();
+    for (int cell = 0; cell < 4; ++cell) {
+        const int x = cell * cellWidth;
+        const bool pushed = cell == 1;
+        // A raised face, sunk while pushed.
+        dc.SetPen(wxPen(pushed ? kShadow : *wxWHITE));
+        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
+        dc.DrawLine(x, 0, x, height - 1);
+        dc.SetPen(wxPen(pushed ? *wxWHITE : kShadow));
+        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
+        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        const wxColour ink = cell == 3 ? kGreyInk : *wxBLACK;
+        dc.SetPen(wxPen(ink));
+        dc.SetBrush(wxBrush(ink));
+        const int shift = pushed ? 1 : 0;
+        DrawGlyph(dc, glyph, x + cellWidth / 2 + shift, height / 2 + shift);
+        if (cell == 2) {
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
+            dc.DrawRectangle(x + 2, 2, cellWidth - 4, height - 4);
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return strip;
+}
+
+wxBitmap ZelCrosstabSummaryPicture(bool rowSummaries) {
+    // Three columns of 9 by three rows of 7 pixels, the grid's lines
+    // between them; the cells stay magenta, so that the dialog shows
+    // through.
+    constexpr int kCellWidth = 9, kCellHeight = 7, kCells = 3;
+    constexpr int width = kCells * (kCellWidth + 1) + 1, height = kCells * (kCellHeight + 1) + 1;
+    wxBitmap picture(width, height, 24);
+    wxMemoryDC dc(picture);
+    dc.SetBackground(wxBrush(kMagenta));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(kShadow));
+    if (rowSummaries)
+        dc.DrawRectangle(width - kCellWidth - 1, 0, kCellWidth + 1, height);
+    else
+        dc.DrawRectangle(0, height - kCellHeight - 1, width, kCellHeight + 1);
+    dc.SetPen(wxPen(*wxBLACK));
+    for (int n = 0; n <= kCells; ++n) {
+        dc.DrawLine(n * (kCellWidth + 1), 0, n * (kCellWidth + 1), height);
+        dc.DrawLine(0, n * (kCellHeight + 1), width, n * (kCellHeight + 1));
+    }
+    dc.SelectObject(wxNullBitmap);
+    return picture;
+}

@@ -1,0 +1,31 @@
+// The faces of the dialogs' picture buttons and the pictures of their
+// transparent statics, drawn by the program in the system's button
+// colours.
+//
+// A button strip holds four cells side by side, as TavBitmapButton takes
+// them with ButtonCells::WithDefaults(0): the face up, pushed, with the
+// focus and disabled. A static's picture keeps magenta wherever the dialog
+// is to show through.
+#pragma once
+
+#include <wx/bitmap.h>
+
+enum class ButtonGlyph {
+    DropArrow,       // the drop button of an edit's list
+    AddToRows,       // a crosstab's add buttons: an arrow into the edge
+    AddToColumns,
+    AddToCells,
+    NewCalculation,
+    FirstRow,        // stepping through a result's rows
+    PreviousRow,
+    NextRow,
+    LastRow,
+};
+
+// cellWidth x height per cell, four cells.
+wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height);
+
+// The pictures beside a crosstab's summary boxes, on magenta: a small
+// crosstab whose summary column (rows summarised) or summary row (columns
+// summarised) is filled.
+wxBitmap ZelCrosstabSummaryPicture(bool rowSummaries);
