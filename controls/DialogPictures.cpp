@@ -93,6 +93,51 @@ wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
     return strip;
 }
 
+wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height) {
+    constexpr int kCells = 5;
+    wxBitmap strip(kCells * cellWidth, height, 24);
+    wxMemoryDC dc(strip);
+    dc.SetBackground(wxBrush(kFace));
+    dc.Clear();
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int x = cell * cellWidth;
+        const bool on = cell == 1;
+        const bool sunk = on || cell == 4;
+        dc.SetPen(wxPen(sunk ? kShadow : *wxWHITE));
+        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
+        dc.DrawLine(x, 0, x, height - 1);
+        dc.SetPen(wxPen(sunk ? *wxWHITE : kShadow));
+        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
+        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        // A small list: a white sheet, its part drawn in the switch's ink.
+        const wxRect sheet(x + 5, 4, cellWidth - 10, height - 8);
+        dc.SetPen(wxPen(kGreyInk));
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(sheet);
+        const wxColour ink = cell == 3 ? kGreyInk : on ? *wxBLACK : wxColour(160, 160, 160);
+        dc.SetPen(wxPen(ink, on ? 2 : 1));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        switch (glyph) {
+        case GridGlyph::Frame:
+            dc.DrawRectangle(sheet);
+            break;
+        case GridGlyph::Groups:
+            dc.DrawLine(sheet.x, sheet.y + sheet.height / 3, sheet.GetRight(), sheet.y + sheet.height / 3);
+            dc.DrawLine(sheet.x, sheet.y + 2 * sheet.height / 3, sheet.GetRight(), sheet.y + 2 * sheet.height / 3);
+            break;
+        case GridGlyph::Columns:
+            for (int n = 1; n < 3; ++n)
+                dc.DrawLine(sheet.x + n * sheet.width / 3, sheet.y, sheet.x + n * sheet.width / 3, sheet.GetBottom());
+            break;
+        case GridGlyph::Rows:
+            for (int y = sheet.y + 3; y < sheet.GetBottom() - 1; y += 3) dc.DrawLine(sheet.x, y, sheet.GetRight(), y);
+            break;
+        }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return strip;
+}
+
 wxBitmap ZelCrosstabSummaryPicture(bool rowSummaries) {
     // Three columns of 9 by three rows of 7 pixels, the grid's lines
     // between them; the cells stay magenta, so that the dialog shows

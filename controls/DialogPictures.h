@@ -25,6 +25,16 @@ enum class ButtonGlyph {
 // cellWidth x height per cell, four cells.
 wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height);
 
+// The grid switches of a list: its frame, the lines between its groups,
+// between its columns and between its rows.
+enum class GridGlyph { Frame, Groups, Columns, Rows };
+
+// A check box's strip, as CheckBoxBitmap takes it with
+// ButtonCells::WithDefaults(0): off, on (sunk, the lines drawn strong),
+// the focus cell (as off: the box draws its own focus mark), disabled and
+// held down.
+wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height);
+
 // The pictures beside a crosstab's summary boxes, on magenta: a small
 // crosstab whose summary column (rows summarised) or summary row (columns
 // summarised) is filled.
