@@ -1,6 +1,7 @@
 #include "DialogPictures.h"
 
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 
 #include <vector>
 
@@ -88,6 +89,37 @@ wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
             dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
             dc.DrawRectangle(x + 2, 2, cellWidth - 4, height - 4);
         }
+    }
+    dc.SelectObject(wxNullBitmap);
+    return strip;
+}
+
+wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height) {
+    constexpr int kCells = 6;
+    wxBitmap strip(kCells * cellWidth, height, 24);
+    wxMemoryDC dc(strip);
+    dc.SetBackground(wxBrush(kFace));
+    dc.Clear();
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const wxSize extent = dc.GetTextExtent(label);
+    for (int cell = 0; cell < kCells; ++cell) {
+        const int x = cell * cellWidth;
+        const bool sunk = cell == 1 || cell == 4;
+        dc.SetPen(wxPen(sunk ? kShadow : *wxWHITE));
+        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
+        dc.DrawLine(x, 0, x, height - 1);
+        dc.SetPen(wxPen(sunk ? *wxWHITE : kShadow));
+        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
+        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        if (cell == 1) {
+            // The current one stands out from its neighbours.
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(x + 2, 2, cellWidth - 4, height - 4);
+        }
+        dc.SetTextForeground(cell == 3 ? kGreyInk : *wxBLACK);
+        const int shift = sunk ? 1 : 0;
+        dc.DrawText(label, x + (cellWidth - extent.x) / 2 + shift, (height - extent.y) / 2 + shift);
     }
     dc.SelectObject(wxNullBitmap);
     return strip;

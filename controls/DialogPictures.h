@@ -35,6 +35,13 @@ enum class GridGlyph { Frame, Groups, Columns, Rows };
 // held down.
 wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height);
 
+// A picture radio button's strip of six cells, as RadioBitmap takes it
+// with ButtonCells::WithDefaults(0): the label on a raised face, on a sunk
+// one while current, the focus cell (as the first: the button draws its
+// own focus mark), greyed when disabled, sunk while held down, and raised
+// again for a group of mixed values.
+wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height);
+
 // The pictures beside a crosstab's summary boxes, on magenta: a small
 // crosstab whose summary column (rows summarised) or summary row (columns
 // summarised) is filled.
