@@ -94,14 +94,18 @@ wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
     return strip;
 }
 
-wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height) {
+namespace {
+
+// The six faces of a picture radio button, each drawn by the caller's
+// content(x of the cell, ink, shift of a sunk face).
+template <class Content>
+wxBitmap RadioStrip(int cellWidth, int height, Content content) {
     constexpr int kCells = 6;
     wxBitmap strip(kCells * cellWidth, height, 24);
     wxMemoryDC dc(strip);
     dc.SetBackground(wxBrush(kFace));
     dc.Clear();
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    const wxSize extent = dc.GetTextExtent(label);
     for (int cell = 0; cell < kCells; ++cell) {
         const int x = cell * cellWidth;
         const bool sunk = cell == 1 || cell == 4;
@@ -117,12 +121,35 @@ wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height) {
             dc.SetBrush(*wxWHITE_BRUSH);
             dc.DrawRectangle(x + 2, 2, cellWidth - 4, height - 4);
         }
-        dc.SetTextForeground(cell == 3 ? kGreyInk : *wxBLACK);
-        const int shift = sunk ? 1 : 0;
-        dc.DrawText(label, x + (cellWidth - extent.x) / 2 + shift, (height - extent.y) / 2 + shift);
+        content(dc, x, cell == 3 ? kGreyInk : *wxBLACK, sunk ? 1 : 0);
     }
     dc.SelectObject(wxNullBitmap);
     return strip;
+}
+
+}  // namespace
+
+wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height) {
+    return RadioStrip(cellWidth, height, [&](wxDC& dc, int x, const wxColour& ink, int shift) {
+        const wxSize extent = dc.GetTextExtent(label);
+        dc.SetTextForeground(ink);
+        dc.DrawText(label, x + (cellWidth - extent.x) / 2 + shift, (height - extent.y) / 2 + shift);
+    });
+}
+
+wxBitmap ZelTextAlignStrip(int align, int cellWidth, int height) {
+    // Five lines of text, long and short by turns, set as the alignment
+    // sets them.
+    return RadioStrip(cellWidth, height, [&](wxDC& dc, int x, const wxColour& ink, int shift) {
+        dc.SetPen(wxPen(ink));
+        const int left = x + 4 + shift, right = x + cellWidth - 5 + shift;
+        const int top = (height - 9) / 2 + shift;
+        for (int n = 0; n < 5; ++n) {
+            const int length = n % 2 == 0 ? right - left : (right - left) * 2 / 3;
+            const int start = align == 0 ? left : align == 1 ? left + (right - left - length) / 2 : right - length;
+            dc.DrawLine(start, top + 2 * n, start + length, top + 2 * n);
+        }
+    });
 }
 
 wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height) {

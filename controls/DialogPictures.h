@@ -41,6 +41,8 @@ wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height);
 // own focus mark), greyed when disabled, sunk while held down, and raised
 // again for a group of mixed values.
 wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height);
+// The same with lines of text set left (0), centred (1) or right (2).
+wxBitmap ZelTextAlignStrip(int align, int cellWidth, int height);
 
 // The pictures beside a crosstab's summary boxes, on magenta: a small
 // crosstab whose summary column (rows summarised) or summary row (columns
