@@ -54,6 +54,13 @@ void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
         Triangle(dc, {cx + 3, cy - 4}, {cx + 3, cy + 4}, {cx - 1, cy});
         if (glyph == ButtonGlyph::FirstRow) dc.DrawRectangle(cx - 4, cy - 4, 2, 9);
         return;
+    case ButtonGlyph::Page: {
+        // A white sheet with lines of print in the ink.
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(cx - 5, cy - 6, 11, 13);
+        for (int y = cy - 3; y <= cy + 3; y += 2) dc.DrawLine(cx - 3, y, cx + 4, y);
+        return;
+    }
     case ButtonGlyph::NextRow:
     case ButtonGlyph::LastRow:
         Triangle(dc, {cx - 3, cy - 4}, {cx - 3, cy + 4}, {cx + 1, cy});

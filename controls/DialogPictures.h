@@ -20,6 +20,7 @@ enum class ButtonGlyph {
     PreviousRow,
     NextRow,
     LastRow,
+    Page,            // a printed page, of the page events' diagram
 };
 
 // cellWidth x height per cell, four cells.

@@ -18,6 +18,7 @@
 #include "ZelStrings.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
 #include "controls/Lists.h"
 #include "controls/TabButtons.h"
 #include "dialogs/format/ObjectSheet.h"
@@ -214,6 +215,30 @@ TEST_F(ObjectSheetWindowTest, ADisabledFirstPageOpensTheRememberedPageAndCancelW
     EXPECT_TRUE(m_view.undo.empty());
     EXPECT_EQ(pTop->GetDownSuppression(), 0);
     EXPECT_EQ(pTop->GetName(), CString("Top"));
+}
+
+// The page-event diagram as the user sees it: a click on the first-page
+// box greys the top row of pages, the others stay.
+TEST_F(ObjectSheetWindowTest, ThePageEventDiagramGreysThePagesTheBoxesSuppress) {
+    ObjectSheetModel sheet(m_frame.boxes, m_view);
+    D_Object dialog(nullptr, sheet, fmtdlg::kPageEvent);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPump(100);
+    ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPageEvent);
+    realinput::ClickOn(*dialog.FindWindow(IDC_PAGE_EVENT_FIRST_BOX));
+    for (int n = 0; n < 9; ++n)
+        EXPECT_EQ(dialog.FindWindow(IDC_PAGE_EVENT_FIRST_CELL + n)->IsEnabled(), n >= 3) << n;
+    auto& first = Control<TavBitmapButton>(dialog, IDC_PAGE_EVENT_FIRST_CELL);
+    auto& last = Control<TavBitmapButton>(dialog, IDC_PAGE_EVENT_FIRST_CELL + 8);
+    ZelWxPump(100);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(dialog, shot));
+    wxRect diagram = first.GetRect();
+    diagram.Union(last.GetRect());
+    diagram.Offset(first.GetParent()->ClientToScreen(wxPoint(0, 0)) - dialog.GetScreenPosition());
+    ExpectMatchesGolden(shot.GetSubImage(diagram), "object-sheet-page-events");
+    dialog.Hide();
 }
 
 TEST_F(ObjectSheetWindowTest, AListColumnsTitleIsEditedOnItsOwnTab) {
