@@ -49,6 +49,10 @@ void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
         }
         return;
     }
+    case ButtonGlyph::RemoveFromEdge:
+        dc.DrawRectangle(cx - 1, cy - 1, 8, 3);
+        Triangle(dc, {cx - 1, cy - 4}, {cx - 1, cy + 4}, {cx - 5, cy});
+        return;
     case ButtonGlyph::FirstRow:
     case ButtonGlyph::PreviousRow:
         Triangle(dc, {cx + 3, cy - 4}, {cx + 3, cy + 4}, {cx - 1, cy});

@@ -16,6 +16,7 @@ enum class ButtonGlyph {
     AddToColumns,
     AddToCells,
     NewCalculation,
+    RemoveFromEdge,  // an arrow out of the edges, back to the catalog
     FirstRow,        // stepping through a result's rows
     PreviousRow,
     NextRow,
