@@ -65,6 +65,30 @@ void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
         for (int y = cy - 3; y <= cy + 3; y += 2) dc.DrawLine(cx - 3, y, cx + 4, y);
         return;
     }
+    case ButtonGlyph::Cut:
+        dc.DrawLine(cx - 4, cy - 7, cx + 3, cy + 2);
+        dc.DrawLine(cx + 4, cy - 7, cx - 3, cy + 2);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawCircle(cx - 4, cy + 4, 2);
+        dc.DrawCircle(cx + 4, cy + 4, 2);
+        return;
+    case ButtonGlyph::Copy:
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(cx - 6, cy - 6, 8, 10);
+        dc.DrawRectangle(cx - 2, cy - 3, 8, 10);
+        return;
+    case ButtonGlyph::Paste:
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(cx - 6, cy - 5, 10, 12);
+        dc.DrawRectangle(cx - 3, cy - 7, 4, 3);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(cx - 1, cy - 1, 7, 8);
+        return;
+    case ButtonGlyph::Undo:
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawArc(cx + 5, cy + 4, cx - 5, cy + 4, cx, cy + 4);
+        Triangle(dc, {cx - 8, cy + 3}, {cx - 2, cy + 3}, {cx - 5, cy + 7});
+        return;
     case ButtonGlyph::NextRow:
     case ButtonGlyph::LastRow:
         Triangle(dc, {cx - 3, cy - 4}, {cx - 3, cy + 4}, {cx + 1, cy});

@@ -22,6 +22,10 @@ enum class ButtonGlyph {
     NextRow,
     LastRow,
     Page,            // a printed page, of the page events' diagram
+    Cut,             // the editing commands of a dialog: scissors,
+    Copy,            // two sheets, a clipboard, an arrow turning back
+    Paste,
+    Undo,
 };
 
 // cellWidth x height per cell, four cells.
