@@ -48,11 +48,15 @@ TavBitmapButton::TavBitmapButton(wxWindow* pParent, wxWindowID id, const wxPoint
     });
     ZelRepaintOnFocusChange(*this);
     // No mouse capture: a press that leaves the button is let go.
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    // The second press of a quick pair comes as a double click: a button
+    // takes it as a press of its own, so that no click is lost.
+    const auto press = [this](wxMouseEvent& event) {
         m_pushed = true;
         Refresh(false);
         event.Skip();
-    });
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         const bool click = m_pushed && Inside(*this, event.GetPosition());
         m_pushed = false;
@@ -113,14 +117,17 @@ void TavBitmapButton::SendClick() {
 CheckBoxBitmap::CheckBoxBitmap(wxWindow* pParent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : TavBitmapButton(pParent, id, pos, size) {
     m_drawsFocusRect = true;
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    // A quick second press comes as a double click: it presses too.
+    const auto press = [this](wxMouseEvent& event) {
         if (m_tracking.Press(Inside(*this, event.GetPosition()), event.ShiftDown(), event.ControlDown())) {
             SetFocus();
             Refresh(false);
             Update();
         }
         event.Skip();
-    });
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         if (m_tracking.Move(Inside(*this, event.GetPosition()))) {
             Refresh(false);
@@ -154,7 +161,7 @@ RadioBitmap::RadioBitmap(RadioButtons& group, wxWindow* pParent, wxWindowID id, 
     // The click goes with the press that makes the value current.
     m_clicksOnRelease = false;
     m_drawsFocusRect = true;
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+    const auto press = [this](wxMouseEvent& event) {
         if (Inside(*this, event.GetPosition()) && !event.ShiftDown() && !event.ControlDown()) {
             m_tracking = m_pressedInside = true;
             SetFocus();
@@ -162,7 +169,9 @@ RadioBitmap::RadioBitmap(RadioButtons& group, wxWindow* pParent, wxWindowID id, 
             m_group.Select(GetValue());
         }
         event.Skip();
-    });
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         const bool inside = Inside(*this, event.GetPosition());
         if (m_tracking && inside != m_pressedInside) {

@@ -27,8 +27,8 @@ void Fill(wxDC& dc, const wxRect& rect, const wxColour& colour) {
 // ---- CBitComboBox ----------------------------------------------------------------------
 
 CBitComboBox::CBitComboBox(wxWindow* pParent, wxWindowID id, int cellWidth, int leftMargin, bool transparent,
-                           const wxColour& transparentColour, const wxPoint& pos, const wxSize& size)
-    : wxOwnerDrawnComboBox(pParent, id, wxEmptyString, pos, size, 0, nullptr, wxCB_READONLY),
+                           const wxColour& transparentColour, const wxPoint& pos, const wxSize& size, long style)
+    : wxOwnerDrawnComboBox(pParent, id, wxEmptyString, pos, size, 0, nullptr, style),
       m_cellWidth(cellWidth),
       m_leftMargin(leftMargin),
       m_transparent(transparent),

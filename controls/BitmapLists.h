@@ -23,7 +23,7 @@ class CBitComboBox : public wxOwnerDrawnComboBox {
 public:
     CBitComboBox(wxWindow* pParent, wxWindowID id, int cellWidth, int leftMargin, bool transparent,
                  const wxColour& transparentColour = wxColour(255, 0, 255), const wxPoint& pos = wxDefaultPosition,
-                 const wxSize& size = wxDefaultSize);
+                 const wxSize& size = wxDefaultSize, long style = wxCB_READONLY);
     // Derived boxes fill their entries.
     virtual void FillList() {}
     // The strip of an entry (null: no picture) and the cells to draw.

@@ -1,6 +1,7 @@
 #include "Pickers.h"
 
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/fontenum.h>
 #include <wx/settings.h>
 
@@ -60,9 +61,37 @@ bool IsSelectedEntry(int flags) { return (flags & wxODCB_PAINTING_SELECTED) != 0
 
 // ---- fonts ------------------------------------------------------------------------
 
+namespace {
+
+// Two overlapping letters T, a dark one before a grey one, on magenta: the
+// mark of an outline font, one cell of 20 by 12.
+wxBitmap OutlineFontMark() {
+    wxBitmap mark(20, 12, 24);
+    wxMemoryDC dc(mark);
+    dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    for (const auto& [x, colour] : {std::pair{7, wxColour(128, 128, 128)}, std::pair{2, wxColour(0, 0, 0)}}) {
+        dc.SetBrush(wxBrush(colour));
+        dc.DrawRectangle(x, 1, 9, 2);
+        dc.DrawRectangle(x + 3, 1, 3, 10);
+    }
+    dc.SelectObject(wxNullBitmap);
+    return mark;
+}
+
+}  // namespace
+
 CFaceComboBox::CFaceComboBox(wxWindow* pParent, wxWindowID id)
-    : wxOwnerDrawnComboBox(pParent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                           kPickerStyle | wxCB_SORT) {}
+    : CBitComboBox(pParent, id, 20, 0, true, wxColour(255, 0, 255), wxDefaultPosition, wxDefaultSize,
+                   kPickerStyle | wxCB_SORT),
+      m_outlineMark(OutlineFontMark()) {}
+
+const wxBitmap* CFaceComboBox::GetEntryBitmap(int index, std::vector<int>& cells) {
+    if (index < 0) return nullptr;
+    cells.push_back(0);
+    return &m_outlineMark;
+}
 
 void CFaceComboBox::FillList() {
     Refill(*this, [this] {

@@ -18,15 +18,20 @@
 #include <string>
 #include <vector>
 
+#include "controls/BitmapLists.h"
 #include "wintypes.h"
 
 class CLine;
 
-class CFaceComboBox : public wxOwnerDrawnComboBox {
+// Each face shows the outline-font mark before its name (the program's
+// faces are all outline fonts).
+class CFaceComboBox : public CBitComboBox {
 public:
     CFaceComboBox(wxWindow* pParent, wxWindowID id);
     // The faces again, the selected one kept when it is still there.
-    void FillList();
+    void FillList() override;
+    const wxBitmap* GetEntryBitmap(int index, std::vector<int>& cells) override;
+    wxString GetEntryText(int index) override { return GetString(static_cast<unsigned>(index)); }
     // The first face beginning with the name (without regard to case); no
     // match clears the selection.
     void SelectValue(const std::string& face);
@@ -35,6 +40,9 @@ public:
     // The character set of the selected face (the program's texts are UTF-8:
     // every face is read through the default set).
     BYTE GetSelectedCharSet() const;
+
+private:
+    wxBitmap m_outlineMark;
 };
 
 class CSizeComboBox : public wxOwnerDrawnComboBox {

@@ -25,18 +25,40 @@ TransBitmapStatic::TransBitmapStatic(wxWindow* pParent, wxWindowID id, const wxB
         wxPaintDC dc(this);
         Draw(dc);
     });
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
+    // The second press of a quick pair comes as a double click and counts
+    // as a press too.
+    const auto press = [this](wxMouseEvent&) {
         // The focus goes to the static when it is a tab stop, else on to
         // the next control that takes it.
-        if (AcceptsFocus()) SetFocus();
-        else Navigate(wxNavigationKeyEvent::IsForward);
-    });
+        if (AcceptsFocus()) {
+            SetFocus();
+        } else if (wxWindow* pNext = NextTabStop()) {
+            pNext->SetFocus();
+        }
+    };
+    Bind(wxEVT_LEFT_DOWN, press);
+    Bind(wxEVT_LEFT_DCLICK, press);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
         wxCommandEvent click(wxEVT_BUTTON, GetId());
         click.SetEventObject(this);
         ProcessWindowEvent(click);
     });
+}
+
+wxWindow* TransBitmapStatic::NextTabStop() const {
+    // The toolkit's navigation starts from the window that has the focus;
+    // the click's starts from the picture, and goes round the parent's
+    // controls as a dialog's tab order does.
+    if (GetParent() == nullptr) return nullptr;
+    const wxWindowList& siblings = GetParent()->GetChildren();
+    auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (self == siblings.end()) return nullptr;
+    for (auto it = std::next(self);; ++it) {
+        if (it == siblings.end()) it = siblings.begin();
+        if (it == self) return nullptr;
+        if ((*it)->CanAcceptFocus()) return *it;
+    }
 }
 
 void TransBitmapStatic::SetPicture(const wxBitmap& picture) {

@@ -47,6 +47,8 @@ protected:
     wxSize DoGetBestSize() const override { return m_picture.IsOk() ? m_picture.GetSize() : wxSize(1, 1); }
 
 private:
+    // The first control after this one in its parent that takes the focus.
+    wxWindow* NextTabStop() const;
     wxBitmap m_picture;
     wxColour m_transparent;
     ZelPictureBackdrop m_backdrop;

@@ -478,10 +478,13 @@ TEST_F(ControlsWindowTest, PicturesPassTheFocusOnAndLeaveTheirMagentaEntriesOut)
     ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
     ZelWxPump(150);
 
-    pBefore->SetFocus();
-    ZelWxPump(60);
-    realinput::ClickOn(*pPassing);
-    EXPECT_EQ(wxWindow::FindFocus(), pAfter);
+    // From the picture on, wherever the focus was.
+    for (wxWindow* pFocused : {static_cast<wxWindow*>(pBefore), static_cast<wxWindow*>(pTabStop)}) {
+        pFocused->SetFocus();
+        ZelWxPump(60);
+        realinput::ClickOn(*pPassing);
+        EXPECT_EQ(wxWindow::FindFocus(), pAfter) << pFocused->GetId();
+    }
     realinput::ClickOn(*pTabStop);
     EXPECT_EQ(wxWindow::FindFocus(), pTabStop);
 

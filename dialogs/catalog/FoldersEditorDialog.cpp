@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "AtExpr.h"
@@ -24,6 +25,8 @@
 #include "ZelService.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
@@ -119,9 +122,24 @@ public:
                                  wxTR_DEFAULT_STYLE | wxTR_MULTIPLE | wxTR_HIDE_ROOT);
         pSizer->Add(m_pTree, 1, wxEXPAND | wxALL, 8);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
+        // Cut, Copy, Paste and Undo are picture buttons in a row, what they
+        // do in their tips.
+        auto* pEditing = new wxBoxSizer(wxHORIZONTAL);
+        const std::tuple<int, UINT, ButtonGlyph> editing[] = {{kFoldersCutId, IDS_FOLDERS_CUT, ButtonGlyph::Cut},
+                                                              {kFoldersCopyId, IDS_FOLDERS_COPY, ButtonGlyph::Copy},
+                                                              {kFoldersPasteId, IDS_FOLDERS_PASTE, ButtonGlyph::Paste},
+                                                              {kFoldersUndoId, IDS_FOLDERS_UNDO, ButtonGlyph::Undo}};
+        constexpr int kCell = 24;
+        for (const auto& [nId, nText, glyph] : editing) {
+            auto* pButton = new TavBitmapButton(this, nId);
+            pButton->LoadBitmaps(ZelButtonStrip(glyph, kCell, kCell), kCell, ButtonCells::WithDefaults(0));
+            pButton->SizeToContent();
+            pButton->SetToolTip(Text(nText));
+            pEditing->Add(pButton, 0, wxRIGHT, 4);
+            Bind(wxEVT_BUTTON, [this, nId = nId](wxCommandEvent&) { Run(nId); }, nId);
+        }
+        pButtons->Add(pEditing, 0, wxBOTTOM, 8);
         const std::pair<int, UINT> buttons[] = {
-            {kFoldersCutId, IDS_FOLDERS_CUT},           {kFoldersCopyId, IDS_FOLDERS_COPY},
-            {kFoldersPasteId, IDS_FOLDERS_PASTE},       {kFoldersUndoId, IDS_FOLDERS_UNDO},
             {kFoldersNewFolderId, IDS_FOLDERS_NEW_FOLDER}, {kFoldersPropertiesId, IDS_FOLDERS_PROPERTIES},
             {kFoldersNewConditionId, IDS_FOLDERS_NEW_CONDITION}, {kFoldersNewCalculationId, IDS_FOLDERS_NEW_CALCULATION},
             {kFoldersNewPromptId, IDS_FOLDERS_NEW_PROMPT}, {kFoldersGenerateId, IDS_FOLDERS_GENERATE},

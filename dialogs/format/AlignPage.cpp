@@ -1,8 +1,8 @@
-#include <wx/choice.h>
 #include <wx/stattext.h>
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/format/FormatDropCombo.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 
@@ -11,6 +11,7 @@ namespace {
 constexpr UINT kAlignHelpId = 230;
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
+wxString Text(const CString& text) { return wxString::FromUTF8(text.GetString()); }
 
 int IndexOf(const std::vector<fmtdlg::AlignEntry>& entries, int nWord, const AtRepObj* pRef) {
     for (size_t i = 0; i < entries.size(); ++i)
@@ -29,52 +30,76 @@ D_Align::D_Align(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     m_horzRelative = fmtdlg::HorizontalRelativeEntries(bSeveral, sheet.ReferenceCandidates());
     m_vertRelative = fmtdlg::VerticalRelativeEntries(bSeveral);
     new wxStaticText(this, wxID_ANY, Text(IDS_ALIGN_HORZ_LABEL), wxPoint(10, 14));
-    m_pHorz = new wxChoice(this, IDC_ALIGN_HORZ, wxPoint(120, 8), wxSize(170, -1));
     m_pHorzRelativeLabel = new wxStaticText(this, wxID_ANY, Text(IDS_ALIGN_RELATIVE_LABEL), wxPoint(30, 50));
-    m_pHorzRelative = new wxChoice(this, IDC_ALIGN_HORZ_RELATIVE, wxPoint(120, 44), wxSize(170, -1));
     new wxStaticText(this, wxID_ANY, Text(IDS_ALIGN_VERT_LABEL), wxPoint(10, 100));
-    m_pVert = new wxChoice(this, IDC_ALIGN_VERT, wxPoint(120, 94), wxSize(170, -1));
     m_pVertRelativeLabel = new wxStaticText(this, wxID_ANY, Text(IDS_ALIGN_RELATIVE_LABEL), wxPoint(30, 136));
-    m_pVertRelative = new wxChoice(this, IDC_ALIGN_VERT_RELATIVE, wxPoint(120, 130), wxSize(170, -1));
-    for (auto [pChoice, pEntries] : {std::pair{m_pHorz, &m_horz}, std::pair{m_pVert, &m_vert},
-                                     std::pair{m_pHorzRelative, &m_horzRelative}, std::pair{m_pVertRelative, &m_vertRelative}})
-        for (const fmtdlg::AlignEntry& entry : *pEntries) pChoice->Append(wxString::FromUTF8(entry.text.GetString()));
+    m_pHorz = std::make_unique<FormatDropCombo>(*this, IDC_ALIGN_HORZ, IDC_ALIGN_HORZ_BUTTON, IDC_ALIGN_HORZ_LIST,
+                                                wxPoint(120, 8), 153);
+    m_pHorzRelative = std::make_unique<FormatDropCombo>(*this, IDC_ALIGN_HORZ_RELATIVE, IDC_ALIGN_HORZ_RELATIVE_BUTTON,
+                                                        IDC_ALIGN_HORZ_RELATIVE_LIST, wxPoint(120, 44), 153);
+    m_pVert = std::make_unique<FormatDropCombo>(*this, IDC_ALIGN_VERT, IDC_ALIGN_VERT_BUTTON, IDC_ALIGN_VERT_LIST,
+                                                wxPoint(120, 94), 153);
+    m_pVertRelative = std::make_unique<FormatDropCombo>(*this, IDC_ALIGN_VERT_RELATIVE, IDC_ALIGN_VERT_RELATIVE_BUTTON,
+                                                        IDC_ALIGN_VERT_RELATIVE_LIST, wxPoint(120, 130), 153);
+    for (FormatDropCombo* pCombo : {m_pHorz.get(), m_pHorzRelative.get(), m_pVert.get(), m_pVertRelative.get()})
+        pCombo->MakeList();
+    for (auto [pCombo, pEntries] : {std::pair{m_pHorz.get(), &m_horz}, std::pair{m_pVert.get(), &m_vert},
+                                    std::pair{m_pHorzRelative.get(), &m_horzRelative},
+                                    std::pair{m_pVertRelative.get(), &m_vertRelative}}) {
+        for (const fmtdlg::AlignEntry& entry : *pEntries) pCombo->Combo().AddString(wxString::FromUTF8(entry.text.GetString()));
+        pCombo->FitList();
+    }
 
-    m_pHorz->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
-        fmtdlg::ChooseHorizontalAlign(m_words, m_horz[static_cast<size_t>(event.GetSelection())].nWord, m_horzRelative);
+    m_pHorz->OnSelect([this](int nIndex) {
+        fmtdlg::ChooseHorizontalAlign(m_words, m_horz[static_cast<size_t>(nIndex)].nWord, m_horzRelative);
         ShowState();
     });
-    m_pHorzRelative->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
-        fmtdlg::ChooseHorizontalRelative(m_words, m_horzRelative[static_cast<size_t>(event.GetSelection())]);
+    m_pHorzRelative->OnSelect([this](int nIndex) {
+        fmtdlg::ChooseHorizontalRelative(m_words, m_horzRelative[static_cast<size_t>(nIndex)]);
         ShowState();
     });
-    m_pVert->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
-        m_words.nVert = m_vert[static_cast<size_t>(event.GetSelection())].nWord;
+    m_pVert->OnSelect([this](int nIndex) {
+        m_words.nVert = m_vert[static_cast<size_t>(nIndex)].nWord;
         // A mixed relative-to takes the first entry once its controls show.
         if (fmtdlg::ShowsRelativeTo(m_words.nVert) && m_words.nVertRelative == fmtdlg::kAlignVertNone)
             m_words.nVertRelative = m_vertRelative.front().nWord;
         ShowState();
     });
-    m_pVertRelative->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
-        m_words.nVertRelative = m_vertRelative[static_cast<size_t>(event.GetSelection())].nWord;
+    m_pVertRelative->OnSelect([this](int nIndex) {
+        m_words.nVertRelative = m_vertRelative[static_cast<size_t>(nIndex)].nWord;
         ShowState();
     });
+    // While the vertical alignment's list is down, the vertical relative-to
+    // it would cover is hidden.
+    m_pVert->OnOpenClose([this](bool) { ShowState(); });
     ShowState();
 }
 
+D_Align::~D_Align() = default;
+
 void D_Align::ShowState() {
-    m_pHorz->SetSelection(IndexOf(m_horz, m_words.nHorz, nullptr));
-    m_pVert->SetSelection(IndexOf(m_vert, m_words.nVert, nullptr));
-    m_pHorzRelative->SetSelection(IndexOf(m_horzRelative, m_words.nHorzRelative, m_words.pReference));
-    m_pVertRelative->SetSelection(IndexOf(m_vertRelative, m_words.nVertRelative, nullptr));
+    // A relative-to its list does not offer (one object's stored selection)
+    // becomes the list's first entry once its controls show.
+    if (fmtdlg::ShowsRelativeTo(m_words.nHorz) &&
+        IndexOf(m_horzRelative, m_words.nHorzRelative, m_words.pReference) == wxNOT_FOUND)
+        fmtdlg::ChooseHorizontalRelative(m_words, m_horzRelative.front());
+    if (fmtdlg::ShowsRelativeTo(m_words.nVert) && IndexOf(m_vertRelative, m_words.nVertRelative, nullptr) == wxNOT_FOUND)
+        m_words.nVertRelative = m_vertRelative.front().nWord;
+    m_pHorz->Combo().SetCurSel(IndexOf(m_horz, m_words.nHorz, nullptr));
+    m_pVert->Combo().SetCurSel(IndexOf(m_vert, m_words.nVert, nullptr));
+    m_pHorzRelative->Combo().SetCurSel(IndexOf(m_horzRelative, m_words.nHorzRelative, m_words.pReference));
+    m_pVertRelative->Combo().SetCurSel(IndexOf(m_vertRelative, m_words.nVertRelative, nullptr));
+    m_pHorz->Combo().SetWindowText(Text(fmtdlg::AlignWordText(m_words.nHorz)));
+    m_pVert->Combo().SetWindowText(Text(fmtdlg::AlignWordText(m_words.nVert)));
+    m_pHorzRelative->Combo().SetWindowText(Text(fmtdlg::AlignWordText(m_words.nHorzRelative, m_words.pReference)));
+    m_pVertRelative->Combo().SetWindowText(Text(fmtdlg::AlignWordText(m_words.nVertRelative)));
     const bool bHorz = fmtdlg::ShowsRelativeTo(m_words.nHorz);
-    const bool bVert = fmtdlg::ShowsRelativeTo(m_words.nVert);
+    const bool bVert = fmtdlg::ShowsRelativeTo(m_words.nVert) && !m_pVert->IsOpen();
+    // A list of one entry offers no choice: its drop button stays hidden.
     m_pHorzRelativeLabel->Show(bHorz);
-    m_pHorzRelative->Show(bHorz);
-    m_pHorzRelative->Enable(m_horzRelative.size() > 1);
+    m_pHorzRelative->Show(bHorz, m_horzRelative.size() > 1);
     m_pVertRelativeLabel->Show(bVert);
-    m_pVertRelative->Show(bVert);
-    m_pVertRelative->Enable(m_vertRelative.size() > 1);
+    m_pVertRelative->Show(bVert, m_vertRelative.size() > 1);
 }
 
 bool D_Align::CanAccept() {

@@ -9,6 +9,8 @@
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
 #include "controls/Pickers.h"
 #include "dialogs/format/FormatPreviewBox.h"
 #include "layout/props/CLine.h"
@@ -139,11 +141,19 @@ D_Grid::D_Grid(CZelDialog& owner, fmtdlg::GridSettings& grid, FormatPreviewBox* 
     m_pColour = new CColourNameComboBox(this, IDC_GRID_COLOUR);
     m_pColour->SetSize(120, 48, 150, -1);
     m_pLineStyle->FillStyles();
+    // The switches are picture check boxes, each with its name below it.
     static constexpr UINT kSwitches[] = {IDS_GRID_FRAME, IDS_GRID_GROUPS, IDS_GRID_COLUMNS, IDS_GRID_ROWS};
+    static constexpr GridGlyph kGlyphs[] = {GridGlyph::Frame, GridGlyph::Groups, GridGlyph::Columns, GridGlyph::Rows};
+    constexpr int kCellWidth = 40, kCellHeight = 32;
     for (int n = 0; n < 4; ++n) {
-        auto* pSwitch = new wxCheckBox(this, IDC_GRID_FIRST_SWITCH + n, Text(kSwitches[n]), wxPoint(10 + n * 90, 100));
-        pSwitch->Bind(wxEVT_CHECKBOX, [this, n, pSwitch](wxCommandEvent&) {
-            m_state.ClickSwitch(n, pSwitch->GetValue());
+        auto* pSwitch = new CheckBoxBitmap(this, IDC_GRID_FIRST_SWITCH + n, wxPoint(10 + n * 90, 96));
+        pSwitch->LoadBitmaps(ZelGridSwitchStrip(kGlyphs[n], kCellWidth, kCellHeight), kCellWidth,
+                             ButtonCells::WithDefaults(0));
+        pSwitch->SizeToContent();
+        pSwitch->SetToolTip(Text(kSwitches[n]));
+        new wxStaticText(this, wxID_ANY, Text(kSwitches[n]), wxPoint(10 + n * 90, 96 + kCellHeight + 4));
+        pSwitch->Bind(wxEVT_BUTTON, [this, n, pSwitch](wxCommandEvent&) {
+            m_state.ClickSwitch(n, pSwitch->GetCheck());
             ShowState();
         });
         m_switches[static_cast<size_t>(n)] = pSwitch;
@@ -164,7 +174,7 @@ void D_Grid::ShowState() {
     m_pColour->SelectValue(grid.colour);
     m_pLineStyle->SetLineColour(grid.colour);
     m_pLineStyle->SetSelection(grid.nStyle >= 0 && grid.nStyle <= 10 ? grid.nStyle : 1);
-    for (int n = 0; n < 4; ++n) m_switches[static_cast<size_t>(n)]->SetValue(grid.switches[static_cast<size_t>(n)]);
+    for (int n = 0; n < 4; ++n) m_switches[static_cast<size_t>(n)]->SetCheck(grid.switches[static_cast<size_t>(n)]);
     ChangePreview(m_pPreview, [&](fmtdlg::FormatPreview& preview) { preview.SetOverlays(grid.switches); });
 }
 

@@ -22,6 +22,7 @@
 
 #include <array>
 
+class CheckBoxBitmap;
 class CColourNameComboBox;
 class CFaceComboBox;
 class CSizeComboBox;
@@ -102,7 +103,7 @@ private:
     FormatPreviewBox* m_pPreview;
     CColourNameComboBox* m_pColour;
     CLineStyleComboBox* m_pLineStyle;
-    std::array<wxCheckBox*, 4> m_switches{};
+    std::array<CheckBoxBitmap*, 4> m_switches{};
 };
 
 // The font page edits the sheet's working font in place.

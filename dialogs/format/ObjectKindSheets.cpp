@@ -6,15 +6,17 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "WxFileDialog.h"
+#include "controls/DialogPictures.h"
 #include "WxModal.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/DialogPictures.h"
 #include "controls/BorderSamples.h"
 #include "charts/AtGraph.h"
 #include "controls/FolderPicker.h"
@@ -216,13 +218,20 @@ D_Sub* D_ObjText::CreatePage(int nPageId) {
 void D_ObjText::ApplyObjectSpecific() { m_fields.Apply(Sheet().Selection()); }
 
 D_Text::D_Text(D_ObjText& host) : D_Sub(host, fmtdlg::kPageObjectKind, 0), m_text(host), m_state(host.Fields()) {
+    // The line modes are a group of picture radio buttons; a mode they do
+    // not show leaves none current.
     const UINT aligns[] = {IDS_TEXT_ALIGN_LEFT, IDS_TEXT_ALIGN_CENTRE, IDS_TEXT_ALIGN_RIGHT};
-    for (int i = 0; i < 3; ++i) {
-        auto* pButton = new wxToggleButton(this, IDC_TEXT_FIRST_ALIGN + i, Text(aligns[i]), wxPoint(10 + i * 90, 10));
-        pButton->SetValue(m_state.Align() == i);
-        pButton->Bind(wxEVT_TOGGLEBUTTON, [this, i](wxCommandEvent&) { ChooseAlign(i); });
-        m_aligns[static_cast<size_t>(i)] = pButton;
+    constexpr int kCellWidth = 32, kCellHeight = 26;
+    std::vector<wxBitmap> strips;
+    for (int i = 0; i < 3; ++i) strips.push_back(ZelTextAlignStrip(i, kCellWidth, kCellHeight));
+    m_aligns.Attach(this, IDC_TEXT_FIRST_ALIGN, IDC_TEXT_FIRST_ALIGN + 2, kCellWidth, strips);
+    for (int i = 0; i < 3 && i < static_cast<int>(m_aligns.GetButtons().size()); ++i) {
+        RadioBitmap* pButton = m_aligns.GetButtons()[static_cast<size_t>(i)];
+        pButton->Move(10 + i * (kCellWidth + 6), 10);
+        pButton->SetToolTip(Text(aligns[i]));
+        Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { ChooseAlign(i); }, pButton->GetId());
     }
+    if (m_state.Align() >= 0 && m_state.Align() <= 2) m_aligns.Select(IDC_TEXT_FIRST_ALIGN + m_state.Align());
     const std::pair<int, UINT> layouts[] = {{IDC_TEXT_SINGLE_LINE, IDS_TEXT_SINGLE_LINE},
                                             {IDC_TEXT_PLAIN, IDS_TEXT_PLAIN},
                                             {IDC_TEXT_WORD_WRAP, IDS_TEXT_WORD_WRAP}};
@@ -240,7 +249,7 @@ D_Text::D_Text(D_ObjText& host) : D_Sub(host, fmtdlg::kPageObjectKind, 0), m_tex
 
 void D_Text::ChooseAlign(int nAlign) {
     m_state.ChooseAlign(nAlign);
-    for (int i = 0; i < 3; ++i) m_aligns[static_cast<size_t>(i)]->SetValue(i == nAlign);
+    m_aligns.Select(IDC_TEXT_FIRST_ALIGN + nAlign);
 }
 
 bool D_Text::CanAccept() {

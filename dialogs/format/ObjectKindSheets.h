@@ -5,6 +5,7 @@
 // Run by the name "object-sheet".
 #pragma once
 
+#include "controls/BitmapButtons.h"
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/model/ObjectPagesModel.h"
 
@@ -105,7 +106,7 @@ public:
 private:
     D_ObjText& m_text;
     fmtdlg::TextPageState m_state;
-    std::array<wxToggleButton*, 3> m_aligns{};
+    RadioButtons m_aligns;
     std::array<wxRadioButton*, 3> m_layouts{};
 };
 

@@ -9,11 +9,12 @@
 #include "dialogs/format/model/SizeModel.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CNumEdit;
+class FormatDropCombo;
 class wxCheckBox;
-class wxChoice;
 class wxStaticText;
 class wxTextCtrl;
 class wxWindow;
@@ -22,18 +23,36 @@ namespace fmtdlg {
 class ObjectSheetModel;
 }
 
-// Control ids of the pages (the lists' edits).
+// Control ids of the pages: the drop-downs' edits, their drop buttons and
+// their lists.
 constexpr int IDC_ALIGN_HORZ = 10033;
+constexpr int IDC_ALIGN_HORZ_LIST = 10034;
+constexpr int IDC_ALIGN_HORZ_BUTTON = 10035;
 constexpr int IDC_ALIGN_VERT = 10053;
+constexpr int IDC_ALIGN_VERT_LIST = 10054;
+constexpr int IDC_ALIGN_VERT_BUTTON = 10055;
 constexpr int IDC_ALIGN_HORZ_RELATIVE = 10042;
+constexpr int IDC_ALIGN_HORZ_RELATIVE_LIST = 10043;
+constexpr int IDC_ALIGN_HORZ_RELATIVE_BUTTON = 10044;
 constexpr int IDC_ALIGN_VERT_RELATIVE = 10062;
+constexpr int IDC_ALIGN_VERT_RELATIVE_LIST = 10063;
+constexpr int IDC_ALIGN_VERT_RELATIVE_BUTTON = 10064;
 constexpr int IDC_SIZE_WIDTH_MODE = 10076;
+constexpr int IDC_SIZE_WIDTH_MODE_LIST = 10077;
+constexpr int IDC_SIZE_WIDTH_MODE_BUTTON = 10085;
 constexpr int IDC_SIZE_HEIGHT_MODE = 10086;
+constexpr int IDC_SIZE_HEIGHT_MODE_LIST = 10087;
+constexpr int IDC_SIZE_HEIGHT_MODE_BUTTON = 10095;
 constexpr int IDC_SIZE_WIDTH = 10079;
-constexpr int IDC_SIZE_HEIGHT = 10115;
-constexpr int IDC_SIZE_SPACING = 10080;
 constexpr int IDC_SIZE_WIDTH_VALUES = 10081;
+constexpr int IDC_SIZE_WIDTH_VALUES_BUTTON = 10078;
+// The height's edit: of the value drop-down when the selection offers
+// values, else a plain number edit.
+constexpr int IDC_SIZE_HEIGHT_COMBO = 10089;
+constexpr int IDC_SIZE_HEIGHT = 10115;
 constexpr int IDC_SIZE_HEIGHT_VALUES = 10091;
+constexpr int IDC_SIZE_HEIGHT_VALUES_BUTTON = 10088;
+constexpr int IDC_SIZE_SPACING = 10080;
 constexpr int IDC_SIZE_PICTURE_MODE = 10117;
 constexpr int IDC_SIZE_PICTURE_OPTION = 10118;
 constexpr int IDC_PAGE_EVENT_FIRST_BOX = 10124;  // 10124 to 10129
@@ -45,19 +64,19 @@ constexpr int IDC_COLUMN_TITLE_FROM_COLUMNS = 11493;
 class D_Align : public D_Sub {
 public:
     D_Align(D_Tab& host, fmtdlg::ObjectSheetModel& sheet);
+    ~D_Align() override;
     bool CanAccept() override;
 
 private:
-    void Fill(wxChoice* pChoice, const std::vector<fmtdlg::AlignEntry>& entries, int nWord, const AtRepObj* pRef);
     void ShowState();
 
     fmtdlg::ObjectSheetModel& m_sheet;
     fmtdlg::AlignWords m_words;
     std::vector<fmtdlg::AlignEntry> m_horz, m_vert, m_horzRelative, m_vertRelative;
-    wxChoice* m_pHorz;
-    wxChoice* m_pVert;
-    wxChoice* m_pHorzRelative;
-    wxChoice* m_pVertRelative;
+    std::unique_ptr<FormatDropCombo> m_pHorz;
+    std::unique_ptr<FormatDropCombo> m_pVert;
+    std::unique_ptr<FormatDropCombo> m_pHorzRelative;
+    std::unique_ptr<FormatDropCombo> m_pVertRelative;
     wxStaticText* m_pHorzRelativeLabel;
     wxStaticText* m_pVertRelativeLabel;
 };
@@ -65,6 +84,7 @@ private:
 class D_Size : public D_Sub {
 public:
     D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet);
+    ~D_Size() override;
     bool CanAccept() override;
 
 private:
@@ -73,10 +93,10 @@ private:
     fmtdlg::ObjectSheetModel& m_sheet;
     fmtdlg::SizePageState m_state;
     std::vector<fmtdlg::SizeEntry> m_widthModes, m_heightModes, m_widthValues, m_heightValues;
-    wxChoice* m_pWidthValues;
-    wxChoice* m_pHeightValues;
-    wxChoice* m_pWidthMode;
-    wxChoice* m_pHeightMode;
+    std::unique_ptr<FormatDropCombo> m_pWidthMode;
+    std::unique_ptr<FormatDropCombo> m_pHeightMode;
+    std::unique_ptr<FormatDropCombo> m_pWidthValues;
+    std::unique_ptr<FormatDropCombo> m_pHeightValues;  // none without values to offer
     CNumEdit* m_pWidth;
     CNumEdit* m_pHeight;
     wxStaticText* m_pWidthUnit;

@@ -4,6 +4,8 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
 
@@ -42,8 +44,11 @@ D_PageEvent::D_PageEvent(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     }
     // The pages on which the objects appear: rows down, columns across.
     for (int n = 0; n < 9; ++n) {
-        auto* pCell = new wxButton(this, IDC_PAGE_EVENT_FIRST_CELL + n, wxEmptyString,
-                                   wxPoint(290 + (n % 3) * 26, 30 + (n / 3) * 22), wxSize(24, 20));
+        // Picture buttons: a page greys where the objects are suppressed.
+        auto* pCell = new TavBitmapButton(this, IDC_PAGE_EVENT_FIRST_CELL + n,
+                                          wxPoint(290 + (n % 3) * 26, 30 + (n / 3) * 22));
+        pCell->LoadBitmaps(ZelButtonStrip(ButtonGlyph::Page, 24, 20), 24, ButtonCells::WithDefaults(0));
+        pCell->SizeToContent();
         pCell->Show(bSuppression);
         m_cells[static_cast<size_t>(n)] = pCell;
     }

@@ -2,17 +2,22 @@
 
 #include <wx/artprov.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "AtExpr.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/DialogPictures.h"
 
 namespace {
 
@@ -36,13 +41,26 @@ D_SmartSummary::D_SmartSummary(wxWindow* pParent, fmtdlg::SummaryModel& model)
     auto* pKinds = new wxBoxSizer(wxHORIZONTAL);
     const UINT texts[] = {IDS_SUMMARY_KIND_SUM, IDS_SUMMARY_KIND_MIN,   IDS_SUMMARY_KIND_MAX,
                           IDS_SUMMARY_KIND_AVG, IDS_SUMMARY_KIND_COUNT, IDS_SUMMARY_KIND_PERCENTAGE};
+    // The kinds are a group of picture radio buttons, one width for all,
+    // none current until the user chooses.
+    int nCellWidth = 0;
+    {
+        wxClientDC measure(this);
+        measure.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        for (UINT nText : texts) nCellWidth = std::max(nCellWidth, measure.GetTextExtent(Text(nText)).x + 16);
+    }
+    constexpr int kCellHeight = 26;
+    std::vector<wxBitmap> strips;
+    for (UINT nText : texts) strips.push_back(ZelLabelRadioStrip(Text(nText), nCellWidth, kCellHeight));
+    m_kinds.Attach(this, static_cast<unsigned>(fmtdlg::kSummaryKindButtons.front()),
+                   static_cast<unsigned>(fmtdlg::kSummaryKindButtons.back()), nCellWidth, strips);
     for (int i = 0; i < fmtdlg::kSummaryKindCount; ++i) {
         const auto kind = static_cast<fmtdlg::SummaryKind>(i);
-        auto* pButton = new wxToggleButton(this, fmtdlg::kSummaryKindButtons[static_cast<size_t>(i)], Text(texts[i]));
-        pButton->Enable(model.IsKindEnabled(kind));
-        pButton->Bind(wxEVT_TOGGLEBUTTON, [this, kind](wxCommandEvent&) { Choose(kind); });
-        pKinds->Add(pButton, 0, wxRIGHT, 4);
-        m_kinds[static_cast<size_t>(i)] = pButton;
+        RadioBitmap& button = KindButton(kind);
+        button.Enable(model.IsKindEnabled(kind));
+        button.SetToolTip(Text(texts[i]));
+        pKinds->Add(&button, 0, wxRIGHT, 4);
+        Bind(wxEVT_BUTTON, [this, kind](wxCommandEvent&) { Choose(kind); }, button.GetId());
     }
     pSizer->Add(pKinds, 0, wxALL, 8);
     auto* pNameRow = new wxBoxSizer(wxHORIZONTAL);
@@ -59,10 +77,18 @@ D_SmartSummary::D_SmartSummary(wxWindow* pParent, fmtdlg::SummaryModel& model)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryOk(); }, wxID_OK);
 }
 
+RadioBitmap& D_SmartSummary::KindButton(fmtdlg::SummaryKind kind) const {
+    return *m_kinds.GetButtons().at(static_cast<size_t>(kind));
+}
+
+bool D_SmartSummary::IsChosen(fmtdlg::SummaryKind kind) const {
+    return m_kinds.GetCurrent() == KindButton(kind).GetValue();
+}
+
 void D_SmartSummary::Choose(fmtdlg::SummaryKind kind) {
     if (!m_model.IsKindEnabled(kind)) return;
     m_model.Choose(kind);
-    for (int i = 0; i < fmtdlg::kSummaryKindCount; ++i) m_kinds[static_cast<size_t>(i)]->SetValue(i == static_cast<int>(kind));
+    m_kinds.Select(KindButton(kind).GetValue());
     if (m_model.IsSingle()) m_pName->ChangeValue(Wx(m_model.name));
 }
 

@@ -1,9 +1,10 @@
 // The summary dialog ("smart-summary") and the snapshot question
-// ("snapshot-choice") on the toolkit. The summary dialog's kinds are toggle
-// buttons of which at most one is down (none at the start); OK before a
-// kind is chosen leaves the dialog open.
+// ("snapshot-choice") on the toolkit. The summary dialog's kinds are a
+// group of picture radio buttons of which at most one is current (none at
+// the start); OK before a kind is chosen leaves the dialog open.
 #pragma once
 
+#include "controls/BitmapButtons.h"
 #include "controls/ZelDialog.h"
 #include "dialogs/format/model/SummaryModel.h"
 
@@ -16,7 +17,6 @@ class AtValue;
 class IWxModalRunner;
 class wxRadioButton;
 class wxTextCtrl;
-class wxToggleButton;
 
 enum SummaryControlId {
     IDC_SUMMARY_NAME_LABEL = 11032,
@@ -28,7 +28,8 @@ enum SummaryControlId {
 class D_SmartSummary : public CZelDialog {
 public:
     D_SmartSummary(wxWindow* pParent, fmtdlg::SummaryModel& model);
-    wxToggleButton& KindButton(fmtdlg::SummaryKind kind) const { return *m_kinds[static_cast<size_t>(kind)]; }
+    RadioBitmap& KindButton(fmtdlg::SummaryKind kind) const;
+    bool IsChosen(fmtdlg::SummaryKind kind) const;
     wxTextCtrl& Name() const { return *m_pName; }
     void Choose(fmtdlg::SummaryKind kind);
     // What OK runs: true when the dialog closes.
@@ -36,7 +37,7 @@ public:
 
 private:
     fmtdlg::SummaryModel& m_model;
-    std::array<wxToggleButton*, fmtdlg::kSummaryKindCount> m_kinds{};
+    RadioButtons m_kinds;
     wxTextCtrl* m_pName = nullptr;
 };
 

@@ -17,6 +17,9 @@
 #include "AtExpr.h"
 #include "CrosstabMetaQuery.h"
 #include "NotBuilt.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
+#include "controls/TransparentBitmaps.h"
 #include "controls/ZelTreeCtrl.h"
 #include "WxModal.h"
 #include "ZelStrings.h"
@@ -60,9 +63,26 @@ protected:
         pSizer->Add(pButton, 0, wxEXPAND | wxBOTTOM, 4);
         return pButton;
     }
+    // The buttons that add to an edge are pictures (24 pixels a cell) with
+    // what they do beside them and in their tip.
+    TavBitmapButton* AddPictureButton(wxBoxSizer* pSizer, int nId, ButtonGlyph glyph, UINT nText) {
+        constexpr int kCell = 24;
+        auto* pButton = new TavBitmapButton(this, nId);
+        pButton->LoadBitmaps(ZelButtonStrip(glyph, kCell, kCell), kCell, ButtonCells::WithDefaults(0));
+        pButton->SizeToContent();
+        pButton->SetToolTip(Text(nText));
+        auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+        pRow->Add(pButton, 0, wxALIGN_CENTER_VERTICAL);
+        pRow->Add(new wxStaticText(this, wxID_ANY, Text(nText)), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+        pSizer->Add(pRow, 0, wxBOTTOM, 4);
+        return pButton;
+    }
     // The lists (rows, columns, cells) and the boxes (rows, columns) by
     // their ids, in a column of their own.
-    void AddEdges(wxBoxSizer* pSizer, const std::array<int, 3>& listIds, const std::array<int, 2>& boxIds) {
+    // Each box has its picture before it: a click on the picture hands the
+    // focus on to the box.
+    void AddEdges(wxBoxSizer* pSizer, const std::array<int, 3>& listIds, const std::array<int, 2>& boxIds,
+                  const std::array<int, 2>& pictureIds) {
         static const UINT kTitles[3] = {IDS_XTAB_PAGE_ROWS, IDS_XTAB_PAGE_COLUMNS, IDS_XTAB_PAGE_CELLS};
         static const UINT kBoxes[2] = {IDS_XTAB_ROW_SUMMARIES, IDS_XTAB_COLUMN_SUMMARIES};
         auto* pColumn = new wxBoxSizer(wxVERTICAL);
@@ -81,9 +101,13 @@ protected:
             m_lists[n]->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) { EdgeDropped(event); });
         }
         for (size_t n = 0; n < m_boxes.size(); ++n) {
+            auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+            m_pictures[n] = new TransBitmapStatic(this, pictureIds[n], ZelCrosstabSummaryPicture(n == 0));
+            pRow->Add(m_pictures[n], 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
             m_boxes[n] = new wxCheckBox(this, boxIds[n], Text(kBoxes[n]), wxDefaultPosition, wxDefaultSize,
                                         wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
-            pColumn->Add(m_boxes[n], 0, wxALL, 4);
+            pRow->Add(m_boxes[n], 0, wxALIGN_CENTER_VERTICAL);
+            pColumn->Add(pRow, 0, wxALL, 4);
             m_boxes[n]->Bind(wxEVT_CHECKBOX, [this, n](wxCommandEvent&) {
                 const CrosstabList edge = n == 0 ? CrosstabList::Rows : CrosstabList::Columns;
                 m_boxes[n]->Set3StateValue(
@@ -174,6 +198,7 @@ private:
     std::array<CZelTreeCtrl<CrosstabTreeEntry>*, 3> m_lists{};
     std::array<std::vector<CrosstabTreeEntry>, 3> m_entries;
     std::array<wxCheckBox*, 2> m_boxes{};
+    std::array<TransBitmapStatic*, 2> m_pictures{};
 };
 
 class CrosstabPagePanel : public CrosstabSheetPage, private ICrosstabPageHost {
@@ -197,10 +222,10 @@ public:
         pSizer->Add(pLeft, 1, wxEXPAND);
 
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
-        m_buttons[0] = AddButton(pMiddle, PC::AddToRows, IDS_XTAB_ADD_ROWS);
-        m_buttons[1] = AddButton(pMiddle, PC::AddToColumns, IDS_XTAB_ADD_COLUMNS);
-        m_buttons[2] = AddButton(pMiddle, PC::AddToCells, IDS_XTAB_ADD_CELLS);
-        m_pNew = AddButton(pMiddle, PC::NewCalculation, IDS_XTAB_NEW_CALCULATION);
+        m_buttons[0] = AddPictureButton(pMiddle, PC::AddToRows, ButtonGlyph::AddToRows, IDS_XTAB_ADD_ROWS);
+        m_buttons[1] = AddPictureButton(pMiddle, PC::AddToColumns, ButtonGlyph::AddToColumns, IDS_XTAB_ADD_COLUMNS);
+        m_buttons[2] = AddPictureButton(pMiddle, PC::AddToCells, ButtonGlyph::AddToCells, IDS_XTAB_ADD_CELLS);
+        m_pNew = AddPictureButton(pMiddle, PC::NewCalculation, ButtonGlyph::NewCalculation, IDS_XTAB_NEW_CALCULATION);
         m_pEdit = AddButton(pMiddle, PC::EditDefinition, IDS_XTAB_EDIT_DEFINITION);
         m_pRemove = AddButton(pMiddle, PC::Remove, IDS_XTAB_REMOVE);
         m_pSummarization = AddButton(pMiddle, PC::Summarization, IDS_XTAB_SUMMARIZATION);
@@ -211,7 +236,8 @@ public:
         m_pConvert->Show(!m_model.IsTemplate());
         pSizer->Add(pMiddle, 0, wxALL, 8);
 
-        AddEdges(pSizer, {PC::Rows, PC::Columns, PC::Cells}, {PC::RowSummaries, PC::ColumnSummaries});
+        AddEdges(pSizer, {PC::Rows, PC::Columns, PC::Cells}, {PC::RowSummaries, PC::ColumnSummaries},
+                 {PC::RowSummariesPicture, PC::ColumnSummariesPicture});
         SetSizer(pSizer);
         Wire();
     }
@@ -344,7 +370,7 @@ private:
         ShowButtons(m_model.ButtonsFor(ids.empty() ? m_pCatalog->SelectedNodes() : std::vector<AtNode*>{}, list, ids));
     }
     void ShowButtons(const CrosstabPageButtons& buttons) {
-        for (wxButton* pButton : m_buttons) pButton->Enable(buttons.bAdd);
+        for (TavBitmapButton* pButton : m_buttons) pButton->Enable(buttons.bAdd);
         m_pNew->Enable(buttons.bNewCalculation);
         m_pRemove->Enable(buttons.bRemove);
         m_pEdit->Enable(buttons.bEditDefinition);
@@ -358,8 +384,8 @@ private:
     std::function<void()> m_convert;
     std::unique_ptr<CatalogViewControls> m_pView;
     CatalogItemTree* m_pCatalog = nullptr;
-    std::array<wxButton*, 3> m_buttons{};
-    wxButton* m_pNew = nullptr;
+    std::array<TavBitmapButton*, 3> m_buttons{};
+    TavBitmapButton* m_pNew = nullptr;
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pSummarization = nullptr;
@@ -397,14 +423,15 @@ public:
         pLeft->Add(m_pTemplates, 1, wxEXPAND | wxALL, 8);
         pSizer->Add(pLeft, 1, wxEXPAND);
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
-        m_adds[0] = AddButton(pMiddle, TC::AddToRows, IDS_XTAB_ADD_ROWS);
-        m_adds[1] = AddButton(pMiddle, TC::AddToColumns, IDS_XTAB_ADD_COLUMNS);
-        m_adds[2] = AddButton(pMiddle, TC::AddToCells, IDS_XTAB_ADD_CELLS);
+        m_adds[0] = AddPictureButton(pMiddle, TC::AddToRows, ButtonGlyph::AddToRows, IDS_XTAB_ADD_ROWS);
+        m_adds[1] = AddPictureButton(pMiddle, TC::AddToColumns, ButtonGlyph::AddToColumns, IDS_XTAB_ADD_COLUMNS);
+        m_adds[2] = AddPictureButton(pMiddle, TC::AddToCells, ButtonGlyph::AddToCells, IDS_XTAB_ADD_CELLS);
         m_pEdit = AddButton(pMiddle, TC::Edit, IDS_XTAB_EDIT_DEFINITION);
         m_pRemove = AddButton(pMiddle, TC::Remove, IDS_XTAB_REMOVE);
         m_pConvert = AddButton(pMiddle, TC::Convert, IDS_XTAB_CONVERT);
         pSizer->Add(pMiddle, 0, wxALL, 8);
-        AddEdges(pSizer, {TC::Rows, TC::Columns, TC::Cells}, {TC::RowTotals, TC::ColumnTotals});
+        AddEdges(pSizer, {TC::Rows, TC::Columns, TC::Cells}, {TC::RowTotals, TC::ColumnTotals},
+                 {TC::RowTotalsPicture, TC::ColumnTotalsPicture});
         SetSizer(pSizer);
         Wire();
     }
@@ -512,7 +539,7 @@ private:
 
     void UpdateButtons() {
         const bool bTemplate = ChosenTemplate() != nullptr;
-        for (wxButton* pButton : m_adds) pButton->Enable(bTemplate);
+        for (TavBitmapButton* pButton : m_adds) pButton->Enable(bTemplate);
         const std::vector<LONG> ids = ActiveSelection();
         m_pRemove->Enable(!ids.empty());
         m_pEdit->Enable(ids.size() == 1);
@@ -524,7 +551,7 @@ private:
     std::function<void()> m_convert;
     static constexpr std::array<ItemTemplate, 2> kTemplates = {ItemTemplate::Placeholder, ItemTemplate::Calculation};
     CZelTreeCtrl<const ItemTemplate>* m_pTemplates = nullptr;
-    std::array<wxButton*, 3> m_adds{};
+    std::array<TavBitmapButton*, 3> m_adds{};
     wxButton* m_pEdit = nullptr;
     wxButton* m_pRemove = nullptr;
     wxButton* m_pConvert = nullptr;

@@ -59,6 +59,9 @@
 #include "dialogs/query/model/ProfileStatistics.h"
 #include "dialogs/query/model/QueryEditModel.h"
 #include "dialogs/query/model/SortPageDrag.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
+#include "controls/Lists.h"
 #include "controls/ZelTreeCtrl.h"
 #include "GroupingItem.h"
 
@@ -1020,20 +1023,33 @@ public:
         pSizer->Add(pSqlButtons, 0, wxALL, 8);
         // The Data view: one row of the run at a time, column by column.
         auto* pSteps = new wxBoxSizer(wxHORIZONTAL);
-        const std::array<std::pair<int, UINT>, 4> kSteps = {{{kProfileFirstId, IDS_QUERY_PROFILE_FIRST},
-                                                             {kProfilePreviousId, IDS_QUERY_PROFILE_PREVIOUS},
-                                                             {kProfileNextId, IDS_QUERY_PROFILE_NEXT},
-                                                             {kProfileLastId, IDS_QUERY_PROFILE_LAST}}};
+        // The steps are picture buttons, what they do in their tips.
+        struct Step {
+            int nId;
+            ButtonGlyph glyph;
+            UINT nText;
+        };
+        const std::array<Step, 4> kSteps = {{{kProfileFirstId, ButtonGlyph::FirstRow, IDS_QUERY_PROFILE_FIRST},
+                                             {kProfilePreviousId, ButtonGlyph::PreviousRow, IDS_QUERY_PROFILE_PREVIOUS},
+                                             {kProfileNextId, ButtonGlyph::NextRow, IDS_QUERY_PROFILE_NEXT},
+                                             {kProfileLastId, ButtonGlyph::LastRow, IDS_QUERY_PROFILE_LAST}}};
+        constexpr int kStepCell = 24;
         for (size_t n = 0; n < kSteps.size(); ++n) {
-            m_steps[n] = new wxButton(this, kSteps[n].first, Text(kSteps[n].second));
+            m_steps[n] = new TavBitmapButton(this, kSteps[n].nId);
+            m_steps[n]->LoadBitmaps(ZelButtonStrip(kSteps[n].glyph, kStepCell, kStepCell), kStepCell,
+                                    ButtonCells::WithDefaults(0));
+            m_steps[n]->SizeToContent();
+            m_steps[n]->SetToolTip(Text(kSteps[n].nText));
             m_steps[n]->Disable();
             pSteps->Add(m_steps[n], 0, wxRIGHT, 4);
         }
         m_pPosition = new wxStaticText(this, kProfilePositionId, wxEmptyString);
         pSteps->Add(m_pPosition, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
         pSizer->Add(pSteps, 0, wxEXPAND | wxLEFT | wxRIGHT, 8);
-        m_pRecord = new wxListCtrl(this, kProfileRecordId, wxDefaultPosition, wxSize(460, 200),
-                                   wxLC_REPORT | wxLC_SINGLE_SEL);
+        // The record list's double click reaches the page as a list box's
+        // double-click command, which shows the selected value in full.
+        m_pRecord = new CNotifyListCtrl(this, kProfileRecordId, wxLC_REPORT | wxLC_SINGLE_SEL);
+        m_pRecord->SetInitialSize(wxSize(460, 200));
         m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_COLUMN));
         m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_VALUE));
         pSizer->Add(m_pRecord, 1, wxEXPAND | wxALL, 8);
@@ -1065,7 +1081,7 @@ public:
         m_steps[1]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord - 1); });
         m_steps[2]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRecord + 1); });
         m_steps[3]->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowRecord(m_dwRows - 1); });
-        m_pRecord->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& event) { ShowDetail(event.GetIndex()); });
+        m_pRecord->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { ShowDetail(m_pRecord->GetSingleSelection()); });
         ShowView(View::Data);
     }
 
@@ -1162,7 +1178,7 @@ private:
         m_pCopy->Show(bSql && bShown);
         m_pConvert->Show(bSql && CanConvert());
         m_pConvertCall->Show(bSql && CanConvert());
-        for (wxButton* pStep : m_steps) pStep->Show(bData && bShown);
+        for (TavBitmapButton* pStep : m_steps) pStep->Show(bData && bShown);
         m_pPosition->Show(bData && bShown);
         m_pRecord->Show(bData && bShown);
         m_pColumns->Show(bColumns && bShown);
@@ -1324,9 +1340,9 @@ private:
     wxButton* m_pRun = nullptr;
     wxStaticText* m_pRows = nullptr;
     wxListCtrl* m_pColumns = nullptr;
-    std::array<wxButton*, 4> m_steps{};
+    std::array<TavBitmapButton*, 4> m_steps{};
     wxStaticText* m_pPosition = nullptr;
-    wxListCtrl* m_pRecord = nullptr;
+    CNotifyListCtrl* m_pRecord = nullptr;
     wxStaticText* m_pRowStatistics = nullptr;
     wxStaticText* m_pTimeStatistics = nullptr;
     // A crosstab's query as its last build made it (not owned: the

@@ -2,6 +2,8 @@
 
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepFr.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
 #include "controls/PreviewBox.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -17,11 +19,14 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <initializer_list>
@@ -77,15 +82,27 @@ public:
             m_pPath->ChangeValue(wxString());
             m_pPath->Disable();
         }
-        m_pScreen = new wxRadioButton(this, ID_REPTYPE_SCREEN, Text(IDS_REPDLG_SCREEN_REPORT), wxDefaultPosition,
-                                      wxDefaultSize, wxRB_GROUP);
-        m_pPage = new wxRadioButton(this, ID_REPTYPE_PAGE, Text(IDS_REPDLG_PAGE_LAYOUT));
-        (properties.screenReport ? m_pScreen : m_pPage)->SetValue(true);
+        // The report's kind: a group of two picture radio buttons, one
+        // width for both.
+        const wxString kinds[] = {Text(IDS_REPDLG_SCREEN_REPORT), Text(IDS_REPDLG_PAGE_LAYOUT)};
+        int nCellWidth = 0;
+        {
+            wxClientDC measure(this);
+            measure.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+            for (const wxString& kind : kinds) nCellWidth = std::max(nCellWidth, measure.GetTextExtent(kind).x + 16);
+        }
+        constexpr int kCellHeight = 26;
+        m_kind.Attach(this, ID_REPTYPE_SCREEN, ID_REPTYPE_PAGE, nCellWidth,
+                      {ZelLabelRadioStrip(kinds[0], nCellWidth, kCellHeight),
+                       ZelLabelRadioStrip(kinds[1], nCellWidth, kCellHeight)});
+        m_kind.Select(properties.screenReport ? ID_REPTYPE_SCREEN : ID_REPTYPE_PAGE);
+        auto* pKinds = new wxBoxSizer(wxHORIZONTAL);
+        for (RadioBitmap* pKind : m_kind.GetButtons()) pKinds->Add(pKind, 0, wxRIGHT, 4);
         SIZE paper{0, 0};
         // Page layout needs a printer while the report is a screen report.
-        if (properties.screenReport && !properties.Host().GetPrinterPaper(paper)) m_pPage->Disable();
-        pSizer->Add(m_pScreen, 0, wxLEFT | wxRIGHT, 6);
-        pSizer->Add(m_pPage, 0, wxALL, 6);
+        if (properties.screenReport && !properties.Host().GetPrinterPaper(paper) && m_kind.GetButtons().size() == 2)
+            m_kind.GetButtons()[1]->Disable();
+        pSizer->Add(pKinds, 0, wxALL, 6);
         pSizer->Add(new wxStaticText(this, wxID_ANY, Text(IDS_REPDLG_DATA_FRAME)), 0, wxLEFT | wxRIGHT, 6);
         m_pFrames = new wxChoice(this, ID_REPTYPE_DATA_FRAME);
         BOOL bNone = FALSE;
@@ -106,7 +123,7 @@ public:
     }
 
     bool CanAccept() override {
-        m_properties.screenReport = m_pScreen->GetValue() ? TRUE : FALSE;
+        m_properties.screenReport = m_kind.GetCurrent() == ID_REPTYPE_SCREEN ? TRUE : FALSE;
         if (m_pName->IsModified()) m_properties.catalogName = Cs(m_pName->GetValue());
         if (m_pPath->IsModified() && !m_properties.AcceptCatalogPath(Cs(m_pPath->GetValue()))) return false;
         const int n = m_pFrames->GetSelection();
@@ -117,8 +134,7 @@ public:
 private:
     wxTextCtrl* m_pName = nullptr;
     wxTextCtrl* m_pPath = nullptr;
-    wxRadioButton* m_pScreen = nullptr;
-    wxRadioButton* m_pPage = nullptr;
+    RadioButtons m_kind;
     wxChoice* m_pFrames = nullptr;
     std::vector<AtFrame*> m_frames;
 };

@@ -26,6 +26,9 @@
 #include "ListMetaQuery.h"
 #include "WxModal.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
+#include "controls/TransparentBitmaps.h"
 #include "controls/ZelTreeCtrl.h"
 #include "catalog/model/AtFolder.h"
 #include "dialogs/catalog/CatalogTrees.h"
@@ -490,31 +493,52 @@ private:
         const struct {
             UINT nLabel, nAdd;
             int nTree, nAddId;
+            ButtonGlyph glyph;
         } edges[3] = {
-            {IDS_REPORT_WIZARD_ROWS_LABEL, IDS_REPORT_WIZARD_ADD_ROWS, ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_ADD_ROWS},
+            {IDS_REPORT_WIZARD_ROWS_LABEL, IDS_REPORT_WIZARD_ADD_ROWS, ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_ADD_ROWS,
+             ButtonGlyph::AddToRows},
             {IDS_REPORT_WIZARD_COLUMNS_LABEL, IDS_REPORT_WIZARD_ADD_COLUMNS, ID_REPORT_WIZARD_COLUMNS,
-             ID_REPORT_WIZARD_ADD_COLUMNS},
+             ID_REPORT_WIZARD_ADD_COLUMNS, ButtonGlyph::AddToColumns},
             {IDS_REPORT_WIZARD_CELLS_LABEL, IDS_REPORT_WIZARD_ADD_CELLS, ID_REPORT_WIZARD_CELLS,
-             ID_REPORT_WIZARD_ADD_CELLS},
+             ID_REPORT_WIZARD_ADD_CELLS, ButtonGlyph::AddToCells},
+        };
+        // The add and remove buttons are pictures (24 pixels a cell), what
+        // they do in their tips.
+        constexpr int kCell = 24;
+        const auto pictureButton = [&](int nId, ButtonGlyph glyph, UINT nTip) {
+            auto* pButton = new TavBitmapButton(pPage, nId);
+            pButton->LoadBitmaps(ZelButtonStrip(glyph, kCell, kCell), kCell, ButtonCells::WithDefaults(0));
+            pButton->SizeToContent();
+            pButton->SetToolTip(Text(nTip));
+            return pButton;
         };
         for (int n = 0; n < 3; ++n) {
             auto* pRow = new wxBoxSizer(wxHORIZONTAL);
             pRow->Add(new wxStaticText(pPage, wxID_ANY, Text(edges[n].nLabel)), 1, wxALIGN_BOTTOM);
-            m_edgeAdds[n] = new wxButton(pPage, edges[n].nAddId, Text(edges[n].nAdd));
+            m_edgeAdds[n] = pictureButton(edges[n].nAddId, edges[n].glyph, edges[n].nAdd);
             pRow->Add(m_edgeAdds[n]);
             pEdges->Add(pRow, 0, wxEXPAND | wxTOP, n == 0 ? 0 : 4);
             m_edgeTrees[n] = MakeColumnTree(pPage, edges[n].nTree);
             pEdges->Add(m_edgeTrees[n], 1, wxEXPAND);
         }
-        m_pEdgeRemove = new wxButton(pPage, ID_REPORT_WIZARD_REMOVE, Text(IDS_REPORT_WIZARD_REMOVE));
+        m_pEdgeRemove = pictureButton(ID_REPORT_WIZARD_REMOVE, ButtonGlyph::RemoveFromEdge, IDS_REPORT_WIZARD_REMOVE);
         pEdges->Add(m_pEdgeRemove, 0, wxALIGN_RIGHT | wxTOP, 4);
-        m_pRowSummary = new wxCheckBox(pPage, ID_REPORT_WIZARD_ROW_SUMMARY, Text(IDS_REPORT_WIZARD_ROW_SUMMARY));
-        m_pColumnSummary =
-            new wxCheckBox(pPage, ID_REPORT_WIZARD_COLUMN_SUMMARY, Text(IDS_REPORT_WIZARD_COLUMN_SUMMARY));
-        m_pRowSummary->SetValue(true);
-        m_pColumnSummary->SetValue(true);
-        pEdges->Add(m_pRowSummary, 0, wxTOP, 4);
-        pEdges->Add(m_pColumnSummary, 0, wxTOP, 4);
+        // Each summary box has its picture before it; a click on the
+        // picture hands the focus on to the box.
+        const auto summaryRow = [&](int nPictureId, bool bRows, int nBoxId, UINT nText) {
+            auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+            pRow->Add(new TransBitmapStatic(pPage, nPictureId, ZelCrosstabSummaryPicture(bRows)), 0,
+                      wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+            auto* pBox = new wxCheckBox(pPage, nBoxId, Text(nText));
+            pBox->SetValue(true);
+            pRow->Add(pBox, 0, wxALIGN_CENTER_VERTICAL);
+            pEdges->Add(pRow, 0, wxTOP, 4);
+            return pBox;
+        };
+        m_pRowSummary = summaryRow(ID_REPORT_WIZARD_ROW_SUMMARY_PICTURE, true, ID_REPORT_WIZARD_ROW_SUMMARY,
+                                   IDS_REPORT_WIZARD_ROW_SUMMARY);
+        m_pColumnSummary = summaryRow(ID_REPORT_WIZARD_COLUMN_SUMMARY_PICTURE, false, ID_REPORT_WIZARD_COLUMN_SUMMARY,
+                                      IDS_REPORT_WIZARD_COLUMN_SUMMARY);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pCrosstabCatalog), 1, wxEXPAND | wxRIGHT, 8);
         pSizer->Add(pEdges, 1, wxEXPAND);
@@ -820,8 +844,8 @@ private:
     bool m_bProposed = false;
     CatalogItemTree* m_pCrosstabCatalog = nullptr;
     std::array<ColumnTree*, 3> m_edgeTrees{};
-    std::array<wxButton*, 3> m_edgeAdds{};
-    wxButton* m_pEdgeRemove = nullptr;
+    std::array<TavBitmapButton*, 3> m_edgeAdds{};
+    TavBitmapButton* m_pEdgeRemove = nullptr;
     wxCheckBox* m_pRowSummary = nullptr;
     wxCheckBox* m_pColumnSummary = nullptr;
 

@@ -89,6 +89,8 @@
 #include "dialogs/query/EditDefinitionDialog.h"
 #include "dialogs/query/ExpressionEditorDialogs.h"
 #include "dialogs/query/QueryDialog.h"
+#include "controls/BitmapButtons.h"
+#include "controls/Lists.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/CatalogPickerDialog.h"
 #include "expreditor/ExprEditCtrl.h"
@@ -936,7 +938,7 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         // The page opens on its Data view; the SQL view shows the statement.
         auto& sqlText = Find<wxTextCtrl>(sheet, kProfileSqlId);
         auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
-        auto& record = Find<wxListCtrl>(sheet, kProfileRecordId);
+        auto& record = Find<CNotifyListCtrl>(sheet, kProfileRecordId);
         shownByView.push_back(record.IsShownOnScreen() && !sqlText.IsShownOnScreen() && !columns.IsShownOnScreen());
         realinput::Click(Find<wxWindow>(sheet, kProfileViewSqlId));
         shownByView.push_back(sqlText.IsShownOnScreen() && !record.IsShownOnScreen() &&
@@ -976,12 +978,12 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         // A double click on a line: its value whole, the column's name as the caption.
         wxRect line;
         if (record.GetItemRect(0, line)) realinput::ClickAt(record, line.GetPosition() + wxPoint(8, line.height / 2), true);
-        EXPECT_FALSE(Find<wxButton>(sheet, kProfilePreviousId).IsEnabled());
+        EXPECT_FALSE(Find<TavBitmapButton>(sheet, kProfilePreviousId).IsEnabled());
         realinput::Click(Find<wxWindow>(sheet, kProfileLastId));
         lastRecord = readRecord();
         position = Find<wxStaticText>(sheet, kProfilePositionId).GetLabel().utf8_string();
-        EXPECT_FALSE(Find<wxButton>(sheet, kProfileNextId).IsEnabled());
-        EXPECT_TRUE(Find<wxButton>(sheet, kProfileFirstId).IsEnabled());
+        EXPECT_FALSE(Find<TavBitmapButton>(sheet, kProfileNextId).IsEnabled());
+        EXPECT_TRUE(Find<TavBitmapButton>(sheet, kProfileFirstId).IsEnabled());
         statistics = Find<wxStaticText>(sheet, kProfileRowStatisticsId).GetLabel().utf8_string();
         realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
     }));

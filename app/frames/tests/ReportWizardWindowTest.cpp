@@ -69,6 +69,8 @@
 #include "dialogs/catalog/CatalogPickerDialog.h"
 #include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/query/QueryDialog.h"
+#include "controls/BitmapButtons.h"
+#include "controls/TransparentBitmaps.h"
 #include "dialogs/report/ReportWizardDialog.h"
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
@@ -599,6 +601,12 @@ TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
         }
         // Each row summed over the lines; no summary of each line over the rows.
         EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).GetValue());
+        // The picture before a box hands a click on to the box; nothing
+        // chosen in the edges, the remove picture button is off.
+        realinput::Click(Find<TransBitmapStatic>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY_PICTURE));
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).HasFocus());
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).GetValue());
+        EXPECT_FALSE(Find<TavBitmapButton>(sheet, ID_REPORT_WIZARD_REMOVE).IsEnabled());
         realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
         realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
     });

@@ -33,6 +33,8 @@
 #include "dialogs/catalog/SelectTablesDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
 #include "ShownRunner.h"
+#include "WxPaintBridge.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include <wx/uiaction.h>
 
 namespace {
@@ -90,17 +92,32 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         FoldersRunner runner;
         runner.answer = "Made In The Window";
         bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
+        wxImage editing;
         runner.steps = [&](wxDialog& dialog) {
             auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
             bCutEnabled = dialog.FindWindow(kFoldersCutId)->IsEnabled();
             const wxTreeItemId customers = FindItem(tree, "Customers");
             bShown = customers.IsOk();
             if (!bShown) return;
+            // Cut and Undo by their picture buttons, clicked as a user
+            // clicks them.
+            dialog.Show();
+            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPump(100);
             tree.SelectItem(customers);
-            PressDialogButton(dialog, kFoldersCutId);
+            ZelWxPump(60);
+            realinput::Click(*dialog.FindWindow(kFoldersCutId));
             bGone = !FindItem(tree, "Customers").IsOk();
-            PressDialogButton(dialog, kFoldersUndoId);
+            wxImage shot;
+            if (ZelCaptureWindow(dialog, shot)) {
+                wxRect row = dialog.FindWindow(kFoldersCutId)->GetRect();
+                row.Union(dialog.FindWindow(kFoldersUndoId)->GetRect());
+                row.Offset(dialog.ClientToScreen(wxPoint(0, 0)) - dialog.GetScreenPosition());
+                editing = shot.GetSubImage(row);
+            }
+            realinput::Click(*dialog.FindWindow(kFoldersUndoId));
             bBack = FindItem(tree, "Customers").IsOk();
+            dialog.Hide();
             tree.UnselectAll();
             PressDialogButton(dialog, kFoldersNewFolderId);
         };
@@ -109,6 +126,8 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         EXPECT_TRUE(bShown);
         EXPECT_TRUE(bGone);
         EXPECT_TRUE(bBack);
+        ASSERT_TRUE(editing.IsOk());
+        ExpectMatchesGolden(editing, "folders-editor-editing-buttons");
         app.SetOpenCatalog(nullptr);
         catalog.Close();
         ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);

@@ -22,6 +22,7 @@
 #include "ZelStrings.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
 #include "controls/BorderSamples.h"
 #include "controls/Pickers.h"
 #include "controls/TabButtons.h"
@@ -315,24 +316,38 @@ TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGri
     AtListFr second(SIZE{500, 300});
     first.SetGridFlags(TRUE, TRUE, FALSE, FALSE);
     FormatSheetModel sheet({&first, &second});
-    StepRunner runner;
+    fmtwintest::ShownSheetRunner runner(true);
+    bool bRowsOn = false, bRowsOffAgain = true, bRowsFinallyOn = false;
+    wxImage switches;
     runner.steps = [&](wxDialog& dialog) {
         auto& tabs = dynamic_cast<D_Tab&>(dialog);
         ASSERT_NE(dynamic_cast<D_ListFormat*>(&dialog), nullptr);
-        Click(dialog, fmtdlg::kPageGrid);
+        realinput::ClickOn(*tabs.GetTabButton(fmtdlg::kPageGrid));
         ASSERT_EQ(tabs.Tabs().CurrentPageId(), fmtdlg::kPageGrid);
         // No line clears the switches; a switch turned on brings a line back.
         Pick(dialog, IDC_GRID_LINE_STYLE, 0);
-        auto* pRows = dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH + 3));
+        auto* pRows = dynamic_cast<CheckBoxBitmap*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH + 3));
         ASSERT_NE(pRows, nullptr);
-        EXPECT_FALSE(dynamic_cast<wxCheckBox*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH))->GetValue());
-        pRows->SetValue(true);
-        wxCommandEvent click(wxEVT_CHECKBOX, IDC_GRID_FIRST_SWITCH + 3);
-        click.SetEventObject(pRows);
-        pRows->GetEventHandler()->ProcessEvent(click);
+        EXPECT_FALSE(dynamic_cast<CheckBoxBitmap*>(dialog.FindWindow(IDC_GRID_FIRST_SWITCH))->GetCheck());
+        realinput::ClickOn(*pRows);
+        bRowsOn = pRows->GetCheck();
         EXPECT_EQ(dynamic_cast<CLineStyleComboBox*>(dialog.FindWindow(IDC_GRID_LINE_STYLE))->GetCurSel(), 1);
+        // A quick second click turns it off again, a third on.
+        realinput::ClickOn(*pRows);
+        bRowsOffAgain = pRows->GetCheck();
+        realinput::ClickOn(*pRows);
+        bRowsFinallyOn = pRows->GetCheck();
+        // A press that leaves the box before its release changes nothing.
+        realinput::Drag(*pRows, wxPoint(10, 10), dialog, wxPoint(2, 2));
+        ZelWxPump(60);
+        ASSERT_TRUE(ZelCaptureWindow(*dialog.FindWindow(IDC_GRID_FIRST_SWITCH)->GetParent(), switches));
     };
     ASSERT_TRUE(RunFormatSheet(nullptr, sheet, fmtdlg::kPageGrid, nullptr, runner));
+    EXPECT_TRUE(bRowsOn);
+    EXPECT_FALSE(bRowsOffAgain);
+    EXPECT_TRUE(bRowsFinallyOn);
+    ASSERT_TRUE(switches.IsOk());
+    ExpectMatchesGolden(switches, "format-sheet-grid");
     for (AtListFr* pList : {&first, &second}) {
         BOOL b[4] = {};
         pList->GetGridFlags(b[0], b[1], b[2], b[3]);

@@ -20,6 +20,9 @@
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "controls/BitmapButtons.h"
+#include "WxPaintBridge.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtTextFr.h"
@@ -88,19 +91,35 @@ TEST_F(ObjectKindWindowTest, TheTextPageWritesTheLayoutIntoEveryTextFrame) {
     }
     fmtdlgtest::RecordingSheetView view;
     fmtdlg::ObjectSheetModel sheet(texts, view);
-    StepRunner runner;
+    fmtwintest::ShownSheetRunner runner(true);
+    int nCurrentBefore = -1, nCurrentAfter = -1;
+    wxImage aligns;
     runner.steps = [&](wxDialog& dialog) {
-        ASSERT_NE(dynamic_cast<D_ObjText*>(&dialog), nullptr);
-        Click(dialog, fmtdlg::kPageObjectKind);
-        auto* pRight = dynamic_cast<wxToggleButton*>(dialog.FindWindow(IDC_TEXT_FIRST_ALIGN + 2));
+        auto* pSheet = dynamic_cast<D_ObjText*>(&dialog);
+        ASSERT_NE(pSheet, nullptr);
+        realinput::ClickOn(*pSheet->GetTabButton(fmtdlg::kPageObjectKind));
+        auto* pLeft = dynamic_cast<RadioBitmap*>(dialog.FindWindow(IDC_TEXT_FIRST_ALIGN));
+        auto* pRight = dynamic_cast<RadioBitmap*>(dialog.FindWindow(IDC_TEXT_FIRST_ALIGN + 2));
         ASSERT_NE(pRight, nullptr);
-        pRight->SetValue(true);
-        wxCommandEvent toggle(wxEVT_TOGGLEBUTTON, pRight->GetId());
-        toggle.SetEventObject(pRight);
-        pRight->GetEventHandler()->ProcessEvent(toggle);
-        ChooseRadio(dialog, IDC_TEXT_WORD_WRAP);
+        ASSERT_NE(pLeft, nullptr);
+        nCurrentBefore = pLeft->CurrentCell();
+        // A press moves the group's value; the left one shows up again.
+        realinput::ClickOn(*pRight);
+        nCurrentAfter = pLeft->CurrentCell();
+        EXPECT_EQ(pRight->CurrentCell(), 1);
+        wxImage shot;
+        ASSERT_TRUE(ZelCaptureWindow(dialog, shot));
+        wxRect row = pLeft->GetRect();
+        row.Union(pRight->GetRect());
+        row.Offset(pLeft->GetParent()->ClientToScreen(wxPoint(0, 0)) - dialog.GetScreenPosition());
+        aligns = shot.GetSubImage(row);
+        realinput::ClickOn(*dialog.FindWindow(IDC_TEXT_WORD_WRAP));
     };
     EXPECT_TRUE(RunObjectSheetFor(nullptr, sheet, 0, runner));
+    EXPECT_EQ(nCurrentBefore, 1);  // new text frames are set left
+    EXPECT_EQ(nCurrentAfter, 0);
+    ASSERT_TRUE(aligns.IsOk());
+    ExpectMatchesGolden(aligns, "text-page-aligns");
     for (AtRepObj* pObject : texts) {
         auto* pText = dynamic_cast<AtTextFr*>(pObject);
         EXPECT_EQ(pText->GetTextFlags() & TEXT_ALIGN_MASK, 2u);

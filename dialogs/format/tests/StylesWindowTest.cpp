@@ -22,6 +22,7 @@
 #include "AtExpr.h"
 #include "CollLists.h"
 #include "WxModal.h"
+#include "WxPaintBridge.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -34,6 +35,7 @@
 #include "layout/model/AtCondFormat.h"
 #include "layout/model/ReportLayoutServices.h"
 #include "layout/props/AtFont.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 
 namespace {
 
@@ -224,14 +226,32 @@ TEST_F(StylesWindowTest, TheSummaryDialogStaysOpenUntilAKindIsChosen) {
     region.SetDataType(3);
     fmtdlg::SummaryModel model({&region});
     D_SmartSummary dialog(nullptr, model);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPump(100);
     EXPECT_FALSE(dialog.KindButton(fmtdlg::SummaryKind::Sum).IsEnabled());
     EXPECT_TRUE(dialog.KindButton(fmtdlg::SummaryKind::Count).IsEnabled());
     EXPECT_FALSE(dialog.TryOk());
-    dialog.Choose(fmtdlg::SummaryKind::Count);
+    // The kinds by real clicks: a text value cannot be summed, it can be
+    // counted; the current kind's button shows pressed in.
+    realinput::ClickOn(dialog.KindButton(fmtdlg::SummaryKind::Sum));
+    EXPECT_FALSE(dialog.IsChosen(fmtdlg::SummaryKind::Sum));
+    realinput::ClickOn(dialog.KindButton(fmtdlg::SummaryKind::Count));
     EXPECT_EQ(std::string(dialog.Name().GetValue().utf8_str().data()),
               fmtdlg::SummaryName(fmtdlg::SummaryKind::Count, "Region").Str());
-    EXPECT_TRUE(dialog.KindButton(fmtdlg::SummaryKind::Count).GetValue());
+    EXPECT_TRUE(dialog.IsChosen(fmtdlg::SummaryKind::Count));
+    EXPECT_EQ(dialog.KindButton(fmtdlg::SummaryKind::Count).CurrentCell(), 1);
+    EXPECT_EQ(dialog.KindButton(fmtdlg::SummaryKind::Min).CurrentCell(), 0);
+    // The row of kinds, from the first button to the last.
+    ZelWxPump(100);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(dialog, shot));
+    wxRect kinds = dialog.KindButton(fmtdlg::SummaryKind::Sum).GetRect();
+    kinds.Union(dialog.KindButton(fmtdlg::SummaryKind::Percentage).GetRect());
+    kinds.Offset(dialog.ClientToScreen(wxPoint(0, 0)) - dialog.GetScreenPosition());
+    ExpectMatchesGolden(shot.GetSubImage(kinds), "smart-summary-kinds");
     EXPECT_TRUE(dialog.TryOk());
+    dialog.Hide();
     EXPECT_EQ(model.TakeResults().size(), 1u);
 
     NamedRunner runner;

@@ -29,6 +29,9 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "WxPaintBridge.h"
+#include "controls/BitmapButtons.h"
+#include "controls/TransparentBitmaps.h"
+#include "platform/wxui/tests/WindowGoldens.h"
 #include "WxToolkit.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -362,6 +365,54 @@ int PageTitled(wxNotebook& book, UINT nTitle) {
     return -1;
 }
 
+// The crosstab page's add buttons are pictures, off until the catalog
+// offers something to add; the picture before each summary box hands a
+// click on it to the box (the box keeps its state). The faces look as
+// their goldens.
+TEST_P(CrosstabSheetWindow, TheCrosstabPagesPictureButtonsAddAndItsPicturesHandTheFocusToTheirBoxes) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    auto& crosstab = static_cast<AtXtabQuery&>(*pCrosstab);
+    ShownRunner shown;
+    bool bOffBeforeChoice = false, bOnAfterChoice = false, bBoxFocused = false, bOtherBoxFocused = false;
+    wxCheckBoxState before = wxCHK_UNDETERMINED, after = wxCHK_CHECKED;
+    size_t nRows = 0;
+    wxImage addFace, summaryPicture;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& add = Control<TavBitmapButton>(sheet, XtabPageControl::AddToRows);
+        bOffBeforeChoice = !add.IsEnabled() && !Control<TavBitmapButton>(sheet, XtabPageControl::AddToCells).IsEnabled();
+        auto& tree = Control<CatalogItemTree>(sheet, XtabPageControl::CatalogTree);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, tree.WxItem(CatalogItem(tree, "Customers", "City"))));
+        bOnAfterChoice = add.IsEnabled();
+        ZelCaptureWindow(add, addFace);
+        realinput::Click(add);
+        nRows = Control<ZelTreeWindow>(sheet, XtabPageControl::Rows).GetCount();
+        auto& box = Control<wxCheckBox>(sheet, XtabPageControl::RowSummaries);
+        before = box.Get3StateValue();
+        auto& picture = Control<TransBitmapStatic>(sheet, XtabPageControl::RowSummariesPicture);
+        ZelCaptureWindow(picture, summaryPicture);
+        realinput::Click(picture);
+        bBoxFocused = box.HasFocus();
+        after = box.Get3StateValue();
+        realinput::Click(*sheet.FindWindow(XtabPageControl::ColumnSummariesPicture));
+        bOtherBoxFocused = sheet.FindWindow(XtabPageControl::ColumnSummaries)->HasFocus();
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    EXPECT_EQ(EditCrosstabQuery(nullptr, shown, crosstab, {}, m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING)),
+              QueryEditModel::Applied::Nothing);
+    EXPECT_TRUE(bOffBeforeChoice);
+    EXPECT_TRUE(bOnAfterChoice);
+    EXPECT_EQ(nRows, 2u);  // the region code and the city
+    EXPECT_TRUE(bBoxFocused);
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(bOtherBoxFocused);
+    ASSERT_TRUE(addFace.IsOk());
+    ExpectMatchesGolden(addFace, "crosstab-add-to-rows");
+    ASSERT_TRUE(summaryPicture.IsOk());
+    ExpectMatchesGolden(summaryPicture, "crosstab-row-summaries-picture");
+}
+
 // The query sheet's Filter and Profile pages work on the crosstab as built:
 // once the Crosstab page changed the edges, choosing a filter of the
 // crosstab's own builds it first in the build dialog (its OK clicked); the
@@ -572,7 +623,7 @@ TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRows
                                                    std::pair{"region_code", XtabPageControl::AddToColumns},
                                                    std::pair{"region_code", XtabPageControl::AddToCells}}) {
                 ASSERT_TRUE(realinput::ClickTreeItem(catalog, querydlgtest::ItemLabelled(catalog, lpszColumn)));
-                auto& add = Control<wxButton>(sheet, nAdd);
+                auto& add = Control<TavBitmapButton>(sheet, nAdd);
                 ASSERT_TRUE(realinput::Pump([&] { return add.IsEnabled(); }, 2000)) << lpszColumn;
                 realinput::Click(add);
                 realinput::Pump([] { return false; }, 200);

@@ -2,6 +2,9 @@
 // models, what OK refuses, and what the caller gets back.
 #include "controls/tests/ControlsWindowTest.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
+#include "WxToolkit.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "controls/BitmapButtons.h"
 #include "dialogs/report/ReportQueriesDialog.h"
 #include "dialogs/report/SmallReportDialogs.h"
 #include "dialogs/report/model/NameConflict.h"
@@ -133,6 +136,32 @@ TEST_F(ReportDialogsTest, ThePropertiesPagesWriteTheReportOnlyAtOk) {
     EXPECT_FALSE(report.IsPortrait());
     EXPECT_EQ(report.GetPageSize().cx, 2000);
     EXPECT_EQ(D_Report::LastPage(), static_cast<UINT>(REPORT_PAGE_SIZE));
+}
+
+// The report's kind is a pair of picture radio buttons: a click on page
+// layout makes it current, and OK turns the screen report into a page
+// layout.
+TEST_F(ReportDialogsTest, TheTypePagesPictureButtonsChooseTheReportsKind) {
+    AtRepFr report(AtRepFr::NewReport{});
+    struct ScreenHost : FakeHost {
+        BOOL IsScreenReport() const override { return TRUE; }
+        void SetScreenReport(BOOL bScreen) override { written.push_back(bScreen != FALSE); }
+        std::vector<bool> written;
+    } host;
+    ReportProperties properties(report, host);
+    D_Report dialog(nullptr, properties, REPORT_PAGE_TYPE);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPump(100);
+    auto& screen = Control<RadioBitmap>(dialog, ID_REPTYPE_SCREEN);
+    auto& page = Control<RadioBitmap>(dialog, ID_REPTYPE_PAGE);
+    EXPECT_EQ(screen.CurrentCell(), 1);
+    realinput::ClickOn(page);
+    EXPECT_EQ(page.CurrentCell(), 1);
+    EXPECT_EQ(screen.CurrentCell(), 0);
+    ASSERT_TRUE(dialog.TryOk());
+    EXPECT_EQ(host.written, std::vector<bool>{false});
+    dialog.Hide();
 }
 
 TEST_F(ReportDialogsTest, ARefusedCatalogKeepsTheTypePage) {
