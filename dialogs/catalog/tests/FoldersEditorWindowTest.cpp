@@ -29,6 +29,10 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "controls/HierListBox.h"
+#include "controls/ZelTreeCtrl.h"
+#include "MemoryClipboard.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
 #include "dialogs/catalog/SelectTablesDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
@@ -89,26 +93,31 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         OpenForEditing(catalog, app, path);
         FoldersRunner runner;
         runner.answer = "Made In The Window";
-        bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
+        bool bCutEnabled = true, bShown = false, bGone = false, bBack = false, bEmptyShown = false;
         runner.steps = [&](wxDialog& dialog) {
             auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
             bCutEnabled = dialog.FindWindow(kFoldersCutId)->IsEnabled();
             const wxTreeItemId customers = FindItem(tree, "Customers");
             bShown = customers.IsOk();
             if (!bShown) return;
-            tree.SelectItem(customers);
+            // The program's tree keeps its own selection.
+            auto& book = dynamic_cast<ZelTreeWindow&>(tree).Book();
+            book.SelectItem(dynamic_cast<ZelTreeWindow&>(tree).BookItem(customers));
             PressDialogButton(dialog, kFoldersCutId);
             bGone = !FindItem(tree, "Customers").IsOk();
             PressDialogButton(dialog, kFoldersUndoId);
             bBack = FindItem(tree, "Customers").IsOk();
-            tree.UnselectAll();
+            book.ClearSelection();
             PressDialogButton(dialog, kFoldersNewFolderId);
+            // The new folder holds nothing, and shows all the same.
+            bEmptyShown = FindItem(tree, "Made In The Window").IsOk();
         };
         EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
         EXPECT_FALSE(bCutEnabled);  // nothing selected at the start
         EXPECT_TRUE(bShown);
         EXPECT_TRUE(bGone);
         EXPECT_TRUE(bBack);
+        EXPECT_TRUE(bEmptyShown);
         app.SetOpenCatalog(nullptr);
         catalog.Close();
         ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
@@ -198,17 +207,15 @@ TEST(FoldersEditorWindowTest, AColumnItemIsRenamedInTheColumnNameDialogByClicksA
     catalog.Close();
 }
 
-TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-    std::string why;
-    ASSERT_TRUE(ZelWxStart(why)) << why;
-    const sqlq::SampleCatalogCopy copy("folders-drag");
-    const fs::path path = copy.Path();
+// City dragged by the mouse from the Customers folder onto another open
+// top-level folder (its name in rTarget), Ctrl held at the release when
+// bCopy, then OK.
+static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::string& rTarget) {
     ZelAppContext app;
     ZelAppScope scope(&app);
     CatFile catalog;
     OpenForEditing(catalog, app, path);
-    std::string target;
+    std::string& target = rTarget;
     ShownRunner runner;
     runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
         auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
@@ -228,28 +235,47 @@ TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
         for (wxTreeItemId item = tree.GetFirstChild(customers, cookie); item.IsOk(); item = tree.GetNextChild(customers, cookie))
             if (tree.GetItemText(item) == "City") city = item;
         ASSERT_TRUE(city.IsOk());
-        wxRect from, to;
-        ASSERT_TRUE(tree.GetBoundingRect(city, from, true));
-        ASSERT_TRUE(tree.GetBoundingRect(folder, to, true));
-        realinput::ClickAt(tree, from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
-        wxUIActionSimulator user;
-        const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
-        const wxPoint end = tree.ClientToScreen(to.GetPosition() + wxPoint(to.GetWidth() / 2, to.GetHeight() / 2));
-        user.MouseMove(start);
-        user.MouseDown();
-        for (int i = 1; i <= 10; ++i) {
-            user.MouseMove(start + (end - start) * i / 10);
-            realinput::Pump([] { return false; }, 40);
-        }
-        user.MouseUp();
+        // A press soon after a click would come as a double click: the
+        // item is dragged without being clicked first (it goes alone).
+        ASSERT_TRUE(realinput::DragTreeItem(tree, city, tree, folder, bCopy));
         realinput::Pump([] { return false; }, 400);
         realinput::Click(*dialog.FindWindow(wxID_OK));
     };
     EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
     app.SetOpenCatalog(nullptr);
     catalog.Close();
-    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+}
+
+TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-drag");
+    std::string target;
+    DragCityOntoAnOpenFolder(copy.Path(), false, target);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
+    catalog.Close();
+}
+
+// With Ctrl held at the release the dragged item is copied: it stays where
+// it was and a copy lands in the folder.
+TEST(FoldersEditorWindowTest, AnItemDraggedWithCtrlHeldIsCopiedIntoTheFolder) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-drag-copy");
+    // A copy puts the copied items' paths on the clipboard.
+    MemoryClipboard clipboard;
+    IZelClipboard* pPrevious = ZelService<IZelClipboard>::Install(&clipboard);
+    std::string target;
+    DragCityOntoAnOpenFolder(copy.Path(), true, target);
+    ZelService<IZelClipboard>::Install(pPrevious);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
     EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
     catalog.Close();
 }
