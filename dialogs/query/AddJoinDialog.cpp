@@ -8,12 +8,15 @@
 #include <wx/pen.h>
 #include <wx/sizer.h>
 
+#include <string>
+
 #include "AtExpr.h"
 #include "WxModal.h"
 #include "dialogs/query/DialogEnd.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "catalog/model/AtMeta.h"
 #include "catalog/model/AtTable.h"
 #include "controls/ZelDialog.h"
 #include "controls/ZelTreeCtrl.h"
@@ -76,13 +79,25 @@ wxImageList* MakeTablesTreeImages() {
     return pImages;
 }
 
-// The index of the dialog's table that is the tree's table (the tree
-// holds a copy of the catalog's metadata): the same metadata identifier.
+// The names from the metadata's root down to the node.
+std::string MetaPath(const AtMeta* pNode) {
+    std::string path;
+    for (const AtMeta* p = pNode; p != nullptr; p = p->GetParent())
+        path = std::string(p->GetName().GetString()) + "\\" + path;
+    return path;
+}
+
+// The index of the dialog's table that is the tree's table (the tree holds
+// a copy of the catalog's metadata): the same metadata identifier, else the
+// same place by name.
 int TableIndex(const AddJoinModel& model, const AtTable* pTable) {
     if (pTable == nullptr) return -1;
     const std::vector<AtTable*>& tables = model.Tables();
     for (size_t n = 0; n < tables.size(); ++n)
         if (tables[n]->GetID() == pTable->GetID()) return static_cast<int>(n);
+    const std::string path = MetaPath(pTable);
+    for (size_t n = 0; n < tables.size(); ++n)
+        if (MetaPath(tables[n]) == path) return static_cast<int>(n);
     return -1;
 }
 
@@ -106,7 +121,6 @@ bool RunAddJoinDialog(wxWindow* pParent, IWxModalRunner& runner, AddJoinModel& m
     // joins from.
     auto* pTree = new CZelTreeCtrl<PathsTreeNode>(&dialog, kJoinTablesTreeId, wxDefaultPosition, wxSize(200, 260));
     pTree->AssignImageList(MakeTablesTreeImages());
-    pTree->SetMultiSelect(false);
     pTree->SetDragDropOptions(!model.IsEditingJoin(), false);
     PathsTreeUtil tablesTree(tables.pRoot, tables.pMap, tables.queryTables, &pTree->Book());
     tablesTree.Populate();
@@ -158,6 +172,7 @@ bool RunAddJoinDialog(wxWindow* pParent, IWxModalRunner& runner, AddJoinModel& m
         bool bChosen = false;
         if (node.kind == PathsTreeNode::kJoin) {
             bChosen = choose(*pFirst, node.pTable) && choose(*pSecond, node.pJoinedTable);
+
         } else if (node.kind == PathsTreeNode::kTable && pList != nullptr) {
             bChosen = choose(*pList, node.pTable);
         }

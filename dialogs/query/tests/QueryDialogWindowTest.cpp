@@ -275,7 +275,7 @@ TEST_P(QueryDialogWindowTest, TheDataPagesAddJoinGivesTheQueryAJoinOfItsOwn) {
 void DragTreeItemOnto(ZelTreeWindow& tree, TreeItem item, wxWindow& target) {
     wxRect from;
     ASSERT_TRUE(tree.GetBoundingRect(tree.WxItem(item), from, true));
-    const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
+    const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(std::min(from.GetWidth() / 2, 20), from.GetHeight() / 2));
     const wxPoint end = target.ClientToScreen(wxPoint(target.GetClientSize().GetWidth() / 2, target.GetClientSize().GetHeight() / 2));
     wxUIActionSimulator user;
     user.MouseMove(start);
@@ -343,12 +343,21 @@ TEST_P(QueryDialogWindowTest, TheAddJoinTablesTreeChoosesTablesDraggedOntoTheLis
         ASSERT_NE(pJoin, nullptr);
         joinFirst = std::string(pJoin->pTable->GetName());
         joinSecond = std::string(pJoin->pJoinedTable->GetName());
-        ASSERT_TRUE(realinput::ClickTreeItem(tree, tree.WxItem(join), true));
+        // The join's text runs past the tree's edge: a double click near
+        // its start.
+        tree.EnsureVisible(tree.WxItem(join));
+        realinput::Pump([] { return false; }, 60);
+        wxRect label;
+        ASSERT_TRUE(tree.GetBoundingRect(tree.WxItem(join), label, true));
+        realinput::ClickAt(tree, wxPoint(label.GetX() + std::min(label.GetWidth() / 2, 20), label.GetY() + label.GetHeight() / 2), true);
         realinput::Pump([] { return false; }, 200);
         joinedFirst = nameAt(first.GetSelection());
         joinedSecond = nameAt(second.GetSelection());
         bNewJoinAfterJoin = dialog.FindWindow(kJoinNewId)->IsEnabled();
         tree.Book().ClearSelection();
+        // The pointer off the tree, so that no tip covers it.
+        wxUIActionSimulator().MouseMove(dialog.ClientToScreen(wxPoint(dialog.GetClientSize().GetWidth() - 4, 4)));
+        realinput::Pump([] { return false; }, 600);
         tree.ScrollTo(tree.WxItem(queryFolder));
         tree.Refresh();
         tree.Update();
