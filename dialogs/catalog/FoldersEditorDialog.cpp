@@ -25,6 +25,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/facades/EditFoldersFacade.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtTable.h"
@@ -196,6 +197,9 @@ public:
             if (IsModal()) EndModal(wxID_CANCEL);
             else SetReturnCode(wxID_CANCEL);
         }, wxID_CANCEL);
+        // The tree shows what the active class may use: its access states
+        // are worked out for the tree as the editor finds it.
+        if (AtCatList* pList = m_editor.GetCatList()) m_editor.Facade().RefreshPermissionCache(pList);
         Refill();
         CentreOnParent();
     }
