@@ -30,6 +30,8 @@
 #include "catalog/model/AtMeta.h"
 #include "controls/HierListBox.h"
 #include "controls/ZelTreeCtrl.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "WxPaintBridge.h"
 #include "MemoryClipboard.h"
 #include "ZelClipboard.h"
 #include "ZelService.h"
@@ -209,8 +211,8 @@ TEST(FoldersEditorWindowTest, AColumnItemIsRenamedInTheColumnNameDialogByClicksA
 
 // City dragged by the mouse from the Customers folder onto another open
 // top-level folder (its name in rTarget), Ctrl held at the release when
-// bCopy, then OK.
-static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::string& rTarget) {
+// bCopy, then OK; the tree's picture after the drop in pShot when given.
+static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::string& rTarget, wxImage* pShot = nullptr) {
     ZelAppContext app;
     ZelAppScope scope(&app);
     CatFile catalog;
@@ -239,6 +241,16 @@ static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::stri
         // item is dragged without being clicked first (it goes alone).
         ASSERT_TRUE(realinput::DragTreeItem(tree, city, tree, folder, bCopy));
         realinput::Pump([] { return false; }, 400);
+        if (pShot != nullptr) {
+            // The pointer off the tree, so that no tip covers it.
+            wxUIActionSimulator().MouseMove(dialog.ClientToScreen(wxPoint(dialog.GetClientSize().GetWidth() - 4, 4)));
+            realinput::Pump([] { return false; }, 600);
+            tree.ScrollTo(tree.GetFirstVisibleItem());
+            tree.Refresh();
+            tree.Update();
+            realinput::Pump([] { return false; }, 200);
+            EXPECT_TRUE(ZelCaptureWindow(tree, *pShot));
+        }
         realinput::Click(*dialog.FindWindow(wxID_OK));
     };
     EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
@@ -252,7 +264,12 @@ TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
     ASSERT_TRUE(ZelWxStart(why)) << why;
     const sqlq::SampleCatalogCopy copy("folders-drag");
     std::string target;
-    DragCityOntoAnOpenFolder(copy.Path(), false, target);
+    wxImage shot;
+    DragCityOntoAnOpenFolder(copy.Path(), false, target, &shot);
+    // Folders, values and calculations with their pictures, the moved item
+    // in its open folder.
+    ASSERT_TRUE(shot.IsOk());
+    ExpectMatchesGolden(shot, "folders-editor-tree");
     CatFile catalog;
     ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
