@@ -82,6 +82,7 @@ void DrawCell(wxDC& dc, int cell) {
             dc.DrawLine(3, 14, 21, 2);
             break;
         case kCellColumn:
+        case kCellValue:
             dc.SetPen(wxPen(wxColour(0, 0, 128)));
             dc.SetBrush(wxBrush(wxColour(200, 220, 255)));
             dc.DrawRectangle(9, 1, 6, 14);

@@ -313,6 +313,8 @@ void ZelTreeWindow::OnMotion(wxMouseEvent& event) {
             const long row = pList->HitTest(pList->ScreenToClient(screen), flags);
             for (long r = 0; r < pList->GetItemCount(); ++r)
                 pList->SetItemState(r, r == row ? wxLIST_STATE_DROPHILITED : 0, wxLIST_STATE_DROPHILITED);
+        } else if (m_windowDrop && m_windowDrop(*pWindow, m_dragged, false)) {
+            SetCursor(wxNullCursor);
         } else {
             SetCursor(wxCursor(wxCURSOR_NO_ENTRY));
             m_dropAllowed = false;
@@ -443,6 +445,9 @@ void ZelTreeWindow::DropAt(const wxPoint& screenPoint) {
         CancelDrag();
     } else if (auto* pList = dynamic_cast<wxListCtrl*>(pWindow)) {
         DropOnList(*pList, screenPoint);
+    } else if (pWindow != nullptr && m_windowDrop && m_windowDrop(*pWindow, dragged, false)) {
+        CancelDrag();
+        m_windowDrop(*pWindow, dragged, true);
     } else {
         WarningSound();
         CancelDrag();

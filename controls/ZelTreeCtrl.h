@@ -23,6 +23,7 @@
 #include <wx/timer.h>
 #include <wx/treectrl.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,12 @@ public:
     // Ends a drag without a drop (owners of several trees call it on each
     // when a drop arrived).
     void CancelDrag();
+    // Windows other than trees and list controls that take this tree's
+    // items: asked while the dragged item is over a window (drop false:
+    // whether it may drop there) and when it is let go there (drop true:
+    // the drop itself; answered true, no warning sounds).
+    using WindowDropHandler = std::function<bool(wxWindow& window, TreeItem dragged, bool drop)>;
+    void SetWindowDropHandler(WindowDropHandler handler) { m_windowDrop = std::move(handler); }
     // Shows the item under the point (or item) with the drop highlight.
     void OnSelectDropTargetOtherTree(ZelTreeWindow* pTree, const wxPoint& point, TreeItem item);
     // The drag-time scroll of a tree the owner forwards: the first or last
@@ -170,6 +177,7 @@ private:
     TreeItem m_highlighted = kNoTreeItem;
     TreeItem m_hoverItem = kNoTreeItem;
     wxWindow* m_pWindowUnderCursor = nullptr;
+    WindowDropHandler m_windowDrop;
     wxPoint m_pressPoint;
     long long m_pressTime = 0;
     int m_clientTop = 0;

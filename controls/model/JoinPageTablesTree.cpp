@@ -129,6 +129,8 @@ void PathsTreeUtil::Fill(PathsTreeNode* pNode) {
         if (pPath == nullptr) continue;
         PathsTreeNode* pJoin = NewNode(PathsTreeNode::kJoin);
         pJoin->pPath = pPath;
+        pJoin->pTable = pNode->pTable;
+        pJoin->pJoinedTable = pOther;
         CString text;
         pPath->GetDescription(text);
         pJoin->text = std::string(text);

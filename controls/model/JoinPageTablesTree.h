@@ -34,8 +34,9 @@ struct PathsTreeNode {
     Kind kind = kFolder;
     int folderKind = 0;         // 1 query tables, 2 catalog tables
     std::string text;
-    AtTable* pTable = nullptr;  // tables
-    AtPath* pPath = nullptr;    // joins (an entry of a map copy this object owns)
+    AtTable* pTable = nullptr;        // tables; joins: the table listed above
+    AtTable* pJoinedTable = nullptr;  // joins: the table the join leads to
+    AtPath* pPath = nullptr;          // joins (an entry of a map copy this object owns)
 };
 
 class PathsTreeUtil : public ITreeListener {

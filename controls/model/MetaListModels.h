@@ -37,6 +37,7 @@ class AtUserProfile;
 
 // Cells of the list image strip.
 enum HierListCell : int {
+    kCellValue = 2,             // a catalog value, a table's column in the catalog lists
     kCellDatabase = 7,
     kCellUserClassMark = 8,     // option bit 1 of a user class
     kCellLevel = 10,            // level kind 0 and any other level

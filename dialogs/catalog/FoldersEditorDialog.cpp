@@ -8,10 +8,11 @@
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
-#include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -28,9 +29,11 @@
 #include "controls/BitmapButtons.h"
 #include "controls/DialogPictures.h"
 #include "catalog/catfile/CatFile.h"
+#include "catalog/facades/EditFoldersFacade.h"
 #include "catalog/model/AtDbCol.h"
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtTable.h"
+#include "dialogs/catalog/CatalogTrees.h"
 #include "dialogs/catalog/model/FoldersEditor.h"
 
 namespace {
@@ -101,15 +104,6 @@ private:
     wxWindow* m_pParent = nullptr;
 };
 
-class TreeItemNode : public wxTreeItemData {
-public:
-    explicit TreeItemNode(AtNode* pNode) : m_pNode(pNode) {}
-    AtNode* Node() const { return m_pNode; }
-
-private:
-    AtNode* m_pNode;
-};
-
 class FoldersEditorDialog : public wxDialog {
 public:
     FoldersEditorDialog(wxWindow* pParent, WindowFoldersUi& ui)
@@ -118,8 +112,13 @@ public:
           m_editor(ui) {
         ui.SetParent(this);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
-        m_pTree = new wxTreeCtrl(this, kFoldersTreeId, wxDefaultPosition, wxSize(320, 360),
-                                 wxTR_DEFAULT_STYLE | wxTR_MULTIPLE | wxTR_HIDE_ROOT);
+        // The catalog's folder tree as a value source that shows every
+        // folder, even one that holds nothing yet, lets folders be dragged
+        // and takes drops of its own items (copied with Ctrl held).
+        m_pTree = new ValueSourceTreeWindow(this, kFoldersTreeId, wxSize(320, 360));
+        m_pTree->SetDragDropOptions(true, true, true);
+        m_pTree->Source().SetDeepFolderCheck(false);
+        m_pTree->Source().SetFoldersDraggable(true);
         pSizer->Add(m_pTree, 1, wxEXPAND | wxALL, 8);
         auto* pButtons = new wxBoxSizer(wxVERTICAL);
         // Cut, Copy, Paste and Undo are picture buttons in a row, what they
@@ -154,31 +153,55 @@ public:
         pSizer->Add(pButtons, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, 8);
         SetSizerAndFit(pSizer);
 
-        m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { ReadSelection(); });
-        m_pTree->Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), true); });
-        m_pTree->Bind(wxEVT_TREE_ITEM_COLLAPSED, [this](wxTreeEvent& e) { ReadExpanded(e.GetItem(), false); });
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_CLICKED, [this](ZelTreeEvent& e) {
+            ReadTree();
+            e.Skip();
+        });
+        m_pTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent& e) {
+            ReadTree();
+            e.Skip();
+        });
         // Drag and drop inside the tree: the selection moves onto the item
         // dropped on (copied with Ctrl held, or when it may not be cut).
-        m_pTree->Bind(wxEVT_TREE_BEGIN_DRAG, [this](wxTreeEvent& e) {
-            ReadSelection();
-            if (m_editor.GetButtons().copy) e.Allow();
+        // Nothing is dragged that could not be copied.
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_CAN_DRAG, [this](ZelTreeEvent& e) {
+            ReadTree(e.GetItem());
+            e.SetAnswer(m_editor.GetButtons().copy ? 0 : 1);
         });
-        m_pTree->Bind(wxEVT_TREE_END_DRAG, [this](wxTreeEvent& e) {
-            const wxTreeItemId target = e.GetItem();
-            auto* pData = target.IsOk() ? dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(target)) : nullptr;
-            if (pData == nullptr) return;
-            const bool bCopy = wxGetKeyState(WXK_CONTROL) || !m_editor.GetButtons().cut;
-            AtNode* pTarget = pData->Node();
-            // The tree is refilled after the drag has ended.
+        m_pTree->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& e) {
+            // A drag that ended outside the tree brings no tree.
+            if (e.GetTree() != m_pTree) return;
+            TreeItem target = m_pTree->GetDropTargetItem();
+            if (target == kNoTreeItem) target = m_pTree->HitItem(e.GetPoint());
+            AtNode* pTarget = target != kNoTreeItem ? m_pTree->GetObject(target) : nullptr;
+            if (pTarget == nullptr) return;
+            ReadTree(e.GetItem());
+            const bool bCopy = m_pTree->GetCopyMode() || !m_editor.GetButtons().cut;
+            // The tree is refilled after its drag has ended.
             CallAfter([this, pTarget, bCopy] {
-                wxBusyCursor busy;
-                m_editor.Drop(pTarget, bCopy);
+                // A step whose service is not built says so, as a command
+                // does; the dialog stays usable.
+                try {
+                    wxBusyCursor busy;
+                    m_editor.Drop(pTarget, bCopy);
+                } catch (const ZelNotBuiltException& e) {
+                    ZelMessageBoxById(IDS_NOT_BUILT, MB_OK | MB_ICONINFORMATION, e.GetFunction().GetString());
+                }
                 Refill();
             });
         });
-        m_pTree->Bind(wxEVT_TREE_KEY_DOWN, [this](wxTreeEvent& e) {
-            if (e.GetKeyCode() == WXK_DELETE && m_editor.GetButtons().cut) Run(kFoldersCutId);
-            else e.Skip();
+        // Delete cuts; other keys move the selection, read once the tree
+        // has taken them.
+        m_pTree->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_DELETE) {
+                ReadTree();
+                if (m_editor.GetButtons().cut) {
+                    Run(kFoldersCutId);
+                    return;
+                }
+            }
+            e.Skip();
+            CallAfter([this] { ReadTree(); });
         });
         Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
             if (!m_editor.Ok()) {
@@ -193,6 +216,9 @@ public:
             if (IsModal()) EndModal(wxID_CANCEL);
             else SetReturnCode(wxID_CANCEL);
         }, wxID_CANCEL);
+        // The tree shows what the active class may use: its access states
+        // are worked out for the tree as the editor finds it.
+        if (AtCatList* pList = m_editor.GetCatList()) m_editor.Facade().RefreshPermissionCache(pList);
         Refill();
         CentreOnParent();
     }
@@ -204,6 +230,7 @@ public:
 
 private:
     void Run(int nId) {
+        ReadTree();
         // A command whose dialogs are not built yet says so and changes
         // nothing more; the dialog stays usable.
         try {
@@ -231,55 +258,64 @@ private:
         }
     }
 
-    void AddChildren(const wxTreeItemId& parent, AtFolder& folder) {
-        for (POSITION pos = folder.GetChildren().GetHeadPosition(); pos != nullptr;) {
-            auto* pNode = static_cast<AtNode*>(folder.GetChildren().GetNext(pos));
-            const wxTreeItemId item = m_pTree->AppendItem(parent, wxString::FromUTF8(pNode->GetName().GetString()), -1, -1,
-                                                         new TreeItemNode(pNode));
-            m_items[pNode] = item;
-            if (auto* pFolder = dynamic_cast<AtFolder*>(pNode)) AddChildren(item, *pFolder);
-        }
-    }
-
-    // The tree again from the catalog, with the editor's open folders,
-    // selection and focus.
+    // The tree again from the catalog: the folders the editor holds open
+    // opened (each filled as it opens), then its selection and focus.
     void Refill() {
         m_bFilling = true;
         m_pTree->Freeze();
-        m_pTree->DeleteAllItems();
-        m_items.clear();
-        const wxTreeItemId root = m_pTree->AddRoot(wxEmptyString);
-        if (AtCatList* pList = m_editor.GetCatList()) AddChildren(root, *pList);
-        for (const auto& [pNode, item] : m_items)
-            if (m_editor.IsExpanded(pNode)) m_pTree->Expand(item);
-        for (AtNode* pNode : m_editor.GetSelection()) {
-            auto it = m_items.find(pNode);
-            if (it == m_items.end()) continue;
-            m_pTree->SelectItem(it->second);
-            m_pTree->EnsureVisible(it->second);
+        m_pTree->SetRoot(m_editor.GetCatList());
+        TreeItemBook& book = m_pTree->Book();
+        // Each item is opened or closed once at most: an empty folder that
+        // opens shows open without changing what is visible.
+        std::set<TreeItem> done;
+        for (bool bChanged = true; bChanged;) {
+            bChanged = false;
+            for (TreeItem item : book.VisibleItems()) {
+                AtNode* pNode = m_pTree->GetObject(item);
+                const bool bOpen = pNode != nullptr && m_editor.IsExpanded(pNode);
+                if (bOpen == book.IsExpanded(item) || !book.ItemHasChildren(item) || !done.insert(item).second) continue;
+                book.Expand(item, bOpen ? kTreeExpanded : kTreeCollapsed);
+                // The visible items changed: walk them again.
+                bChanged = true;
+                break;
+            }
         }
+        book.ClearSelection();
+        std::vector<TreeItem> selected;
+        for (AtNode* pNode : m_editor.GetSelection())
+            if (const TreeItem item = book.FindItem(pNode); item != kNoTreeItem) selected.push_back(item);
+        // The focused node becomes the caret (the last selected one when the
+        // focus is elsewhere), the others are selected beside it.
+        TreeItem last = selected.empty() ? kNoTreeItem : selected.back();
+        if (const TreeItem focus = book.FindItem(m_editor.GetFocusNode());
+            focus != kNoTreeItem && std::find(selected.begin(), selected.end(), focus) != selected.end())
+            last = focus;
+        if (last != kNoTreeItem) book.SelectItem(last);
+        for (TreeItem item : selected) book.SetSelected(item, true);
         m_pTree->Thaw();
+        if (last != kNoTreeItem) m_pTree->EnsureVisible(m_pTree->WxItem(last));
         m_bFilling = false;
         UpdateButtons();
     }
 
-    void ReadSelection() {
+    // The tree's selection, focus and open folders into the editor. A drag
+    // of an unselected item (dragged) takes only that item.
+    void ReadTree(TreeItem dragged = kNoTreeItem) {
         if (m_bFilling) return;
-        wxArrayTreeItemIds ids;
-        m_pTree->GetSelections(ids);
+        TreeItemBook& book = m_pTree->Book();
+        for (TreeItem item : book.VisibleItems())
+            if (auto* pFolder = dynamic_cast<AtFolder*>(m_pTree->GetObject(item)))
+                m_editor.SetExpanded(pFolder, book.IsExpanded(item));
         std::vector<AtNode*> nodes;
-        for (size_t i = 0; i < ids.size(); ++i)
-            if (auto* pData = dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(ids[i]))) nodes.push_back(pData->Node());
+        m_pTree->GetSelectedObjects(nodes);
+        if (dragged != kNoTreeItem && !book.IsSelected(dragged)) {
+            nodes.clear();
+            if (AtNode* pNode = m_pTree->GetObject(dragged)) nodes.push_back(pNode);
+        }
         m_editor.SetSelection(nodes);
-        const wxTreeItemId focus = m_pTree->GetFocusedItem();
-        auto* pFocus = focus.IsOk() ? dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(focus)) : nullptr;
-        m_editor.SetFocusNode(pFocus != nullptr ? pFocus->Node() : (nodes.empty() ? nullptr : nodes.back()));
-        UpdateButtons();
-    }
-
-    void ReadExpanded(const wxTreeItemId& item, bool bExpanded) {
-        if (m_bFilling) return;
-        if (auto* pData = dynamic_cast<TreeItemNode*>(m_pTree->GetItemData(item))) m_editor.SetExpanded(pData->Node(), bExpanded);
+        const TreeItem caret = book.GetCaret();
+        AtNode* pFocus = caret != kNoTreeItem ? m_pTree->GetObject(caret) : nullptr;
+        m_editor.SetFocusNode(pFocus != nullptr ? pFocus : (nodes.empty() ? nullptr : nodes.back()));
         UpdateButtons();
     }
 
@@ -295,8 +331,7 @@ private:
     }
 
     catdlg::FoldersEditor m_editor;
-    wxTreeCtrl* m_pTree = nullptr;
-    std::map<AtNode*, wxTreeItemId> m_items;
+    ValueSourceTreeWindow* m_pTree = nullptr;
     bool m_bFilling = false;
 };
 

@@ -1,7 +1,7 @@
 #include "JoinConnectorLines.h"
 
 #include <wx/dcclient.h>
-#include <wx/listbox.h>
+#include <wx/vlbox.h>
 #include <wx/pen.h>
 #include <wx/window.h>
 
@@ -14,7 +14,7 @@ constexpr int kStraightRun = 10;
 
 }  // namespace
 
-JoinConnectorLines::JoinConnectorLines(wxWindow& panel, wxListBox& left, wxListBox& right)
+JoinConnectorLines::JoinConnectorLines(wxWindow& panel, wxVListBox& left, wxVListBox& right)
     : m_panel(panel), m_left(left), m_right(right) {
     m_panel.Bind(wxEVT_PAINT, &JoinConnectorLines::Paint, this);
     // The lists scroll, and the page lays itself out, without telling the
@@ -30,25 +30,15 @@ void JoinConnectorLines::SetPairs(std::vector<Pair> pairs) {
     Update();
 }
 
-int JoinConnectorLines::RowHeight(wxListBox& list, int nRow) const {
+int JoinConnectorLines::RowHeight(wxVListBox& list, int nRow) const {
     const wxRect frame = list.GetRect();
-    const int nHeight = list.GetClientSize().GetHeight();
-    // The toolkit tells rows only by hit test: the row's span is found
-    // pixel by pixel down the list's client area.
-    int nTop = -1, nBottom = -1;
-    for (int y = 0; y < nHeight; ++y) {
-        if (list.HitTest(wxPoint(4, y)) == nRow) {
-            if (nTop < 0) nTop = y;
-            nBottom = y;
-        } else if (nTop >= 0) {
-            break;
-        }
+    const int nClientTop = frame.GetTop() + (frame.GetHeight() - list.GetClientSize().GetHeight()) / 2;
+    if (nRow >= 0 && static_cast<size_t>(nRow) < list.GetItemCount()) {
+        const wxRect row = list.GetItemRect(static_cast<size_t>(nRow));
+        if (!row.IsEmpty()) return nClientTop + row.GetTop() + row.GetHeight() / 2;
     }
-    const int nClientTop = frame.GetTop() + (frame.GetHeight() - nHeight) / 2;
-    if (nTop >= 0) return nClientTop + (nTop + nBottom) / 2;
     // Out of view: above the first row shown, or below the last.
-    const int nFirstShown = list.HitTest(wxPoint(4, 0));
-    return nFirstShown != wxNOT_FOUND && nRow < nFirstShown ? frame.GetTop() : frame.GetBottom();
+    return static_cast<size_t>(nRow) < list.GetVisibleRowsBegin() ? frame.GetTop() : frame.GetBottom();
 }
 
 std::vector<JoinConnectorLines::Segment> JoinConnectorLines::Compute() const {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-class wxListBox;
+class wxVListBox;
 class wxPaintEvent;
 class wxWindow;
 
@@ -30,7 +30,7 @@ public:
     using Segment = std::pair<wxPoint, wxPoint>;
 
     // Draws on the panel, the lists' parent.
-    JoinConnectorLines(wxWindow& panel, wxListBox& left, wxListBox& right);
+    JoinConnectorLines(wxWindow& panel, wxVListBox& left, wxVListBox& right);
     JoinConnectorLines(const JoinConnectorLines&) = delete;
     JoinConnectorLines& operator=(const JoinConnectorLines&) = delete;
 
@@ -41,14 +41,14 @@ public:
 
 private:
     // The height, in the panel, at which a line meets the list's row.
-    int RowHeight(wxListBox& list, int nRow) const;
+    int RowHeight(wxVListBox& list, int nRow) const;
     std::vector<Segment> Compute() const;
     void Update();
     void Paint(wxPaintEvent& event);
 
     wxWindow& m_panel;
-    wxListBox& m_left;
-    wxListBox& m_right;
+    wxVListBox& m_left;
+    wxVListBox& m_right;
     std::vector<Pair> m_pairs;
     std::vector<Segment> m_segments;
 };

@@ -33,6 +33,7 @@
 #include "controls/HierListBox.h"
 #include "controls/PlainLists.h"
 #include "controls/model/MetaListModels.h"
+#include "dialogs/catalog/model/CatalogListModels.h"
 #include "dialogs/catalog/model/JoinAnalyzer.h"
 #include "dialogs/catalog/model/JoinEditor.h"
 
@@ -177,12 +178,15 @@ private:
         auto* pPairs = new wxBoxSizer(wxHORIZONTAL);
         auto* pLeft = new wxBoxSizer(wxVERTICAL);
         m_pLeftName = new wxStaticText(m_pPairsPanel, kJoinsLeftNameId, wxEmptyString);
-        m_pLeftColumns = new wxListBox(m_pPairsPanel, kJoinsLeftColumnsId, wxDefaultPosition, wxSize(160, 140));
+        // Each table's columns in the program's list, a key column marked.
+        m_pLeftColumns = new HierListBox(m_pPairsPanel, kJoinsLeftColumnsId, std::make_unique<catdlg::ColumnListModel>(false),
+                                         HierListImageStrip(), wxDefaultPosition, wxSize(160, 140));
         pLeft->Add(m_pLeftName, 0, wxBOTTOM, 4);
         pLeft->Add(m_pLeftColumns, 1, wxEXPAND);
         auto* pRight = new wxBoxSizer(wxVERTICAL);
         m_pRightName = new wxStaticText(m_pPairsPanel, kJoinsRightNameId, wxEmptyString);
-        m_pRightColumns = new wxListBox(m_pPairsPanel, kJoinsRightColumnsId, wxDefaultPosition, wxSize(160, 140));
+        m_pRightColumns = new HierListBox(m_pPairsPanel, kJoinsRightColumnsId, std::make_unique<catdlg::ColumnListModel>(false),
+                                          HierListImageStrip(), wxDefaultPosition, wxSize(160, 140));
         pRight->Add(m_pRightName, 0, wxBOTTOM, 4);
         pRight->Add(m_pRightColumns, 1, wxEXPAND);
         auto* pMiddle = new wxBoxSizer(wxVERTICAL);
@@ -257,9 +261,9 @@ private:
             CallAfter([this] { UpdateButtons(); });
         });
         m_pTableList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateButtons(); });
-        for (wxListBox* pList : {m_pLeftColumns, m_pRightColumns})
+        for (HierListBox* pList : {m_pLeftColumns, m_pRightColumns})
             pList->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) {
-                m_page.ColumnsSelected(SelectedColumn(m_pLeftColumns, m_leftColumns), SelectedColumn(m_pRightColumns, m_rightColumns));
+                m_page.ColumnsSelected(SelectedColumn(*m_pLeftColumns), SelectedColumn(*m_pRightColumns));
                 UpdateButtons();
             });
         pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AddJoins(); }, kJoinsAddJoinId);
@@ -267,7 +271,7 @@ private:
         pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CreateJoinsAutomatically(); }, kJoinsCreateAutomaticallyId);
         pPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OpenOrCloseTable(); }, kJoinsOpenCloseId);
         m_pPairsPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-            m_page.AddPair(SelectedColumn(m_pLeftColumns, m_leftColumns), SelectedColumn(m_pRightColumns, m_rightColumns));
+            m_page.AddPair(SelectedColumn(*m_pLeftColumns), SelectedColumn(*m_pRightColumns));
             ShowPage();
         }, kJoinsAddPairId);
         m_pPairsPanel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -299,9 +303,14 @@ private:
         }
     }
 
-    static AtColumn* SelectedColumn(const wxListBox* pList, const std::vector<AtColumn*>& columns) {
-        const int n = pList->GetSelection();
-        return n >= 0 && static_cast<size_t>(n) < columns.size() ? columns[static_cast<size_t>(n)] : nullptr;
+    static AtColumn* SelectedColumn(const HierListBox& list) {
+        const int n = list.Model().GetCurSel();
+        return n >= 0 ? dynamic_cast<AtColumn*>(static_cast<AtMeta*>(list.GetItemObject(n))) : nullptr;
+    }
+
+    // The row of a column in a column list; -1 when it is not listed.
+    static int ColumnRow(const HierListBox& list, AtColumn* pColumn) {
+        return list.Model().FindObject(static_cast<const AtMeta*>(pColumn));
     }
 
     // The selected tables and joins of the join list; a joined table's
@@ -461,23 +470,16 @@ private:
         m_bListing = false;
     }
 
-    static void FillColumns(wxListBox* pList, std::vector<AtColumn*>& columns, AtTable* pTable) {
-        columns.clear();
-        pList->Clear();
-        if (pTable == nullptr) return;
-        for (POSITION pos = pTable->GetChildList().GetHeadPosition(); pos != nullptr;) {
-            auto* pColumn = dynamic_cast<AtColumn*>(const_cast<CObList&>(pTable->GetChildList()).GetNext(pos));
-            if (pColumn == nullptr) continue;
-            columns.push_back(pColumn);
-            pList->Append(Wx(pColumn->GetName()));
-        }
+    // A list shows its table's columns, the first one chosen.
+    static void FillColumns(HierListBox& list, AtTable* pTable) {
+        list.ModelAs<catdlg::ColumnListModel>().SetTable(pTable);
     }
 
     void ShowPage() {
         AtPath* pJoin = m_page.GetJoin();
         const bool bJoin = pJoin != nullptr;
-        if (m_pShownLeft != m_page.GetLeftTable()) FillColumns(m_pLeftColumns, m_leftColumns, m_pShownLeft = m_page.GetLeftTable());
-        if (m_pShownRight != m_page.GetRightTable()) FillColumns(m_pRightColumns, m_rightColumns, m_pShownRight = m_page.GetRightTable());
+        if (m_pShownLeft != m_page.GetLeftTable()) FillColumns(*m_pLeftColumns, m_pShownLeft = m_page.GetLeftTable());
+        if (m_pShownRight != m_page.GetRightTable()) FillColumns(*m_pRightColumns, m_pShownRight = m_page.GetRightTable());
         m_pLeftName->SetLabel(Wx(TableName(m_page.GetLeftTable())));
         m_pRightName->SetLabel(Wx(TableName(m_page.GetRightTable())));
 
@@ -530,10 +532,10 @@ private:
     void ShowConnectorLines(const std::vector<catdlg::JoinPairView>& pairs) {
         std::vector<JoinConnectorLines::Pair> lines;
         for (size_t i = 0; i < pairs.size() && i < static_cast<size_t>(kShownPairs); ++i) {
-            const auto left = std::find(m_leftColumns.begin(), m_leftColumns.end(), pairs[i].pLeft);
-            const auto right = std::find(m_rightColumns.begin(), m_rightColumns.end(), pairs[i].pRight);
-            if (left == m_leftColumns.end() || right == m_rightColumns.end()) continue;
-            lines.push_back({static_cast<int>(left - m_leftColumns.begin()), static_cast<int>(right - m_rightColumns.begin()),
+            const int nLeft = ColumnRow(*m_pLeftColumns, pairs[i].pLeft);
+            const int nRight = ColumnRow(*m_pRightColumns, pairs[i].pRight);
+            if (nLeft < 0 || nRight < 0) continue;
+            lines.push_back({nLeft, nRight,
                              m_pPairLeft[i], m_pPairRight[i]});
         }
         m_pLines->SetPairs(std::move(lines));
@@ -542,8 +544,8 @@ private:
     void UpdateButtons() {
         const std::vector<catdlg::JoinListEntry> selected = SelectedEntries();
         const catdlg::JoinEditButtons buttons = m_page.GetButtons(selected, SelectedTables().size(),
-                                                                  SelectedColumn(m_pLeftColumns, m_leftColumns),
-                                                                  SelectedColumn(m_pRightColumns, m_rightColumns));
+                                                                  SelectedColumn(*m_pLeftColumns),
+                                                                  SelectedColumn(*m_pRightColumns));
         FindWindow(kJoinsAddJoinId)->Enable(buttons.addJoin);
         FindWindow(kJoinsDeleteJoinsId)->Enable(buttons.deleteJoins);
         FindWindow(kJoinsCreateAutomaticallyId)->Enable(buttons.createAutomatically);
@@ -736,10 +738,8 @@ private:
     std::unique_ptr<JoinConnectorLines> m_pLines;
     wxStaticText* m_pLeftName = nullptr;
     wxStaticText* m_pRightName = nullptr;
-    wxListBox* m_pLeftColumns = nullptr;
-    wxListBox* m_pRightColumns = nullptr;
-    std::vector<AtColumn*> m_leftColumns;
-    std::vector<AtColumn*> m_rightColumns;
+    HierListBox* m_pLeftColumns = nullptr;
+    HierListBox* m_pRightColumns = nullptr;
     AtTable* m_pShownLeft = nullptr;   // the tables the column lists show
     AtTable* m_pShownRight = nullptr;
     wxStaticText* m_pPairLeft[kShownPairs] = {};

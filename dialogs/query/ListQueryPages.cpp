@@ -245,7 +245,12 @@ private:
         context.hasDatabase = TRUE;
         context.databaseRoot = pRoot;
         bool bNewPath = false;
-        if (!RunAddJoinDialog(this, m_runner, joins, context, bNewPath) || !bNewPath) return;
+        AddJoinTables tables;
+        tables.pRoot = pRoot;
+        tables.pMap = pCatalog->GetMap<AtMap>(CATFILE_LOAD_IF_MISSING);
+        AtQuery* pQuery = &m_model.GetQuery();
+        tables.queryTables = [pQuery](CObList& list) { pQuery->GetTables(list); };
+        if (!RunAddJoinDialog(this, m_runner, joins, context, bNewPath, tables) || !bNewPath) return;
         AtPath* pJoin = CloneAs<AtPath>(&edited, ZEL_ARCHIVE_COPY_SHARED_REFS);
         if (pJoin == nullptr) return;
         pJoin->SetQueryEdited(TRUE);

@@ -4,7 +4,9 @@
 #include "layout/model/AtRepFr.h"
 #include "controls/BitmapButtons.h"
 #include "controls/DialogPictures.h"
+#include "controls/PlainLists.h"
 #include "controls/PreviewBox.h"
+#include "dialogs/report/ReportBandPictures.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include "ZelClipboard.h"
@@ -17,7 +19,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
+#include <wx/panel.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
@@ -178,11 +180,24 @@ public:
         bool bColumns = false;
         for (AtFrame* pFrame : properties.frames) bColumns = bColumns || pFrame->HasColumns();
         m_pWide->Enable(bColumns);
-        m_pBands = new wxCheckListBox(this, ID_REPSIZE_BANDS);
-        for (const ReportBandRow& row : properties.bands) m_pBands->Append(Wx(row.text));
+        // The bands as pictures of the page, a mark in front of each one
+        // shown; the list is centred in the area the page keeps for it.
+        auto* pBandArea = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(kBandAreaWidth, kBandAreaHeight));
+        m_pBands = new CBandListBox(pBandArea, ID_REPSIZE_BANDS, ReportBandMarker());
+        m_pBands->SetBitmaps(ReportBandPictures());
+        m_bandRows.reserve(properties.bands.size());
+        for (const ReportBandRow& row : properties.bands) {
+            BandRecord band;
+            band.image = row.kind == ReportBandRow::BLANK ? BandRecord::kSeparator : row.kind;
+            band.text = row.text.GetString();
+            m_bandRows.push_back(band);
+        }
+        for (BandRecord& band : m_bandRows) m_pBands->AddBand(&band);
         ShowBands();
-        for (wxWindow* p : std::initializer_list<wxWindow*>{m_pPrinter, m_pLandscape, m_pPortrait, m_pWide, m_pBands})
+        m_pBands->FitToArea(CRect(0, 0, kBandAreaWidth, kBandAreaHeight));
+        for (wxWindow* p : std::initializer_list<wxWindow*>{m_pPrinter, m_pLandscape, m_pPortrait, m_pWide})
             pSizer->Add(p, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
+        pSizer->Add(pBandArea, 0, wxLEFT | wxRIGHT | wxTOP, 6);
         SetSizer(pSizer);
         ShowValues();
         m_pPrinter->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
@@ -196,8 +211,14 @@ public:
         m_pLandscape->Bind(wxEVT_RADIOBUTTON, orientation);
         m_pPortrait->Bind(wxEVT_RADIOBUTTON, orientation);
         m_pWide->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_properties.wideColumns = m_pWide->GetValue(); });
-        m_pBands->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
-            m_properties.ToggleBand(static_cast<size_t>(event.GetInt()));
+        // Choosing a header or footer row turns it on or off. The choice is
+        // dropped again at once (the list draws no selection), so that the
+        // next click on the same row toggles it back.
+        m_pBands->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+            const int nRow = event.GetInt();
+            m_pBands->SetSelection(wxNOT_FOUND);
+            if (nRow < 0) return;
+            m_properties.ToggleBand(static_cast<size_t>(nRow));
             ShowBands();
         });
     }
@@ -253,16 +274,21 @@ private:
     }
 
     void ShowBands() {
-        for (size_t i = 0; i < m_properties.bands.size(); ++i)
-            m_pBands->Check(static_cast<unsigned>(i), m_properties.bands[i].checked != FALSE);
+        for (size_t i = 0; i < m_properties.bands.size() && i < m_bandRows.size(); ++i)
+            m_bandRows[i].marked = m_properties.bands[i].checked != FALSE;
+        m_pBands->InvalidateMarkers();
     }
+
+    static constexpr int kBandAreaWidth = 220;
+    static constexpr int kBandAreaHeight = 150;
 
     std::vector<Edit> m_edits;
     wxCheckBox* m_pPrinter = nullptr;
     wxRadioButton* m_pLandscape = nullptr;
     wxRadioButton* m_pPortrait = nullptr;
     wxCheckBox* m_pWide = nullptr;
-    wxCheckListBox* m_pBands = nullptr;
+    CBandListBox* m_pBands = nullptr;
+    std::vector<BandRecord> m_bandRows;  // the list's records, one per band row
     bool m_bShowing = false;
 };
 

@@ -115,15 +115,6 @@ void FillItems(ColumnTree& tree, const std::vector<AtExpr*>& items) {
     FillColumnTree(tree, columns);
 }
 
-// The catalog items of the tree's selection that can become columns.
-std::vector<AtExpr*> AddableItems(CatalogItemTree& tree) {
-    std::vector<AtExpr*> items;
-    for (AtNode* pNode : tree.SelectedNodes())
-        if (auto* pItem = dynamic_cast<AtExpr*>(pNode); pItem != nullptr && querydlg::QueryEditModel::CanAddItem(*pNode))
-            items.push_back(pItem);
-    return items;
-}
-
 // The values of the value-source tree's selection that may be dropped into
 // a query (no folder, no condition but a single reference).
 std::vector<AtExpr*> AddableItems(ValueSourceTreeWindow& tree) {
@@ -372,7 +363,10 @@ private:
 
     wxWindow* MakeDataPage() {
         auto* pPage = new wxPanel(m_pBook);
-        m_pDataCatalog = new CatalogItemTree(pPage, ID_REPORT_WIZARD_DATA_CATALOG, m_setup.pCatalogRoot, wxSize(240, 260));
+        // The catalog's values, filtered and filled as folders open; a
+        // selection with a folder or a condition drops nothing.
+        m_pDataCatalog = new ValueSourceTreeWindow(pPage, ID_REPORT_WIZARD_DATA_CATALOG, wxSize(240, 260));
+        m_pDataCatalog->SetRoot(m_setup.pCatalogRoot);
         m_pDataColumns = MakeColumnTree(pPage, ID_REPORT_WIZARD_DATA_COLUMNS);
         m_pDataColumns->SetMinSize(wxSize(220, 260));
         m_pDataAdd = new wxButton(pPage, ID_REPORT_WIZARD_DATA_ADD, Text(IDS_REPORT_WIZARD_ADD));
@@ -487,8 +481,8 @@ private:
 
     wxWindow* MakeCrosstabPage() {
         auto* pPage = new wxPanel(m_pBook);
-        m_pCrosstabCatalog =
-            new CatalogItemTree(pPage, ID_REPORT_WIZARD_CROSSTAB_CATALOG, m_setup.pCatalogRoot, wxSize(240, 300));
+        m_pCrosstabCatalog = new ValueSourceTreeWindow(pPage, ID_REPORT_WIZARD_CROSSTAB_CATALOG, wxSize(240, 300));
+        m_pCrosstabCatalog->SetRoot(m_setup.pCatalogRoot);
         auto* pEdges = new wxBoxSizer(wxVERTICAL);
         const struct {
             UINT nLabel, nAdd;
@@ -831,7 +825,7 @@ private:
     std::vector<AtExpr*> m_columns;
     std::vector<AtExpr*> m_grouped;
     bool m_bSum = true;
-    CatalogItemTree* m_pDataCatalog = nullptr;
+    ValueSourceTreeWindow* m_pDataCatalog = nullptr;
     ColumnTree* m_pDataColumns = nullptr;
     wxButton* m_pDataAdd = nullptr;
     wxButton* m_pDataRemove = nullptr;
@@ -842,7 +836,7 @@ private:
     std::vector<AtExpr*> m_pool;
     WizardCrosstabEdges m_edges;
     bool m_bProposed = false;
-    CatalogItemTree* m_pCrosstabCatalog = nullptr;
+    ValueSourceTreeWindow* m_pCrosstabCatalog = nullptr;
     std::array<ColumnTree*, 3> m_edgeTrees{};
     std::array<TavBitmapButton*, 3> m_edgeAdds{};
     TavBitmapButton* m_pEdgeRemove = nullptr;

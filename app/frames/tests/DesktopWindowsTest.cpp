@@ -1774,7 +1774,7 @@ TEST_F(DesktopWindowsTest, FileNewOfATemplateRunsTheReportWizard) {
         // On to the data page, the first folder opened, its first item added.
         Press(wizard, ID_REPORT_WIZARD_NEXT);
         Press(wizard, ID_REPORT_WIZARD_NEXT);
-        auto* pTree = dynamic_cast<CatalogItemTree*>(wizard.FindWindow(ID_REPORT_WIZARD_DATA_CATALOG));
+        auto* pTree = dynamic_cast<ValueSourceTreeWindow*>(wizard.FindWindow(ID_REPORT_WIZARD_DATA_CATALOG));
         if (pTree == nullptr || pTree->Book().VisibleItems().empty()) return static_cast<int>(wxID_CANCEL);
         const TreeItem folder = pTree->Book().VisibleItems().front();
         pTree->Expand(pTree->WxItem(folder));

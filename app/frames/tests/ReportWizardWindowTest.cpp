@@ -542,7 +542,7 @@ TEST_F(ReportWizardWindowTest, AGroupedListWithAFilterAndSummedNumbers) {
         pages.push_back(ShownReportWizardPage(sheet));
         bFinishBeforeColumns = Find<wxButton>(sheet, ID_REPORT_WIZARD_FINISH).IsEnabled();
         // The line by a double click, the name by Add, the price by a drag.
-        auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
         EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, "Product Lines", "Line Name"), true));
         PickItem(sheet, ID_REPORT_WIZARD_DATA_CATALOG, "Products", "Product Name");
         realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_DATA_ADD));
@@ -577,6 +577,64 @@ TEST_F(ReportWizardWindowTest, AGroupedListWithAFilterAndSummedNumbers) {
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "grouped", rows, totals);
 }
 
+// The data page's catalog tree offers values only: a folder chosen with an
+// item (Ctrl held) keeps Add off and a drag of the two onto the columns
+// adds nothing; the item alone goes in by Add. The crosstab page's tree
+// takes the same rule to its edges.
+TEST_F(ReportWizardWindowTest, AFolderInTheCatalogSelectionKeepsItsValuesOut) {
+    const size_t nWindowsBefore = P().windows.Reports().Windows().size();
+    bool bAddWithFolder = true, bAddAlone = false, bEdgeAddWithFolder = true;
+    int nChosenWithFolder = 0;
+    size_t nAfterDrag = 99, nAfterAdd = 0, nRowsAfterDrag = 99;
+    auto chooseWithFolder = [](ValueSourceTreeWindow& catalog, const wxTreeItemId& item, const char* lpszFolder) {
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, item));
+        wxUIActionSimulator user;
+        user.KeyDown(WXK_CONTROL);
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, TreeItemOf(catalog, lpszFolder)));
+        user.KeyUp(WXK_CONTROL);
+        realinput::Pump([] { return false; }, 60);
+    };
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+        auto& columns = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_COLUMNS);
+        const wxTreeItemId name = CatalogTreeItem(catalog, "Products", "Product Name");
+        chooseWithFolder(catalog, name, "Regions");
+        nChosenWithFolder = catalog.GetSelectedCount();
+        bAddWithFolder = Find<wxButton>(sheet, ID_REPORT_WIZARD_DATA_ADD).IsEnabled();
+        DragItem(catalog, name, columns, wxTreeItemId());
+        nAfterDrag = columns.Book().VisibleItems().size();
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, name));
+        bAddAlone = Find<wxButton>(sheet, ID_REPORT_WIZARD_DATA_ADD).IsEnabled();
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_DATA_ADD));
+        nAfterAdd = columns.Book().VisibleItems().size();
+        // The crosstab's tree: the same selection reaches no edge.
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
+        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+        Next(sheet);
+        auto& crosstab = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_CROSSTAB_CATALOG);
+        auto& rows = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_ROWS);
+        const size_t nRowsBefore = rows.Book().VisibleItems().size();
+        const wxTreeItemId price = CatalogTreeItem(crosstab, "Products", "Unit Price");
+        chooseWithFolder(crosstab, price, "Regions");
+        bEdgeAddWithFolder = Find<wxButton>(sheet, ID_REPORT_WIZARD_ADD_ROWS).IsEnabled();
+        DragItem(crosstab, price, rows, wxTreeItemId());
+        nRowsAfterDrag = rows.Book().VisibleItems().size() - nRowsBefore;
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    });
+    EXPECT_EQ(pWindow, nullptr);
+    EXPECT_EQ(nChosenWithFolder, 2);
+    EXPECT_FALSE(bAddWithFolder);
+    EXPECT_EQ(nAfterDrag, 0u);
+    EXPECT_TRUE(bAddAlone);
+    EXPECT_EQ(nAfterAdd, 1u);
+    EXPECT_FALSE(bEdgeAddWithFolder);
+    EXPECT_EQ(nRowsAfterDrag, 0u);
+    // The abandoned report's window goes.
+    EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 5000));
+}
+
 TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
     std::vector<std::vector<std::string>> edges;
     ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
@@ -585,7 +643,7 @@ TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
         // The columns first, as for a list.
         for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
                  {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
-            auto& catalog = Find<CatalogItemTree>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
             EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
         }
         // Back to the kind: a crosstab of them.

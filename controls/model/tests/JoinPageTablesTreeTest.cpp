@@ -90,6 +90,11 @@ TEST_F(JoinPageTablesTreeTest, ATableShowsItsJoinsAndATableWithoutJoinsStaysEmpt
     ASSERT_NE(pJoin->pPath, nullptr);
     EXPECT_NE(pJoin->pPath, map.FindEntry(tree.orders, tree.customers));  // a copy of the map's entry
     EXPECT_TRUE(pJoin->pPath->ConnectsTables(tree.orders, tree.customers));
+    // The join knows both its tables (the metadata copy's), listed first.
+    ASSERT_NE(pJoin->pTable, nullptr);
+    ASSERT_NE(pJoin->pJoinedTable, nullptr);
+    EXPECT_EQ(std::string(pJoin->pTable->GetName()), "ORDERS");
+    EXPECT_EQ(std::string(pJoin->pJoinedTable->GetName()), "CUSTOMERS");
 
     const TreeItem itemsItem = Find(catalogTables, "ITEMS");
     book.Expand(itemsItem, kTreeExpanded);

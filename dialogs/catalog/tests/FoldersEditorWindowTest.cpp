@@ -29,6 +29,12 @@
 #include "catalog/model/AtFolder.h"
 #include "catalog/model/AtMeta.h"
 #include "controls/HierListBox.h"
+#include "controls/ZelTreeCtrl.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "WxPaintBridge.h"
+#include "MemoryClipboard.h"
+#include "ZelClipboard.h"
+#include "ZelService.h"
 #include "dialogs/catalog/FoldersEditorDialog.h"
 #include "dialogs/catalog/SelectTablesDialog.h"
 #include "dialogs/catalog/TablesWarningDialogs.h"
@@ -91,7 +97,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
         OpenForEditing(catalog, app, path);
         FoldersRunner runner;
         runner.answer = "Made In The Window";
-        bool bCutEnabled = true, bShown = false, bGone = false, bBack = false;
+        bool bCutEnabled = true, bShown = false, bGone = false, bBack = false, bEmptyShown = false;
         wxImage editing;
         runner.steps = [&](wxDialog& dialog) {
             auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
@@ -100,11 +106,12 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             bShown = customers.IsOk();
             if (!bShown) return;
             // Cut and Undo by their picture buttons, clicked as a user
-            // clicks them.
+            // clicks them; the program's tree keeps its own selection.
             dialog.Show();
             ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
             ZelWxPump(100);
-            tree.SelectItem(customers);
+            auto& book = dynamic_cast<ZelTreeWindow&>(tree).Book();
+            book.SelectItem(dynamic_cast<ZelTreeWindow&>(tree).BookItem(customers));
             ZelWxPump(60);
             realinput::Click(*dialog.FindWindow(kFoldersCutId));
             bGone = !FindItem(tree, "Customers").IsOk();
@@ -118,14 +125,17 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             realinput::Click(*dialog.FindWindow(kFoldersUndoId));
             bBack = FindItem(tree, "Customers").IsOk();
             dialog.Hide();
-            tree.UnselectAll();
+            book.ClearSelection();
             PressDialogButton(dialog, kFoldersNewFolderId);
+            // The new folder holds nothing, and shows all the same.
+            bEmptyShown = FindItem(tree, "Made In The Window").IsOk();
         };
         EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
         EXPECT_FALSE(bCutEnabled);  // nothing selected at the start
         EXPECT_TRUE(bShown);
         EXPECT_TRUE(bGone);
         EXPECT_TRUE(bBack);
+        EXPECT_TRUE(bEmptyShown);
         ASSERT_TRUE(editing.IsOk());
         ExpectMatchesGolden(editing, "folders-editor-editing-buttons");
         app.SetOpenCatalog(nullptr);
@@ -217,17 +227,15 @@ TEST(FoldersEditorWindowTest, AColumnItemIsRenamedInTheColumnNameDialogByClicksA
     catalog.Close();
 }
 
-TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
-    std::string why;
-    ASSERT_TRUE(ZelWxStart(why)) << why;
-    const sqlq::SampleCatalogCopy copy("folders-drag");
-    const fs::path path = copy.Path();
+// City dragged by the mouse from the Customers folder onto another open
+// top-level folder (its name in rTarget), Ctrl held at the release when
+// bCopy, then OK; the tree's picture after the drop in pShot when given.
+static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::string& rTarget, wxImage* pShot = nullptr) {
     ZelAppContext app;
     ZelAppScope scope(&app);
     CatFile catalog;
     OpenForEditing(catalog, app, path);
-    std::string target;
+    std::string& target = rTarget;
     ShownRunner runner;
     runner.scripts["catalog-folders"] = [&](wxDialog& dialog) {
         auto& tree = dynamic_cast<wxTreeCtrl&>(*dialog.FindWindow(kFoldersTreeId));
@@ -247,28 +255,62 @@ TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
         for (wxTreeItemId item = tree.GetFirstChild(customers, cookie); item.IsOk(); item = tree.GetNextChild(customers, cookie))
             if (tree.GetItemText(item) == "City") city = item;
         ASSERT_TRUE(city.IsOk());
-        wxRect from, to;
-        ASSERT_TRUE(tree.GetBoundingRect(city, from, true));
-        ASSERT_TRUE(tree.GetBoundingRect(folder, to, true));
-        realinput::ClickAt(tree, from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
-        wxUIActionSimulator user;
-        const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(from.GetWidth() / 2, from.GetHeight() / 2));
-        const wxPoint end = tree.ClientToScreen(to.GetPosition() + wxPoint(to.GetWidth() / 2, to.GetHeight() / 2));
-        user.MouseMove(start);
-        user.MouseDown();
-        for (int i = 1; i <= 10; ++i) {
-            user.MouseMove(start + (end - start) * i / 10);
-            realinput::Pump([] { return false; }, 40);
-        }
-        user.MouseUp();
+        // A press soon after a click would come as a double click: the
+        // item is dragged without being clicked first (it goes alone).
+        ASSERT_TRUE(realinput::DragTreeItem(tree, city, tree, folder, bCopy));
         realinput::Pump([] { return false; }, 400);
+        if (pShot != nullptr) {
+            // The pointer off the tree, so that no tip covers it.
+            wxUIActionSimulator().MouseMove(dialog.ClientToScreen(wxPoint(dialog.GetClientSize().GetWidth() - 4, 4)));
+            realinput::Pump([] { return false; }, 600);
+            tree.ScrollTo(tree.GetFirstVisibleItem());
+            tree.Refresh();
+            tree.Update();
+            realinput::Pump([] { return false; }, 200);
+            EXPECT_TRUE(ZelCaptureWindow(tree, *pShot));
+        }
         realinput::Click(*dialog.FindWindow(wxID_OK));
     };
     EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
     app.SetOpenCatalog(nullptr);
     catalog.Close();
-    ASSERT_EQ(catalog.Open(path.string().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+}
+
+TEST(FoldersEditorWindowTest, AnItemDraggedOntoAnOpenFolderMovesIntoIt) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-drag");
+    std::string target;
+    wxImage shot;
+    DragCityOntoAnOpenFolder(copy.Path(), false, target, &shot);
+    // Folders, values and calculations with their pictures, the moved item
+    // in its open folder.
+    ASSERT_TRUE(shot.IsOk());
+    ExpectMatchesGolden(shot, "folders-editor-tree");
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
     EXPECT_EQ(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
+    catalog.Close();
+}
+
+// With Ctrl held at the release the dragged item is copied: it stays where
+// it was and a copy lands in the folder.
+TEST(FoldersEditorWindowTest, AnItemDraggedWithCtrlHeldIsCopiedIntoTheFolder) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
+    std::string why;
+    ASSERT_TRUE(ZelWxStart(why)) << why;
+    const sqlq::SampleCatalogCopy copy("folders-drag-copy");
+    // A copy puts the copied items' paths on the clipboard.
+    MemoryClipboard clipboard;
+    IZelClipboard* pPrevious = ZelService<IZelClipboard>::Install(&clipboard);
+    std::string target;
+    DragCityOntoAnOpenFolder(copy.Path(), true, target);
+    ZelService<IZelClipboard>::Install(pPrevious);
+    CatFile catalog;
+    ASSERT_EQ(catalog.Open(copy.Path().c_str(), CATFILE_MODE_SHARED_READ, TRUE), CATFILE_OPEN_OK);
+    EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName("Customers\\City"), nullptr);
     EXPECT_NE(catalog.GetCatList<AtCatList>()->FindByName((target + "\\City").c_str()), nullptr) << target;
     catalog.Close();
 }

@@ -12,6 +12,7 @@
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -34,25 +35,22 @@
 #include "controls/HierListBox.h"
 #include "controls/model/MetaListModels.h"
 #include "dialogs/catalog/JoinsDialog.h"
+#include "dialogs/catalog/model/CatalogListModels.h"
 #include "expreditor/JoinConditionPanel.h"
 
 namespace {
 
-wxListBox& List(wxDialog& dialog, int nId) { return dynamic_cast<wxListBox&>(*dialog.FindWindow(nId)); }
-
-// Clicks the row that shows the text; false when none does.
-bool ClickText(wxListBox& list, const char* lpszText) {
-    const int nRow = list.FindString(lpszText);
-    if (nRow == wxNOT_FOUND) {
-        for (const wxString& row : list.GetStrings()) ADD_FAILURE() << "row: [" << row.utf8_string() << "]";
-        return false;
-    }
-    return realinput::ClickRow(list, nRow);
-}
-
 void ClickButton(wxDialog& dialog, int nId) { realinput::Click(*dialog.FindWindow(nId)); }
 
 HierListBox& Hier(wxDialog& dialog, int nId) { return dynamic_cast<HierListBox&>(*dialog.FindWindow(nId)); }
+
+// A table's column list of the Edit page: the program's list of one
+// table's columns.
+HierListBox& List(wxDialog& dialog, int nId) {
+    HierListBox& list = Hier(dialog, nId);
+    EXPECT_NE(dynamic_cast<catdlg::ColumnListModel*>(&list.Model()), nullptr);
+    return list;
+}
 
 // Clicks (or double-clicks) the entry that shows the text; false when none
 // does or it did not become selected.
@@ -63,6 +61,14 @@ bool ClickEntryText(HierListBox& list, const char* lpszText, bool bDouble = fals
         return false;
     }
     return realinput::ClickEntry(list, nEntry, bDouble) && list.Model().FindText(HierListModel::kFindFromFirst, lpszText) >= 0;
+}
+
+// A column clicked in a column list; false when none shows the text or it
+// did not become the list's choice.
+bool ClickText(HierListBox& list, const char* lpszText) {
+    if (!ClickEntryText(list, lpszText)) return false;
+    const int nChosen = list.Model().GetCurSel();
+    return nChosen >= 0 && list.Model().GetItemText(nChosen) == lpszText;
 }
 
 class JoinsEditPageWindowTest : public ::testing::Test {
@@ -130,7 +136,7 @@ TEST_F(JoinsEditPageWindowTest, AJoinAddedWithoutConditionIsRefusedThenSavedWith
         ASSERT_TRUE(dialog.FindWindow(kJoinsAddJoinId)->IsEnabled());
         ClickButton(dialog, kJoinsAddJoinId);
         bPairsShown = dialog.FindWindow(kJoinsLeftColumnsId)->IsShownOnScreen() &&
-                      List(dialog, kJoinsRightColumnsId).FindString("product_id") != wxNOT_FOUND;
+                      List(dialog, kJoinsRightColumnsId).FindText(HierListModel::kFindFromFirst, "product_id") >= 0;
         // OK with the bare join: refused, the dialog stays.
         ClickButton(dialog, wxID_OK);
         realinput::Pump([] { return false; }, 200);
@@ -235,8 +241,8 @@ TEST_F(JoinsEditPageWindowTest, ThePairsViewTiesEachPairToItsColumnsRowsWithLine
         const int nJoinRow = joins.FindText(HierListModel::kFindFromFirst, "Orders");
         ASSERT_GT(nJoinRow, joins.FindText(HierListModel::kFindFromFirst, "Order Lines"));
         ASSERT_TRUE(realinput::ClickEntry(joins, nJoinRow));
-        wxListBox& left = List(dialog, kJoinsLeftColumnsId);
-        wxListBox& right = List(dialog, kJoinsRightColumnsId);
+        HierListBox& left = List(dialog, kJoinsLeftColumnsId);
+        HierListBox& right = List(dialog, kJoinsRightColumnsId);
         ASSERT_TRUE(left.IsShownOnScreen());
         realinput::Pump([] { return false; }, 400);
         wxWindow& panel = *left.GetParent();
@@ -245,11 +251,14 @@ TEST_F(JoinsEditPageWindowTest, ThePairsViewTiesEachPairToItsColumnsRowsWithLine
         realinput::Pump([] { return false; }, 300);
         ASSERT_TRUE(ZelCaptureWindow(panel, shot));
         // Just outside each list, level with the middle of order_id's row.
-        auto rowMiddle = [&](wxListBox& list) {
-            int nTop = 0, nBottom = 0;
-            EXPECT_TRUE(realinput::RowSpan(list, list.FindString("order_id"), nTop, nBottom));
+        auto rowMiddle = [&](HierListBox& list) {
+            const int nRow = list.FindText(HierListModel::kFindFromFirst, "order_id");
+            EXPECT_GE(nRow, 0);
+            const wxRect row = list.GetItemRect(static_cast<size_t>(std::max(nRow, 0)));
+            EXPECT_FALSE(row.IsEmpty());
             const wxRect frame = list.GetRect();
-            return frame.GetTop() + (frame.GetHeight() - list.GetClientSize().GetHeight()) / 2 + (nTop + nBottom) / 2;
+            return frame.GetTop() + (frame.GetHeight() - list.GetClientSize().GetHeight()) / 2 + row.GetTop() +
+                   row.GetHeight() / 2;
         };
         auto dark = [&](int x, int y) {
             // The line or the pixel above or below it (rounding of the middle).

@@ -36,6 +36,12 @@
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "QueryDialogsTestSupport.h"
+#include "WxPaintBridge.h"
+#include "controls/ZelTreeCtrl.h"
+#include "controls/model/JoinPageTablesTree.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+
+#include <wx/uiaction.h>
 
 using namespace sqlq;
 using namespace querydlg;
@@ -263,6 +269,123 @@ TEST_P(QueryDialogWindowTest, TheDataPagesAddJoinGivesTheQueryAJoinOfItsOwn) {
     CString text;
     pJoin->GetExpressionText(text);
     EXPECT_NE(std::string(text.GetString()).find("product_id"), std::string::npos) << text.GetString();
+}
+
+// An item of a tree dragged by the mouse onto the middle of a window.
+void DragTreeItemOnto(ZelTreeWindow& tree, TreeItem item, wxWindow& target) {
+    wxRect from;
+    ASSERT_TRUE(tree.GetBoundingRect(tree.WxItem(item), from, true));
+    const wxPoint start = tree.ClientToScreen(from.GetPosition() + wxPoint(std::min(from.GetWidth() / 2, 20), from.GetHeight() / 2));
+    const wxPoint end = target.ClientToScreen(wxPoint(target.GetClientSize().GetWidth() / 2, target.GetClientSize().GetHeight() / 2));
+    wxUIActionSimulator user;
+    user.MouseMove(start);
+    realinput::Pump([] { return false; }, 100);
+    user.MouseDown();
+    realinput::Pump([] { return false; }, 150);
+    for (int n = 1; n <= 12; ++n) {
+        user.MouseMove(start + (end - start) * n / 12);
+        realinput::Pump([] { return false; }, 60);
+    }
+    user.MouseUp();
+    realinput::Pump([] { return false; }, 300);
+}
+
+// The add-join dialog's tables tree: "Query Tables" opens at once on the
+// query's tables; the catalog's tables dragged onto the two table lists
+// choose them there (a pair the catalog does not join: New Join offered);
+// a catalog join double-clicked chooses both its tables (joined already: no
+// New Join). The tree is drawn with its pictures.
+TEST_P(QueryDialogWindowTest, TheAddJoinTablesTreeChoosesTablesDraggedOntoTheListsAndJoinsDoubleClicked) {
+    const std::vector<AtTable*> tables = CollectDatabaseTables(m_catalog.GetRoot<AtRoot>());
+    auto nameAt = [&](int n) {
+        return n >= 0 && static_cast<size_t>(n) < tables.size() ? std::string(tables[static_cast<size_t>(n)]->GetName()) : std::string();
+    };
+    std::vector<std::string> queryTables;
+    std::string draggedFirst, draggedSecond, joinFirst, joinSecond, joinedFirst, joinedSecond;
+    bool bNewJoinAfterDrag = false, bNewJoinAfterJoin = true;
+    wxImage shot;
+    ShownRunner shown;
+    shown.scripts["add-join"] = [&](wxDialog& dialog) {
+        auto& tree = Control<CZelTreeCtrl<PathsTreeNode>>(dialog, kJoinTablesTreeId);
+        auto& first = Control<wxChoice>(dialog, kJoinFirstTableId);
+        auto& second = Control<wxChoice>(dialog, kJoinSecondTableId);
+        TreeItemBook& book = tree.Book();
+        const TreeItem queryFolder = book.GetRoot();
+        for (TreeItem table : book.GetChildren(queryFolder)) queryTables.push_back(book.GetItemText(table));
+        const TreeItem catalogFolder = book.GetNextSibling(queryFolder);
+        ASSERT_NE(catalogFolder, kNoTreeItem);
+        tree.Expand(tree.WxItem(catalogFolder));
+        realinput::Pump([] { return false; }, 100);
+        auto table = [&](const char* lpszName) {
+            for (TreeItem item : book.GetChildren(catalogFolder))
+                if (CString(book.GetItemText(item).c_str()).CompareNoCase(lpszName) == 0) return item;
+            return kNoTreeItem;
+        };
+        ASSERT_NE(table("customers"), kNoTreeItem);
+        ASSERT_NE(table("products"), kNoTreeItem);
+        DragTreeItemOnto(tree, table("customers"), first);
+        DragTreeItemOnto(tree, table("products"), second);
+        draggedFirst = nameAt(first.GetSelection());
+        draggedSecond = nameAt(second.GetSelection());
+        bNewJoinAfterDrag = dialog.FindWindow(kJoinNewId)->IsEnabled();
+        // The first catalog table with a join opened to it.
+        TreeItem join = kNoTreeItem;
+        for (TreeItem item : book.GetChildren(catalogFolder)) {
+            tree.Expand(tree.WxItem(item));
+            realinput::Pump([] { return false; }, 60);
+            if (!book.GetChildren(item).empty()) {
+                join = book.GetChildren(item).front();
+                break;
+            }
+        }
+        ASSERT_NE(join, kNoTreeItem);
+        const PathsTreeNode* pJoin = tree.GetObject(join);
+        ASSERT_NE(pJoin, nullptr);
+        joinFirst = std::string(pJoin->pTable->GetName());
+        joinSecond = std::string(pJoin->pJoinedTable->GetName());
+        // The join's text runs past the tree's edge: a double click near
+        // its start.
+        tree.EnsureVisible(tree.WxItem(join));
+        realinput::Pump([] { return false; }, 60);
+        wxRect label;
+        ASSERT_TRUE(tree.GetBoundingRect(tree.WxItem(join), label, true));
+        realinput::ClickAt(tree, wxPoint(label.GetX() + std::min(label.GetWidth() / 2, 20), label.GetY() + label.GetHeight() / 2), true);
+        realinput::Pump([] { return false; }, 200);
+        joinedFirst = nameAt(first.GetSelection());
+        joinedSecond = nameAt(second.GetSelection());
+        bNewJoinAfterJoin = dialog.FindWindow(kJoinNewId)->IsEnabled();
+        tree.Book().ClearSelection();
+        // The pointer off the tree, so that no tip covers it.
+        wxUIActionSimulator().MouseMove(dialog.ClientToScreen(wxPoint(dialog.GetClientSize().GetWidth() - 4, 4)));
+        realinput::Pump([] { return false; }, 600);
+        tree.ScrollTo(tree.WxItem(queryFolder));
+        tree.Refresh();
+        tree.Update();
+        realinput::Pump([] { return false; }, 300);
+        EXPECT_TRUE(ZelCaptureWindow(tree, shot));
+        realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+    };
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        realinput::Click(*sheet.FindWindow(kDataJoinId));
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    EditListQuery(nullptr, shown, m_query, QueryPage::Data, [](QueryEditModel&, QueryEditModel::Applied) {});
+    CObList used;
+    m_query.GetTables(used);
+    std::vector<std::string> expected;
+    for (POSITION pos = used.GetHeadPosition(); pos != nullptr;)
+        if (auto* pTable = dynamic_cast<AtTable*>(used.GetNext(pos))) expected.push_back(std::string(pTable->GetName()));
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(queryTables, expected);
+    EXPECT_EQ(CString(draggedFirst.c_str()).CompareNoCase("customers"), 0) << draggedFirst;
+    EXPECT_EQ(CString(draggedSecond.c_str()).CompareNoCase("products"), 0) << draggedSecond;
+    EXPECT_TRUE(bNewJoinAfterDrag);
+    EXPECT_FALSE(joinFirst.empty());
+    EXPECT_EQ(joinedFirst, joinFirst);
+    EXPECT_EQ(joinedSecond, joinSecond);
+    EXPECT_FALSE(bNewJoinAfterJoin);
+    ASSERT_TRUE(shot.IsOk());
+    ExpectMatchesGolden(shot, "add-join-tables-tree");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -1,6 +1,10 @@
 // The report dialogs on the virtual X server: what their controls hand the
 // models, what OK refuses, and what the caller gets back.
 #include "controls/tests/ControlsWindowTest.h"
+#include "controls/PlainLists.h"
+#include "platform/wxui/tests/RealInput.h"
+#include "platform/wxui/tests/WindowGoldens.h"
+#include "WxPaintBridge.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
 #include "WxToolkit.h"
 #include "platform/wxui/tests/RealInput.h"
@@ -161,6 +165,55 @@ TEST_F(ReportDialogsTest, TheTypePagesPictureButtonsChooseTheReportsKind) {
     EXPECT_EQ(screen.CurrentCell(), 0);
     ASSERT_TRUE(dialog.TryOk());
     EXPECT_EQ(host.written, std::vector<bool>{false});
+    dialog.Hide();
+}
+
+// The Page page's bands by real clicks: a header or footer row turns on and
+// off under the pointer, the body and the blank rows never change, and the
+// marks drawn are the rows that are on.
+TEST_F(ReportDialogsTest, TheBandListTogglesHeaderAndFooterRowsUnderClicks) {
+    AtRepFr report(AtRepFr::NewReport{});
+    FakeHost host;
+    ReportProperties properties(report, host);
+    D_Report dialog(nullptr, properties, REPORT_PAGE_SIZE);
+    dialog.Show();
+    ZelWxPump(300);
+    auto& bands = Control<CBandListBox>(dialog, ID_REPSIZE_BANDS);
+    ASSERT_EQ(bands.GetItemCount(), properties.bands.size());
+    ASSERT_EQ(properties.bands[1].kind, ReportBandRow::PAGE_HEADER);
+    ASSERT_EQ(properties.bands[3].kind, ReportBandRow::PAGE_FOOTER);
+    // A separator row is a thin gap that shows no picture.
+    EXPECT_EQ(bands.GetBandHeight(0), CBandListBox::kSeparatorHeight);
+    auto clickRow = [&](size_t nRow) {
+        const wxRect row = bands.GetItemRect(nRow);
+        ASSERT_FALSE(row.IsEmpty()) << "row " << nRow << " out of view";
+        realinput::ClickAt(bands, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
+    };
+    const BOOL bFooterWas = properties.bands[3].checked;
+    clickRow(3);
+    EXPECT_EQ(properties.bands[3].checked, !bFooterWas);
+    EXPECT_EQ(bands.GetBand(3)->marked, !bFooterWas);
+    // The same row clicked again goes back.
+    clickRow(3);
+    EXPECT_EQ(properties.bands[3].checked, bFooterWas);
+    const BOOL bHeaderWas = properties.bands[1].checked;
+    clickRow(1);
+    EXPECT_EQ(properties.bands[1].checked, !bHeaderWas);
+    clickRow(2);
+    clickRow(4);
+    EXPECT_FALSE(properties.bands[2].checked);
+    EXPECT_FALSE(properties.bands[4].checked);
+    // Header on, footer off: the mark in front of the header only.
+    if (properties.bands[1].checked == FALSE) clickRow(1);
+    if (properties.bands[3].checked != FALSE) clickRow(3);
+    ASSERT_TRUE(properties.bands[1].checked);
+    ASSERT_FALSE(properties.bands[3].checked);
+    bands.Refresh();
+    bands.Update();
+    ZelWxPump(200);
+    wxImage shot;
+    ASSERT_TRUE(ZelCaptureWindow(bands, shot));
+    ExpectMatchesGolden(shot, "report-page-bands");
     dialog.Hide();
 }
 
