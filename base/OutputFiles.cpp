@@ -230,15 +230,10 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
     // Only a file already in the target folder can refuse its replacement:
     // the folder's names are read once, and only those the run replaces are
     // checked, each once (a first publish of thousands of pages checks none).
-    // The run's own names, read once: a name of both folders is a file the
-    // run replaces.
+    // A name of both folders is a file the run replaces: its one status
+    // call decides. Nothing is held per name (a folder of a million rows'
+    // pages holds tens of thousands).
     std::error_code ec;
-    std::unordered_set<std::string> written;
-    for (const auto& entry : fs::directory_iterator(m_temporary, ec)) written.insert(entry.path().filename().string());
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
     bool bListed = true;
     bool bOnlyRunFiles = true;
     {
@@ -249,7 +244,8 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
         for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
             const std::string name = entries->path().filename().string();
             if (name == own) continue;
-            if (written.count(name) == 0) {
+            struct stat st {};
+            if (::fstatat(m_nTemporaryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
                 if (moved.count(name) == 0) bOnlyRunFiles = false;
                 continue;
             }
@@ -263,8 +259,12 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
     }
     if (bListed && bOnlyRunFiles && ExchangeFolders()) return true;
 
-    std::vector<std::string> names(written.begin(), written.end());
-    written.clear();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_temporary, ec)) names.push_back(entry.path().filename().string());
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
     // The last name at the end; the rest in a fixed order.
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         if ((a == lastName) != (b == lastName)) return b == lastName;
