@@ -362,7 +362,7 @@ void OutputTempFolder::RemoveOldFolder(int nParentFd, const std::string& name) c
                 // else. Without a grandchild the child removes them itself.
                 if (grandchild == 0) {
                     CloseAllBut(nFd, nParentFd);
-                    ::setpriority(PRIO_PROCESS, 0, 19);
+                    ::setpriority(PRIO_PROCESS, 0, 10);
                 }
                 UnlinkEntries(nFd);
                 ::unlinkat(nParentFd, name.c_str(), AT_REMOVEDIR);
