@@ -1,9 +1,11 @@
 #include "OutputFiles.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -29,6 +31,49 @@ bool ReadUmask(mode_t& rMask) {
         return true;
     }
     return false;
+}
+
+// Why a file of the target folder may not be replaced, from one status
+// call by its name in the folder; empty when it may (or is not there). As
+// OutputTargetRefusal, but most files of an earlier run are the user's own
+// and writable, which their status alone tells.
+std::string ReplacementRefusalAt(int nFolderFd, const char* lpszName) {
+    struct stat st {};
+    if (::fstatat(nFolderFd, lpszName, &st, 0) != 0) return std::string();
+    if (S_ISDIR(st.st_mode)) return SystemErrorText(EISDIR);
+    if (!S_ISREG(st.st_mode)) return std::string();
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return SystemErrorText(EACCES);
+    const uid_t user = ::geteuid();
+    if (user == 0 || (st.st_uid == user && (st.st_mode & S_IWUSR) != 0)) return std::string();
+    if (::faccessat(nFolderFd, lpszName, W_OK, AT_EACCESS) != 0) return SystemErrorText(errno);
+    return std::string();
+}
+
+// Unlinks every entry of the open folder; only system calls, so that it
+// may run in a process forked from one with other threads.
+void UnlinkEntries(int nFolderFd) {
+    alignas(8) char buffer[32768];
+    for (;;) {
+        const long nRead = ::syscall(SYS_getdents64, nFolderFd, buffer, sizeof buffer);
+        if (nRead <= 0) return;
+        for (long at = 0; at < nRead;) {
+            // struct linux_dirent64: inode, offset, record length, type, name.
+            unsigned short nRecord = 0;
+            std::memcpy(&nRecord, buffer + at + 16, sizeof nRecord);
+            const char* lpszName = buffer + at + 19;
+            if (std::strcmp(lpszName, ".") != 0 && std::strcmp(lpszName, "..") != 0) ::unlinkat(nFolderFd, lpszName, 0);
+            at += nRecord;
+        }
+    }
+}
+
+// Closes every descriptor but the two.
+void CloseAllBut(int nFirst, int nSecond) {
+    const auto low = static_cast<unsigned>(std::min(nFirst, nSecond));
+    const auto high = static_cast<unsigned>(std::max(nFirst, nSecond));
+    if (low > 0) ::close_range(0, low - 1, 0);
+    if (high > low + 1) ::close_range(low + 1, high - 1, 0);
+    ::close_range(high + 1, ~0u, 0);
 }
 
 }  // namespace
@@ -101,8 +146,9 @@ bool OutputTempFile::Commit(std::string& error) {
 
 // ---- OutputTempFolder ------------------------------------------------------------------------
 
-OutputTempFolder::OutputTempFolder(const fs::path& folder, const std::string& baseName, const char* lpszTag)
-    : m_folder(folder) {
+OutputTempFolder::OutputTempFolder(const fs::path& folder, const std::string& baseName, const char* lpszTag,
+                                   OldFiles oldFiles)
+    : m_folder(folder), m_oldFiles(oldFiles) {
     std::string pattern = (folder / ("." + baseName + "." + lpszTag + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         m_error = SystemErrorText(errno);
@@ -184,30 +230,34 @@ bool OutputTempFolder::Commit(const std::string& lastName, std::string& error) {
     // Only a file already in the target folder can refuse its replacement:
     // the folder's names are read once, and only those the run replaces are
     // checked, each once (a first publish of thousands of pages checks none).
-    std::vector<std::string> present;
+    // A name of both folders is a file the run replaces: its one status
+    // call decides. Nothing is held per name (a folder of a million rows'
+    // pages holds tens of thousands).
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(m_folder, ec)) present.push_back(entry.path().filename().string());
-    const bool bListed = !ec;
-    std::erase(present, m_temporary.filename().string());
-    std::unordered_set<std::string> moved;
-    for (const MovedFile& file : m_moved) moved.insert(file.name);
-    bool bOnlyRunFiles = bListed;
-    for (const std::string& name : present) {
-        struct stat st {};
-        const bool bReplaced = ::fstatat(m_nTemporaryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (!bReplaced) {
-            if (moved.count(name) == 0) bOnlyRunFiles = false;
-            continue;
+    bool bListed = true;
+    bool bOnlyRunFiles = true;
+    {
+        std::unordered_set<std::string> moved;
+        for (const MovedFile& file : m_moved) moved.insert(file.name);
+        const std::string own = m_temporary.filename().string();
+        fs::directory_iterator entries(m_folder, ec);
+        for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+            const std::string name = entries->path().filename().string();
+            if (name == own) continue;
+            struct stat st {};
+            if (::fstatat(m_nTemporaryFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (moved.count(name) == 0) bOnlyRunFiles = false;
+                continue;
+            }
+            const std::string refusal = ReplacementRefusalAt(m_nTargetFd, name.c_str());
+            if (!refusal.empty()) {
+                error = (m_folder / name).string() + ": " + refusal;
+                return false;
+            }
         }
-        const std::string refusal = OutputTargetRefusal(m_folder / name);
-        if (!refusal.empty()) {
-            error = (m_folder / name).string() + ": " + refusal;
-            return false;
-        }
+        bListed = !ec;
     }
-    present.clear();
-    present.shrink_to_fit();
-    if (bOnlyRunFiles && ExchangeFolders()) return true;
+    if (bListed && bOnlyRunFiles && ExchangeFolders()) return true;
 
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_temporary, ec)) names.push_back(entry.path().filename().string());
@@ -292,21 +342,42 @@ bool OutputTempFolder::ExchangeFolders() {
     CloseFolders();
     m_temporary.clear();
     // The old folder, now beside the new one, holds the earlier run's files.
-    RemoveFolder(nParentFd, ownName);
+    RemoveOldFolder(nParentFd, ownName);
     return true;
 }
 
-void OutputTempFolder::RemoveFolder(int nParentFd, const std::string& name) {
+void OutputTempFolder::RemoveOldFolder(int nParentFd, const std::string& name) const {
     const int nFd = ::openat(nParentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0) return;
-    if (DIR* pDir = ::fdopendir(nFd)) {
-        while (const dirent* pEntry = ::readdir(pDir)) {
-            if (std::strcmp(pEntry->d_name, ".") == 0 || std::strcmp(pEntry->d_name, "..") == 0) continue;
-            ::unlinkat(nFd, pEntry->d_name, 0);
+    if (m_oldFiles == OldFiles::RemovedAfterCommit) {
+        // A grandchild that init adopts, so that nobody need wait for it:
+        // the child only starts it and ends, and is waited for here. After
+        // the fork only system calls run (other threads may hold locks).
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const pid_t grandchild = ::fork();
+            if (grandchild <= 0) {
+                // Nothing of the program's stays open in it (a pipe it
+                // writes to would not end), and it yields to everything
+                // else. Without a grandchild the child removes them itself.
+                if (grandchild == 0) {
+                    CloseAllBut(nFd, nParentFd);
+                    ::setpriority(PRIO_PROCESS, 0, 10);
+                }
+                UnlinkEntries(nFd);
+                ::unlinkat(nParentFd, name.c_str(), AT_REMOVEDIR);
+            }
+            ::_exit(0);
         }
-        ::closedir(pDir);
-    } else {
-        ::close(nFd);
+        if (child > 0) {
+            int status = 0;
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+            ::close(nFd);
+            return;
+        }
     }
+    UnlinkEntries(nFd);
+    ::close(nFd);
     ::unlinkat(nParentFd, name.c_str(), AT_REMOVEDIR);
 }

@@ -60,7 +60,20 @@ private:
 // that write several files that belong together (an HTML publish).
 class OutputTempFolder {
 public:
-    OutputTempFolder(const std::filesystem::path& folder, const std::string& baseName, const char* lpszTag);
+    // What becomes of the earlier run's files once a commit has exchanged
+    // the folders (see Commit).
+    enum class OldFiles {
+        // Removed before Commit returns.
+        RemovedAtCommit,
+        // Removed by a process of their own, started by Commit, that the
+        // program does not wait for: a publish over thousands of earlier
+        // files ends as soon as the new ones are in place, and a program
+        // that ends at once (a batch job) still leaves no old files behind.
+        // Where no such process can start they are removed at the commit.
+        RemovedAfterCommit,
+    };
+    OutputTempFolder(const std::filesystem::path& folder, const std::string& baseName, const char* lpszTag,
+                     OldFiles oldFiles = OldFiles::RemovedAtCommit);
     ~OutputTempFolder();
     OutputTempFolder(const OutputTempFolder&) = delete;
     OutputTempFolder& operator=(const OutputTempFolder&) = delete;
@@ -91,7 +104,8 @@ public:
     //    temporary folder, given the target's permissions, takes the
     //    target's place in one exchange of the two folders, and the earlier
     //    files go with the old folder: no file is moved one by one, and the
-    //    new files appear all at once.
+    //    new files appear all at once; the old folder goes as the
+    //    constructor was told.
     //  - Otherwise (other files in the folder, a folder that is a link, a
     //    mount point or another user's, or a system that cannot exchange)
     //    each file is moved into the target folder, the named file last
@@ -113,12 +127,14 @@ private:
     // changed, when it cannot be made.
     bool ExchangeFolders();
     // The files of a folder that is no publication's any more, and the
-    // folder, removed as far as they can be.
-    static void RemoveFolder(int nParentFd, const std::string& name);
+    // folder, removed as far as they can be (now, or by a process of its
+    // own as m_oldFiles says).
+    void RemoveOldFolder(int nParentFd, const std::string& name) const;
 
     std::filesystem::path m_folder;
     std::filesystem::path m_temporary;
     std::string m_error;
+    OldFiles m_oldFiles;
     std::unordered_set<std::string> m_targetNames;
     bool m_bTargetListed = false;
     // The target folder held nothing when it was listed: the run waits to

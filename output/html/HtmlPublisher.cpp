@@ -227,8 +227,9 @@ void HtmlPublisher::Publish(const fs::path& folder, const std::string& baseName)
     // The run writes into a folder of its own beside its files, which take
     // their places only when it has written them all: a run that fails
     // part-way leaves the files of an earlier one as they were, and no main
-    // file that links pages never written.
-    OutputTempFolder run(folder, baseName, "zelhtml");
+    // file that links pages never written. The earlier run's files, once
+    // out of the way, go without the publish waiting for them.
+    OutputTempFolder run(folder, baseName, "zelhtml", OutputTempFolder::OldFiles::RemovedAfterCommit);
     if (!run.IsOpen()) throw HtmlException(HTML_ERROR_FILE, "cannot write into " + folder.string() + ": " + run.GetError());
     {
         ReportStateGuard restore(m_report);

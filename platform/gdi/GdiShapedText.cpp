@@ -20,7 +20,7 @@ void AppendBytes(std::string& key, T value) {
 }  // namespace
 
 ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity)
-    : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))), m_nCapacity(nCapacity) {}
+    : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))), m_nHalf(nCapacity > 1 ? nCapacity / 2 : 1) {}
 
 ShapedTextCache::~ShapedTextCache() {
     Clear();
@@ -28,16 +28,19 @@ ShapedTextCache::~ShapedTextCache() {
 }
 
 void ShapedTextCache::Clear() {
-    for (auto& entry : m_layouts) g_object_unref(entry.second);
-    m_layouts.clear();
+    for (Layouts* pHalf : {&m_layouts, &m_old}) {
+        for (auto& entry : *pHalf) g_object_unref(entry.second);
+        pHalf->clear();
+    }
     for (PangoLayout* pLayout : m_spare) g_object_unref(pLayout);
     m_spare.clear();
 }
 
-void ShapedTextCache::Recycle() {
+void ShapedTextCache::Age() {
     // The layouts stay made: a new text sets each up again from scratch.
-    for (auto& entry : m_layouts) m_spare.push_back(entry.second);
-    m_layouts.clear();
+    for (auto& entry : m_old) m_spare.push_back(entry.second);
+    m_old.clear();
+    m_old.swap(m_layouts);
 }
 
 void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text) {
@@ -66,8 +69,12 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     m_key += text;
     const auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) return found->second;
+    if (auto node = m_old.extract(m_key); !node.empty()) {
+        if (m_layouts.size() >= m_nHalf) Age();
+        return m_layouts.insert(std::move(node)).position->second;
+    }
 
-    if (m_layouts.size() >= m_nCapacity) Recycle();
+    if (m_layouts.size() >= m_nHalf) Age();
     PangoLayout* pLayout = nullptr;
     if (m_spare.empty()) {
         pLayout = pango_layout_new(m_pContext);

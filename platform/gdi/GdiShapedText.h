@@ -7,9 +7,12 @@
 //
 // The layouts share one Pango context (its font options and matrix), so
 // a layout from the cache draws on the DC's cairo context as one shaped on
-// the spot would. The cache holds at most a fixed number of layouts and is
-// emptied when it is full: a long run of different texts costs one layout
-// each, never a growing amount of memory.
+// the spot would. The cache holds at most a fixed number of layouts, in two
+// halves: new texts fill the young half, and when it is full the old half
+// goes and the young one becomes the old. A text met again in the old half
+// is young again. A long run of different texts (a key per row) then costs
+// one layout each, never a growing amount of memory, and the texts that
+// recur among them (dates, names, amounts) stay shaped.
 #include <pango/pango.h>
 
 #include <cstddef>
@@ -42,16 +45,19 @@ public:
     static void Configure(PangoLayout* pLayout, const Shape& shape, const std::string& text);
 
     void Clear();
-    std::size_t Size() const { return m_layouts.size(); }
+    std::size_t Size() const { return m_layouts.size() + m_old.size(); }
 
 private:
-    // Empties the cache but keeps its layouts for the texts to come: making
-    // and freeing a layout costs about as much as laying a short text out.
-    void Recycle();
+    using Layouts = std::unordered_map<std::string, PangoLayout*>;
+    // The old half goes, the young becomes the old; the layouts of the old
+    // are kept for the texts to come: making and freeing a layout costs
+    // about as much as laying a short text out.
+    void Age();
 
     PangoContext* m_pContext;  // one reference held
-    std::size_t m_nCapacity;
-    std::unordered_map<std::string, PangoLayout*> m_layouts;
+    std::size_t m_nHalf;       // the most layouts of each half
+    Layouts m_layouts;         // the young half
+    Layouts m_old;
     std::vector<PangoLayout*> m_spare;  // layouts of an emptied cache, one reference each
     std::string m_key;  // reused by every lookup
 };

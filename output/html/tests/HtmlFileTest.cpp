@@ -3,7 +3,7 @@
 // file that cannot be made fails the queue's finish. The run's temporary
 // folder moves a file with a new name early and takes it back when the run
 // does not commit; a folder that holds only the run's own files is taken
-// over whole.
+// over whole, its earlier files removed at the commit or soon after it.
 #include "output/html/HtmlFile.h"
 #include "output/html/HtmlFileQueue.h"
 #include "output/instances/HtmlOutput.h"
@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -216,6 +218,31 @@ TEST(OutputTempFolderTest, AFolderOfOnlyTheRunsOwnFilesIsTakenOverWhole) {
     ASSERT_TRUE(publish(parent / "link", {"main.htm"}, error)) << error;
     EXPECT_TRUE(fs::is_symlink(parent / "link"));
     EXPECT_EQ(htmltest::FolderFiles(linked), (Files{{"main.htm", "new main.htm"}}));
+}
+
+// Over an earlier run of many files the new files are in place when the
+// commit returns, and the old folder with every earlier file goes soon
+// after, by a process the commit does not wait for.
+TEST(OutputTempFolderTest, TheEarlierFilesOfAFolderTakenOverWholeGoAfterTheCommit) {
+    const fs::path parent = htmltest::NewFolder("after");
+    const fs::path folder = parent / "site";
+    fs::create_directory(folder);
+    std::vector<std::string> names{"main.htm"};
+    for (int n = 1; n <= 300; ++n) names.push_back("b" + std::to_string(n) + ".htm");
+    for (const std::string& name : names) std::ofstream(folder / name) << "old " << name;
+    {
+        OutputTempFolder run(folder, "main", "test", OutputTempFolder::OldFiles::RemovedAfterCommit);
+        ASSERT_TRUE(run.IsOpen());
+        for (const std::string& name : names) std::ofstream(run.GetPath() / name) << "new " << name;
+        ASSERT_TRUE(run.ListTarget());
+        std::string error;
+        ASSERT_TRUE(run.Commit("main.htm", error)) << error;
+    }
+    const Files files = htmltest::FolderFiles(folder);
+    ASSERT_EQ(files.size(), names.size());
+    for (const std::string& name : names) EXPECT_EQ(files.at(name), "new " + name);
+    for (int n = 0; n < 200 && EntriesIn(parent) != 1; ++n) ::usleep(50000);
+    EXPECT_EQ(EntriesIn(parent), 1u);
 }
 
 }  // namespace

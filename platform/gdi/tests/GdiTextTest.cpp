@@ -1,12 +1,14 @@
 // Fonts from LOGFONTs, their heights and metrics, text extents, DrawText's
 // CALCRECT sizes, and text measured in UTF-8.
 #include "GdiFontCache.h"
+#include "GdiShapedText.h"
 #include "GdiTestSupport.h"
 #include "ZelTestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <cstring>
 #include <iterator>
@@ -254,6 +256,33 @@ TEST_F(GdiTextTest, AReusedLayoutMeasuresAndDrawsAsANewOne) {
         EXPECT_EQ(shared->DrawText(c.text, &a, c.format), alone->DrawText(c.text, &b, c.format));
         EXPECT_EQ(gditest::ComparePixels(shared->GetSurface(), alone->GetSurface(), 0).differing, 0);
     }
+}
+
+// Texts that recur among a long run of texts met once (a date among row
+// keys) stay shaped: their layout is never set up again, and the cache
+// never holds more layouts than its room.
+TEST_F(GdiTextTest, RecurringTextsStayShapedAmongTextsMetOnce) {
+    PangoContext* pContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    PangoFontDescription* pFont = pango_font_description_from_string("Arial 10");
+    const std::string fontKey = "Arial 10";
+    const ShapedTextCache::Shape shape{pFont, &fontKey, -1, true, -1};
+    {
+        ShapedTextCache cache(pContext, 8);
+        PangoLayout* pDate = cache.Layout(shape, "12/23/2019");
+        const guint serial = pango_layout_get_serial(pDate);
+        for (int n = 0; n < 100; ++n) {
+            cache.Layout(shape, std::to_string(1000 + n));
+            if (n % 3 == 0) {
+                PangoLayout* pAgain = cache.Layout(shape, "12/23/2019");
+                EXPECT_EQ(pAgain, pDate) << n;
+                EXPECT_EQ(pango_layout_get_serial(pAgain), serial) << n;
+                EXPECT_STREQ(pango_layout_get_text(pAgain), "12/23/2019");
+            }
+            EXPECT_LE(cache.Size(), 8u);
+        }
+    }
+    pango_font_description_free(pFont);
+    g_object_unref(pContext);
 }
 
 TEST_F(GdiTextTest, CalcRectInTenthsOfAMillimetre) {
