@@ -377,6 +377,32 @@ bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_p
     return true;
 }
 
+// Objects put into a form at a page point stay within the printed page:
+// screen layout shows no page edge, and an object drawn beyond it would show
+// on the screen but never in page layout or print. The objects move left
+// until their right side meets the page's (as wide as the page at most);
+// the point is moved in the target's client coordinates. Lists and text
+// fields place what they take by their own rules.
+void KeepWithinPage(PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at,
+                    const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    if (target.pFrame == nullptr || pPage == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return;
+    const int nPageWidth = report.GetWidth();
+    if (nPageWidth <= 0) return;
+    const int nLeft = at.x - pPage->GetPageRect().left;
+    int nWidest = 0;
+    for (const auto& pObject : objects) {
+        if (pObject->GetWidth() > nPageWidth) pObject->SetSize(SIZE{nPageWidth, pObject->GetHeight()});
+        nWidest = std::max(nWidest, pObject->GetWidth());
+    }
+    const int nOver = nLeft + nWidest - nPageWidth;
+    if (nOver <= 0) return;
+    target.client.x -= std::min(nOver, nLeft);
+    // The form rounds the point to the grid: down, so that the rounding
+    // cannot take the objects past the edge again.
+    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
+    if (nGrid > 1 && target.client.x > 0) target.client.x = target.client.x / nGrid * nGrid;
+}
+
 bool LiesInList(const InRepObj& instance) {
     for (const InRepObj* pAt = &instance; pAt != nullptr; pAt = pAt->GetParent())
         if (pAt->IsKindOf(RUNTIME_CLASS(InListFr))) return true;
@@ -431,6 +457,7 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
     if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
     target = FindPlaceTarget(GetCurrentPageInstance(), at);
     if (target.pFrame == nullptr) return;
+    KeepWithinPage(target, GetCurrentPageInstance(), m_view.Report(), at, objects);
     for (const auto& pObject : objects) {
         if (pObject->IsKindOf(RUNTIME_CLASS(AtColumnTitles))) {
             m_selection.RemoveTitleFrames();
@@ -453,7 +480,9 @@ void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> obje
     // Their data items bind to the target's query as dropped objects' do:
     // a column the query has by id takes the reference, a missing one joins it.
     RebindReadObjects(objects, m_view.Report(), target.pFrame->GetLayoutObject());
-    InsertIntoTarget(*target.pFrame, std::move(objects), target.client, SIZE{0, 0});
+    PlaceTarget within = target;
+    KeepWithinPage(within, GetCurrentPageInstance(), m_view.Report(), rect.TopLeft(), objects);
+    InsertIntoTarget(*target.pFrame, std::move(objects), within.client, SIZE{0, 0});
     m_selection.Clear();
     m_document.UpdateAllViews(kHintRebuild);
 }
