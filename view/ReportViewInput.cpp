@@ -9,6 +9,7 @@
 #include "view/ViewFeedback.h"
 
 #include "QueryPromptList.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -351,10 +352,45 @@ struct PlaceTarget {
     bool bText = false;
 };
 
+// A point of the page outside its page header, body and footer (beside a
+// body narrower than the window in screen layout, which shows the body
+// alone) belongs to the part at its height, else to the body: the report
+// frame itself holds nothing but its parts, and an object put there would
+// be laid out by no part (printed over the page header). The point in
+// that part's client coordinates.
+InFrame* PartAtHeight(InRepFr& page, CPoint point, POINT& rClient) {
+    auto* pReport = dynamic_cast<AtRepFr*>(page.GetLayoutObject());
+    if (pReport == nullptr) return nullptr;
+    InFrame* pChosen = nullptr;
+    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetBodyFrame(), pReport->GetFooterFrame()}) {
+        std::vector<InRepObj*> instances;
+        if (pPart != nullptr) page.CollectInstancesOf(pPart, instances);
+        for (InRepObj* pInstance : instances) {
+            InFrame* pFrame = pInstance->AsFrame();
+            if (pFrame == nullptr) continue;
+            const RECT rect = pInstance->GetPageRect();
+            if ((point.y >= rect.top && point.y < rect.bottom) || (pChosen == nullptr && pPart == pReport->GetBodyFrame()))
+                pChosen = pFrame;
+            if (point.y >= rect.top && point.y < rect.bottom) break;
+        }
+    }
+    if (pChosen == nullptr) return nullptr;
+    const RECT client = pChosen->GetPageClientRect();
+    rClient = POINT{point.x - client.left, point.y - client.top};
+    return pChosen;
+}
+
 PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
     PlaceTarget target;
     if (pPage == nullptr) return target;
     target.pFrame = pPage->LocateAt(point, target.client, TRUE);
+    if (target.pFrame == pPage) {
+        POINT client{};
+        if (InFrame* pPart = PartAtHeight(*pPage, point, client)) {
+            target.pFrame = pPart;
+            target.client = client;
+        }
+    }
     target.bText = target.pFrame != nullptr && target.pFrame->IsKindOf(RUNTIME_CLASS(InTextFr)) &&
                    !target.pFrame->IsKindOf(RUNTIME_CLASS(InTitleFr));
     return target;

@@ -354,6 +354,10 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     EXPECT_NEAR(pictureRect.top, pictureBand.top, 13);
     EXPECT_LE(pictureRect.right, nPageWidth);
     EXPECT_GT(pictureRect.right, nPageWidth - 30);
+    // In the body, beside the rows it was drawn at (screen layout shows the
+    // body alone), not in the report frame over the page header.
+    EXPECT_EQ(pPicture->GetParent(), report.GetBodyFrame());
+    const CRect screenBody = PageRectOf(window, report.GetBodyFrame());
 
     // Insert > Graph, the band dragged, the revenue charted, OK.
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41019)));
@@ -411,6 +415,10 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     const CRect printedGraph = PageRectOf(window, pGraph);
     EXPECT_EQ(printedPicture.Size(), pictureBand.Size());
     EXPECT_EQ(printedGraph.Size(), graphBand.Size());
+    const CRect printedBody = PageRectOf(window, report.GetBodyFrame());
+    EXPECT_EQ(printedPicture.top - printedBody.top, pictureRect.top - screenBody.top);
+    EXPECT_EQ(printedGraph.top - printedBody.top, graphRect.top - screenBody.top);
+    EXPECT_EQ(printedPicture.left, pictureRect.left);
 
     // The PDF (the road of File > Save As, PDF chosen): the picture's
     // colour and the chart's ink where page layout puts them.
