@@ -361,19 +361,20 @@ struct PlaceTarget {
 InFrame* PartAtHeight(InRepFr& page, CPoint point, POINT& rClient) {
     auto* pReport = dynamic_cast<AtRepFr*>(page.GetLayoutObject());
     if (pReport == nullptr) return nullptr;
-    InFrame* pChosen = nullptr;
-    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetBodyFrame(), pReport->GetFooterFrame()}) {
+    // The first instance of each part the page shows.
+    auto shownPart = [&page](AtFormFr* pPart) -> InFrame* {
         std::vector<InRepObj*> instances;
         if (pPart != nullptr) page.CollectInstancesOf(pPart, instances);
-        for (InRepObj* pInstance : instances) {
-            InFrame* pFrame = pInstance->AsFrame();
-            if (pFrame == nullptr) continue;
-            const RECT rect = pInstance->GetPageRect();
-            if ((point.y >= rect.top && point.y < rect.bottom) || (pChosen == nullptr && pPart == pReport->GetBodyFrame()))
-                pChosen = pFrame;
-            if (point.y >= rect.top && point.y < rect.bottom) break;
-        }
+        return instances.empty() ? nullptr : instances.front()->AsFrame();
+    };
+    InFrame* pChosen = nullptr;
+    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetBodyFrame(), pReport->GetFooterFrame()}) {
+        InFrame* pFrame = shownPart(pPart);
+        if (pFrame == nullptr) continue;
+        const RECT rect = pFrame->GetPageRect();
+        if (point.y >= rect.top && point.y < rect.bottom) pChosen = pFrame;
     }
+    if (pChosen == nullptr) pChosen = shownPart(pReport->GetBodyFrame());
     if (pChosen == nullptr) return nullptr;
     const RECT client = pChosen->GetPageClientRect();
     rClient = POINT{point.x - client.left, point.y - client.top};

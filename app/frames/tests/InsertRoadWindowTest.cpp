@@ -46,18 +46,27 @@
 #include "catalog/metareader/ConnectInfo.h"
 #include "charts/AtGraph.h"
 #include "dialogs/catalog/model/CatalogLogon.h"
+#include "dialogs/query/ExpressionEditorDialogs.h"
+#include "expreditor/ExprEditCtrl.h"
 #include "dialogs/format/GraphSheet.h"
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/GraphDataModel.h"
+#include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
+#include "layout/model/AtTextFr.h"
 #include "output/instances/InRepFr.h"
+#include "output/instances/InTextFr.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 #include "platform/gdi/tests/GdiTestSupport.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "prompts/dialogs/RunPromptDialog.h"
+#include "query/AtQCol.h"
+#include "query/AtQuery.h"
+#include "query/mediators/QMedList.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "view/ReportView.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
@@ -441,6 +450,128 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     EXPECT_GT(InkShare(printed, toPixels(printedGraph)), 0.05) << "the chart is not printed";
     // The page's top-left corner keeps the title, not the picture.
     EXPECT_NE(printed.GetRed(toPixels(CRect(0, 0, 40, 40)).x + 4, toPixels(CRect(0, 0, 40, 40)).y + 4), kPictureRed);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// The palette row that shows the text (a folder's "+ " left out).
+int PaletteRowOf(wxListBox& palette, const wxString& text) {
+    for (unsigned n = 0; n < palette.GetCount(); ++n) {
+        wxString row = palette.GetString(n).Strip(wxString::both);
+        if (row.StartsWith("+ ") || row.StartsWith("- ")) row = row.Mid(2);
+        if (row == text) return static_cast<int>(n);
+    }
+    return -1;
+}
+
+// A double click on a row of the list as it shows on the screen; false
+// while the row is out of view.
+bool DoubleClickRow(ScriptedUser& user, wxListBox& list, int nRow) {
+    int nTop = -1, nBottom = -1;
+    for (int y = 0; y < list.GetClientSize().y; ++y)
+        if (list.HitTest(wxPoint(10, y)) == nRow) {
+            if (nTop < 0) nTop = y;
+            nBottom = y;
+        }
+    if (nTop < 0) {
+        list.EnsureVisible(nRow);
+        return false;
+    }
+    user.PointAt(list.ClientToScreen(wxPoint(10, (nTop + nBottom) / 2)));
+    ScriptedUser::Input().MouseDblClick();
+    return true;
+}
+
+// Not passing yet: a calculation placed in the list becomes a column of the
+// width the list keeps for its kind of column, and its wider values show as
+// fill characters.
+TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
+    ChildFrame* pWindow = P().ReportWindow();
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ReportPageView& view = window.View();
+    AtRepFr& report = *Report(window);
+    const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+    // Screen layout, as the report opened.
+    if (view.Core()->IsPageLayout()) {
+        ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'v', ID_VIEW_SCREEN_LAYOUT));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
+    }
+    const int nSteps = view.UndoStack().UndoCount();
+    const INT_PTR nColumns = report.GetQueryOfMediator()->GetColumnList().GetCount();
+    CObList bodyChildren;
+    report.GetBodyFrame()->GetChildren(bodyChildren);
+    const CRect list = PageRectOf(window, static_cast<AtRepObj*>(static_cast<CObject*>(bodyChildren.GetHead())));
+    const CRect page(view.Core()->GetCurrentPageInstance()->GetPageRect());
+    const CPoint at(list.right - 20, list.top + 300);
+
+    // Insert > Calculation, a click in the body, the revenue as the
+    // calculation, OK.
+    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(40027)));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<CalcHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ScriptedUser user;
+    user.Step("the click in the body", [&] {
+        user.Click(ScreenPointOf(window, at));
+        return true;
+    });
+    user.Step("the revenue in the expression", [&] {
+        auto* pDialog = ShownSheet<CNamedExpressionEditorDlg>();
+        if (pDialog == nullptr) return false;
+        if (pDialog->Editor().GetEditCtrl().GetEdit().GetValue().Contains("Revenue")) return true;
+        wxListBox& palette = pDialog->Editor().GetPalette();
+        int nRow = PaletteRowOf(palette, "Revenue");
+        // The items lie in the folder of their query.
+        if (nRow < 0)
+            for (unsigned n = 0; n < palette.GetCount() && nRow < 0; ++n)
+                if (palette.GetString(n).Strip(wxString::both).StartsWith("+ ")) nRow = static_cast<int>(n);
+        if (nRow >= 0) DoubleClickRow(user, palette, nRow);
+        return false;
+    });
+    user.Step("the calculation's OK", [&] {
+        auto* pDialog = ShownSheet<CNamedExpressionEditorDlg>();
+        wxWindow* pOk = pDialog != nullptr ? pDialog->FindWindow(wxID_OK) : nullptr;
+        if (pOk == nullptr || !pOk->IsEnabled()) return false;
+        user.Click(*pOk);
+        return true;
+    });
+    user.Step("the calculation placed", [&] { return view.UndoStack().UndoCount() > nSteps && view.HasPage(); });
+    ASSERT_TRUE(user.Run(60000)) << user.Failure();
+    ZelWxPump(500);
+    // The frame that shows the new column's values.
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    ASSERT_EQ(pQuery->GetColumnList().GetCount(), nColumns + 1);
+    auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetTail());
+    AtTextFr* pFrame = nullptr;
+    for (AtTextFr* pText : ObjectsOf<AtTextFr>(window)) {
+        if (dynamic_cast<AtColumnTitles*>(pText->GetParent()) != nullptr) continue;  // its title
+        QMedList columns;
+        pText->CollectColumnMediators(columns, FALSE, 0);
+        if (!columns.IsEmpty() && columns.MediatorAt(columns.GetHeadPosition())->GetQCol() == pColumn) pFrame = pText;
+    }
+    ASSERT_NE(pFrame, nullptr);
+    // Every value as drawn on the page: whole, no fill characters.
+    std::vector<InRepObj*> instances;
+    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pFrame, instances);
+    ASSERT_FALSE(instances.empty());
+    std::string value;
+    int nOverflowing = 0;
+    CDC& dc = view.Core()->GetViewDC();
+    for (InRepObj* pAt : instances)
+        if (auto* pText = dynamic_cast<InTextFr*>(pAt)) {
+            const std::string shown = pText->GetDisplayText(dc).GetString();
+            if (value.empty()) value = shown;
+            if (pText->IsOverflowing()) ++nOverflowing;
+        }
+    view.Core()->ReleaseViewDC();
+    ASSERT_FALSE(value.empty());
+    EXPECT_EQ(nOverflowing, 0) << "of " << instances.size() << " values; the frame is " << pFrame->GetWidth() << " wide";
+
+    // The PDF holds the value too.
+    const fs::path pdf = P().folder / "calculation.pdf";
+    fs::remove(pdf);
+    ASSERT_TRUE(window.Document().PublishPdf(CString(pdf.string().c_str()), CZelDoc::OpenContext{}));
+    const zeltest::ProgramRun text = zeltest::RunProgram({"/usr/bin/pdftotext", "-layout", pdf.string(), "-"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find(value), std::string::npos) << "the PDF lacks " << value << ":\n" << text.out;
     window.Document().SetModifiedFlag(FALSE);
 }
 
