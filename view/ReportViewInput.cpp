@@ -9,6 +9,7 @@
 #include "view/ViewFeedback.h"
 
 #include "QueryPromptList.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -351,10 +352,46 @@ struct PlaceTarget {
     bool bText = false;
 };
 
+// A point of the page outside its page header, body and footer (beside a
+// body narrower than the window in screen layout, which shows the body
+// alone) belongs to the part at its height, else to the body: the report
+// frame itself holds nothing but its parts, and an object put there would
+// be laid out by no part (printed over the page header). The point in
+// that part's client coordinates.
+InFrame* PartAtHeight(InRepFr& page, CPoint point, POINT& rClient) {
+    auto* pReport = dynamic_cast<AtRepFr*>(page.GetLayoutObject());
+    if (pReport == nullptr) return nullptr;
+    // The first instance of each part the page shows.
+    auto shownPart = [&page](AtFormFr* pPart) -> InFrame* {
+        std::vector<InRepObj*> instances;
+        if (pPart != nullptr) page.CollectInstancesOf(pPart, instances);
+        return instances.empty() ? nullptr : instances.front()->AsFrame();
+    };
+    InFrame* pChosen = nullptr;
+    for (AtFormFr* pPart : {pReport->GetHeaderFrame(), pReport->GetBodyFrame(), pReport->GetFooterFrame()}) {
+        InFrame* pFrame = shownPart(pPart);
+        if (pFrame == nullptr) continue;
+        const RECT rect = pFrame->GetPageRect();
+        if (point.y >= rect.top && point.y < rect.bottom) pChosen = pFrame;
+    }
+    if (pChosen == nullptr) pChosen = shownPart(pReport->GetBodyFrame());
+    if (pChosen == nullptr) return nullptr;
+    const RECT client = pChosen->GetPageClientRect();
+    rClient = POINT{point.x - client.left, point.y - client.top};
+    return pChosen;
+}
+
 PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
     PlaceTarget target;
     if (pPage == nullptr) return target;
     target.pFrame = pPage->LocateAt(point, target.client, TRUE);
+    if (target.pFrame == pPage) {
+        POINT client{};
+        if (InFrame* pPart = PartAtHeight(*pPage, point, client)) {
+            target.pFrame = pPart;
+            target.client = client;
+        }
+    }
     target.bText = target.pFrame != nullptr && target.pFrame->IsKindOf(RUNTIME_CLASS(InTextFr)) &&
                    !target.pFrame->IsKindOf(RUNTIME_CLASS(InTitleFr));
     return target;
@@ -375,6 +412,32 @@ bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_p
         }
     }
     return true;
+}
+
+// Objects put into a form at a page point stay within the printed page:
+// screen layout shows no page edge, and an object drawn beyond it would show
+// on the screen but never in page layout or print. The objects move left
+// until their right side meets the page's (as wide as the page at most);
+// the point is moved in the target's client coordinates. Lists and text
+// fields place what they take by their own rules.
+void KeepWithinPage(PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at,
+                    const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    if (target.pFrame == nullptr || pPage == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return;
+    const int nPageWidth = report.GetWidth();
+    if (nPageWidth <= 0) return;
+    const int nLeft = at.x - pPage->GetPageRect().left;
+    int nWidest = 0;
+    for (const auto& pObject : objects) {
+        if (pObject->GetWidth() > nPageWidth) pObject->SetSize(SIZE{nPageWidth, pObject->GetHeight()});
+        nWidest = std::max(nWidest, pObject->GetWidth());
+    }
+    const int nOver = nLeft + nWidest - nPageWidth;
+    if (nOver <= 0) return;
+    target.client.x -= std::min(nOver, nLeft);
+    // The form rounds the point to the grid: down, so that the rounding
+    // cannot take the objects past the edge again.
+    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
+    if (nGrid > 1 && target.client.x > 0) target.client.x = target.client.x / nGrid * nGrid;
 }
 
 bool LiesInList(const InRepObj& instance) {
@@ -431,6 +494,7 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
     if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
     target = FindPlaceTarget(GetCurrentPageInstance(), at);
     if (target.pFrame == nullptr) return;
+    KeepWithinPage(target, GetCurrentPageInstance(), m_view.Report(), at, objects);
     for (const auto& pObject : objects) {
         if (pObject->IsKindOf(RUNTIME_CLASS(AtColumnTitles))) {
             m_selection.RemoveTitleFrames();
@@ -453,7 +517,9 @@ void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> obje
     // Their data items bind to the target's query as dropped objects' do:
     // a column the query has by id takes the reference, a missing one joins it.
     RebindReadObjects(objects, m_view.Report(), target.pFrame->GetLayoutObject());
-    InsertIntoTarget(*target.pFrame, std::move(objects), target.client, SIZE{0, 0});
+    PlaceTarget within = target;
+    KeepWithinPage(within, GetCurrentPageInstance(), m_view.Report(), rect.TopLeft(), objects);
+    InsertIntoTarget(*target.pFrame, std::move(objects), within.client, SIZE{0, 0});
     m_selection.Clear();
     m_document.UpdateAllViews(kHintRebuild);
 }

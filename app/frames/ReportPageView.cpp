@@ -345,6 +345,14 @@ void ReportPageView::UpdateView(int nHint) {
         m_pView->OnUpdate(nHint);
         return true;
     });
+    // The update's own invalidation may have been painted while it was
+    // still under way (the toolkit's events are pumped while pages are
+    // formatted, to the end of the update): the window was left blank
+    // until something else made it paint.
+    if (m_bPaintedWhileUpdating) {
+        m_bPaintedWhileUpdating = false;
+        Refresh();
+    }
     SyncBars();
 }
 
@@ -608,7 +616,8 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
     // The window's own background; page layout paints its workspace over it.
     pDC->FillRect(RECT{0, 0, client.GetWidth(), client.GetHeight()}, CBrush(RGB(255, 255, 255)));
     // An update formatting the pages (its messages pumped) paints again when
-    // it is done.
+    // it is done (UpdateView).
+    if (m_pView && m_pView->IsUpdating()) m_bPaintedWhileUpdating = true;
     if (!m_pView || m_pView->IsUpdating() || m_bDrawFailed) return;
     // A page that cannot be drawn is told once, not at every paint; the
     // next update tries again.

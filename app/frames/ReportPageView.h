@@ -195,6 +195,9 @@ private:
     ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
     bool m_bDrawFailed = false;
+    // A paint came while an update was formatting the pages and drew only
+    // the background.
+    bool m_bPaintedWhileUpdating = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
     std::array<PageButton*, 4> m_buttons{};
