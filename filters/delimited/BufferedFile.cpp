@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CBufferedFile, CFile)
@@ -44,6 +45,17 @@ void CBufferedFile::FlushBuffer() {
         }
         if (n == 0) AfxThrowFileException(CFileException::diskFull, ENOSPC, m_strFileName);
         m_buffer.Consume(static_cast<UINT>(n));
+        m_nSinceWriteOut += static_cast<ULONGLONG>(n);
+    }
+    // The file goes out to the disk while it grows, not all at its end: the
+    // export is moved over the previous file when it is complete, and the
+    // file system then places every block still held in memory inside that
+    // move, which a large export would wait for. Only a hint: its failure
+    // changes nothing.
+    constexpr ULONGLONG kWriteOutEvery = 8u << 20;
+    if (m_nSinceWriteOut >= kWriteOutEvery) {
+        m_nSinceWriteOut = 0;
+        (void)::sync_file_range(m_hFile, 0, 0, SYNC_FILE_RANGE_WRITE);
     }
 }
 

@@ -76,4 +76,7 @@ private:
     void FlushHeld() const { const_cast<CBufferedFile*>(this)->FlushBuffer(); }
 
     CWriteBuffer m_buffer;
+    // Bytes written since the system was last asked to start writing the
+    // file out.
+    ULONGLONG m_nSinceWriteOut = 0;
 };

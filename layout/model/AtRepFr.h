@@ -199,6 +199,8 @@ public:
     BOOL IsFullWidth() const { return m_bFullWidth; }
     BOOL IsFullWidth() override { return m_bFullWidth; }
     void SetFullWidth(BOOL b) { m_bFullWidth = b; }
+    BOOL ReadsCellValuesOnly() override { return m_bCellValuesOnly; }
+    void SetCellValuesOnly(BOOL b) { m_bCellValuesOnly = b; }
     const CString& GetFirstText() const { return m_firstText; }
     const CString& GetSecondText() const { return m_secondText; }
     void SetTexts(const CString& first, const CString& second) {
@@ -307,6 +309,7 @@ private:
     CObList m_oldPromptObjects;
     BOOL m_bFollowsPrinter = FALSE;
     BOOL m_bFullWidth = FALSE;
+    BOOL m_bCellValuesOnly = FALSE;  // while a spreadsheet is published
     ReportPagingState m_paging;
     WORD m_wPageTotal = 0;
     CObList m_reportColumns;  // ReportColumn*, owned

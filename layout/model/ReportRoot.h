@@ -92,4 +92,9 @@ public:
     // Lists: pages are laid out at the full width of their columns (the
     // spreadsheet publisher's flag); asked only while printing.
     virtual BOOL IsFullWidth();
+    // Lists: the pages are read for their cells' values alone (the
+    // spreadsheet publisher's flag, never stored): a cell that shows one
+    // column's value then needs no text made or measured. A root that
+    // publishes no spreadsheet never asks for it.
+    virtual BOOL ReadsCellValuesOnly() { return FALSE; }
 };

@@ -3,7 +3,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ExportDocument.h"
-#include "LastCellOfColumn.h"
+#include "RecentCellsOfColumn.h"
 #include "ProcessController.h"
 #include "QueryErrorDisplay.h"
 #include "ZelMessageBox.h"
@@ -302,7 +302,7 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         // The value is read from the row the walk found once for all the
         // row's columns.
         bool bInRow = false;
-        LastCellOfColumn last;
+        RecentCellsOfColumn recent;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -362,10 +362,10 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
                 const std::string_view bytes = bMissing ? std::string_view()
                                                         : std::string_view(reinterpret_cast<const char*>(pValue),
                                                                            static_cast<size_t>(f.column->GetBufferLength()));
-                const CString* pCell = f.last.Find(bytes, bMissing);
+                const CString* pCell = f.recent.Find(bytes, bMissing);
                 if (pCell == nullptr) {
                     f.column->FormatRawValue(pValue, bNull, value, *f.format);
-                    pCell = &f.last.Keep(bytes, bMissing, ExportCellText(value, f.typeClass, bNeutral, separator));
+                    pCell = &f.recent.Keep(bytes, bMissing, ExportCellText(value, f.typeClass, bNeutral, separator));
                 }
                 if (cell(f.position, *pCell) == 0) return false;
             }

@@ -3,6 +3,7 @@
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFr.h"
 #include "output/instances/PropertyDrawing.h"
+#include "output/instances/RecycledBlocks.h"
 
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
@@ -149,6 +150,12 @@ void RowInst::OffsetCellsXAfter(int nIndex, int nAmount) {
         m_cells[n]->SetPosition(at);
     }
 }
+
+using RowBlocks = RecycledBlocks<sizeof(RowInst)>;
+
+void* RowInst::operator new(std::size_t nSize) { return RowBlocks::Take(nSize); }
+
+void RowInst::operator delete(void* pBlock, std::size_t nSize) noexcept { RowBlocks::Give(pBlock, nSize); }
 
 void RowInst::AlignCells() {
     int nAscent = 0;

@@ -17,6 +17,7 @@
 #include "output/instances/InFixedFr.h"
 #include "output/instances/InRepObj.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -96,6 +97,11 @@ public:
     RowInst() = default;
     RowInst(DWORD dwKey, int nTop, int nGap) : ListInst(nTop, nGap), m_dwKey(dwKey) {}
     ~RowInst() override;
+
+    // Rows are made and freed by the thousand on every page: their memory
+    // is recycled (RecycledBlocks.h).
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pBlock, std::size_t nSize) noexcept;
 
     void Serialize(MFCArchive& ar) override;
     int GetHeight() const override { return m_nCellHeight + GetGap(); }

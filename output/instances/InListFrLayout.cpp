@@ -9,6 +9,7 @@
 #include "layout/model/AtListBreaks.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "layout/model/ReportRoot.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -44,6 +45,8 @@ public:
         m_bHasGroups = list.HasGroupFrames();
         m_bShowDetails = list.HasColumnEntries() && list.ShowsDetailRows();
         m_bPage = !list.IsScreenLayout();
+        IReportRoot* pRoot = list.GetReportRoot();
+        m_bValuesOnly = pDC != nullptr && pDC->IsPrinting() && pRoot != nullptr && pRoot->ReadsCellValuesOnly();
     }
     // The group level lookup it hands the list holds the builder itself.
     ListBandBuilder(const ListBandBuilder&) = delete;
@@ -333,7 +336,8 @@ public:
                 pRow->AddCell(new InSpacer(&body, cellAt, body.GetWidth(), dwKey, &m_inst));
                 x += body.GetWidth();
             } else if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
-                InRepObj* pCell = NewCell(body, cellAt, dwRow);
+                InRepObj* pCell = m_bValuesOnly && ShowsOneValue(body) ? NewValueCell(body, cellAt, dwRow)
+                                                                        : NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pRow->AddCell(pCell);
                     x += pCell->GetWidth();
@@ -377,6 +381,35 @@ private:
         InRepObj* pCell = body.CreateInstance(m_pDC, SIZE{at.x, at.y}, &dwRow, &m_inst, 0, 0);
         if (pCell != nullptr) pCell->SetPosition(at);
         return pCell;
+    }
+
+    // A cell read for its value alone (the rows of a spreadsheet): it
+    // stands at its room with the body's size, and its text is never made,
+    // measured or aligned.
+    InRepObj* NewValueCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
+        auto* pCell = new InSpacer(&body, at, body.GetWidth(), dwRow, &m_inst);
+        pCell->SetSize(SIZE{body.GetWidth(), body.GetHeight()});
+        return pCell;
+    }
+
+    // Whether the body is a text of one bound column's value at the row's
+    // key, sized by itself: what a reader of values takes from the column,
+    // not from the text. Found once per body for the builder's life.
+    bool ShowsOneValue(AtRepObj& body) {
+        for (const auto& [pBody, bOne] : m_oneValue)
+            if (pBody == &body) return bOne;
+        bool bOne = false;
+        auto* pText = dynamic_cast<AtTextFr*>(&body);
+        ReportQueryMediator* pOwn = body.GetQueryMediator();
+        const int nHorizontal = body.GetHorizontalMode();
+        if (pText != nullptr && pText->GetSegments().GetCount() == 1 && (pOwn == nullptr || pOwn->GetBoundQuery() == nullptr) &&
+            nHorizontal != SIZE_MODE_PARENT && nHorizontal != SIZE_MODE_CLIENT_WIDTH &&
+            body.GetVerticalMode() != SIZE_MODE_PARENT) {
+            auto* pValue = dynamic_cast<AtTextVal*>(static_cast<CObject*>(pText->GetSegments().GetHead()));
+            bOne = pValue != nullptr && pValue->GetColumnMediator().IsBound();
+        }
+        m_oneValue.emplace_back(&body, bOne);
+        return bOne;
     }
 
     // A column body's group level, found once for the builder's life (as its
@@ -478,7 +511,9 @@ private:
     BOOL m_bHasGroups = FALSE;
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
+    BOOL m_bValuesOnly = FALSE;
     std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
+    std::vector<std::pair<const AtRepObj*, bool>> m_oneValue;
     const AtListFr::GroupLevelOfBody m_levelOf = [this](AtRepObj& body) { return GroupLevelOf(body); };
 };
 

@@ -1,5 +1,7 @@
 #include "output/instances/InRepFr.h"
 
+#include "output/instances/RecycledBlocks.h"
+
 #include "layout/model/AtRepFr.h"
 
 #include "MFCArchive.h"
@@ -78,6 +80,12 @@ void InRepFr::ZoomTo(IReportViewState* pView, int nMode, int nPercent) {
 void InRepFr::ZoomBy(IReportViewState* pView, int nStep) {
     ZoomTo(pView, ZOOM_PERCENT, std::clamp(ReportFrame().GetZoomPercent() + nStep, 20, 200));
 }
+
+using SpacerBlocks = RecycledBlocks<sizeof(InSpacer)>;
+
+void* InSpacer::operator new(std::size_t nSize) { return SpacerBlocks::Take(nSize); }
+
+void InSpacer::operator delete(void* pBlock, std::size_t nSize) noexcept { SpacerBlocks::Give(pBlock, nSize); }
 
 InSpacer::InSpacer(AtRepObj* pObject, const POINT& position, int nWidth, DWORD dwKey, InRepObj* pParent) {
     SetLayoutObject(pObject);

@@ -19,6 +19,8 @@
 
 #include "output/instances/InFormFr.h"
 
+#include <cstddef>
+
 class AtRepFr;
 
 class InRepFr : public InFormFr {
@@ -63,6 +65,11 @@ class InSpacer : public InRepObj {
 public:
     InSpacer() = default;
     InSpacer(AtRepObj* pObject, const POINT& position, int nWidth, DWORD dwKey, InRepObj* pParent);
+
+    // A spreadsheet's value cells are spacers, made and freed by the
+    // thousand on every page: their memory is recycled (RecycledBlocks.h).
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pBlock, std::size_t nSize) noexcept;
 
     InRepObj* FindInstance(const AtRepObj*, DWORD) override { return nullptr; }
     void CollectInstancesOf(const AtRepObj*, std::vector<InRepObj*>&) override {}

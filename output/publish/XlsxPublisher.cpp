@@ -50,6 +50,20 @@ private:
     BOOL m_bSaved;
 };
 
+// The report's pages read for their cells' values alone for as long as the
+// scope lasts: the visitor takes a value cell's value from its column, so
+// its text is not made.
+class CellValuesScope {
+public:
+    explicit CellValuesScope(AtRepFr& report) : m_report(report) { report.SetCellValuesOnly(TRUE); }
+    ~CellValuesScope() { m_report.SetCellValuesOnly(FALSE); }
+    CellValuesScope(const CellValuesScope&) = delete;
+    CellValuesScope& operator=(const CellValuesScope&) = delete;
+
+private:
+    AtRepFr& m_report;
+};
+
 // The first page of the report, formatted from its first row.
 std::unique_ptr<InRepFr> FormatFirstPage(AtRepFr& report, CDC* pDC) {
     DWORD dwKey = 0;
@@ -199,17 +213,20 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
     }
     pVisitor->SetView(m_document.GetFirstView());
     pVisitor->SetOutputFileName(path);
-    PageIterMech pages(m_report, pDC, kLastPossiblePage, 0);
     bool bFirst = true;
-    for (pages.First(); !pages.IsDone(); pages.Next()) {
-        InRepFr& page = *pages.Current();
-        if (bFirst && !pVisitor->Begin(page)) {
-            error = NotWritten(target);
-            return false;
+    {
+        const CellValuesScope valuesOnly(m_report);
+        PageIterMech pages(m_report, pDC, kLastPossiblePage, 0);
+        for (pages.First(); !pages.IsDone(); pages.Next()) {
+            InRepFr& page = *pages.Current();
+            if (bFirst && !pVisitor->Begin(page)) {
+                error = NotWritten(target);
+                return false;
+            }
+            bFirst = false;
+            pVisitor->SetLastPageRow(!page.HasMoreDown());
+            AcceptRenderingVisitor(page, *pVisitor);
         }
-        bFirst = false;
-        pVisitor->SetLastPageRow(!page.HasMoreDown());
-        AcceptRenderingVisitor(page, *pVisitor);
     }
     // A report without pages still gives a workbook (an empty sheet).
     if (bFirst) {

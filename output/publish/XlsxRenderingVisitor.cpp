@@ -114,6 +114,16 @@ lxw_format* XlsxRenderingVisitor::NumberFormat(const std::string* pPattern) {
     return pFormat;
 }
 
+lxw_format* XlsxRenderingVisitor::ColumnFormat(unsigned nColumn, const std::string* pPattern) {
+    if (nColumn >= m_columnFormats.size()) m_columnFormats.resize(nColumn + 1, {nullptr, nullptr});
+    auto& [pKnown, pFormat] = m_columnFormats[nColumn];
+    if (pKnown != pPattern || pPattern == nullptr) {
+        pKnown = pPattern;
+        pFormat = NumberFormat(pPattern);
+    }
+    return pFormat;
+}
+
 void XlsxRenderingVisitor::WriteCell(unsigned nColumn, const SpreadsheetCell& cell) {
     if (nColumn >= kMaxColumns) return;
     const auto row = static_cast<lxw_row_t>(m_nRow);
@@ -123,7 +133,7 @@ void XlsxRenderingVisitor::WriteCell(unsigned nColumn, const SpreadsheetCell& ce
         case SpreadsheetCell::Empty: return;
         case SpreadsheetCell::Number:
         case SpreadsheetCell::DateTime:
-            status = worksheet_write_number(m_pSheet, row, col, cell.number, NumberFormat(cell.pNumberFormat));
+            status = worksheet_write_number(m_pSheet, row, col, cell.number, ColumnFormat(nColumn, cell.pNumberFormat));
             break;
         case SpreadsheetCell::Boolean:
             status = worksheet_write_boolean(m_pSheet, row, col, cell.number != 0, nullptr);

@@ -22,6 +22,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class AtListFr;
 class IReportViewState;
@@ -79,6 +81,9 @@ public:
 
 private:
     void WriteCell(unsigned nColumn, const SpreadsheetCell& cell);
+    // The workbook's format of the cell's pattern, kept for its column: the
+    // cells of a column share their pattern, so a cell asks no map.
+    lxw_format* ColumnFormat(unsigned nColumn, const std::string* pPattern);
     // The workbook's format of a pattern of the formats cache (none for
     // the general format), made once per pattern.
     lxw_format* NumberFormat(const std::string* pPattern);
@@ -92,6 +97,8 @@ private:
     lxw_format* m_pHeadingFormat = nullptr;
     std::map<std::string, lxw_format*> m_formats;  // owned by the workbook
     std::unordered_map<const std::string*, lxw_format*> m_formatsOfPatterns;
+    // Each column's last pattern and its format.
+    std::vector<std::pair<const std::string*, lxw_format*>> m_columnFormats;
     SpreadsheetNumberFormats m_numberFormats;
     // The list cells' sources, found once per cell position.
     SpreadsheetCellReader m_cells{m_numberFormats};

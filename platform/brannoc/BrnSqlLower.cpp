@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -443,7 +444,7 @@ bool RunsInResultOrder(const BrnSqlExpr& e) {
 
 class Lowerer {
 public:
-    explicit Lowerer(bool& lowered) : lowered_(lowered) {}
+    Lowerer(BrnEngine engine, bool& lowered) : engine_(engine), lowered_(lowered) {}
 
     // Lowers a query; true when it now offers its row order as _o.
     bool LowerQuery(BrnSqlQuery& q, bool wantOrder, bool top) {
@@ -725,11 +726,105 @@ private:
             // Keys naming list items stay; others get their windows.
             for (size_t i = 0; i < q.orderBy.size(); ++i)
                 if (!q.orderBy[i].expr->aliasTarget) q.orderBy[i] = MaterializeKey(plan, keys[i], 0);
+            SortWholePartitionsAsDelivered(s, q.orderBy);
             return false;
         }
         const bool offers = wantOrder && plan.order;
         BuildLevels(q, plan, std::move(items), std::move(filter), std::move(keys), offers);
         return offers;
+    }
+
+    // Whether the expression holds a window, an aggregate or a subquery:
+    // such a key cannot order the rows of a window.
+    static bool HoldsWindowOrAggregate(const BrnSqlExpr& e) {
+        if (e.over || e.query || e.kind == BrnSqlKind::ProgAggr) return true;
+        if (e.kind == BrnSqlKind::Call && BrnSqlIsAggregateName(e.text)) return true;
+        bool found = false;
+        EachChild(const_cast<BrnSqlExpr&>(e), [&](BrnSqlExprPtr& c) { found = found || HoldsWindowOrAggregate(*c); });
+        return found;
+    }
+
+    // The same value of the select's rows: the same expression, or the same
+    // column once with and once without the name of the select's only table.
+    static bool SameValue(const BrnSqlSelect& s, const BrnSqlExpr& a, const BrnSqlExpr& b) {
+        if (BrnSqlSame(a, b)) return true;
+        if (a.kind != BrnSqlKind::Column || b.kind != BrnSqlKind::Column || a.name.text != b.name.text) return false;
+        if (s.from.size() != 1 || !s.from.front()->hasAlias) return false;
+        const std::string& table = s.from.front()->alias.text;
+        auto bare = [&](const BrnSqlExpr& c) { return c.qualifier.empty(); };
+        auto ofTable = [&](const BrnSqlExpr& c) { return c.qualifier.size() == 1 && c.qualifier[0].text == table; };
+        return (bare(a) && ofTable(b)) || (ofTable(a) && bare(b));
+    }
+
+    // A window over its whole partition (a sum, count, average, extreme or
+    // spread) in a select whose order begins with the partition's values:
+    // the window's rows are sorted as the select's order begins, so that the
+    // engine does not sort all the rows twice (PostgreSQL sorts a partition
+    // with its missing values last, the order puts them first; SQLite sorts
+    // again for keys beyond the partition's). The frame stays the whole
+    // partition, so every row keeps its value. PostgreSQL takes the
+    // partition's order of missing values from the window's own keys: they
+    // are the partition's, and the rest of the order is then a sort within
+    // each partition, which gives the first row once the first partition is
+    // sorted. SQLite drops the select's sort when it is the partition
+    // followed by the window's keys: they are the keys after the
+    // partition's.
+    void SortWholePartitionsAsDelivered(BrnSqlSelect& s, const std::vector<BrnSqlOrderKey>& orderBy) const {
+        if (orderBy.empty() || s.distinct) return;
+        // A key that names a list item stands for the item's expression as
+        // the list now holds it (the key's own link may be to the list
+        // before it was lowered).
+        std::vector<const BrnSqlExpr*> targets;
+        for (const BrnSqlOrderKey& k : orderBy) {
+            const BrnSqlExpr* pTarget = k.expr.get();
+            if (k.expr->aliasTarget) {
+                pTarget = nullptr;
+                size_t named = 0;
+                if (k.expr->kind == BrnSqlKind::Column && k.expr->qualifier.empty())
+                    for (const auto& item : s.items)
+                        if (item.expr->kind != BrnSqlKind::Star && BrnSqlItemName(item).text == k.expr->name.text) {
+                            pTarget = item.expr.get();
+                            ++named;
+                        }
+                if (named != 1) return;
+            }
+            if (HoldsWindowOrAggregate(*pTarget)) return;
+            targets.push_back(pTarget);
+        }
+        std::function<void(BrnSqlExpr&)> visit = [&](BrnSqlExpr& e) {
+            EachChild(e, [&](BrnSqlExprPtr& c) { visit(*c); });
+            if (!e.over || e.kind != BrnSqlKind::Call || !e.over->order.empty() || !e.over->frame.empty()) return;
+            static const std::set<std::string> kWholePartition = {"SUM", "COUNT", "AVG", "MIN", "MAX", "STDDEV",
+                                                                  "VARIANCE"};
+            std::vector<BrnSqlExprPtr>& partition = e.over->partition;
+            const size_t n = partition.size();
+            std::string name = e.text;
+            for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (n == 0 || n > targets.size() || !kWholePartition.count(name)) return;
+            // The first n keys are the partition's values, in their order.
+            std::vector<BrnSqlExprPtr> sorted;
+            std::vector<bool> used(n, false);
+            for (size_t i = 0; i < n; ++i) {
+                size_t match = n;
+                for (size_t j = 0; j < n && match == n; ++j)
+                    if (!used[j] && SameValue(s, *partition[j], *targets[i])) match = j;
+                if (match == n) return;
+                used[match] = true;
+                sorted.push_back(BrnSqlClone(*partition[match]));
+            }
+            const bool postgres = engine_ == BrnEngine::Postgres;
+            const size_t from = postgres ? 0 : n, to = postgres ? n : orderBy.size();
+            if (from == to) return;
+            partition = std::move(sorted);
+            for (size_t i = from; i < to; ++i) {
+                BrnSqlOrderKey key = Key(BrnSqlClone(*targets[i]), orderBy[i].dir);
+                key.nulls = orderBy[i].nulls;
+                e.over->order.push_back(std::move(key));
+            }
+            e.over->frame = "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING";
+        };
+        for (auto& item : s.items)
+            if (item.expr->kind != BrnSqlKind::Star) visit(*item.expr);
     }
 
     static BrnSqlOrderKey MaterializeKey(const Plan& plan, const BrnSqlOrderKey& k, int level) {
@@ -830,15 +925,16 @@ private:
         return t;
     }
 
+    BrnEngine engine_;
     bool& lowered_;
 };
 
 }  // namespace
 
-bool BrnSqlLower(BrnSqlQuery& query, BrnEngine, bool& lowered, BrnSqlError& err) {
+bool BrnSqlLower(BrnSqlQuery& query, BrnEngine engine, bool& lowered, BrnSqlError& err) {
     lowered = false;
     try {
-        Lowerer l(lowered);
+        Lowerer l(engine, lowered);
         l.LowerQuery(query, false, true);
         return true;
     } catch (const LowerFailure& f) {

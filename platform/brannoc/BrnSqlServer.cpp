@@ -422,12 +422,14 @@ int BrnSqlServer::FetchOne(BrnRequest& req, BYTE* dst) {
 
 namespace {
 
-// A block of rows read ahead holds about this many bytes (from 16 to 4,096
-// rows), so that the worker and the caller meet once every few thousand
-// rows rather than at every batch.
-constexpr size_t kAheadBlockBytes = 256 * 1024;
+// A block of rows read ahead holds about this many bytes (from 16 to 16,384
+// rows), so that the worker and the caller meet once every several thousand
+// rows rather than at every batch: on a busy machine each meeting may wait
+// for the other thread to be given a processor again, and blocks of a few
+// thousand rows had the two take turns more than run side by side.
+constexpr size_t kAheadBlockBytes = 1024 * 1024;
 constexpr size_t kAheadRowsFewest = 16;
-constexpr size_t kAheadRowsMost = 4096;
+constexpr size_t kAheadRowsMost = 16384;
 // Full batches on the caller's thread between two looks at its pace.
 constexpr int kPaceBatches = 8;
 

@@ -162,8 +162,14 @@ std::vector<NotationCase> WindowCases() {
         {"4 sum per group",
          "SELECT T1.\"REGION\" AS c1,T1.\"AMT\" AS c2,XSUM(T1.\"AMT\" for T1.\"REGION\") AS c3" + F +
              " ORDER BY c1 ASC,c2 ASC",
-         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\") AS c3", "ORDER BY c1 ASC, c2 ASC"},
-         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\") AS c3", "ORDER BY c1 ASC NULLS FIRST"},
+         // The window's rows sorted as the select's order begins: one sort
+         // for both.
+         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\" ORDER BY T1.\"AMT\" ASC ROWS BETWEEN UNBOUNDED "
+          "PRECEDING AND UNBOUNDED FOLLOWING) AS c3",
+          "ORDER BY c1 ASC, c2 ASC"},
+         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\" ORDER BY T1.\"REGION\" ASC NULLS FIRST ROWS BETWEEN "
+          "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS c3",
+          "ORDER BY c1 ASC NULLS FIRST"},
          {{"E", "5", "35"}, {"E", "10", "35"}, {"E", "20", "35"}, {"W", "NULL", "10"}, {"W", "3", "10"}, {"W", "7", "10"}},
          true},
         {"5 totals and counts",
@@ -281,9 +287,31 @@ std::vector<NotationCase> WindowCases() {
         {"the order of a derived table by its keys",
          "SELECT c1 AS c1,c2 AS c2,XSUM(c2 for c1) AS c3 FROM (SELECT T1.\"REGION\" AS c1,T1.\"AMT\" AS c2" + F +
              " ORDER BY c1 DESC,c2 ASC) D1",
-         {"SUM(c2) OVER (PARTITION BY c1)", "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC, D1.c2 ASC"},
-         {"FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC NULLS LAST, D1.c2 ASC NULLS FIRST"},
+         {"SUM(c2) OVER (PARTITION BY c1 ORDER BY D1.c2 ASC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)",
+          "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC, D1.c2 ASC"},
+         {"SUM(c2) OVER (PARTITION BY c1 ORDER BY D1.c1 DESC NULLS LAST ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
+          "FOLLOWING)",
+          "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC NULLS LAST, D1.c2 ASC NULLS FIRST"},
          {{"W", "NULL", "10"}, {"W", "3", "10"}, {"W", "7", "10"}, {"E", "5", "35"}, {"E", "10", "35"}, {"E", "20", "35"}},
+         true},
+        // The partition's keys in the order's order, the rest of the order
+        // within them; a partition the order does not begin with keeps its
+        // window as it was.
+        {"a window over two keys sorted as the order begins",
+         "SELECT T1.\"REGION\" AS c1,T1.\"PROD\" AS c2,T1.\"AMT\" AS c3,XSUM(T1.\"AMT\" for T1.\"REGION\",T1.\"PROD\") AS c4" +
+             F + " ORDER BY c2 DESC,c1 ASC,c3 ASC",
+         {"PARTITION BY T1.\"PROD\",T1.\"REGION\" ORDER BY T1.\"AMT\" ASC ROWS BETWEEN UNBOUNDED PRECEDING AND "
+          "UNBOUNDED FOLLOWING"},
+         {"PARTITION BY T1.\"PROD\",T1.\"REGION\" ORDER BY T1.\"PROD\" DESC NULLS LAST,T1.\"REGION\" ASC NULLS FIRST "
+          "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"},
+         {{"E", "b", "5", "5"}, {"W", "b", "NULL", "3"}, {"W", "b", "3", "3"},
+          {"E", "a", "10", "30"}, {"E", "a", "20", "30"}, {"W", "a", "7", "7"}},
+         true},
+        {"a window over keys the order does not begin with",
+         "SELECT T1.\"REGION\" AS c1,T1.\"AMT\" AS c2,XSUM(T1.\"AMT\" for T1.\"REGION\") AS c3" + F + " ORDER BY c2 ASC",
+         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\") AS c3"},
+         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\") AS c3"},
+         {{"W", "NULL", "10"}, {"W", "3", "10"}, {"E", "5", "35"}, {"W", "7", "10"}, {"E", "10", "35"}, {"E", "20", "35"}},
          true},
         {"34 having over the database",
          "SELECT SUM(T1.\"AMT\") AS c1" + F + " HAVING SUM(T1.\"AMT\") > 40",

@@ -15,6 +15,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "layout/model/ReportInstanceFactory.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -60,6 +61,7 @@ protected:
         m_pQuery = new AtPowerQuery;  // the list's mediator owns it
         m_pQuery->SetOptionB(1);
         AtQCol* pCompany = AddColumn(*m_pQuery, "Customers", "Company Name");
+        m_pCompany = pCompany;
         AtQCol* pNotes = AddColumn(*m_pQuery, "Customers", "Notes");
         AtQCol* pRate = AddColumn(*m_pQuery, "Sales Staff", "Commission Rate");
         m_pQuery->SetColumnSort(pCompany, 1, QColSort::Ascending);
@@ -101,6 +103,7 @@ protected:
     insttest::DrawingTextServices m_text;
     AtRepFr m_report{AtRepFr::NewReport{}};
     AtPowerQuery* m_pQuery = nullptr;
+    AtQCol* m_pCompany = nullptr;
     AtListFr* m_pList = nullptr;
     zeltest::TempFolder m_folder{"sheetcells"};
 
@@ -143,3 +146,31 @@ INSTANTIATE_TEST_SUITE_P(Engines, SpreadsheetCellsPublish, ::testing::Values("SQ
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+// A cell that shows more than one column's value (here the company's name
+// and a literal) is written as the text it shows, beside the cells read
+// from their columns; once published, the report's pages make their texts
+// again.
+TEST_P(SpreadsheetCellsPublish, ACellOfSeveralPartsIsItsTextBesideTheValues) {
+    if (!HasReader()) GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    auto* pMarked = new AtTextFr(SIZE{400, 40}, ReportQColMediator(m_pCompany), FALSE);
+    pMarked->AddSegment(new AtTextTxt(" *"));
+    pMarked->SetFont(m_text.font);
+    CObList added;
+    added.AddTail(pMarked);
+    m_pList->InsertObjects(added, TRUE);
+    const std::vector<std::vector<std::string>> rows = PublishAndRead();
+    const EngineRows plain = m_oracle.Rows(
+        "SELECT c.company_name, c.notes FROM customers c JOIN sales_staff s ON s.staff_id = c.staff_id "
+        "ORDER BY c.company_name");
+    ASSERT_EQ(rows.size(), plain.size() + 1);
+    for (size_t r = 0; r < plain.size(); ++r) {
+        SCOPED_TRACE(plain[r][0]);
+        const std::vector<std::string>& got = rows[r + 1];
+        ASSERT_EQ(got.size(), 4u);
+        EXPECT_EQ(got[0], Repr(plain[r][0]) + "|General");
+        EXPECT_EQ(got[1], (plain[r][1] == "NULL" ? "None" : Repr(plain[r][1])) + "|General");
+        EXPECT_EQ(got[3], Repr(plain[r][0] + " *") + "|General");
+    }
+    EXPECT_FALSE(m_report.ReadsCellValuesOnly());
+}
