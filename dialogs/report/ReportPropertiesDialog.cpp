@@ -18,10 +18,12 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <initializer_list>
@@ -164,6 +166,7 @@ public:
         m_pWide->Enable(bColumns);
         m_pBands = new wxCheckListBox(this, ID_REPSIZE_BANDS);
         for (const ReportBandRow& row : properties.bands) m_pBands->Append(Wx(row.text));
+        FitBandList();
         ShowBands();
         for (wxWindow* p : std::initializer_list<wxWindow*>{m_pPrinter, m_pLandscape, m_pPortrait, m_pWide, m_pBands})
             pSizer->Add(p, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
@@ -234,6 +237,18 @@ private:
         }
         m_edits[0].pEdit->Enable(!bPrinter);
         m_edits[1].pEdit->Enable(!bPrinter);
+    }
+
+    // The list shows its longest band whole, with its check box and a
+    // scroll bar beside it, and a few rows: laid out at the size of its
+    // texts alone, its scroll bars would get less room than they need.
+    void FitBandList() {
+        int nLongest = 0;
+        for (unsigned i = 0; i < m_pBands->GetCount(); ++i)
+            nLongest = std::max(nLongest, m_pBands->GetTextExtent(m_pBands->GetString(i)).x);
+        const int nScrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pBands);
+        const int nRow = m_pBands->GetCharHeight() + 8;
+        m_pBands->SetMinSize(wxSize(nLongest + 2 * nRow + nScrollBar + 16, 4 * nRow + nScrollBar));
     }
 
     void ShowBands() {
