@@ -14,6 +14,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -44,6 +45,17 @@ inline bool ShowsCaption(const wxWindow& window) {
            dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxButton*>(&window) != nullptr;
 }
 
+// What the caption needs. A button's best size is at least the toolkit's
+// standard button, which a dialog may choose not to use: its text, with the
+// button's own edges, is what must show.
+inline wxSize CaptionSize(const wxWindow& window) {
+    if (dynamic_cast<const wxButton*>(&window) == nullptr) return window.GetBestSize();
+    const wxString text = wxControl::RemoveMnemonics(window.GetLabel());
+    if (text.empty()) return wxSize(0, 0);
+    const wxSize extent = window.GetTextExtent(text);
+    return wxSize(extent.x + 8, extent.y + 4);
+}
+
 // The windows whose children are the dialog's own controls laid out in them.
 inline bool HoldsControls(const wxWindow& window) {
     if (dynamic_cast<const wxScrollHelperBase*>(&window) != nullptr) return false;
@@ -63,7 +75,7 @@ inline void CollectMisfits(const wxWindow& parent, std::vector<std::string>& mis
             misfits.push_back(Describe(*pChild) + " outside its parent's " + std::to_string(room.width) + "x" +
                               std::to_string(room.height) + " (" + Describe(parent) + ")");
         if (ShowsCaption(*pChild)) {
-            const wxSize best = pChild->GetBestSize();
+            const wxSize best = CaptionSize(*pChild);
             if (rect.width < best.x || rect.height < best.y)
                 misfits.push_back(Describe(*pChild) + " smaller than its caption's " + std::to_string(best.x) + "x" +
                                   std::to_string(best.y));
