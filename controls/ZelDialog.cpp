@@ -162,6 +162,10 @@ CZelPropertySheet::CZelPropertySheet(wxWindow* pParent, const wxString& caption)
 CZelPropertySheet::~CZelPropertySheet() { RestoreWaitCursor(); }
 
 void CZelPropertySheet::AddPage(CZelPropertyPage* pPage, bool select) {
+    // A page the book does not show yet keeps the size it was made at until
+    // it is chosen; laid out at its controls' sizes now, none of them (a
+    // list's scroll bars, say) is ever given less room than it needs.
+    if (pPage->GetSizer() != nullptr) pPage->Fit();
     GetBookCtrl()->AddPage(pPage, pPage->GetCaption(), select);
 }
 

@@ -2,8 +2,8 @@
 # Runs a program that opens windows on a virtual X server of its own: starts
 # Xvfb on a display number it picks itself (-displayfd, so that parallel test
 # runs never collide), pins what changes pixels (theme, fonts, screen size
-# and depth, locale, animations), runs the program with DISPLAY set, and
-# stops the server. Without Xvfb it says so and answers 77, which CTest
+# and depth, locale, animations), runs the program with DISPLAY set (ended at
+# the first toolkit critical), and stops the server. Without Xvfb it says so and answers 77, which CTest
 # counts as skipped.
 #
 #   scripts/with-xvfb.sh PROGRAM [ARG...]
@@ -39,6 +39,15 @@ export GDK_BACKEND=x11 GTK_THEME=Adwaita GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# A toolkit critical (a window laid out at a negative size, a widget used
+# wrongly) is the program's fault: it ends the program there, so that the
+# window test fails at the critical with its message on standard error. The
+# programs a test starts inherit it. A test whose program still prints one
+# that is known names it in ZEL_KNOWN_TOOLKIT_CRITICAL (its CMake file says
+# which) and runs on past it.
+if [ -z "${ZEL_KNOWN_TOOLKIT_CRITICAL:-}" ]; then
+  export G_DEBUG="fatal-criticals${G_DEBUG:+,$G_DEBUG}"
+fi
 # The toolkit's own allocations are not the program's leaks.
 export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$@"

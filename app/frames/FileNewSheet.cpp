@@ -83,7 +83,9 @@ public:
             page->pList->AssignImageList(MakeTemplateIcons(32), wxIMAGE_LIST_NORMAL);
             page->pList->AssignImageList(MakeTemplateIcons(16), wxIMAGE_LIST_SMALL);
             pPanelSizer->Add(page->pList, 1, wxEXPAND | wxALL, 4);
-            pPanel->SetSizer(pPanelSizer);
+            // Laid out now, not when its tab is first chosen: the list's
+            // scroll bars never get less room than they need.
+            pPanel->SetSizerAndFit(pPanelSizer);
             page->pList->Bind(wxEVT_LIST_ITEM_SELECTED, [this, i](wxListEvent& event) {
                 if (!m_bFilling) Choose(i, static_cast<int>(event.GetIndex()));
             });

@@ -182,7 +182,9 @@ private:
         pSizer->Add(pSourceSide, 1, wxEXPAND);
         pSizer->Add(pButtons, 0, wxALL, 6);
         pSizer->Add(m_pCatalog, 1, wxEXPAND | wxALL, 6);
-        pPage->SetSizer(pSizer);
+        // Laid out now, not when its tab is first chosen: none of its
+        // buttons is ever drawn at less than the size it needs.
+        pPage->SetSizerAndFit(pSizer);
         m_pDatabaseSource->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseSource(false); });
         m_pFolderSource->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { ChooseSource(true); });
         m_pBrowseFolder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { BrowseFolder(); });
@@ -205,7 +207,7 @@ private:
         pButtons->Add(new wxButton(pPage, nSecondId, Text(nSecondText)), 0, wxEXPAND);
         pSizer->Add(pList, 1, wxEXPAND | wxALL, 6);
         pSizer->Add(pButtons, 0, wxALL, 6);
-        pPage->SetSizer(pSizer);
+        pPage->SetSizerAndFit(pSizer);
         return pPage;
     }
 

@@ -5,6 +5,7 @@
 
 #include <wx/button.h>
 #include <wx/choicdlg.h>
+#include <wx/listbox.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -80,6 +81,14 @@ public:
         choices.Add(Text(IDS_FOLDERS_SOURCE_TABLES));
         wxSingleChoiceDialog box(m_pParent, Text(IDS_FOLDERS_SOURCE_PROMPT), Text(IDS_FOLDERS_DIALOG_CAPTION), choices);
         box.SetSelection(nLast);
+        // The toolkit sizes the list to its two short rows, less than its
+        // scroll bars need: it gets room for a few more.
+        for (wxWindow* pChild : box.GetChildren()) {
+            auto* pList = dynamic_cast<wxListBox*>(pChild);
+            if (pList == nullptr) continue;
+            pList->SetMinSize(wxSize(-1, 5 * (pList->GetCharHeight() + 8)));
+            box.Fit();
+        }
         if (m_runner.Run(box, "catalog-folders-source") != wxID_OK) return -1;
         return box.GetSelection();
     }

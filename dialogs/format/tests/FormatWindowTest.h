@@ -16,6 +16,8 @@
 #include "WxToolkit.h"
 #include "ZelMessageBox.h"
 #include "platform/wxui/tests/RealInput.h"
+#include "platform/wxui/tests/WindowFits.h"
+#include "dialogs/format/TabDialog.h"
 
 class FormatWindowTest : public ControlsWindowTest {};
 
@@ -82,6 +84,21 @@ inline void ExpectPageHoldsItsControls(wxWindow& page) {
             << pChild->GetRect().x << "," << pChild->GetRect().y << " " << pChild->GetRect().width << "x"
             << pChild->GetRect().height << " outside the page's " << room.width << "x" << room.height;
     }
+}
+
+// The sheet shown on the screen, each of its tabs that a user can choose
+// chosen in turn: every page holds its controls whole.
+inline void ExpectEveryPageShowsItsControlsWhole(D_Tab& sheet) {
+    sheet.Show();
+    ZelWxPumpUntil([&] { return sheet.IsShownOnScreen(); }, 3000);
+    for (const fmtdlg::TabSpec& tab : sheet.Tabs().Tabs()) {
+        if (!tab.bVisible || !tab.bEnabled) continue;
+        sheet.SelectPage(tab.nPageId);
+        ASSERT_EQ(sheet.Tabs().CurrentPageId(), tab.nPageId);
+        ZelWxPump(50);
+        ExpectFitsItsControls(sheet, "page " + std::to_string(tab.nPageId));
+    }
+    sheet.Hide();
 }
 
 }  // namespace fmtwintest

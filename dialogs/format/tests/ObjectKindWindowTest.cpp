@@ -132,6 +132,28 @@ TEST_F(ObjectKindWindowTest, TheTextPageWritesTheLayoutIntoEveryTextFrame) {
 
 namespace {
 
+// The text and picture sheets at the default font: every page they offer
+// holds its controls whole.
+TEST_F(ObjectKindWindowTest, TheTextAndPictureSheetsShowEveryPageWhole) {
+    fmtdlgtest::BoxFrame frame;
+    auto* pText = new AtTextFr(SIZE{200, 40}, CString("text"));
+    frame.pFrame->AddChild(pText, SIZE{10, 10});
+    auto* pPicture = new AtRepBMP(SIZE{200, 200});
+    frame.pFrame->AddChild(pPicture, SIZE{10, 100});
+    fmtdlgtest::RecordingSheetView view;
+    StepRunner runner;
+    {
+        fmtdlg::ObjectSheetModel sheet({pText}, view);
+        D_ObjText dialog(nullptr, sheet, 0);
+        fmtwintest::ExpectEveryPageShowsItsControlsWhole(dialog);
+    }
+    {
+        fmtdlg::ObjectSheetModel sheet({pPicture}, view);
+        D_ObjBitmap dialog(nullptr, sheet, 0, runner);
+        fmtwintest::ExpectEveryPageShowsItsControlsWhole(dialog);
+    }
+}
+
 TEST_F(ObjectKindWindowTest, APictureOfAReportWithoutQueryTakesOnlyAFileThatIsAPicture) {
     fmtdlgtest::BoxFrame frame;
     auto* pPicture = new AtRepBMP(SIZE{200, 200});

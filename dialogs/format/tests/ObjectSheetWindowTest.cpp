@@ -25,6 +25,7 @@
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "platform/wxui/tests/WindowFits.h"
 #include "layout/model/AtDetail.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -238,6 +239,22 @@ TEST_F(ObjectSheetWindowTest, ThePageEventDiagramGreysThePagesTheBoxesSuppress) 
     diagram.Union(last.GetRect());
     diagram.Offset(first.GetParent()->ClientToScreen(wxPoint(0, 0)) - dialog.GetScreenPosition());
     ExpectMatchesGolden(shot.GetSubImage(diagram), "object-sheet-page-events");
+    dialog.Hide();
+}
+
+// Each page of the sheet of two boxes, shown on the screen at the default
+// font, holds its controls whole.
+TEST_F(ObjectSheetWindowTest, EveryPageShowsItsControlsWhole) {
+    ObjectSheetModel sheet(m_frame.boxes, m_view);
+    D_Object dialog(nullptr, sheet, fmtdlg::kPageAlign);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    for (int nPage : {fmtdlg::kPageAlign, fmtdlg::kPageSize, fmtdlg::kPageEvent}) {
+        dialog.SelectPage(nPage);
+        ASSERT_EQ(dialog.Tabs().CurrentPageId(), nPage);
+        ZelWxPump(50);
+        ExpectFitsItsControls(dialog, "page " + std::to_string(nPage));
+    }
     dialog.Hide();
 }
 

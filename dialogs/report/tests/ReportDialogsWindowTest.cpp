@@ -5,6 +5,7 @@
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "WxPaintBridge.h"
+#include "platform/wxui/tests/WindowFits.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
 #include "WxToolkit.h"
 #include "platform/wxui/tests/RealInput.h"
@@ -140,6 +141,24 @@ TEST_F(ReportDialogsTest, ThePropertiesPagesWriteTheReportOnlyAtOk) {
     EXPECT_FALSE(report.IsPortrait());
     EXPECT_EQ(report.GetPageSize().cx, 2000);
     EXPECT_EQ(D_Report::LastPage(), static_cast<UINT>(REPORT_PAGE_SIZE));
+}
+
+// Each page shown on the screen at the default font holds its controls
+// whole: none reaches past its page or is smaller than its caption.
+TEST_F(ReportDialogsTest, EveryPropertiesPageShowsItsControlsWhole) {
+    AtRepFr report(AtRepFr::NewReport{});
+    report.SetPageSize(SIZE{2159, 2794});
+    FakeHost host;
+    ReportProperties properties(report, host);
+    D_Report dialog(nullptr, properties, REPORT_PAGE_TYPE);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    for (UINT page : {REPORT_PAGE_TYPE, REPORT_PAGE_SIZE, REPORT_PAGE_ZOOM, REPORT_PAGE_MACRO, REPORT_PAGE_IMAGE}) {
+        ASSERT_TRUE(dialog.ShowPage(page)) << page;
+        ZelWxPump(50);
+        ExpectFitsItsControls(dialog, "page " + std::to_string(page));
+    }
+    dialog.Hide();
 }
 
 // The report's kind is a pair of picture radio buttons: a click on page

@@ -1,0 +1,97 @@
+// Whether a dialog shows its controls whole at the font it runs with, for the
+// window test programs: every shown control lies within its parent's client
+// area, and a control that shows a caption (a text, a check box, a radio
+// button, a button) is at least as large as the toolkit says its caption
+// needs. Scrolled windows hold content larger than themselves on purpose, and
+// a composite control's own parts are the control's business: neither is
+// looked into.
+//
+//     ExpectFitsItsControls(dialog);   // after the dialog's page is shown
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/control.h>
+#include <wx/dialog.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace windowfits {
+
+// "control 1203 "Caption" (wxCheckBox) at 4,200 120x18"
+inline std::string Describe(const wxWindow& window) {
+    std::ostringstream text;
+    const wxRect rect = window.GetRect();
+    text << "control " << window.GetId() << " \"" << window.GetLabel().utf8_string() << "\" ("
+         << wxString(window.GetClassInfo()->GetClassName()).utf8_string() << ") at " << rect.x << "," << rect.y << " " << rect.width << "x"
+         << rect.height;
+    return text.str();
+}
+
+// A caption cut short: the control is narrower or lower than its caption.
+inline bool ShowsCaption(const wxWindow& window) {
+    return dynamic_cast<const wxStaticText*>(&window) != nullptr || dynamic_cast<const wxCheckBox*>(&window) != nullptr ||
+           dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxButton*>(&window) != nullptr;
+}
+
+// What the caption needs. A button's best size is at least the toolkit's
+// standard button, which a dialog may choose not to use: its text, with the
+// button's own edges, is what must show.
+inline wxSize CaptionSize(const wxWindow& window) {
+    if (dynamic_cast<const wxButton*>(&window) == nullptr) return window.GetBestSize();
+    const wxString text = wxControl::RemoveMnemonics(window.GetLabel());
+    if (text.empty()) return wxSize(0, 0);
+    const wxSize extent = window.GetTextExtent(text);
+    return wxSize(extent.x + 8, extent.y + 4);
+}
+
+// The windows whose children are the dialog's own controls laid out in them.
+inline bool HoldsControls(const wxWindow& window) {
+    if (dynamic_cast<const wxScrollHelperBase*>(&window) != nullptr) return false;
+    return dynamic_cast<const wxTopLevelWindow*>(&window) != nullptr || dynamic_cast<const wxPanel*>(&window) != nullptr ||
+           dynamic_cast<const wxBookCtrlBase*>(&window) != nullptr || dynamic_cast<const wxStaticBox*>(&window) != nullptr;
+}
+
+inline void CollectMisfits(const wxWindow& parent, std::vector<std::string>& misfits) {
+    const wxRect room(wxPoint(0, 0), parent.GetClientSize());
+    const bool isBook = dynamic_cast<const wxBookCtrlBase*>(&parent) != nullptr;
+    for (const wxWindow* pChild : parent.GetChildren()) {
+        if (!pChild->IsShown() || pChild->IsTopLevel()) continue;
+        const wxRect rect = pChild->GetRect();
+        // A book places its pages itself (the toolkit tells their places
+        // in the book's parent's terms): only what they hold is looked at.
+        if (!isBook && !room.Contains(rect))
+            misfits.push_back(Describe(*pChild) + " outside its parent's " + std::to_string(room.width) + "x" +
+                              std::to_string(room.height) + " (" + Describe(parent) + ")");
+        if (ShowsCaption(*pChild)) {
+            const wxSize best = CaptionSize(*pChild);
+            if (rect.width < best.x || rect.height < best.y)
+                misfits.push_back(Describe(*pChild) + " smaller than its caption's " + std::to_string(best.x) + "x" +
+                                  std::to_string(best.y));
+        }
+        if (HoldsControls(*pChild)) CollectMisfits(*pChild, misfits);
+    }
+}
+
+}  // namespace windowfits
+
+// Every shown control of the window, at any depth, lies within its parent and
+// shows its caption whole.
+inline void ExpectFitsItsControls(const wxWindow& window, const std::string& what = std::string()) {
+    std::vector<std::string> misfits;
+    windowfits::CollectMisfits(window, misfits);
+    std::ostringstream all;
+    for (const std::string& misfit : misfits) all << "\n  " << misfit;
+    EXPECT_TRUE(misfits.empty()) << (what.empty() ? std::string("the window") : what) << " cuts controls:" << all.str();
+}
