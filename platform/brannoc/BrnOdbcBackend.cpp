@@ -467,6 +467,18 @@ public:
     bool KeepsTransactionAfterFailure() const override { return BrnOdbcEngineOf(dbms_) == BrnOdbcEngine::Postgres; }
     std::string ServerVersion() const override { return version_; }
     std::string DbmsName() const override { return dbms_; }
+    // The levels of names a table takes: catalogs and schemas count when a
+    // query may name them.
+    signed char DriverFeature(BYTE id) const override {
+        SQLUSMALLINT what = 0;
+        SQLUINTEGER inQueries = 0;
+        if (id == BRN_META_CATALOGS) { what = SQL_CATALOG_USAGE; inQueries = SQL_CU_DML_STATEMENTS; }
+        else if (id == BRN_META_SCHEMAS) { what = SQL_SCHEMA_USAGE; inQueries = SQL_SU_DML_STATEMENTS; }
+        else return -1;
+        SQLUINTEGER usage = 0;
+        if (!Ok(SQLGetInfo(dbc_, what, &usage, sizeof usage, nullptr))) return -1;
+        return (usage & inQueries) != 0 ? 1 : 0;
+    }
 
     // Runs one statement without a result (session settings).
     bool Run(const char* sql, BrnBackendError& err) {
