@@ -130,6 +130,12 @@ public:
     // The engine's own name (ODBC's SQL_DBMS_NAME); empty where the engine
     // is fixed by the database code.
     virtual std::string DbmsName() const { return ""; }
+    // A metadata feature (BRN_META_*) as the engine's driver states it: 1 or
+    // 0, -1 where it says nothing of it.
+    virtual signed char DriverFeature(BYTE id) const {
+        (void)id;
+        return -1;
+    }
 };
 
 // Connection parameters of the PostgreSQL engine, as keyword/value pairs

@@ -144,7 +144,10 @@ int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*
               (kinds.empty() ? std::string("''") : kinds) + ")";
         if (schema && *schema) { sql += " AND t.TABLE_SCHEMA = ?"; values.push_back(schema); }
         else sql += " AND t.TABLE_SCHEMA = DATABASE()";
-        sql += " AND " + LikeAny("t.TABLE_NAME", patterns.size()) + " ORDER BY 3";
+        // The catalog's names compare without case there: ordered by their
+        // bytes (their hexadecimal text sorts as they do), as the other
+        // engines order them.
+        sql += " AND " + LikeAny("t.TABLE_NAME", patterns.size()) + " ORDER BY HEX(t.TABLE_NAME)";
     } else {
         std::string kinds;
         if (tables) kinds += "'table'";
@@ -188,7 +191,7 @@ int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char
               "CASE WHEN c.IS_NULLABLE = 'YES' THEN 1 ELSE 0 END FROM information_schema.COLUMNS c WHERE ";
         if (schema && *schema) { sql += "c.TABLE_SCHEMA = ?"; values.push_back(schema); }
         else sql += "c.TABLE_SCHEMA = DATABASE()";
-        sql += " AND " + inFor("c.TABLE_NAME") + " ORDER BY 1, 5";
+        sql += " AND " + inFor("c.TABLE_NAME") + " ORDER BY HEX(c.TABLE_NAME), 5";
         transforms[2] = MariaDbTypeCode;
     } else {
         sql = "SELECT m.name, p.name, p.type, p.type, p.cid + 1, CASE p.\"notnull\" WHEN 0 THEN 1 ELSE 0 END "
@@ -236,7 +239,7 @@ int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char
         sql += " AND NOT (s.NON_UNIQUE = 1 AND s.INDEX_NAME = s.COLUMN_NAME AND EXISTS (SELECT 1 FROM "
                "information_schema.KEY_COLUMN_USAGE k WHERE k.TABLE_SCHEMA = s.TABLE_SCHEMA AND k.TABLE_NAME = "
                "s.TABLE_NAME AND k.COLUMN_NAME = s.COLUMN_NAME AND k.REFERENCED_TABLE_NAME IS NOT NULL))";
-        sql += " AND " + inFor("s.TABLE_NAME") + " ORDER BY 1, 2, 4";
+        sql += " AND " + inFor("s.TABLE_NAME") + " ORDER BY HEX(s.TABLE_NAME), HEX(s.INDEX_NAME), 4";
         values.insert(values.end(), tables.begin(), tables.end());
     } else {
         sql = "SELECT m.name, il.name, CASE il.\"unique\" WHEN 0 THEN 1 ELSE 0 END, ii.seqno + 1, "

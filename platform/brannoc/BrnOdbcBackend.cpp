@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <thread>
@@ -46,6 +47,9 @@ constexpr size_t kBlockBytes = 1 << 20;
 // read in pieces rather than bound.
 constexpr SQLULEN kLongestBound = 8000;
 constexpr SQLLEN kPieceBytes = 64 * 1024;
+// MariaDB's "this command is not supported in the prepared statement
+// protocol yet".
+constexpr SQLINTEGER kMariaDbNotPreparable = 1295;
 
 bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
@@ -160,8 +164,26 @@ LONG TimeCode(int h, int mi, int s, SQLUINTEGER nanos) {
     return static_cast<LONG>(h * 10000000L + mi * 100000L + s * 1000L + static_cast<long>(nanos / 1000000));
 }
 
-// How a result column travels from the driver.
-enum class Carry { Int, Real, Date, Time, Stamp, Text, Binary };
+// A time as text ("23:59:59.500"), fractions of a second optional.
+bool ParseTimeText(const char* text, size_t len, int& h, int& m, int& s, SQLUINTEGER& nanos) {
+    const std::string t(text, len);
+    int used = 0;
+    if (std::sscanf(t.c_str(), "%d:%d:%d%n", &h, &m, &s, &used) != 3) return false;
+    nanos = 0;
+    if (static_cast<size_t>(used) < t.size() && t[static_cast<size_t>(used)] == '.') {
+        SQLUINTEGER scale = 100000000;
+        for (size_t i = static_cast<size_t>(used) + 1; i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])); ++i) {
+            nanos += static_cast<SQLUINTEGER>(t[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return true;
+}
+
+// How a result column travels from the driver. TimeText: a time read as
+// its text, for a driver (MariaDB's) whose timestamp structure drops a
+// time's fraction of a second.
+enum class Carry { Int, Real, Date, Time, TimeText, Stamp, Text, Binary };
 
 struct ColumnBuffer {
     Carry carry = Carry::Text;
@@ -336,6 +358,8 @@ public:
             StatementError(err, st, "the statement cannot be described");
             return nullptr;
         }
+        const bool mariaDb = BrnOdbcEngineOf(dbms_) == BrnOdbcEngine::MariaDb;
+        if (mariaDb && n == 0 && ServerRefuses(text, err)) return nullptr;
         for (SQLSMALLINT i = 1; i <= n; ++i) {
             SQLCHAR name[256] = {0};
             SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
@@ -359,6 +383,8 @@ public:
             const bool textBoolean = named && (strcasecmp(typeName, "bool") == 0 || strcasecmp(typeName, "boolean") == 0) &&
                                      (type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_WCHAR || type == SQL_WVARCHAR);
             if (textBoolean) c.shape = BrnShapeOf(BRN_TYPE_INTEGER, 1);
+            if (mariaDb && type == SQL_TINYINT && DeclaredBoolean(st, static_cast<SQLUSMALLINT>(i)))
+                c.shape = BrnShapeOf(BRN_TYPE_INTEGER, 1);
             const size_t k = static_cast<size_t>(i - 1);
             if (c.shape.sqlType == BRN_TYPE_NONE && inferredShapes.size() == static_cast<size_t>(n))
                 c.shape = inferredShapes[k];
@@ -373,6 +399,7 @@ public:
             c.nullable = true;
             // A boolean's text ("1", "0") is read as the integer it stands for.
             stmt->carries.push_back(textBoolean ? Carry::Int : CarryOf(type, size));
+            if (mariaDb && stmt->carries.back() == Carry::Time) stmt->carries.back() = Carry::TimeText;
             if (stmt->carries.back() == Carry::Text || stmt->carries.back() == Carry::Binary)
                 if (size == 0 || size > kLongestBound || type == SQL_LONGVARCHAR || type == SQL_WLONGVARCHAR ||
                     type == SQL_LONGVARBINARY)
@@ -440,6 +467,18 @@ public:
     bool KeepsTransactionAfterFailure() const override { return BrnOdbcEngineOf(dbms_) == BrnOdbcEngine::Postgres; }
     std::string ServerVersion() const override { return version_; }
     std::string DbmsName() const override { return dbms_; }
+    // The levels of names a table takes: catalogs and schemas count when a
+    // query may name them.
+    signed char DriverFeature(BYTE id) const override {
+        SQLUSMALLINT what = 0;
+        SQLUINTEGER inQueries = 0;
+        if (id == BRN_META_CATALOGS) { what = SQL_CATALOG_USAGE; inQueries = SQL_CU_DML_STATEMENTS; }
+        else if (id == BRN_META_SCHEMAS) { what = SQL_SCHEMA_USAGE; inQueries = SQL_SU_DML_STATEMENTS; }
+        else return -1;
+        SQLUINTEGER usage = 0;
+        if (!Ok(SQLGetInfo(dbc_, what, &usage, sizeof usage, nullptr))) return -1;
+        return (usage & inQueries) != 0 ? 1 : 0;
+    }
 
     // Runs one statement without a result (session settings).
     bool Run(const char* sql, BrnBackendError& err) {
@@ -454,6 +493,72 @@ public:
     }
 
     SQLHDBC Handle() const { return dbc_; }
+
+    // MariaDB's driver prepares on the client when the server refuses a
+    // statement, so a statement in error would only fail when it runs. A
+    // statement without result columns (the only kind such a fallback
+    // yields) is put to the server's own PREPARE, the text passed as a
+    // value; one the prepared protocol does not take (1295) is no error.
+    bool ServerRefuses(const std::string& text, BrnBackendError& err) {
+        SQLHSTMT st = SQL_NULL_HSTMT;
+        if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) return false;
+        SQLLEN length = static_cast<SQLLEN>(text.size());
+        bool refused = false;
+        if (Ok(SQLBindParameter(st, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_LONGVARCHAR, std::max<size_t>(text.size(), 1), 0,
+                                const_cast<char*>(text.data()), length, &length)) &&
+            Ok(SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SET @zel_prepare_check = ?")), SQL_NTS))) {
+            SQLFreeStmt(st, SQL_RESET_PARAMS);
+            const SQLRETURN rc = SQLExecDirect(
+                st, reinterpret_cast<SQLCHAR*>(const_cast<char*>("PREPARE zel_prepare_check FROM @zel_prepare_check")),
+                SQL_NTS);
+            if (!Ok(rc)) {
+                SQLCHAR state[6] = {0};
+                SQLINTEGER native = 0;
+                SQLSMALLINT len = 0;
+                SQLCHAR message[8];
+                SQLGetDiagRec(SQL_HANDLE_STMT, st, 1, state, &native, message, sizeof message, &len);
+                refused = native != kMariaDbNotPreparable;
+                if (refused) StatementError(err, st, "the statement cannot be prepared");
+            } else {
+                SQLFreeStmt(st, SQL_CLOSE);
+                SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>("DEALLOCATE PREPARE zel_prepare_check")),
+                              SQL_NTS);
+            }
+            SQLFreeStmt(st, SQL_CLOSE);
+            SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(const_cast<char*>("SET @zel_prepare_check = NULL")), SQL_NTS);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return refused;
+    }
+
+    // MariaDB keeps a BOOLEAN as TINYINT(1) and its driver describes it as
+    // any TINYINT: the column's declared type in the catalog tells.
+    bool DeclaredBoolean(SQLHSTMT described, SQLUSMALLINT col) {
+        char names[3][256] = {{0}};
+        const SQLUSMALLINT fields[] = {SQL_DESC_CATALOG_NAME, SQL_DESC_BASE_TABLE_NAME, SQL_DESC_BASE_COLUMN_NAME};
+        SQLLEN lengths[3];
+        for (int k = 0; k < 3; ++k) {
+            SQLSMALLINT len = 0;
+            if (!Ok(SQLColAttribute(described, col, fields[k], names[k], sizeof names[k], &len, nullptr)) || !names[k][0])
+                return false;
+            lengths[k] = SQL_NTS;
+        }
+        SQLHSTMT st = SQL_NULL_HSTMT;
+        if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &st))) return false;
+        for (SQLUSMALLINT k = 0; k < 3; ++k)
+            SQLBindParameter(st, k + 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 255, 0, names[k], 0, &lengths[k]);
+        char declared[64] = {0};
+        SQLLEN declaredLen = 0;
+        const bool found =
+            Ok(SQLExecDirect(st,
+                             reinterpret_cast<SQLCHAR*>(const_cast<char*>(
+                                 "SELECT COLUMN_TYPE FROM information_schema.COLUMNS "
+                                 "WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?")),
+                             SQL_NTS)) &&
+            Ok(SQLFetch(st)) && Ok(SQLGetData(st, 1, SQL_C_CHAR, declared, sizeof declared, &declaredLen));
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return found && strcasecmp(declared, "tinyint(1)") == 0;
+    }
 
     // The statement time limit of the session, for engines whose driver
     // ignores SQL_ATTR_QUERY_TIMEOUT (MariaDB's 3.1 driver does): set before
@@ -539,6 +644,7 @@ void OdbcStatement::SetUpBuffers() {
         // A time comes as a timestamp: ODBC's time structure has no
         // fractions of a second.
         case Carry::Time: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
+        case Carry::TimeText: b.ctype = SQL_C_CHAR; b.width = 40; break;
         case Carry::Stamp: b.ctype = SQL_C_TYPE_TIMESTAMP; b.width = sizeof(SQL_TIMESTAMP_STRUCT); break;
         case Carry::Binary: {
             b.ctype = SQL_C_BINARY;
@@ -755,6 +861,14 @@ void OdbcStatement::WriteBound(BrnRowWriter& w, size_t row) {
             w.DateTime(c, 0, TimeCode(t.hour, t.minute, t.second, t.fraction));
             break;
         }
+        case Carry::TimeText: {
+            const SQLLEN len = ind == SQL_NO_TOTAL || ind >= b.width ? b.width - 1 : ind;
+            int h = 0, mi = 0, sec = 0;
+            SQLUINTEGER nanos = 0;
+            if (ParseTimeText(p, static_cast<size_t>(len), h, mi, sec, nanos)) w.DateTime(c, 0, TimeCode(h, mi, sec, nanos));
+            else w.Null(c);
+            break;
+        }
         case Carry::Stamp: {
             SQL_TIMESTAMP_STRUCT s;
             std::memcpy(&s, p, sizeof s);
@@ -793,6 +907,18 @@ bool OdbcStatement::GetValue(SQLUSMALLINT col, Carry carry, BrnValue& out, std::
         double v = 0;
         rc = SQLGetData(st_, col, SQL_C_DOUBLE, &v, 0, &ind);
         if (Ok(rc) && ind != SQL_NULL_DATA) out = BrnValue::MakeReal(v);
+        break;
+    }
+    case Carry::TimeText: {
+        char text[40] = {0};
+        rc = SQLGetData(st_, col, SQL_C_CHAR, text, sizeof text, &ind);
+        int h = 0, mi = 0, sec = 0;
+        SQLUINTEGER nanos = 0;
+        if (Ok(rc) && ind != SQL_NULL_DATA && ParseTimeText(text, std::strlen(text), h, mi, sec, nanos)) {
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03u", h, mi, sec, static_cast<unsigned>(nanos / 1000000));
+            out = BrnValue::MakeText(buf);
+        }
         break;
     }
     case Carry::Date:

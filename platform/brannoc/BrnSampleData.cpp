@@ -82,5 +82,7 @@ std::string BrnSampleForPostgres(const std::string& sqliteScript) {
 std::string BrnSampleForMariaDb(const std::string& sqliteScript) {
     std::string s = std::regex_replace(sqliteScript, std::regex("\\bBLOB\\b"), "LONGBLOB");
     s = std::regex_replace(s, std::regex("\\bTIMESTAMP\\b"), "DATETIME(3)");
+    // Times keep their milliseconds, as on the other engines.
+    s = std::regex_replace(s, std::regex("\\bTIME\\b"), "TIME(3)");
     return std::regex_replace(s, std::regex("\\bINTERVAL\\b"), "VARCHAR(40)");
 }

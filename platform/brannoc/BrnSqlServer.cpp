@@ -145,7 +145,13 @@ int BrnSqlServer::Features(int count, const BYTE* ids, signed char* answers) {
         Fail(BRN_ERR_BAD_ARGUMENT, "features asked without buffers");
         return 1;
     }
-    for (int i = 0; i < count; ++i) answers[i] = dialect_->Feature(ids[i]);
+    // An engine the layer has no notation of answers what its driver says
+    // of itself where it says it.
+    const bool generic = dialect_->engine == BrnEngine::Odbc;
+    for (int i = 0; i < count; ++i) {
+        const signed char said = generic ? conn_->DriverFeature(ids[i]) : -1;
+        answers[i] = said >= 0 ? said : dialect_->Feature(ids[i]);
+    }
     Succeed();
     return 0;
 }

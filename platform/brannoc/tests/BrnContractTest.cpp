@@ -66,6 +66,21 @@ protected:
     }
     // PostgreSQL behind either road: its SQL and its types.
     bool IsPg() const { return db_.IsPostgres(); }
+    bool IsMariaDb() const { return db_.engine == "MariaDbOdbc"; }
+    bool IsSqlite() const { return db_.engine == "SQLite"; }
+    // A fixture script in the engine's own types (written for SQLite and
+    // PostgreSQL, statements ending a line).
+    std::string ForEngine(const std::string& script) const {
+        return IsMariaDb() ? BrnSampleForMariaDb(script) : IsPg() ? BrnSampleForPostgres(script) : script;
+    }
+    // A statement that runs until it is cancelled. MariaDB ends a recursion
+    // quietly at its iteration limit: three joined copies of a bounded one
+    // make the work instead.
+    std::string EndlessQuery() const {
+        return IsMariaDb() ? "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000) "
+                             "SELECT count(*) FROM c a, c b, c d"
+                           : "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c";
+    }
 
     BrnTestDb db_;
     BrnSqlServer server_;
@@ -84,12 +99,15 @@ TEST_P(BrnContract, DescribesAndFetchesEveryTypeInItsLayout) {
         << BrnTestExplain(server_);
     struct Col { SHORT type; DWORD length; SHORT precision, scale; const char* row2; const char* row12; };
     const SHORT realType = IsPg() ? BRN_TYPE_REAL : BRN_TYPE_DOUBLE;
+    // MariaDB has no interval type: the sample keeps the interval's text.
+    const Col interval = IsMariaDb() ? Col{BRN_TYPE_VARCHAR, 42, 0, 0, "45 days 12:00:00", "30 days"}
+                                     : Col{BRN_TYPE_INTERVAL, 8, 0, 0, "45 days 12:00:00.000", "30 days 00:00:00.000"};
     const Col cols[] = {
         {BRN_TYPE_INTEGER, 4, 0, 0, "2", "12"},
         {BRN_TYPE_DATE, 4, 0, 0, "2019-04-11", "2020-07-24"},
         {BRN_TYPE_TIMESTAMP, 8, 0, 0, "2019-04-14 10:26:00.000", nullptr},
         {BRN_TYPE_TIME, 4, 0, 0, "11:30:00.000", nullptr},
-        {BRN_TYPE_INTERVAL, 8, 0, 0, "45 days 12:00:00.000", "30 days 00:00:00.000"},
+        interval,
         {BRN_TYPE_CHAR, 2, 0, 0, "MW", "NE"},
         {BRN_TYPE_VARCHAR, 82, 0, 0, "Umber Ceramics", "Harbor Supply"},
         {BRN_TYPE_DECIMAL, 6, 11, 2, "42109.07", "12919.37"},
@@ -219,17 +237,19 @@ TEST_P(BrnContract, LargeValuesAreReadInChunks) {
     EXPECT_NE(*single.nullIndicator, 0);
     EXPECT_EQ(server_.OpenBlob(0), BRN_NO_LARGE_VALUE);
 
-    // A long text: a locator on SQLite (CLOB), inline text on PostgreSQL.
+    // A long text: a locator on SQLite (CLOB), inline text on the servers
+    // (a VARCHAR(2000)).
     BrnRequest text(&server_);
-    ASSERT_TRUE(Prepare(text, IsPg() ? "SELECT notes FROM customers WHERE customer_id = 2"
-                                     : "SELECT CAST(notes AS CLOB) FROM customers WHERE customer_id = 2"));
+    ASSERT_TRUE(Prepare(text, IsSqlite() ? "SELECT CAST(notes AS CLOB) FROM customers WHERE customer_id = 2"
+                                         : "SELECT notes FROM customers WHERE customer_id = 2"))
+        << BrnTestExplain(server_);
     BrnVarInfo tv;
     text.GetVarInfo(0, &tv);
     ASSERT_EQ(BrnTestOpen(server_, text), BRN_OK);
     ASSERT_EQ(server_.SingleFetch(text, &error), 1);
     std::string notes;
     const BYTE* at = static_cast<const BYTE*>(server_.BrnServLock(tv.dataHandle));
-    if (IsPg()) {
+    if (!IsSqlite()) {
         EXPECT_EQ(tv.sqlType, BRN_TYPE_VARCHAR);
         WORD n;
         std::memcpy(&n, at, 2);
@@ -248,9 +268,7 @@ TEST_P(BrnContract, LargeValuesAreReadInChunks) {
 
 TEST_P(BrnContract, LongQueryIsCancelledWhileOpening) {
     BrnRequest req(&server_);
-    ASSERT_TRUE(Prepare(req, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                             "SELECT count(*) FROM c"))
-        << BrnTestExplain(server_);
+    ASSERT_TRUE(Prepare(req, EndlessQuery())) << BrnTestExplain(server_);
     req.Initialize(1);
     ASSERT_EQ(server_.DeclareCursor(req, 0, 0, 0), 0);
     ASSERT_EQ(server_.OpenAsyncCursor(req, FALSE), 0);
@@ -281,7 +299,7 @@ TEST_P(BrnContract, CancelInsideATransactionKeepsTheTransaction) {
     ASSERT_TRUE(Prepare(before, "SELECT order_id FROM orders ORDER BY order_id"));
     ASSERT_EQ(BrnTestOpen(server_, before), BRN_OK);
     BrnRequest req(&server_);
-    ASSERT_TRUE(Prepare(req, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c"));
+    ASSERT_TRUE(Prepare(req, EndlessQuery())) << BrnTestExplain(server_);
     req.Initialize(1);
     ASSERT_EQ(server_.DeclareCursor(req, 0, 0, 0), 0);
     ASSERT_EQ(server_.OpenAsyncCursor(req, FALSE), 0);
@@ -356,8 +374,9 @@ TEST_P(BrnContract, MetadataListsByPatterns) {
         return BrnTestFetchAll(server_, cols);
     }();
     ASSERT_EQ(rows.size(), 9u);
+    // MariaDB keeps the interval as its text.
     const SHORT orderTypes[] = {BRN_TYPE_INTEGER, BRN_TYPE_INTEGER, BRN_TYPE_INTEGER, BRN_TYPE_DATE,
-                                BRN_TYPE_TIMESTAMP, BRN_TYPE_TIME, BRN_TYPE_INTERVAL};
+                                BRN_TYPE_TIMESTAMP, BRN_TYPE_TIME, IsMariaDb() ? BRN_TYPE_VARCHAR : BRN_TYPE_INTERVAL};
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(Value(cols, rows[i], 0).s, "orders");
         EXPECT_EQ(Value(cols, rows[i], 2).i, orderTypes[i]) << Value(cols, rows[i], 1).s;
@@ -387,7 +406,8 @@ TEST_P(BrnContract, FeaturesAnswerPerEngine) {
     ASSERT_EQ(server_.Features(13, ids, answers), 0);
     const signed char sqlite[] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
     const signed char pg[] = {0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0};
-    EXPECT_EQ(0, std::memcmp(answers, IsPg() ? pg : sqlite, 13));
+    // MariaDB offers the levels and options PostgreSQL does.
+    EXPECT_EQ(0, std::memcmp(answers, IsSqlite() ? sqlite : pg, 13));
     const BYTE meta[] = {'1', '2', '4', '3', '6', '5', '9'};
     signed char metaAnswers[7] = {};
     ASSERT_EQ(server_.Features(7, meta, metaAnswers), 0);
@@ -408,10 +428,11 @@ TEST_P(BrnContract, FeaturesAnswerPerEngine) {
     server_.CursorClose(open);
     EXPECT_EQ(Query(req, "SELECT line_id FROM product_lines").size(), 4u);
     EXPECT_EQ(server_.CommitTrans(0, FALSE), BRN_OK) << BrnTestExplain(server_);
-    // Isolation levels the engine does not offer are refused on PostgreSQL.
+    // Isolation levels the engine does not offer are refused on the servers
+    // (SQLite has one level, which stands for any).
     const BYTE level6[] = {1, 56, 60, 66};
     SqlTeb teb6{0, 0, 4, level6};
-    EXPECT_EQ(server_.StartTrans(1, &teb6), IsPg() ? BRN_ERR_NOT_SUPPORTED : BRN_OK);
+    EXPECT_EQ(server_.StartTrans(1, &teb6), IsSqlite() ? BRN_OK : BRN_ERR_NOT_SUPPORTED);
     server_.RollbackTrans(0, 0);
 }
 
@@ -490,20 +511,23 @@ TEST_P(BrnContract, ProcedureCallAnswersThroughOutputParameters) {
 // flag set, whatever its type in the row layout.
 TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
     std::string error;
+    // A long text: a VARCHAR longer than a row holds, which MariaDB only
+    // keeps as a TEXT.
+    const std::string longText = IsMariaDb() ? "TEXT" : "VARCHAR(40000)";
     std::string script =
-        "CREATE TABLE nn_parent (p INT NOT NULL PRIMARY KEY);"
+        "CREATE TABLE nn_parent (p INT NOT NULL PRIMARY KEY);\n"
         "CREATE TABLE nn_kinds (k INT NOT NULL PRIMARY KEY, t VARCHAR(20) NOT NULL, c CHAR(3) NOT NULL,"
         " i INT NOT NULL, s SMALLINT NOT NULL, b BIGINT NOT NULL, d DECIMAL(9,2) NOT NULL,"
         " f DOUBLE PRECISION NOT NULL, r REAL NOT NULL, dt DATE NOT NULL, tm TIME NOT NULL,"
         " ts TIMESTAMP NOT NULL, iv INTERVAL NOT NULL, flag BOOLEAN NOT NULL, bl BLOB NOT NULL,"
-        " lt VARCHAR(40000) NOT NULL);"
-        "INSERT INTO nn_parent VALUES (1);"
-        "INSERT INTO nn_parent VALUES (2);"
+        " lt " + longText + " NOT NULL);\n"
+        "INSERT INTO nn_parent VALUES (1);\n"
+        "INSERT INTO nn_parent VALUES (2);\n"
         "INSERT INTO nn_kinds VALUES (1, 'alpha', 'abc', 7, 3, 9000000000, 12.34, 2.5, 1.25, '2020-01-02',"
-        " '10:11:12', '2020-01-02 10:11:12', '3 days', TRUE, X'0102', 'long text');"
+        " '10:11:12', '2020-01-02 10:11:12', '3 days', TRUE, X'0102', 'long text');\n"
         "INSERT INTO nn_kinds VALUES (3, 'gamma', 'xyz', 8, 4, 1, 0.5, 0.25, 0.5, '2021-05-06',"
-        " '23:00:00', '2021-05-06 23:00:00', '1 days', FALSE, X'03', 'more text');";
-    ASSERT_TRUE(db_.RunScript(IsPg() ? BrnSampleForPostgres(script) : script, error)) << error;
+        " '23:00:00', '2021-05-06 23:00:00', '1 days', FALSE, X'03', 'more text');\n";
+    ASSERT_TRUE(db_.RunScript(ForEngine(script), error)) << error;
 
     struct Col { const char* name; SHORT type; const char* row1; };
     const Col cols[] = {
@@ -518,7 +542,7 @@ TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
         {"dt", BRN_TYPE_DATE, "2020-01-02"},
         {"tm", BRN_TYPE_TIME, "10:11:12.000"},
         {"ts", BRN_TYPE_TIMESTAMP, "2020-01-02 10:11:12.000"},
-        {"iv", BRN_TYPE_INTERVAL, "3 days 00:00:00.000"},
+        {"iv", IsMariaDb() ? BRN_TYPE_VARCHAR : BRN_TYPE_INTERVAL, IsMariaDb() ? "3 days" : "3 days 00:00:00.000"},
         {"flag", BRN_TYPE_INTEGER, "1"},
         {"bl", BRN_TYPE_BLOB, nullptr},      // large values: a locator
         {"lt", BRN_TYPE_LONGTEXT, nullptr},
@@ -530,7 +554,7 @@ TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
     // kinds side is null-extended.
     struct Expect { int parent; bool kindsNull; };
     struct Join { const char* name; std::string sql; std::vector<Expect> rows; };
-    const Join joins[] = {
+    std::vector<Join> joins = {
         {"left", "SELECT p.p" + list + " FROM nn_parent p LEFT JOIN nn_kinds k ON k.k = p.p ORDER BY p.p",
          {{1, false}, {2, true}}},
         {"right", "SELECT p.p" + list + " FROM nn_kinds k RIGHT JOIN nn_parent p ON k.k = p.p ORDER BY p.p",
@@ -539,6 +563,14 @@ TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
                  " ORDER BY COALESCE(p.p, k.k)",
          {{1, false}, {2, true}, {0, false}}},
     };
+    // MariaDB has no full outer join: it refuses the statement when it is
+    // prepared.
+    if (IsMariaDb()) {
+        BrnRequest full(&server_);
+        EXPECT_FALSE(Prepare(full, joins.back().sql));
+        EXPECT_EQ(server_.GetLastStatus(), BRN_ERR_SQL);
+        joins.pop_back();
+    }
     for (const Join& j : joins) {
         SCOPED_TRACE(j.name);
         BrnRequest req(&server_);
@@ -599,19 +631,18 @@ TEST_P(BrnContract, NullsOfNotNullColumnsArriveFlaggedForEveryType) {
 // engines, whether the engine hands them over as text or in binary.
 TEST_P(BrnContract, EdgeValuesDecodeTheSameOnBothEngines) {
     std::string error;
-    ASSERT_TRUE(db_.RunScript(
+    const std::string script =
         "CREATE TABLE edges (k INT NOT NULL, d DECIMAL(20,6), ts TIMESTAMP, dt DATE, iv INTERVAL, tm TIME, "
-        "sm SMALLINT, big BIGINT, t VARCHAR(10));"
+        "sm SMALLINT, big BIGINT, t VARCHAR(10));\n"
         "INSERT INTO edges VALUES (1, -12.5, '1969-12-31 23:59:59.999', '1899-12-30', '-1 days -02:00:00', "
-        "'00:00:00', -32768, -9223372036854775807, 'abc');"
+        "'00:00:00', -32768, -9223372036854775807, 'abc');\n"
         "INSERT INTO edges VALUES (2, 0.000001, '2038-01-19 03:14:08', '0001-01-01', '1 year 2 mons 3 days 04:05:06', "
-        "'23:59:59.5', 32767, 9223372036854775807, '');"
+        "'23:59:59.5', 32767, 9223372036854775807, '');\n"
         "INSERT INTO edges VALUES (3, 1234567.123456, '2000-01-01 00:00:00', '2000-02-29', '00:00:00.001', "
-        "'12:00:00', 0, 0, 'x y');"
+        "'12:00:00', 0, 0, 'x y');\n"
         "INSERT INTO edges VALUES (4, 0, '1999-12-31 23:59:59', '2400-12-31', '45 days 12:00:00', "
-        "'00:00:00.001', 1, -1, NULL);",
-        error))
-        << error;
+        "'00:00:00.001', 1, -1, NULL);\n";
+    ASSERT_TRUE(db_.RunScript(IsMariaDb() ? ForEngine(script) : script, error)) << error;
     const char* want[][8] = {
         {"-12.500000", "1969-12-31 23:59:59.999", "1899-12-30", "-2 days 22:00:00.000", "00:00:00.000", "-32768",
          "-9223372036854775807", "abc"},
@@ -622,6 +653,11 @@ TEST_P(BrnContract, EdgeValuesDecodeTheSameOnBothEngines) {
         {"0.000000", "1999-12-31 23:59:59.000", "2400-12-31", "45 days 12:00:00.000", "00:00:00.001", "1", "-1",
          nullptr},
     };
+    // MariaDB has no interval type: the column keeps the text it was given.
+    if (IsMariaDb()) {
+        const char* texts[] = {"-1 days -02:00:00", "1 year 2 mons 3 days 04:05:06", "00:00:00.001", "45 days 12:00:00"};
+        for (size_t r = 0; r < std::size(texts); ++r) want[r][3] = texts[r];
+    }
     BrnRequest req(&server_);
     auto rows = Query(req, "SELECT d, ts, dt, iv, tm, sm, big, t FROM edges ORDER BY k");
     ASSERT_EQ(rows.size(), 4u);
@@ -681,7 +717,7 @@ TEST_P(BrnContract, ResultsOpenTogetherEachDeliverEveryRow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL", "PostgreSQLOdbc"),
+INSTANTIATE_TEST_SUITE_P(Engines, BrnContract, ::testing::Values("SQLite", "PostgreSQL", "PostgreSQLOdbc", "MariaDbOdbc"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Cases only a server database has.

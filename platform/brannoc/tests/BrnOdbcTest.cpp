@@ -498,6 +498,33 @@ TEST(BrnOdbcMariaDbLogon, ADataSourceNameAndARefusedLogon) {
         << BrnTestExplain(server);
 }
 
+// The levels an engine without a notation of its own answers come from its
+// driver: asked of the MariaDB and PostgreSQL drivers, the schemas are those
+// the engines' own catalog readers answer. Both drivers call the database a
+// catalog, which the engines' own readers leave out (they list the
+// connection's database only).
+TEST(BrnOdbcDriverFeatures, TheLevelsOfNamesComeFromTheDriver) {
+    struct Road { const char* name; std::string connect, user, password; signed char catalogs, schemas; };
+    std::vector<Road> roads;
+    if (!Env("ZEL_MY_HOST").empty())
+        roads.push_back({"MariaDB", BrnTestMariaDbConnect(Env("ZEL_MY_DB")), Env("ZEL_MY_USER"), Env("ZEL_MY_PASSWORD"), 1, 0});
+    if (BrnTestDb::PgAvailable() && !BrnTestPgOdbcConnect().empty())
+        roads.push_back({"PostgreSQL", BrnTestPgOdbcConnect(), Env("ZEL_PG_USER"), Env("ZEL_PG_PASSWORD"), 1, 1});
+    if (roads.empty()) GTEST_SKIP() << "no test server is set (scripts/mariadb-test-server.sh, scripts/pg-test-server.sh)";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        BrnBackendError err;
+        auto conn = BrnOpenOdbc(road.connect, road.user, road.password, err);
+        ASSERT_NE(conn, nullptr) << (err.lines.empty() ? "" : err.lines.front());
+        EXPECT_EQ(conn->DriverFeature(BRN_META_CATALOGS), road.catalogs);
+        EXPECT_EQ(conn->DriverFeature(BRN_META_SCHEMAS), road.schemas);
+        EXPECT_EQ(conn->DriverFeature(BRN_META_VIEWS), -1);
+        const BrnDialect* dialect = BrnFindOdbcDialect(conn->DbmsName());
+        ASSERT_NE(dialect, nullptr);
+        EXPECT_EQ(dialect->Feature(BRN_META_SCHEMAS), road.schemas);
+    }
+}
+
 TEST(BrnOdbcPostgres, PsqlOdbcTakesThePostgresNotation) {
     if (!Env("ZEL_PG_START_FAILED").empty()) FAIL() << "the PostgreSQL test server did not start";
     const std::string connect = BrnTestPgOdbcConnect();
