@@ -270,11 +270,7 @@ void CComboBitmapButton::SetHold(std::function<void()> onHold, std::function<voi
 void CComboBitmapButton::SetPressTaker(std::function<bool()> takesPress) { m_takesPress = std::move(takesPress); }
 
 void CComboBitmapButton::OnLeftDown(wxMouseEvent& event) {
-    if (m_takesPress && m_takesPress()) {
-        // Left to whoever watches the press below the toolkit's handling.
-        event.Skip();
-        return;
-    }
+    if (m_takesPress && m_takesPress()) return;
     if (!IsSplitArrowPart(static_cast<unsigned>(std::max(0, event.GetX())), static_cast<unsigned>(m_split))) {
         m_mainPressed = true;
         m_selected = true;

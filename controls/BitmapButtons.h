@@ -125,9 +125,9 @@ public:
     // go again, whatever the pointer does in between (the drill-through
     // button shows the drill spots while it is held).
     void SetHold(std::function<void()> onHold, std::function<void()> onLetGo);
-    // Asked first at every left press: true when the owner takes the press
-    // for itself (the tool bars being customised carry the button), and the
-    // button then does nothing with it.
+    // Asked first at every left press: true when the owner has taken the
+    // press for itself (the tool bars being customised carry the button),
+    // and the button then does nothing with it.
     void SetPressTaker(std::function<bool()> takesPress);
 
 protected:

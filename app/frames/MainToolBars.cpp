@@ -262,8 +262,25 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
                                pictures.nSplit);
             pSplit->SetSize(pSplit->GetBestSize());
             if (tips) pSplit->SetToolTip(ButtonTip(command));
-            // While the bars are customised the press carries the button.
-            pSplit->SetPressTaker([] { return IsCustomizingToolBars(); });
+            // Its prompt shows in the status bar while the pointer is on it,
+            // as a plain tool's does.
+            const wxString prompt = wxString::FromUTF8(CommandPrompt(command));
+            pSplit->Bind(wxEVT_ENTER_WINDOW, [this, prompt](wxMouseEvent& event) {
+                event.Skip();
+                m_frame.DoGiveHelp(prompt, true);
+            });
+            pSplit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+                event.Skip();
+                m_frame.DoGiveHelp(wxString(), false);
+            });
+            // While the bars are customised the press carries the button
+            // (its tool item is the toolkit widget holding the button).
+            pSplit->SetPressTaker([this, pWindow, pSplit, nBarId = bar.nId] {
+                if (!IsCustomizingToolBars()) return false;
+                GtkWidget* pItem = static_cast<GtkWidget*>(pSplit->GetHandle());
+                while (pItem != nullptr && !GTK_IS_TOOL_ITEM(pItem)) pItem = gtk_widget_get_parent(pItem);
+                return pItem != nullptr && m_pButtonDrag->OnItemPress(nBarId, ToolkitBarOf(*pWindow), pItem);
+            });
             // Holding the drill-through button shows the drill spots.
             if (command == 315)
                 pSplit->SetHold([this] { if (ViewDrillSpots* pSpots = ActiveDrillSpots(&m_frame)) pSpots->Press(); },
@@ -273,6 +290,13 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             pSplit->Bind(ZEL_EVT_SPLIT_BUTTON_DROP, [this, pWindow, pSplit, command](wxCommandEvent&) {
                 ShowButtonMenu(*pWindow, pWindow->ScreenToClient(pSplit->GetScreenRect().GetBottomLeft()), command);
             });
+            // Its state is the command's, except while the bars are
+            // customised: a disabled button takes no press, so it could not
+            // be carried.
+            pWindow->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+                if (IsCustomizingToolBars()) event.Enable(true);
+                else event.Skip();
+            }, id);
             pWindow->AddControl(pSplit);
             continue;
         }

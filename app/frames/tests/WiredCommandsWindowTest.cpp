@@ -19,6 +19,7 @@
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/app.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
@@ -52,6 +53,7 @@
 #include "app/frames/FormatCommand.h"
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/CommandTexts.h"
 #include "app/frames/MainToolBars.h"
 #include "controls/BitmapButtons.h"
 #include "app/frames/AppCommands.h"
@@ -619,6 +621,10 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     wxUIActionSimulator user;
     user.MouseMove(wxPoint(button.GetRight() - 3, button.y + button.height / 2));
     ZelWxPump(200);
+    // The pointer on it shows its prompt, as on a plain tool.
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(frame.GetStatusBarPane()).utf8_string(),
+              CommandPrompt(viewcmd::kQuickFilterButton));
     user.MouseDown();
     EXPECT_TRUE(ZelWxPumpUntil([&] { return nItems != 0; }, 3000));
     user.MouseUp();
