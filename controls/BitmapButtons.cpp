@@ -262,11 +262,21 @@ SplitPicture CComboBitmapButton::CurrentPicture() const {
     return SplitButtonPicture(!IsEnabled(), m_selected, m_mainPressed, m_dropOpen);
 }
 
+void CComboBitmapButton::SetHold(std::function<void()> onHold, std::function<void()> onLetGo) {
+    m_onHold = std::move(onHold);
+    m_onLetGo = std::move(onLetGo);
+}
+
+void CComboBitmapButton::SetPressTaker(std::function<bool()> takesPress) { m_takesPress = std::move(takesPress); }
+
 void CComboBitmapButton::OnLeftDown(wxMouseEvent& event) {
+    if (m_takesPress && m_takesPress()) return;
     if (!IsSplitArrowPart(static_cast<unsigned>(std::max(0, event.GetX())), static_cast<unsigned>(m_split))) {
         m_mainPressed = true;
         m_selected = true;
         Refresh(false);
+        Update();
+        if (m_onHold) m_onHold();
         return;
     }
     m_mainPressed = false;
@@ -281,6 +291,7 @@ void CComboBitmapButton::OnLeftDown(wxMouseEvent& event) {
 }
 
 void CComboBitmapButton::OnLeftUp(wxMouseEvent& event) {
+    if (m_onLetGo) m_onLetGo();
     const bool click = m_selected && m_mainPressed && GetClientRect().Contains(event.GetPosition());
     m_selected = false;
     m_mainPressed = false;

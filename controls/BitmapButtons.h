@@ -16,6 +16,7 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,6 +121,14 @@ public:
                     const wxBitmap& disabled, int split);
     SplitPicture CurrentPicture() const;
     bool IsDropOpen() const { return m_dropOpen; }
+    // Told when the main part is pressed and when the left button is let
+    // go again, whatever the pointer does in between (the drill-through
+    // button shows the drill spots while it is held).
+    void SetHold(std::function<void()> onHold, std::function<void()> onLetGo);
+    // Asked first at every left press: true when the owner has taken the
+    // press for itself (the tool bars being customised carry the button),
+    // and the button then does nothing with it.
+    void SetPressTaker(std::function<bool()> takesPress);
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -128,6 +137,9 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     wxBitmap m_pictures[4];
+    std::function<void()> m_onHold;
+    std::function<void()> m_onLetGo;
+    std::function<bool()> m_takesPress;
     int m_split = 0;
     bool m_mainPressed = false;
     bool m_selected = false;

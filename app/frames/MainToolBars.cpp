@@ -21,7 +21,9 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ViewQueryCommands.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/SplitToolPictures.h"
 #include "app/frames/ViewDrillSpots.h"
+#include "controls/BitmapButtons.h"
 #include "view/FormatCommands.h"
 #include "view/ViewCommandTarget.h"
 #include <wx/mdi.h>
@@ -103,21 +105,6 @@ GtkToolbar* FindGtkToolbar(GtkWidget* pWidget) {
     return pFound;
 }
 
-// Where a tool's menu drops: below the tool's left edge, in the bar's
-// client coordinates (the toolkit's bar knows its items' places).
-wxPoint ToolBottomLeft(wxToolBar& bar, int nToolId) {
-    auto* pHandle = static_cast<GtkWidget*>(bar.GetHandle());
-    GtkToolbar* pToolbar = FindGtkToolbar(pHandle);
-    const int nPos = bar.GetToolPos(nToolId);
-    if (pToolbar == nullptr || nPos < 0 || nPos >= gtk_toolbar_get_n_items(pToolbar)) return wxDefaultPosition;
-    GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nPos));
-    GtkAllocation allocation;
-    gtk_widget_get_allocation(pItem, &allocation);
-    int x = 0, y = 0;
-    if (!gtk_widget_translate_coordinates(pItem, pHandle, 0, allocation.height, &x, &y)) return wxDefaultPosition;
-    return wxPoint(x, y);
-}
-
 }  // namespace
 
 GtkToolbar* ToolkitBarOf(wxToolBar& bar) { return FindGtkToolbar(static_cast<GtkWidget*>(bar.GetHandle())); }
@@ -143,55 +130,11 @@ wxSize BarNaturalSize(wxToolBar& bar) {
 
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
 
-// The button of a tool item: a menu tool button's own part, not its arrow.
-GtkWidget* ButtonPartOf(GtkWidget* pWidget) {
-    if (GTK_IS_BUTTON(pWidget) && !GTK_IS_TOGGLE_BUTTON(pWidget)) return pWidget;
-    if (!GTK_IS_CONTAINER(pWidget)) return nullptr;
-    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(pWidget));
-    GtkWidget* pFound = nullptr;
-    for (GList* pEach = pChildren; pEach != nullptr && pFound == nullptr; pEach = pEach->next)
-        pFound = ButtonPartOf(static_cast<GtkWidget*>(pEach->data));
-    g_list_free(pChildren);
-    return pFound;
-}
-
-// The drill spots of the report window that is active when the drill
-// button's own part is pressed or let go with the left button.
-struct DrillButtonWatch {
-    wxFrame* pFrame;
-};
-
+// The drill spots of the report window that is active.
 ViewDrillSpots* ActiveDrillSpots(wxFrame* pFrame) {
     auto* pParent = dynamic_cast<wxMDIParentFrame*>(pFrame);
     auto* pActive = pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
     return pActive != nullptr ? &pActive->View().DrillSpots() : nullptr;
-}
-
-gboolean OnDrillButtonPress(GtkWidget*, GdkEventButton* pEvent, gpointer pData) {
-    if (pEvent->type != GDK_BUTTON_PRESS || pEvent->button != 1 || IsCustomizingToolBars()) return FALSE;
-    if (ViewDrillSpots* pSpots = ActiveDrillSpots(static_cast<DrillButtonWatch*>(pData)->pFrame)) pSpots->Press();
-    return FALSE;
-}
-
-gboolean OnDrillButtonRelease(GtkWidget*, GdkEventButton* pEvent, gpointer pData) {
-    if (pEvent->button != 1) return FALSE;
-    if (ViewDrillSpots* pSpots = ActiveDrillSpots(static_cast<DrillButtonWatch*>(pData)->pFrame)) pSpots->Release();
-    return FALSE;
-}
-
-// The toolkit's own handling of the press (the click on release) goes on
-// after these.
-void WatchDrillButton(wxToolBar& bar, int nToolId, wxFrame& frame) {
-    GtkToolbar* pToolbar = ToolkitBarOf(bar);
-    const int nPos = bar.GetToolPos(nToolId);
-    if (pToolbar == nullptr || nPos < 0 || nPos >= gtk_toolbar_get_n_items(pToolbar)) return;
-    GtkWidget* pButton = ButtonPartOf(GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, nPos)));
-    if (pButton == nullptr) return;
-    auto free = [](gpointer pData, GClosure*) { delete static_cast<DrillButtonWatch*>(pData); };
-    g_signal_connect_data(pButton, "button-press-event", G_CALLBACK(OnDrillButtonPress), new DrillButtonWatch{&frame},
-                          free, GConnectFlags(0));
-    g_signal_connect_data(pButton, "button-release-event", G_CALLBACK(OnDrillButtonRelease),
-                          new DrillButtonWatch{&frame}, free, GConnectFlags(0));
 }
 
 }  // namespace
@@ -307,20 +250,54 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             continue;
         }
         if (command == 296 || command == 315) {
-            // The filter and drill-through buttons: a press runs the quick
-            // filter or the drill-down, the arrow drops their menus.
+            // The filter and drill-through buttons: a press on the face runs
+            // the quick filter or the drill-down, a press on the arrow drops
+            // their menus below the button.
             const UINT nPlain = command == 296 ? 41037 : 41050;
             const int id = ProgramCommandOfButton(nPlain);
-            pWindow->AddTool(id, wxEmptyString, ToolButtonImage(command, size.nImageWidth, size.nImageHeight), wxNullBitmap,
-                             wxITEM_DROPDOWN, tips ? ButtonTip(command) : wxString(),
-                             wxString::FromUTF8(CommandPrompt(command)));
-            pWindow->Bind(wxEVT_TOOL_DROPDOWN, [this, pWindow, command, id](wxCommandEvent& event) {
-                if (event.GetId() != id) {
-                    event.Skip();
-                    return;
-                }
-                ShowButtonMenu(*pWindow, id, command);
+            auto* pSplit = new CComboBitmapButton(pWindow, id);
+            const SplitToolPictures pictures = MakeSplitToolPictures(
+                ToolButtonImage(command, size.nImageWidth, size.nImageHeight), pWindow->GetBackgroundColour());
+            pSplit->SetBitmaps(pictures.normal, pictures.mainPressed, pictures.arrowPressed, pictures.disabled,
+                               pictures.nSplit);
+            pSplit->SetSize(pSplit->GetBestSize());
+            if (tips) pSplit->SetToolTip(ButtonTip(command));
+            // Its prompt shows in the status bar while the pointer is on it,
+            // as a plain tool's does.
+            const wxString prompt = wxString::FromUTF8(CommandPrompt(command));
+            pSplit->Bind(wxEVT_ENTER_WINDOW, [this, prompt](wxMouseEvent& event) {
+                event.Skip();
+                m_frame.DoGiveHelp(prompt, true);
+            });
+            pSplit->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+                event.Skip();
+                m_frame.DoGiveHelp(wxString(), false);
+            });
+            // While the bars are customised the press carries the button
+            // (its tool item is the toolkit widget holding the button).
+            pSplit->SetPressTaker([this, pWindow, pSplit, nBarId = bar.nId] {
+                if (!IsCustomizingToolBars()) return false;
+                GtkWidget* pItem = static_cast<GtkWidget*>(pSplit->GetHandle());
+                while (pItem != nullptr && !GTK_IS_TOOL_ITEM(pItem)) pItem = gtk_widget_get_parent(pItem);
+                return pItem != nullptr && m_pButtonDrag->OnItemPress(nBarId, ToolkitBarOf(*pWindow), pItem);
+            });
+            // Holding the drill-through button shows the drill spots.
+            if (command == 315)
+                pSplit->SetHold([this] { if (ViewDrillSpots* pSpots = ActiveDrillSpots(&m_frame)) pSpots->Press(); },
+                                [this] { if (ViewDrillSpots* pSpots = ActiveDrillSpots(&m_frame)) pSpots->Release(); });
+            // The face's click is the tool's command, as a plain button's.
+            pSplit->Bind(wxEVT_BUTTON, [pWindow, id](wxCommandEvent&) { pWindow->OnLeftClick(id, false); });
+            pSplit->Bind(ZEL_EVT_SPLIT_BUTTON_DROP, [this, pWindow, pSplit, command](wxCommandEvent&) {
+                ShowButtonMenu(*pWindow, pWindow->ScreenToClient(pSplit->GetScreenRect().GetBottomLeft()), command);
+            });
+            // Its state is the command's, except while the bars are
+            // customised: a disabled button takes no press, so it could not
+            // be carried.
+            pWindow->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+                if (IsCustomizingToolBars()) event.Enable(true);
+                else event.Skip();
             }, id);
+            pWindow->AddControl(pSplit);
             continue;
         }
         if (IsLaunchCommand(command)) {
@@ -354,9 +331,6 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             event.Enable(m_bFormatAvailable || IsCustomizingToolBars());
         }, box);
     pWindow->Realize();
-    // Holding the drill-through button shows the drill spots.
-    if (std::find(bar.buttons.begin(), bar.buttons.end(), 315u) != bar.buttons.end())
-        WatchDrillButton(*pWindow, ProgramCommandOfButton(41050), m_frame);
     // The bar asks for room for all its buttons: with the toolkit's overflow
     // arrow the last ones would hide in a menu of their own, out of direct
     // reach, as soon as the boxes take their width.
@@ -533,7 +507,7 @@ UINT MainToolBars::BarOfMenuItem(int nId) const {
                : 0;
 }
 
-void MainToolBars::ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand) {
+void MainToolBars::ShowButtonMenu(wxToolBar& bar, const wxPoint& below, UINT nCommand) {
     auto* pParent = dynamic_cast<wxMDIParentFrame*>(&m_frame);
     auto* pActive = pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
     if (pActive == nullptr) return;
@@ -541,7 +515,7 @@ void MainToolBars::ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand) {
         nCommand == 296 ? BuildFilterButtonDropDown(*pActive) : BuildDrillButtonDropDown(*pActive);
     // Below the button, its commands going to the report window as the
     // menus' do.
-    const int nChosen = bar.GetPopupMenuSelectionFromUser(*pMenu, ToolBottomLeft(bar, nToolId));
+    const int nChosen = bar.GetPopupMenuSelectionFromUser(*pMenu, below);
     if (nChosen == wxID_NONE) return;
     wxCommandEvent event(wxEVT_MENU, nChosen);
     event.SetEventObject(pActive);

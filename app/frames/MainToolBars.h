@@ -112,8 +112,9 @@ private:
     void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
     // The place in the bar a button dropped at the point takes.
     size_t DropIndexIn(const toolbars::ToolBar& bar, const wxPoint& screenPoint);
-    // The drop-down of the filter (296) or drill-through (315) button.
-    void ShowButtonMenu(wxToolBar& bar, int nToolId, UINT nCommand);
+    // The drop-down of the filter (296) or drill-through (315) button, its
+    // top-left corner at the point (the bar's client coordinates).
+    void ShowButtonMenu(wxToolBar& bar, const wxPoint& below, UINT nCommand);
 
     wxFrame& m_frame;
     wxAuiManager m_manager;

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <wx/menu.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -315,6 +317,48 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     ASSERT_NE(read.FindBar(nFormat), nullptr);
     EXPECT_EQ(read.FindBar(nMain)->buttons, mainRemoved);
     EXPECT_EQ(read.FindBar(nFormat)->buttons, formatRemoved);
+}
+
+// The filter split button is carried as a plain button is while
+// customising (whatever the report's selection enables): off every bar it
+// is removed, and its menu never drops.
+TEST_F(ToolsWindowTest, TheMouseCarriesTheFilterSplitButtonWhileCustomising) {
+    const UINT nMain = m_pBars->Set().Bars()[0].nId;
+    auto buttons = [&](UINT nBar) { return m_pBars->Set().FindBar(nBar)->buttons; };
+    const std::vector<UINT> before = buttons(nMain);
+    const auto filter = std::find(before.begin(), before.end(), 296u);
+    ASSERT_NE(filter, before.end());
+    const int nFilter = static_cast<int>(filter - before.begin());
+    ASSERT_NE(m_pBars->BarWindow(nMain), nullptr);
+    // The frame as wide as the screen, so that the whole bar shows, the
+    // dialog below it.
+    const wxRect screen = wxGetClientDisplayRect();
+    m_pFrame->SetSize(screen.x, screen.y, screen.width, screen.height / 2);
+    m_pFrame->Raise();
+    Pump();
+    ToolBarCustomizeDialog* pDialog = OpenToolBarCustomizer(m_pFrame, *m_pBars, m_runner);
+    ASSERT_NE(pDialog, nullptr);
+    pDialog->Move(screen.x + 20, screen.y + screen.height / 2 + 20);
+    Pump();
+    bool bDropped = false;
+    m_pBars->BarWindow(nMain)->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        bDropped = true;
+    });
+    const wxSize frame = m_pFrame->GetClientSize();
+    wxControl* pButton = m_pBars->BarWindow(nMain)->FindControl(MainToolBars::ProgramCommandOf(41037));
+    ASSERT_NE(pButton, nullptr);
+    // A press on its face carries it.
+    ASSERT_TRUE(m_pFrame->GetScreenRect().Contains(pButton->GetScreenRect()));
+    realinput::Drag(*pButton, wxPoint(8, pButton->GetClientSize().y / 2), *m_pFrame,
+                    wxPoint(frame.x / 2, frame.y * 2 / 3));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == before.size() - 1; }, 3000));
+    std::vector<UINT> removed = before;
+    removed.erase(removed.begin() + nFilter);
+    EXPECT_EQ(buttons(nMain), removed);
+    EXPECT_FALSE(bDropped);
+    pDialog->Close();
+    Pump();
 }
 
 TEST_F(ToolsWindowTest, BarsThatGoTakeTheirOpenCustomizerWithThem) {

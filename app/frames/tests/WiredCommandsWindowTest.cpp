@@ -18,6 +18,8 @@
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
+#include <wx/app.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 #include <gtk/gtk.h>
@@ -51,7 +53,9 @@
 #include "app/frames/FormatCommand.h"
 #include "app/frames/FormatViewMenu.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/CommandTexts.h"
 #include "app/frames/MainToolBars.h"
+#include "controls/BitmapButtons.h"
 #include "app/frames/AppCommands.h"
 #include "app/frames/CatalogMenu.h"
 #include "platform/ordane/DefnEntryManager.h"
@@ -97,6 +101,7 @@
 #include "view/TemplateCommands.h"
 #include "view/FormatCommands.h"
 #include "view/commands/DrillCommands.h"
+#include "view/commands/ValueFilterCommands.h"
 #include "view/commands/SelectionCommands.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -567,6 +572,69 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
     EXPECT_TRUE(Selection(window).IsEmpty());
     EXPECT_TRUE(P().runner.asked.empty()) << P().runner.asked.front();
     EXPECT_EQ(P().windows.Reports().Windows().size(), nWindows);
+}
+
+// The filter button's arrow part, pressed, drops the filter menu below the
+// button and shows the arrow pushed in while the menu is open; Escape
+// closes it and the button is at rest again, nothing run.
+TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton) {
+    ChildFrame& window = Window();
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    frame.Raise();
+    wxToolBar* pBar = nullptr;
+    for (const toolbars::ToolBar& bar : frame.ToolBars().Set().Bars())
+        if (std::find(bar.buttons.begin(), bar.buttons.end(), 296u) != bar.buttons.end())
+            pBar = frame.ToolBars().BarWindow(bar.nId);
+    ASSERT_NE(pBar, nullptr);
+    frame.SetSize(wxGetClientDisplayRect());
+    frame.SendSizeEvent();
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPump(300);
+    const int nFilter = ViewQueryMenuId(viewcmd::kQuickFilter);
+    auto* pButton = dynamic_cast<CComboBitmapButton*>(pBar->FindControl(nFilter));
+    ASSERT_NE(pButton, nullptr) << "the filter button is a split button";
+    const wxRect button = pButton->GetScreenRect();
+    const std::vector<AtRepObj*> cells = ListCells(Report(window));
+    ASSERT_FALSE(cells.empty());
+    Selection(window).Clear();
+    Selection(window).SelectAllOf(cells[0]);
+    window.View().Refresh();
+    // The button follows the command's state, which the selection enables.
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return pButton->IsEnabled(); }, 3000));
+    ZelWxPump(200);
+
+    // What shows while the menu is open, seen from inside its own loop.
+    bool bDropOpen = false;
+    SplitPicture shown = SplitPicture::kNormal;
+    int nItems = 0;
+    pBar->Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == nullptr || nItems != 0) return;
+        nItems = static_cast<int>(event.GetMenu()->GetMenuItemCount());
+        bDropOpen = pButton->IsDropOpen();
+        shown = pButton->CurrentPicture();
+        wxTheApp->CallAfter([] {
+            wxUIActionSimulator keys;
+            keys.Char(WXK_ESCAPE);
+        });
+    });
+    wxUIActionSimulator user;
+    user.MouseMove(wxPoint(button.GetRight() - 3, button.y + button.height / 2));
+    ZelWxPump(200);
+    // The pointer on it shows its prompt, as on a plain tool.
+    ASSERT_NE(frame.GetStatusBar(), nullptr);
+    EXPECT_EQ(frame.GetStatusBar()->GetStatusText(frame.GetStatusBarPane()).utf8_string(),
+              CommandPrompt(viewcmd::kQuickFilterButton));
+    user.MouseDown();
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return nItems != 0; }, 3000));
+    user.MouseUp();
+    ZelWxPump(300);
+    EXPECT_GT(nItems, 0);
+    EXPECT_TRUE(bDropOpen);
+    EXPECT_EQ(shown, SplitPicture::kArrowPressed);
+    EXPECT_FALSE(pButton->IsDropOpen());
+    EXPECT_EQ(pButton->CurrentPicture(), SplitPicture::kNormal);
+    EXPECT_TRUE(P().runner.asked.empty()) << P().runner.asked.front();
 }
 
 namespace {
