@@ -4,6 +4,7 @@
 #include "output/instances/HtmlInclude.h"
 #include "output/instances/HtmlOutput.h"
 #include "output/instances/HtmlText.h"
+#include "output/instances/StaticTls.h"
 
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
@@ -118,7 +119,7 @@ void InTextFr::WriteHtmlCell(IHtmlOutput& writer) {
     std::ostream& out = writer.GetStream();
     // The cell is built in one string and written at once: a page holds
     // thousands of cells, and every insertion into the stream costs.
-    thread_local std::string cell;
+    ZEL_STATIC_TLS thread_local std::string cell;
     cell.assign("<td");
     AppendHtmlSpan(cell);
     AppendHtmlWidth(cell);

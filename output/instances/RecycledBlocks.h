@@ -7,6 +7,8 @@
 // goes back to the allocator, so that a use after free is still caught.
 #pragma once
 
+#include "output/instances/StaticTls.h"
+
 #include <cstddef>
 #include <new>
 #include <vector>
@@ -71,9 +73,9 @@ private:
     };
     // Set when the thread's store is gone: an instance freed later (by a
     // static of the program at its exit) goes straight to the allocator.
-    static inline thread_local bool tlStoreGone = false;
+    ZEL_STATIC_TLS static inline thread_local bool tlStoreGone = false;
     static Store& Kept() {
-        thread_local Store store;
+        ZEL_STATIC_TLS thread_local Store store;
         return store;
     }
 };
