@@ -484,7 +484,7 @@ bool DoubleClickRow(ScriptedUser& user, wxListBox& list, int nRow) {
 // Not passing yet: a calculation placed in the list becomes a column of the
 // width the list keeps for its kind of column, and its wider values show as
 // fill characters.
-TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
+TEST_F(InsertRoadTest, ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
     ChildFrame* pWindow = P().ReportWindow();
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
@@ -563,7 +563,7 @@ TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt)
         }
     view.Core()->ReleaseViewDC();
     ASSERT_FALSE(value.empty());
-    EXPECT_EQ(nOverflowing, 0) << "of " << instances.size() << " values; the frame is " << pFrame->GetWidth() << " wide";
+    EXPECT_EQ(nOverflowing, 0) << "of " << instances.size() << " values; the frame is " << pFrame->GetWidth() << " wide" << " mode " << pFrame->GetHorizontalMode() << " role " << int(pFrame->GetFormatRole()) << " sample " << pFrame->GetSampleRows();
 
     // The PDF holds the value too.
     const fs::path pdf = P().folder / "calculation.pdf";
