@@ -548,7 +548,11 @@ TEST_F(InsertRoadTest, ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
         if (!columns.IsEmpty() && columns.MediatorAt(columns.GetHeadPosition())->GetQCol() == pColumn) pFrame = pText;
     }
     ASSERT_NE(pFrame, nullptr);
-    // Every value as drawn on the page: whole, no fill characters.
+    // Every value as drawn on the page: whole, no fill characters. The
+    // window paints first, so that the values' verdicts are the screen's.
+    view.Refresh();
+    view.Update();
+    ZelWxPump(300);
     std::vector<InRepObj*> instances;
     view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pFrame, instances);
     ASSERT_FALSE(instances.empty());
