@@ -747,10 +747,17 @@ InRepObj* ListInstanceLayout::LayOutTitles(AtColumnTitles& band, CDC* pDC, const
         if (!bPreviousKind1 && pTitle->GetRepeatMark() == 1 && pTitle->GetPendingMark() == 0) break;
         if (pTitle->GetRepeatMark() == 1) pTitle->SetPendingMark(0);
         bPreviousKind1 = pBody->GetKindCode() == 1;
-        pTitle->SetWidth(pBody->GetWidth());
-        if (pBody->GetHorizontalMode() != SIZE_MODE_FIXED) {
-            pTitle->SetHorizontalMode(pBody->GetHorizontalMode());
-            if (pBody->GetHorizontalMode() == SIZE_MODE_CONTENT) pTitle->SetWidthOnly(pBody->GetWidth());
+        // The title follows its column's width without fixing it: a width
+        // set through the title reaches the column too, and would freeze a
+        // column sized to its values at the width of its first layout.
+        const int nBodyMode = pBody->GetHorizontalMode();
+        const int nBodyWidth = pBody->GetWidth();
+        if (nBodyMode == SIZE_MODE_FIXED) {
+            if (pTitle->GetHorizontalMode() != SIZE_MODE_FIXED || pTitle->GetWidth() != nBodyWidth)
+                pTitle->SetWidth(nBodyWidth);
+        } else {
+            if (pTitle->GetHorizontalMode() != nBodyMode) pTitle->SetHorizontalMode(nBodyMode);
+            pTitle->SetWidthOnly(nBodyWidth);
         }
         if (pBody->IsHidden() && !bShowHidden) continue;
         DWORD dwKey = pBand->GetKey();

@@ -165,8 +165,15 @@ const CString& InTextFr::GetDisplayText(CDC& dc) {
     m_bTextFixed = TRUE;
     m_bOverflow = FALSE;
     if (IsOverflowCandidate()) {
+        // Measured at the row's own font whatever the caller's DC holds:
+        // the verdict is kept for every later drawing of this value.
+        const CFont* pFont = GetRowFont(&dc);
+        const CFont* pCurrent = dc.GetCurrentFont();
+        const bool bSelect = pFont != nullptr && (pCurrent == nullptr || !IsSameLogicalFont(*pCurrent, *pFont));
+        const CFont* pOld = bSelect ? dc.SelectObject(pFont) : nullptr;
         SIZE extent{0, 0};
         dc.GetTextExtentPoint(m_text, m_text.GetLength(), &extent);
+        if (bSelect) dc.SelectObject(pOld);
         const int width = m_textExtent.cx;
         m_bOverflow = width + width / 30 + 2 < extent.cx;
     }

@@ -484,7 +484,7 @@ bool DoubleClickRow(ScriptedUser& user, wxListBox& list, int nRow) {
 // Not passing yet: a calculation placed in the list becomes a column of the
 // width the list keeps for its kind of column, and its wider values show as
 // fill characters.
-TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
+TEST_F(InsertRoadTest, ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
     ChildFrame* pWindow = P().ReportWindow();
     ASSERT_NE(pWindow, nullptr);
     ChildFrame& window = *pWindow;
@@ -548,7 +548,11 @@ TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt)
         if (!columns.IsEmpty() && columns.MediatorAt(columns.GetHeadPosition())->GetQCol() == pColumn) pFrame = pText;
     }
     ASSERT_NE(pFrame, nullptr);
-    // Every value as drawn on the page: whole, no fill characters.
+    // Every value as drawn on the page: whole, no fill characters. The
+    // window paints first, so that the values' verdicts are the screen's.
+    view.Refresh();
+    view.Update();
+    ZelWxPump(300);
     std::vector<InRepObj*> instances;
     view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pFrame, instances);
     ASSERT_FALSE(instances.empty());
@@ -563,7 +567,7 @@ TEST_F(InsertRoadTest, DISABLED_ACalculationsFrameFitsItsValueAndThePdfPrintsIt)
         }
     view.Core()->ReleaseViewDC();
     ASSERT_FALSE(value.empty());
-    EXPECT_EQ(nOverflowing, 0) << "of " << instances.size() << " values; the frame is " << pFrame->GetWidth() << " wide";
+    EXPECT_EQ(nOverflowing, 0) << "of " << instances.size() << " values; the frame is " << pFrame->GetWidth() << " wide" << " mode " << pFrame->GetHorizontalMode() << " role " << int(pFrame->GetFormatRole()) << " sample " << pFrame->GetSampleRows();
 
     // The PDF holds the value too.
     const fs::path pdf = P().folder / "calculation.pdf";

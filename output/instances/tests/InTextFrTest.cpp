@@ -187,6 +187,20 @@ TEST_F(TextInstances, ANumberThatDoesNotFitIsFilled) {
         EXPECT_TRUE(pInstance->IsTextFixed());
     }
 
+    // The verdict is the row font's whatever font the caller's DC holds.
+    {
+        AtTextFr fits;
+        fits.SetSize(SIZE{106, 30});
+        fits.SetFont(small);
+        fits.AddSegment(new FixedValueSegment(ReportQColMediator(&number), "123456789012345"));
+        auto pFits = Make(fits);
+        const CFont large(gditest::Font("Arial", -40));
+        const CFont* pOld = dc->SelectObject(&large);
+        EXPECT_EQ(pFits->GetDisplayText(*dc), CString("123456789012345"));
+        EXPECT_FALSE(pFits->IsOverflowing());
+        dc->SelectObject(pOld);
+    }
+
     // Drawn as one fill character for every character of the text.
     AtTextFr frame;
     frame.SetSize(SIZE{106, 30});

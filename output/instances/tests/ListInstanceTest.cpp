@@ -154,6 +154,32 @@ TEST_F(ListInstanceTest, AColumnSizedToItsContentWidensToItsOneLineTitle) {
     EXPECT_EQ(pText->GetWidth(), 10);
 }
 
+// Laying out the titles leaves each column's size mode as it was: a column
+// sized to its values keeps measuring them on later pages.
+TEST_F(ListInstanceTest, TitlesLaidOutLeaveTheirColumnsSizeModes) {
+    auto* pContent = new AtTextFr(SIZE{10, 40}, CString("x"));
+    pContent->SetFont(m_text.font);
+    AtDetail* pContentColumn = m_list.AddColumn(pContent, nullptr);
+    pContent->SetHorizontalMode(SIZE_MODE_CONTENT);
+    pContent->SetWidthOnly(30);
+    auto* pFixed = new AtTextFr(SIZE{70, 40}, CString("y"));
+    pFixed->SetFont(m_text.font);
+    AtDetail* pFixedColumn = m_list.AddColumn(pFixed, nullptr);
+    pFixed->SetWidth(70);
+    std::unique_ptr<InRepObj> pInstance(m_list.FormatListInstance(m_pDC.get(), POINT{0, 0}, 0, nullptr, 1, nullptr));
+    ASSERT_NE(pInstance, nullptr);
+    AtTitleFr* pContentTitle = m_list.GetTitleBand()->FindTitleEntry(pContentColumn);
+    AtTitleFr* pFixedTitle = m_list.GetTitleBand()->FindTitleEntry(pFixedColumn);
+    ASSERT_NE(pContentTitle, nullptr);
+    ASSERT_NE(pFixedTitle, nullptr);
+    EXPECT_EQ(pContent->GetHorizontalMode(), SIZE_MODE_CONTENT);
+    EXPECT_EQ(pContent->GetWidth(), 30);
+    EXPECT_EQ(pContentTitle->GetWidth(), 30);
+    EXPECT_EQ(pFixed->GetHorizontalMode(), SIZE_MODE_FIXED);
+    EXPECT_EQ(pFixed->GetWidth(), 70);
+    EXPECT_EQ(pFixedTitle->GetWidth(), 70);
+}
+
 // A row of placeholder cells 100 wide from x 0, one per column body.
 RowInst* RowOf(const std::vector<AtRepObj*>& bodies, InRepObj* pList, DWORD dwKey = 0, int nTop = 0) {
     auto* pRow = new RowInst(dwKey, nTop, 0);
