@@ -618,7 +618,7 @@ TEST_F(ReportWizardWindowTest, AFolderInTheCatalogSelectionKeepsItsValuesOut) {
         const size_t nRowsBefore = rows.Book().VisibleItems().size();
         const wxTreeItemId price = CatalogTreeItem(crosstab, "Products", "Unit Price");
         chooseWithFolder(crosstab, price, "Regions");
-        bEdgeAddWithFolder = Find<wxButton>(sheet, ID_REPORT_WIZARD_ADD_ROWS).IsEnabled();
+        bEdgeAddWithFolder = Find<wxWindow>(sheet, ID_REPORT_WIZARD_ADD_ROWS).IsEnabled();
         DragItem(crosstab, price, rows, wxTreeItemId());
         nRowsAfterDrag = rows.Book().VisibleItems().size() - nRowsBefore;
         realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));

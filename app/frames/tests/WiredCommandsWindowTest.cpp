@@ -1003,7 +1003,11 @@ TEST_F(WiredCommandsWindowTest, CatalogDatabasesOffersTheSystemsOdbcDataSources)
                                                 [&] { return script.bRan; }));
     realinput::Pump([] { return false; }, 300);
     ASSERT_TRUE(script.bRan) << "no dialog showed";
-    EXPECT_EQ(offered, (std::vector<std::string>{"Ledger (Window Driver)", "Stock (Window Driver)"}));
+    // The user's data sources of the run itself (a test server's) may be
+    // listed beside them: the user file's place is read once per process.
+    ASSERT_GE(offered.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(offered.begin(), offered.begin() + 2),
+              (std::vector<std::string>{"Ledger (Window Driver)", "Stock (Window Driver)"}));
     EXPECT_TRUE(bChosen);
     const CDefnEntry* pEntry = CDefnEntryManager::Get().FindEntry("Ledger Definition");
     ASSERT_NE(pEntry, nullptr);

@@ -111,10 +111,12 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
             ZelWxPump(100);
             auto& book = dynamic_cast<ZelTreeWindow&>(tree).Book();
-            book.SelectItem(dynamic_cast<ZelTreeWindow&>(tree).BookItem(customers));
-            ZelWxPump(60);
+            wxRect item;
+            tree.GetBoundingRect(customers, item, true);
+            realinput::ClickAt(tree, wxPoint(item.x + item.width / 2, item.y + item.height / 2));
+            ZelWxPumpUntil([&] { return dialog.FindWindow(kFoldersCutId)->IsEnabled(); }, 2000);
             realinput::Click(*dialog.FindWindow(kFoldersCutId));
-            bGone = !FindItem(tree, "Customers").IsOk();
+            bGone = ZelWxPumpUntil([&] { return !FindItem(tree, "Customers").IsOk(); }, 2000);
             wxImage shot;
             if (ZelCaptureWindow(dialog, shot)) {
                 wxRect row = dialog.FindWindow(kFoldersCutId)->GetRect();
@@ -123,7 +125,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
                 editing = shot.GetSubImage(row);
             }
             realinput::Click(*dialog.FindWindow(kFoldersUndoId));
-            bBack = FindItem(tree, "Customers").IsOk();
+            bBack = ZelWxPumpUntil([&] { return FindItem(tree, "Customers").IsOk(); }, 2000);
             dialog.Hide();
             book.ClearSelection();
             PressDialogButton(dialog, kFoldersNewFolderId);
