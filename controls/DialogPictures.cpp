@@ -19,6 +19,16 @@ void Triangle(wxDC& dc, wxPoint a, wxPoint b, wxPoint c) {
     dc.DrawPolygon(3, points);
 }
 
+// The edge of a cell of a strip: raised, or sunk while pushed.
+void DrawCellEdge(wxDC& dc, int x, int cellWidth, int height, bool sunk) {
+    dc.SetPen(wxPen(sunk ? kShadow : *wxWHITE));
+    dc.DrawLine(x, 0, x + cellWidth - 1, 0);
+    dc.DrawLine(x, 0, x, height - 1);
+    dc.SetPen(wxPen(sunk ? *wxWHITE : kShadow));
+    dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
+    dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+}
+
 // The glyph of a button in a cell whose middle is (cx, cy); pen and brush
 // are the ink's.
 void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
@@ -107,13 +117,7 @@ wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
     for (int cell = 0; cell < 4; ++cell) {
         const int x = cell * cellWidth;
         const bool pushed = cell == 1;
-        // A raised face, sunk while pushed.
-        dc.SetPen(wxPen(pushed ? kShadow : *wxWHITE));
-        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
-        dc.DrawLine(x, 0, x, height - 1);
-        dc.SetPen(wxPen(pushed ? *wxWHITE : kShadow));
-        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
-        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        DrawCellEdge(dc, x, cellWidth, height, pushed);
         const wxColour ink = cell == 3 ? kGreyInk : *wxBLACK;
         dc.SetPen(wxPen(ink));
         dc.SetBrush(wxBrush(ink));
@@ -144,12 +148,7 @@ wxBitmap RadioStrip(int cellWidth, int height, Content content) {
     for (int cell = 0; cell < kCells; ++cell) {
         const int x = cell * cellWidth;
         const bool sunk = cell == 1 || cell == 4;
-        dc.SetPen(wxPen(sunk ? kShadow : *wxWHITE));
-        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
-        dc.DrawLine(x, 0, x, height - 1);
-        dc.SetPen(wxPen(sunk ? *wxWHITE : kShadow));
-        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
-        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        DrawCellEdge(dc, x, cellWidth, height, sunk);
         if (cell == 1) {
             // The current one stands out from its neighbours.
             dc.SetPen(*wxTRANSPARENT_PEN);
@@ -197,12 +196,7 @@ wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height) {
         const int x = cell * cellWidth;
         const bool on = cell == 1;
         const bool sunk = on || cell == 4;
-        dc.SetPen(wxPen(sunk ? kShadow : *wxWHITE));
-        dc.DrawLine(x, 0, x + cellWidth - 1, 0);
-        dc.DrawLine(x, 0, x, height - 1);
-        dc.SetPen(wxPen(sunk ? *wxWHITE : kShadow));
-        dc.DrawLine(x + cellWidth - 1, 0, x + cellWidth - 1, height);
-        dc.DrawLine(x, height - 1, x + cellWidth, height - 1);
+        DrawCellEdge(dc, x, cellWidth, height, sunk);
         // A small list: a white sheet, its part drawn in the switch's ink.
         const wxRect sheet(x + 5, 4, cellWidth - 10, height - 8);
         dc.SetPen(wxPen(kGreyInk));
