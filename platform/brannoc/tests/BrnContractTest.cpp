@@ -24,13 +24,19 @@ class BrnContract : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         std::string why;
-        if (std::getenv("ZEL_PG_START_FAILED") && std::string(GetParam()) == "PostgreSQL")
+        if (std::getenv("ZEL_PG_START_FAILED") &&
+            (std::string(GetParam()) == "PostgreSQL" || std::string(GetParam()) == "PostgreSQLOdbc"))
             FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
         if (std::getenv("ZEL_MY_START_FAILED") && std::string(GetParam()) == "MariaDbOdbc")
             FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
         if (!db_.Create(GetParam(), why)) {
             if (std::string(GetParam()) == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
             if (std::string(GetParam()) == "MariaDbOdbc" && !BrnTestDb::MariaDbAvailable()) GTEST_SKIP() << why;
+            // PostgreSQL through ODBC needs the server and the test's driver
+            // registry (ODBCSYSINI) that the MariaDB server's script writes.
+            if (std::string(GetParam()) == "PostgreSQLOdbc" &&
+                (!BrnTestDb::PgAvailable() || std::getenv("ODBCSYSINI") == nullptr))
+                GTEST_SKIP() << why;
             FAIL() << why;
         }
         long mustReport = 1;
