@@ -390,18 +390,6 @@ bool ChangeSettings(wxWindow& page) {
     return bChanged;
 }
 
-// A choice's entry chosen as the user does: a click opens its list, the
-// arrow keys move to the entry, Return takes it.
-bool ChooseByKeys(wxChoice& choice, int nEntry) {
-    const int nWas = choice.GetSelection();
-    realinput::Click(choice);
-    realinput::Pump([] { return false; }, 300);
-    for (int n = nWas; n < nEntry; ++n) realinput::Key(WXK_DOWN);
-    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
-    realinput::Key(WXK_RETURN);
-    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
-}
-
 // A report over a typed-in SQL statement with a type-in prompt (text,
 // valued): a list of the columns the database describes for it, under the
 // program's open catalog. On a failure sets why.
@@ -663,7 +651,7 @@ TEST_F(QuerySheetWindowTest, AGroupedQueryBuiltInTheDialogRunsAsItsPlainStatemen
         // The summary filter: Total Quantity > 30.
         ShowPage(sheet, IDS_QUERY_PAGE_FILTER);
         auto& kind = Find<wxChoice>(sheet, kFilterKindId);
-        EXPECT_TRUE(ChooseByKeys(kind, 1));
+        EXPECT_TRUE(realinput::ChooseEntryByKeys(kind, 1));
         auto& summary = Find<ExprEditorPanel>(sheet, kFilterEditorId + 1);
         EXPECT_TRUE(summary.IsShown());
         EXPECT_TRUE(ChooseInPalette(summary, Text(IDS_EXPR_OWN_QUERY_ITEMS)));
@@ -827,7 +815,7 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
         return realinput::RunShown(dialog, [&] {
             auto& levels = Find<wxChoice>(dialog, ID_EDITDEF_LEVELS);
             for (unsigned n = 0; n < levels.GetCount(); ++n) entries.push_back(levels.GetString(n).utf8_string());
-            EXPECT_TRUE(ChooseByKeys(levels, 2));
+            EXPECT_TRUE(realinput::ChooseEntryByKeys(levels, 2));
             realinput::Click(Find<wxWindow>(dialog, wxID_OK));
         });
     };

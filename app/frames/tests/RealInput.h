@@ -4,6 +4,7 @@
 // waits for each event to be handled before the next.
 #pragma once
 
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -60,6 +61,18 @@ inline void ClickAt(wxWindow& window, const wxPoint& point, bool bDouble = false
 inline void Click(wxWindow& control) {
     const wxSize size = control.GetClientSize();
     ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
+}
+
+// A choice's entry chosen as the user does: a click opens its list, the
+// arrow keys move to the entry, Return takes it.
+inline bool ChooseEntryByKeys(wxChoice& choice, int nEntry) {
+    const int nWas = std::max(choice.GetSelection(), 0);
+    Click(choice);
+    Pump([] { return false; }, 300);
+    for (int n = nWas; n < nEntry; ++n) Key(WXK_DOWN);
+    for (int n = nWas; n > nEntry; --n) Key(WXK_UP);
+    Key(WXK_RETURN);
+    return Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
 }
 
 // The rows from nTop to nBottom of the list's client area show the row;

@@ -909,18 +909,6 @@ enum {
     kDefinitionSource = 12010,
 };
 
-// A choice's entry chosen as the user does: a click opens its list, the
-// arrow keys move to the entry, Return takes it.
-bool ChooseEntryByKeys(wxChoice& choice, int nEntry) {
-    const int nWas = std::max(choice.GetSelection(), 0);
-    realinput::Click(choice);
-    realinput::Pump([] { return false; }, 300);
-    for (int n = nWas; n < nEntry; ++n) realinput::Key(WXK_DOWN);
-    for (int n = nWas; n > nEntry; --n) realinput::Key(WXK_UP);
-    realinput::Key(WXK_RETURN);
-    return realinput::Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
-}
-
 // The system's ODBC configuration while a test lives: ODBCSYSINI and
 // ODBCINI name files of the test's own folder.
 class OdbcSourcesScope {
@@ -995,7 +983,7 @@ TEST_F(WiredCommandsWindowTest, CatalogDatabasesOffersTheSystemsOdbcDataSources)
         auto& engine = *static_cast<wxChoice*>(dialog.FindWindow(kDefinitionEngine));
         auto& sources = *static_cast<wxChoice*>(dialog.FindWindow(kDefinitionSource));
         for (unsigned n = 0; n < sources.GetCount(); ++n) offered.push_back(sources.GetString(n).utf8_string());
-        bChosen = ChooseEntryByKeys(engine, 2) && sources.IsEnabled() && ChooseEntryByKeys(sources, 1);
+        bChosen = realinput::ChooseEntryByKeys(engine, 2) && sources.IsEnabled() && realinput::ChooseEntryByKeys(sources, 1);
         realinput::Click(*dialog.FindWindow(kDefinitionSave));
         realinput::Click(*dialog.FindWindow(wxID_CLOSE));
     });
