@@ -46,6 +46,13 @@ public:
         auto* pSizer = new wxBoxSizer(wxVERTICAL);
         auto* pGrid = new wxFlexGridSizer(2, 6, 8);
         pGrid->AddGrowableCol(1);
+        if (const LogonDataSource source = model.DataSource(); source.nLabel != 0) {
+            Label(*pGrid, kLogonDataSourceLabelId, source.nLabel);
+            auto* pName = new wxStaticText(this, kLogonDataSourceId, wxEmptyString);
+            // The name as it stands: an "&" in it marks no key.
+            pName->SetLabelText(Utf8(source.name));
+            pGrid->Add(pName, 1, wxALIGN_CENTER_VERTICAL);
+        }
         m_pClassLabel = Label(*pGrid, kLogonClassLabelId, IDS_LOGON_USER_CLASS);
         m_pClass = new wxComboBox(this, kLogonClassId, wxEmptyString, wxDefaultPosition, wxSize(220, -1), 0, nullptr,
                                   wxCB_READONLY);

@@ -2,7 +2,8 @@
 // dialogs/catalog/model/CatalogLogon.h): the user class chosen from the
 // catalog's classes, its password, the database user id and password when
 // the class takes the user's own database logon, and the distributed-copy,
-// connect and show-at-every-open boxes. Its OK checks what was typed and
+// connect and show-at-every-open boxes. For an ODBC database it names the
+// data source (or the driver) the sign-on goes through. Its OK checks what was typed and
 // keeps the dialog open after a refusal, at most three tries in all; the
 // caller performs the logon with the answer.
 //
@@ -33,6 +34,10 @@ enum CatalogLogonControlId {
     // differently; only one of the two shows.
     kLogonAlternateUserId = 11014,
     kLogonAlwaysShowId = 11636,
+    // An ODBC database's data source (or driver), named above the class:
+    // the sign-on goes through it.
+    kLogonDataSourceLabelId = 11015,
+    kLogonDataSourceId = 11016,
 };
 
 struct CatalogLogonAnswer {

@@ -1,20 +1,26 @@
 // The logon of a catalog by real input under the virtual X server, on the
-// engine this program is built for (ZEL_LOGON_ENGINE: "SQLite", or
-// "PostgreSQL", whose database asks for its password at sign-on): the
+// engine this program is built for (ZEL_LOGON_ENGINE: "SQLite";
+// "PostgreSQL", whose database asks for its password at sign-on; or
+// "MariaDbOdbc", an ODBC definition over the data source of the MariaDB
+// test server, which asks for the database user id and password): the
 // program starts on the sample catalog, which has a class "Sales" with a
 // password and a governor that allows no new reports. The user chooses the
 // class with the keys, types its password in the wrong letter case (refused
-// with its message, the dialog stays), types it right (and, on PostgreSQL,
-// the database password), and OK opens the catalog under the class: its
-// governor limits apply, and the session reads the database's rows. Skipped
-// on PostgreSQL without the test server (scripts/pg-test-server.sh).
+// with its message, the dialog stays), types it right (and the database
+// sign-on the definition asks for), and OK opens the catalog under the
+// class: its governor limits apply, and the session reads the database's
+// rows. Skipped on PostgreSQL and MariaDB without their test servers
+// (scripts/pg-test-server.sh, scripts/mariadb-test-server.sh).
 #include <gtest/gtest.h>
 
 #include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -34,6 +40,7 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/catfile/CatFile.h"
 #include "catalog/metareader/ConnectInfo.h"
+#include "catalog/model/AtMeta.h"
 #include "data/sql/SqlEnvironment.h"
 #include "platform/brannoc/tests/BrnTestDb.h"
 
@@ -45,6 +52,37 @@ constexpr const char* kEngine = ZEL_LOGON_ENGINE;
 constexpr const char* kSalesPassword = "Sales-Secret-7";
 
 bool IsPostgres() { return std::string(kEngine) == "PostgreSQL"; }
+bool IsOdbc() { return std::string(kEngine) == "MariaDbOdbc"; }
+
+std::string EnvText(const char* lpszName) {
+    const char* lpszValue = std::getenv(lpszName);
+    return lpszValue != nullptr ? lpszValue : "";
+}
+
+// The catalog's database as a user defines it in Catalog > Databases: the
+// system's data source with the database of this test, no user id or
+// password in the text, and a definition that asks for both at sign-on.
+bool UseDataSource(const std::string& path, const std::string& physical, const std::string& security,
+                   std::string& why) {
+    CatFile file;
+    if (file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE) != CATFILE_OPEN_OK) {
+        why = "the catalog did not open for editing";
+        return false;
+    }
+    OpenCatalogScope inUse(&file);
+    auto* pRoot = file.GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
+    AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
+    if (pDatabase == nullptr) {
+        why = "the catalog has no database";
+        return false;
+    }
+    pDatabase->SetDefinitionStrings(pDatabase->GetName(), physical.c_str(), pDatabase->GetHost(), "OD",
+                                    security.c_str());
+    const bool bSaved = file.Save() != FALSE;
+    file.Close();
+    if (!bSaved) why = "the catalog was not saved";
+    return bSaved;
+}
 
 // The class the test logs on with, added to the catalog's file: a password,
 // and no new reports under its governor.
@@ -80,7 +118,14 @@ struct LogonProgram : ShellStartedProgram {
         InstallProductServices();
         if (!database.Create(kEngine, why)) return;
         SampleDatabase sample;
-        if (IsPostgres()) {
+        if (IsOdbc()) {
+            // Built through the driver with the test user; the catalog
+            // then keeps the data source alone (UseDataSource).
+            sample.code = "OD";
+            sample.physical = database.connect + "UID=" + database.user + ";";
+            sample.password = database.password;
+            sample.schema = database.database;
+        } else if (IsPostgres()) {
             // The catalog keeps the connection without the password: its
             // definition asks for it at sign-on.
             sample.code = "PG";
@@ -97,9 +142,13 @@ struct LogonProgram : ShellStartedProgram {
             return;
         }
         if (!AddSalesClass(catalog, why)) return;
+        if (IsOdbc() && !UseDataSource(catalog, OdbcPhysical(), kOdbcSecurity, why)) return;
         // This computer knows the catalog's database definition, so that
         // the logon is the first thing the program asks.
-        if (IsPostgres())
+        if (IsOdbc())
+            AddDefinitionFromConnectInfo(
+                ConnectInfo(sample.DefinitionName().c_str(), OdbcPhysical().c_str(), "", "OD", kOdbcSecurity));
+        else if (IsPostgres())
             AddDefinitionFromConnectInfo(ConnectInfo(sample.DefinitionName().c_str(), sample.physical.c_str(), "",
                                                      "PG", sample.Security().c_str()));
         else
@@ -108,6 +157,10 @@ struct LogonProgram : ShellStartedProgram {
         bStarted = Start({"-NoSplash", catalog});
         if (!bStarted) why = "the program did not start";
     }
+    // The data source of the MariaDB test server, on this test's database.
+    std::string OdbcPhysical() const { return "DSN=" + EnvText("ZEL_MY_DSN") + ";Database=" + database.database; }
+    static constexpr const char* kOdbcSecurity = "^;^?";
+
     ~LogonProgram() {
         Exit();
         database.Destroy();
@@ -116,7 +169,10 @@ struct LogonProgram : ShellStartedProgram {
 
 class CatalogLogonWindowTest : public ::testing::Test {
 protected:
-    static bool Runs() { return !IsPostgres() || BrnTestDb::PgAvailable(); }
+    static bool Runs() {
+        if (IsOdbc()) return BrnTestDb::MariaDbAvailable() && !EnvText("ZEL_MY_DSN").empty();
+        return !IsPostgres() || BrnTestDb::PgAvailable();
+    }
     static void SetUpTestSuite() {
         if (std::getenv("DISPLAY") == nullptr || !Runs()) return;
         std::string error;
@@ -128,7 +184,9 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display: run under scripts/with-xvfb.sh";
         if (IsPostgres() && std::getenv("ZEL_PG_START_FAILED") != nullptr)
             FAIL() << "the PostgreSQL test server did not start (scripts/pg-test-server.sh)";
-        if (!Runs()) GTEST_SKIP() << "no PostgreSQL test server (ZEL_PG_TEST_PORT unset)";
+        if (IsOdbc() && std::getenv("ZEL_MY_START_FAILED") != nullptr)
+            FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
+        if (!Runs()) GTEST_SKIP() << "no test server of the engine (ZEL_PG_* or ZEL_MY_* unset)";
         ASSERT_NE(WindowTestProgram<LogonProgram>::Get(), nullptr);
         ASSERT_TRUE(P().bStarted) << P().why;
     }
@@ -145,9 +203,16 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
     ScriptedUser user;
     bool bPasswordOffered = false;
     int nDown = 0;
+    std::string dataSourceShown;
+    bool bDataSourceLine = false;
     user.Step("the logon's class list opened", [&] {
-        auto* pClass = ControlOf<wxComboBox>(ScriptedUser::ShownDialog(caption), kLogonClassId);
+        wxDialog* pLogon = ScriptedUser::ShownDialog(caption);
+        auto* pClass = ControlOf<wxComboBox>(pLogon, kLogonClassId);
         if (pClass == nullptr || !pClass->IsEnabled()) return false;
+        if (auto* pSource = ControlOf<wxStaticText>(pLogon, kLogonDataSourceId)) {
+            bDataSourceLine = true;
+            dataSourceShown = pSource->GetLabelText().utf8_string();
+        }
         nDown = pClass->FindString("Sales") - pClass->GetSelection();
         // A click opens the list on the class shown; the arrow keys move
         // through it and Return chooses.
@@ -173,9 +238,22 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
         user.Type("sales-secret-7");
         return true;
     });
-    // OK asks for every part the sign-on needs: the database password
-    // first, on PostgreSQL.
-    if (IsPostgres()) {
+    // OK asks for every part the sign-on needs: the database user id of
+    // the ODBC data source, and the database password on PostgreSQL and
+    // through ODBC.
+    if (IsOdbc()) {
+        user.Step("the database user id field", [&] {
+            auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonDatabaseUserId);
+            if (pField == nullptr || !pField->IsEnabled()) return false;
+            user.Click(*pField);
+            return true;
+        });
+        user.Step("typing the database user id", [&] {
+            user.Type(P().database.user);
+            return true;
+        });
+    }
+    if (IsPostgres() || IsOdbc()) {
         user.Step("the database password field", [&] {
             auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonDatabasePasswordId);
             if (pField == nullptr) return false;
@@ -224,8 +302,13 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
     EXPECT_FALSE(P().windows.GetMainFrame()->IsCommandEnabled(ID_FILE_NEW));
 
     ASSERT_TRUE(P().app->Session().IsDatabaseConnected());
-    if (IsPostgres()) {
+    if (IsPostgres() || IsOdbc()) {
         EXPECT_TRUE(bPasswordOffered);
+    }
+    // Only an ODBC database names the data source its sign-on goes through.
+    EXPECT_EQ(bDataSourceLine, IsOdbc());
+    if (IsOdbc()) {
+        EXPECT_EQ(dataSourceShown, EnvText("ZEL_MY_DSN"));
     }
     SqlEnvironmentHandle env = GetSqlEnvironment();
     ASSERT_FALSE(env.IsEmpty());
@@ -239,6 +322,27 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
     const auto rows = BrnTestFetchAll(server, request);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(BrnTestRowTexts(request, rows.front()), std::vector<std::string>{"Mid West"});
+    if (IsOdbc()) {
+        // The rows came through the data source, from this test's database.
+        BrnRequest where(&server);
+        where.Initialize(0);
+        where.SetSqlText("SELECT DATABASE()");
+        ASSERT_EQ(where.PrepareRequest(), 1) << BrnTestExplain(server);
+        ASSERT_EQ(BrnTestOpen(server, where), BRN_OK) << BrnTestExplain(server);
+        const auto named = BrnTestFetchAll(server, where);
+        ASSERT_EQ(named.size(), 1u);
+        EXPECT_EQ(BrnTestRowTexts(where, named.front()), std::vector<std::string>{P().database.database});
+    }
+    // The passwords typed are kept in no file the program wrote.
+    for (const std::string& secret : {std::string(kSalesPassword), P().database.password}) {
+        if (secret.empty()) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(P().folder)) {
+            if (!entry.is_regular_file()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(content.find(secret), std::string::npos) << entry.path();
+        }
+    }
 }
 
 const ::testing::Environment* const g_pEnvironment =

@@ -10,6 +10,7 @@
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
 #include "catalog/model/AtMeta.h"
+#include "platform/brannoc/BrnOdbcConfig.h"
 
 namespace catdlg {
 
@@ -136,6 +137,36 @@ void CatalogLogonModel::RefreshMasterOption() {
 
 bool CatalogLogonModel::UsesAlternateUserIdControl() const {
     return m_pWork->IsDbmsCodeBT() || m_pWork->IsDbmsCodeBD();
+}
+
+LogonDataSource DescribeLogonDataSource(const std::string& code, const std::string& connection) {
+    LogonDataSource source;
+    if (code != "OD") return source;
+    const size_t first = connection.find_first_not_of(" \t;");
+    if (first == std::string::npos) return source;
+    // A bare name is a data source, as the driver manager reads it.
+    if (connection.find('=') == std::string::npos) {
+        const size_t last = connection.find_last_not_of(" \t;");
+        source.nLabel = IDS_LOGON_DATA_SOURCE;
+        source.name = connection.substr(first, last - first + 1);
+        return source;
+    }
+    // A text naming a driver beside a data source reaches the driver, as the
+    // driver check before the logon reads it too.
+    if (std::string driver = BrnOdbcAttribute(connection, "DRIVER"); !driver.empty()) {
+        source.nLabel = IDS_LOGON_ODBC_DRIVER;
+        source.name = std::move(driver);
+    } else if (std::string dsn = BrnOdbcAttribute(connection, "DSN"); !dsn.empty()) {
+        source.nLabel = IDS_LOGON_DATA_SOURCE;
+        source.name = std::move(dsn);
+    }
+    return source;
+}
+
+LogonDataSource CatalogLogonModel::DataSource() const {
+    const AtDBase* pDatabase = m_pWork->GetDatabase();
+    if (pDatabase == nullptr) return {};
+    return DescribeLogonDataSource(pDatabase->GetCode().GetString(), pDatabase->GetPhysical().GetString());
 }
 
 std::string CatalogLogonCaption(const std::string& catalogPath) {

@@ -62,6 +62,17 @@ struct CatalogLogonSetup {
 
 enum class LogonOkResult { Accepted, TryAgain, Cancelled };
 
+// How the logon names the way an ODBC database is reached, so that the
+// user knows where the user id and password go: the data source of the
+// definition's connection text, or, for a driver connection string, the
+// driver. No label (0) for any other engine. The name never carries a
+// password: a connection string may hold one.
+struct LogonDataSource {
+    UINT nLabel = 0;
+    std::string name;
+};
+LogonDataSource DescribeLogonDataSource(const std::string& code, const std::string& connection);
+
 class CatalogLogonModel {
 public:
     CatalogLogonModel(const CatalogLogonInfo& record, const CatalogLogonSetup& setup);
@@ -102,6 +113,8 @@ public:
     bool MasterOptionEnabled() const;
     bool UsesAlternateUserIdControl() const;
     std::string Caption() const { return CatalogLogonCaption(m_setup.catalogPath); }
+    // The catalog's database as the sign-on reaches it (ODBC only).
+    LogonDataSource DataSource() const;
 
     // OK. Accepted: Values holds what passed. TryAgain: refused with its
     // message, the dialog stays. Cancelled: the third failure.

@@ -17,6 +17,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtUserProfile.h"
 #include "catalog/logon/CatalogLogonInfo.h"
+#include "catalog/model/AtMeta.h"
 #include "dialogs/catalog/model/CatalogLogon.h"
 
 using namespace catdlg;
@@ -146,6 +147,55 @@ TEST_F(CatalogLogonTest, TheActiveClassModeClosesAtOnceWhenNothingIsMissing) {
     EXPECT_FALSE(dialog.ClassEnabled());
     EXPECT_FALSE(dialog.AlwaysShowEnabled());
     EXPECT_EQ(dialog.OkAtStart(), !record.NeedsPrompt(TRUE, TRUE));
+}
+
+// An ODBC database's logon names the way in: the data source of the
+// connection text, or the driver of a driver connection string, and
+// never a password the text may carry. Other engines name nothing.
+TEST(CatalogLogonDataSource, NamesTheDataSourceOrTheDriverAndNeverThePassword) {
+    struct Case {
+        const char* code;
+        const char* connection;
+        UINT nLabel;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"OD", "DSN=Stock;Database=sales", IDS_LOGON_DATA_SOURCE, "Stock"},
+        {"OD", "  Stock ;", IDS_LOGON_DATA_SOURCE, "Stock"},  // a bare name is a data source
+        {"OD", "uid=ann;dsn={Sales & Stock};PWD=s3cret", IDS_LOGON_DATA_SOURCE, "Sales & Stock"},
+        {"OD", "Driver={MariaDB ODBC 3.1};Server=db;PWD=s3cret", IDS_LOGON_ODBC_DRIVER, "MariaDB ODBC 3.1"},
+        {"OD", "DSN=Stock;DRIVER=Window Driver", IDS_LOGON_ODBC_DRIVER, "Window Driver"},
+        {"OD", "Server=db;PWD=s3cret", 0, ""},
+        {"OD", "", 0, ""},
+        {"PG", "DSN=Stock", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const LogonDataSource source = DescribeLogonDataSource(c.code, c.connection);
+        EXPECT_EQ(source.nLabel, c.nLabel) << c.connection;
+        EXPECT_EQ(source.name, c.name) << c.connection;
+    }
+}
+
+// The catalog's ODBC database as the logon shows it, with the database
+// user id and password that its definition asks for offered to type.
+TEST_F(CatalogLogonTest, AnOdbcDatabaseIsNamedWithItsSignOnOffered) {
+    AtRoot root;
+    auto* pDatabase = new AtDBase("Stock", "DSN=Stock;Database=sales", "", "OD", "^;^?", &root);
+    CatalogLogonInfo record(&m_catalog, pDatabase);
+    m_setup.connectPreference = true;
+    CatalogLogonModel dialog(record, m_setup);
+    ASSERT_TRUE(dialog.Start(m_ui));
+    EXPECT_EQ(dialog.DataSource().nLabel, IDS_LOGON_DATA_SOURCE);
+    EXPECT_EQ(dialog.DataSource().name, "Stock");
+    dialog.SelectClass(AtCatalogAdmin::CreatorName().GetString());
+    EXPECT_TRUE(dialog.DatabaseUserIdEnabled());
+    EXPECT_TRUE(dialog.DatabasePasswordEnabled());
+    EXPECT_FALSE(dialog.OkEnabled());
+    dialog.TypeDatabaseUserId("ann");
+    dialog.TypeDatabasePassword("pw");
+    EXPECT_TRUE(dialog.OkEnabled());
+    ASSERT_EQ(dialog.Ok(m_ui), LogonOkResult::Accepted);
+    EXPECT_EQ(dialog.Values().GetDatabaseUserId(), "ann");
 }
 
 }  // namespace
