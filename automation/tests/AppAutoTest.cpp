@@ -153,7 +153,7 @@ TEST_F(AppAutoTest, AClientOpensRunsAndPublishesAReportOnPostgres) {
     pg.Destroy();
 }
 
-void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) { zeltest::PointCatalogAtPostgres(m_catalogPath, pg); }
+void AppAutoTest::PointCatalogAtPostgres(const BrnTestDb& pg) { zeltest::PointCatalogAtDatabase(m_catalogPath, pg); }
 
 void AppAutoTest::OpenAndConnectCatalog(const std::string& dbUser, const std::string& dbPassword) {
     const VARIANT none = VARIANT::Bstr("");

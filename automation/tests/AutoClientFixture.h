@@ -91,9 +91,10 @@ inline void WriteTemplateOfReport(const std::string& reportPath, const std::stri
     ASSERT_EQ(WriteReportFile(templatePath.c_str(), header, contents), REPORT_FILE_OK);
 }
 
-// Points the catalog file's database at the PostgreSQL test database; "^"
-// asks for the user id, "^?" for the password: the client gives both.
-inline void PointCatalogAtPostgres(const std::string& catalogPath, const BrnTestDb& pg) {
+// Points the catalog file's database at a test database (its engine code
+// and connection text); "^" asks for the user id, "^?" for the password:
+// the client gives both.
+inline void PointCatalogAtDatabase(const std::string& catalogPath, const BrnTestDb& pg) {
     CatFile file;
     ASSERT_EQ(file.Open(catalogPath.c_str(), CATFILE_MODE_EDIT, TRUE), CATFILE_OPEN_OK);
     OpenCatalogScope inUse(&file);

@@ -126,11 +126,34 @@ TEST_F(BatchRunTest, AScriptPublishesTheReportOverPostgres) {
     BrnTestDb pg;
     std::string why;
     ASSERT_TRUE(pg.Create("PostgreSQL", why)) << why;
-    zeltest::PointCatalogAtPostgres(m_catalogPath, pg);
+    zeltest::PointCatalogAtDatabase(m_catalogPath, pg);
     if (HasFatalFailure()) return;
     WriteReport(pg.user, pg.password);
     RunTheJob(pg.user, pg.password);
     pg.Destroy();
+}
+
+// The same script on a catalog whose database is the data source of the
+// MariaDB test server (as Catalog > Databases defines one), signed on with
+// the user id and password the script gives.
+TEST_F(BatchRunTest, AScriptPublishesTheReportOverAnOdbcDataSource) {
+    if (std::getenv("ZEL_MY_START_FAILED") != nullptr)
+        FAIL() << "the MariaDB test server did not start (scripts/mariadb-test-server.sh)";
+    const char* lpszDsn = std::getenv("ZEL_MY_DSN");
+    if (!BrnTestDb::MariaDbAvailable() || lpszDsn == nullptr)
+        GTEST_SKIP() << "no MariaDB test server (ZEL_MY_* unset)";
+    BrnTestDb maria;
+    std::string why;
+    ASSERT_TRUE(maria.Create("MariaDbOdbc", why)) << why;
+    BrnTestDb source;
+    source.code = maria.code;
+    source.connect = std::string("DSN=") + lpszDsn + ";Database=" + maria.database;
+    zeltest::PointCatalogAtDatabase(m_catalogPath, source);
+    if (!HasFatalFailure()) {
+        WriteReport(maria.user, maria.password);
+        RunTheJob(maria.user, maria.password);
+    }
+    maria.Destroy();
 }
 
 // The script's budget bounds its own work, not the program's on its
