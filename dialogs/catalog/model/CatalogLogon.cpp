@@ -144,7 +144,7 @@ LogonDataSource DescribeLogonDataSource(const std::string& code, const std::stri
     if (code != "OD") return source;
     const size_t first = connection.find_first_not_of(" \t;");
     if (first == std::string::npos) return source;
-    // A bare name is a data source, as the driver manager reads it.
+    // A bare name is a data source, as the sign-on reads it.
     if (connection.find('=') == std::string::npos) {
         const size_t last = connection.find_last_not_of(" \t;");
         source.nLabel = IDS_LOGON_DATA_SOURCE;
