@@ -34,12 +34,14 @@ SQLCHAR* Arg(const std::string& text) {
 }
 SQLSMALLINT ArgLength(const std::string& text) { return text.empty() ? 0 : SQL_NTS; }
 
-// The name as a pattern that matches only itself.
-std::string LiteralPattern(const std::string& name, const std::string& escape) {
+// The name as a pattern that matches only itself; with wildcards kept, a
+// layer's pattern (which knows no escape) with the driver's escape
+// character matching itself.
+std::string LiteralPattern(const std::string& name, const std::string& escape, bool keepWildcards = false) {
     if (escape.empty()) return name;
     std::string out;
     for (char c : name) {
-        if (c == '%' || c == '_' || escape == std::string(1, c)) out += escape;
+        if ((!keepWildcards && (c == '%' || c == '_')) || escape == std::string(1, c)) out += escape;
         out += c;
     }
     return out;
@@ -268,7 +270,8 @@ private:
         const std::string types = TableTypesArgument(call_);
         if (types.empty()) return BRN_OK;
         const std::string schema = LiteralPattern(call_.schema, escape_);
-        std::vector<std::string> patterns = call_.names;
+        std::vector<std::string> patterns;
+        for (const std::string& name : call_.names) patterns.push_back(LiteralPattern(name, escape_, true));
         if (patterns.empty()) patterns.push_back("%");
         std::set<std::tuple<std::string, std::string, std::string>> seen;
         for (const std::string& pattern : patterns) {
