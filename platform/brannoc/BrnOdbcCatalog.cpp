@@ -79,6 +79,14 @@ std::string TableTypesArgument(const BrnCatalogCall& call) {
     return types;
 }
 
+// The names once each, in their first order: a name given twice is read once.
+std::vector<std::string> Distinct(const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& n : names)
+        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    return out;
+}
+
 bool CompareValues(const BrnValue& a, const BrnValue& b) {
     if (a.kind != b.kind) return a.kind < b.kind;   // nulls first
     if (a.kind == BrnValue::Int) return a.i < b.i;
@@ -292,7 +300,8 @@ private:
 
     int ReadColumns(BrnBackendError& err) {
         const std::string schema = LiteralPattern(call_.schema, escape_);
-        std::vector<std::optional<std::string>> tables(call_.names.begin(), call_.names.end());
+        const std::vector<std::string> names = Distinct(call_.names);
+        std::vector<std::optional<std::string>> tables(names.begin(), names.end());
         if (tables.empty()) tables.push_back(std::nullopt);
         for (const auto& table : tables) {
             const std::string pattern = table ? LiteralPattern(*table, escape_) : std::string("%");
@@ -322,7 +331,7 @@ private:
     // key's columns in its order is the key's own: it is marked primary
     // rather than listed a second time.
     int ReadIndexes(BrnBackendError& err) {
-        std::vector<std::string> tables = call_.names;
+        std::vector<std::string> tables = Distinct(call_.names);
         if (tables.empty()) {
             BrnCatalogCall all;
             all.catalog = call_.catalog;

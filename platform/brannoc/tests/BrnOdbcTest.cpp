@@ -689,6 +689,7 @@ TEST_F(BrnOdbcSqliteCatalog, NamesAreArgumentsAndPatternCharactersMatchThemselve
     EXPECT_EQ(Columns(driver_, "a_b"), (Rows{{"a_b", "x", "1", "1"}}));
     EXPECT_EQ(Columns(driver_, "'it''s'"), (Rows{{"it's", "q", "1", "1"}}));
     EXPECT_TRUE(Columns(driver_, "'x'' OR ''1''=''1'").empty());
+    EXPECT_EQ(Columns(driver_, "'a_b','a_b'"), Columns(native_, "'a_b','a_b'")) << "a name given twice is read once";
     EXPECT_EQ(Keys(driver_, "a_b"), (Rows{{"a_b", "0", "1", "1", "x"}}));
     EXPECT_TRUE(Keys(driver_, "axb").empty());
     // The layer's patterns know no escape: the driver's is a plain character.
