@@ -41,7 +41,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql            # the PostgreSQL test server
   mariadb-server mariadb-client  # the MariaDB test server of the ODBC road
-  odbc-mariadb odbc-postgresql   # the ODBC drivers the tests register in their own odbcinst.ini
+  odbc-mariadb odbc-postgresql libsqliteodbc   # the ODBC drivers the tests register in their own odbcinst.ini
   # independent readers used by tests, and headless GUI runs
   python3-olefile xvfb xauth
   python3-pil           # reads back the JPEG pictures the publishing tests write

@@ -8,8 +8,8 @@
 #                                  user and database (the tests make
 #                                  databases zt_* and zelsample* too),
 #                                  writes a test
-#                                  odbcinst.ini (the MariaDB driver and
-#                                  psqlODBC) and odbc.ini (a data source of the
+#                                  odbcinst.ini (the MariaDB driver,
+#                                  psqlODBC and the SQLite driver) and odbc.ini (a data source of the
 #                                  test database), and prints `export` lines
 #                                  for ZEL_MY_HOST, ZEL_MY_PORT, ZEL_MY_DB,
 #                                  ZEL_MY_USER, ZEL_MY_PASSWORD, ZEL_MY_DSN,
@@ -74,9 +74,12 @@ sql_admin() {
 # on what the system's odbcinst.ini calls them; the data source carries no
 # password (the logon gives it).
 write_odbc_config() {
-  local maria pg
+  local maria pg sqlite
   maria=$(driver_path libmaodbc.so) || { log "the MariaDB ODBC driver is missing (odbc-mariadb)"; return 1; }
   pg=$(driver_path psqlodbcw.so) || { log "the PostgreSQL ODBC driver is missing (odbc-postgresql)"; return 1; }
+  # An engine of neither notation, whose catalog is read through the
+  # driver's own catalog functions; its tests fail without it.
+  sqlite=$(driver_path libsqlite3odbc.so) || { log "the SQLite ODBC driver is missing (libsqliteodbc)"; sqlite=""; }
   mkdir -p "$ODBC_DIR"
   cat > "$ODBC_DIR/odbcinst.ini.tmp" <<EOF
 [ODBC]
@@ -90,6 +93,14 @@ Driver=$maria
 Description=psqlODBC (Unicode) for the tests
 Driver=$pg
 EOF
+  if [ -n "$sqlite" ]; then
+    cat >> "$ODBC_DIR/odbcinst.ini.tmp" <<EOF
+
+[ZelTest SQLite]
+Description=SQLite ODBC driver for the tests
+Driver=$sqlite
+EOF
+  fi
   mv "$ODBC_DIR/odbcinst.ini.tmp" "$ODBC_DIR/odbcinst.ini"
   cat > "$ODBC_DIR/odbc.ini.tmp" <<EOF
 [$DSN]

@@ -83,6 +83,21 @@ public:
     virtual int Execute(const std::vector<BrnValue>& params, std::vector<BrnValue>& outRow, BrnBackendError& err) = 0;
 };
 
+// A catalog request answered by the engine's own catalog functions rather
+// than by SQL text (an engine whose catalog tables the layer does not know).
+// Its rows have the layer's catalog layouts (BrnMetaData.h).
+struct BrnCatalogCall {
+    enum class Kind { Tables, Columns, Indexes };
+    Kind kind = Kind::Tables;
+    // Empty: not narrowed to one.
+    std::string catalog, schema;
+    // Tables: name patterns (% any run, _ any one character); columns and
+    // indexes: exact table names. None: every table.
+    std::vector<std::string> names;
+    // The kinds of table listed (tables only).
+    bool tables = true, views = true, system = false, synonyms = false;
+};
+
 class BrnBackendConnection {
 public:
     virtual ~BrnBackendConnection() = default;
@@ -115,6 +130,13 @@ public:
         (void)err;
         outputs.clear();
         return BRN_OK;
+    }
+    // A statement whose rows come from the engine's catalog functions; the
+    // engines whose catalog tables the layer queries itself have none.
+    virtual std::unique_ptr<BrnBackendStatement> PrepareCatalog(const BrnCatalogCall& call, BrnBackendError& err) {
+        (void)call;
+        err.Set(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
+        return nullptr;
     }
     virtual int Rollback(BrnBackendError& err) = 0;
     // Where rows read ahead go past what a statement keeps in memory; an

@@ -64,13 +64,32 @@ BrnValue MariaDbTypeCode(const BrnValue& v) {
     return BrnValue::MakeInt(BrnShapeOfDeclaredType(t).sqlType);
 }
 
-// An engine behind an ODBC driver other than those whose catalog is read
-// here: its metadata is refused rather than asked of tables it lacks.
-bool IsUnreadCatalog(BrnSqlServer& server) {
+// An engine behind an ODBC driver other than those whose catalog tables
+// are queried here: its driver's catalog functions answer instead.
+bool IsCatalogOfDriver(BrnSqlServer& server) {
     return server.GetDialect() && server.GetDialect()->engine == BrnEngine::Odbc;
 }
 
+BrnCatalogCall CatalogCall(BrnCatalogCall::Kind kind, const char* catalog, const char* schema,
+                           std::vector<std::string> names) {
+    BrnCatalogCall call;
+    call.kind = kind;
+    call.catalog = catalog ? catalog : "";
+    call.schema = schema ? schema : "";
+    call.names = std::move(names);
+    return call;
+}
+
 }  // namespace
+
+int BrnMetaData::PrepareCatalog(BrnSqlServer& server, BrnRequest& req, const BrnCatalogCall& call,
+                                const std::vector<BrnTypeShape>& shapes) {
+    if (!server.IsAttached()) return server.Fail(BRN_ERR_SEQUENCE, "no database is attached");
+    req.Initialize(0);
+    req.SetSqlText("");
+    if (!req.PrepareCatalogCall(call, shapes)) return server.GetLastStatus();
+    return BRN_OK;
+}
 
 int BrnMetaData::PrepareFixed(BrnSqlServer& server, BrnRequest& req, const std::string& sql, const std::vector<std::string>& values,
             const std::vector<BrnTypeShape>& shapes, std::vector<std::function<BrnValue(const BrnValue&)>> transforms) {
@@ -109,15 +128,21 @@ std::vector<std::string> BrnMetaData::SplitNameList(const char* names) {
     return out;
 }
 
-int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
+int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char* catalog, const char* schema,
                               const char* names, DWORD flags) {
-    if (IsUnreadCatalog(server))
-        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> patterns = SplitNameList(names);
     const bool kindsGiven = (flags & (BRN_TABLES_TABLES | BRN_TABLES_VIEWS | BRN_TABLES_SYNONYMS)) != 0;
     const bool tables = !kindsGiven || (flags & BRN_TABLES_TABLES);
     const bool views = !kindsGiven || (flags & BRN_TABLES_VIEWS);
     const bool system = (flags & BRN_TABLES_SYSTEM) != 0;
+    if (IsCatalogOfDriver(server)) {
+        BrnCatalogCall call = CatalogCall(BrnCatalogCall::Kind::Tables, catalog, schema, std::move(patterns));
+        call.tables = tables;
+        call.views = views;
+        call.system = system;
+        call.synonyms = (flags & BRN_TABLES_SYNONYMS) != 0;
+        return PrepareCatalog(server, req, call, {NameShape(), NameShape(), NameShape(), CodeShape()});
+    }
     std::vector<std::string> values;
     std::string sql;
     if (IsPg(server)) {
@@ -162,11 +187,12 @@ int BrnMetaData::brnsqlTables(BrnSqlServer& server, BrnRequest& req, const char*
     return PrepareFixed(server, req, sql, values, {NameShape(), NameShape(), NameShape(), CodeShape()}, {});
 }
 
-int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
+int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char* catalog, const char* schema,
                                const char* names, DWORD) {
-    if (IsUnreadCatalog(server))
-        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> tables = SplitNameList(names);
+    if (IsCatalogOfDriver(server))
+        return PrepareCatalog(server, req, CatalogCall(BrnCatalogCall::Kind::Columns, catalog, schema, tables),
+                              {NameShape(), NameShape(), CodeShape(), NameShape(), CodeShape(), CodeShape()});
     std::vector<std::string> values;
     std::string sql;
     std::vector<std::function<BrnValue(const BrnValue&)>> transforms(6);
@@ -205,11 +231,12 @@ int BrnMetaData::brnsqlColumns(BrnSqlServer& server, BrnRequest& req, const char
                    std::move(transforms));
 }
 
-int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char*, const char* schema,
+int BrnMetaData::brnsqlIndexes(BrnSqlServer& server, BrnRequest& req, const char* catalog, const char* schema,
                                const char* names, DWORD) {
-    if (IsUnreadCatalog(server))
-        return server.Fail(BRN_ERR_NOT_SUPPORTED, "the catalog of this database engine is not read yet");
     std::vector<std::string> tables = SplitNameList(names);
+    if (IsCatalogOfDriver(server))
+        return PrepareCatalog(server, req, CatalogCall(BrnCatalogCall::Kind::Indexes, catalog, schema, tables),
+                              {NameShape(), NameShape(), CodeShape(), CodeShape(), CodeShape(), NameShape()});
     std::vector<std::string> values;
     std::string sql;
     auto inFor = [&](const char* col) {

@@ -12,7 +12,9 @@
 // Names: one name, or several names each in single quotes separated by
 // commas ("'A','B'"); quotes inside a name are doubled. For tables the names
 // are LIKE patterns (% and _); for columns and indexes exact table names.
-// All names and patterns are bound as values.
+// All names and patterns are bound as values; behind an ODBC driver whose
+// engine's catalog tables are not known here, they are the arguments of the
+// driver's catalog functions (the catalog is then taken as well).
 #pragma once
 
 #include "BrnRequest.h"
@@ -36,6 +38,10 @@ public:
     static std::vector<std::string> SplitNameList(const char* names);
 
 private:
+    // An engine whose catalog tables are not known here: the request runs
+    // the driver's catalog functions.
+    static int PrepareCatalog(BrnSqlServer& server, BrnRequest& req, const BrnCatalogCall& call,
+                              const std::vector<BrnTypeShape>& shapes);
     static int PrepareFixed(BrnSqlServer& server, BrnRequest& req, const std::string& sql,
                             const std::vector<std::string>& values, const std::vector<BrnTypeShape>& shapes,
                             std::vector<std::function<BrnValue(const BrnValue&)>> transforms);

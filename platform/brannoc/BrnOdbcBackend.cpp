@@ -27,6 +27,7 @@
 
 #include "BrnBackend.h"
 #include "BrnOdbc.h"
+#include "BrnOdbcCatalog.h"
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -281,12 +282,12 @@ private:
     std::string scratch_;
 };
 
-class OdbcConnection final : public BrnBackendConnection {
+class OdbcConnection final : public BrnBackendConnection, private BrnOdbcCatalogLink {
 public:
     // The statement whose open runs on its worker: a driver serves one call
     // of a connection at a time, so any other call waits for that open.
     OdbcStatement* busy = nullptr;
-    void WaitIdle() {
+    void WaitIdle() override {
         if (busy) busy->WaitOpen();
     }
 
@@ -441,6 +442,11 @@ public:
         }
     }
 
+    // The engines whose catalog tables the layer queries never come here.
+    std::unique_ptr<BrnBackendStatement> PrepareCatalog(const BrnCatalogCall& call, BrnBackendError&) override {
+        return BrnOdbcCatalogStatement(*this, call);
+    }
+
     int Begin(int level, BrnBackendError& err) override {
         WaitIdle();
         if (level > 0) {
@@ -574,6 +580,11 @@ public:
     }
 
 private:
+    void* CatalogConnection() override { return dbc_; }
+    void CatalogError(BrnBackendError& err, void* statement, const char* fallback) override {
+        StatementError(err, static_cast<SQLHSTMT>(statement), fallback);
+    }
+
     int ConnectionError(BrnBackendError& err, const char* fallback) {
         SetDiag(err, SQL_HANDLE_DBC, dbc_, engineLabel_, false, fallback);
         if (Dead()) err.status = BRN_ERR_CONNECTION_LOST;

@@ -53,6 +53,7 @@ int BrnRequest::Initialize(int mode) {
         vars_.clear();
         slots_.clear();
         parms_.clear();
+        catalogCall_.reset();
         transforms_.clear();
         outputRow_.clear();
         rowSize_ = 0;
@@ -112,6 +113,7 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     vars_.clear();
     slots_.clear();
     parms_.clear();
+    catalogCall_.reset();
     if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
     if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
     std::string error;
@@ -135,36 +137,7 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     }
     // A call answers through its output parameters, not through a cursor.
     static const std::vector<BrnColumnDesc> kNoColumns;
-    const auto& cols = translation_.isCall ? kNoColumns : stmt_->Columns();
-    DWORD offset = 0;
-    for (size_t i = 0; i < cols.size(); ++i) {
-        Var v;
-        v.desc = cols[i];
-        if (forced && i < forced->size()) v.desc.shape = (*forced)[i];
-        const BrnTypeShape& s = v.desc.shape;
-        v.info.offset = offset;
-        v.info.length = s.length;
-        v.info.sqlType = s.sqlType;
-        v.info.scale = s.scale;
-        v.info.precision = s.precision;
-        v.info.nullable = v.desc.nullable ? TRUE : FALSE;
-        v.info.indicatorOffset = v.desc.nullable ? s.length : 0;
-        v.info.declaredTypeCode = s.sqlType;
-        offset += s.length + (v.desc.nullable ? 1 : 0);
-        if (s.sqlType == BRN_TYPE_BLOB || s.sqlType == BRN_TYPE_LONGTEXT) hasLong_ = true;
-        vars_.push_back(std::move(v));
-    }
-    rowSize_ = static_cast<long>(offset);
-    singleRow_.assign(offset + 1, 0);
-    for (Var& v : vars_) {
-        BrnHandle h = server_->NewViewHandle(singleRow_.data() + v.info.offset, v.info.length);
-        varHandles_.push_back(h);
-        v.info.dataHandle = h;
-        v.info.nullIndicator = v.info.nullable ? singleRow_.data() + v.info.offset + v.info.length : nullptr;
-    }
-    transforms_ = std::move(transforms);
-    transforms_.resize(vars_.size());
-    BuildColumnSlots();
+    DescribeVars(translation_.isCall ? kNoColumns : stmt_->Columns(), forced, std::move(transforms));
     const auto& shapes = stmt_->ParamShapes();
     for (size_t k = 0; k < translation_.parmNames.size(); ++k) {
         Parm p;
@@ -216,6 +189,66 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     return 1;
 }
 
+void BrnRequest::DescribeVars(const std::vector<BrnColumnDesc>& cols, const std::vector<BrnTypeShape>* forced,
+                              std::vector<Transform> transforms) {
+    hasLong_ = false;
+    DWORD offset = 0;
+    for (size_t i = 0; i < cols.size(); ++i) {
+        Var v;
+        v.desc = cols[i];
+        if (forced && i < forced->size()) v.desc.shape = (*forced)[i];
+        const BrnTypeShape& s = v.desc.shape;
+        v.info.offset = offset;
+        v.info.length = s.length;
+        v.info.sqlType = s.sqlType;
+        v.info.scale = s.scale;
+        v.info.precision = s.precision;
+        v.info.nullable = v.desc.nullable ? TRUE : FALSE;
+        v.info.indicatorOffset = v.desc.nullable ? s.length : 0;
+        v.info.declaredTypeCode = s.sqlType;
+        offset += s.length + (v.desc.nullable ? 1 : 0);
+        if (s.sqlType == BRN_TYPE_BLOB || s.sqlType == BRN_TYPE_LONGTEXT) hasLong_ = true;
+        vars_.push_back(std::move(v));
+    }
+    rowSize_ = static_cast<long>(offset);
+    singleRow_.assign(offset + 1, 0);
+    for (Var& v : vars_) {
+        BrnHandle h = server_->NewViewHandle(singleRow_.data() + v.info.offset, v.info.length);
+        varHandles_.push_back(h);
+        v.info.dataHandle = h;
+        v.info.nullIndicator = v.info.nullable ? singleRow_.data() + v.info.offset + v.info.length : nullptr;
+    }
+    transforms_ = std::move(transforms);
+    transforms_.resize(vars_.size());
+    BuildColumnSlots();
+}
+
+int BrnRequest::PrepareCatalogCall(const BrnCatalogCall& call, const std::vector<BrnTypeShape>& shapes) {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
+    if (!server_) return 0;
+    ReleaseBackend();
+    active_ = prepared_ = false;
+    vars_.clear();
+    slots_.clear();
+    parms_.clear();
+    translation_ = {};
+    catalogCall_.reset();
+    if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
+    if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
+    BrnBackendError err;
+    stmt_ = server_->conn_->PrepareCatalog(call, err);
+    if (!stmt_) {
+        server_->FailFrom(err);
+        return 0;
+    }
+    DescribeVars(stmt_->Columns(), &shapes, {});
+    catalogCall_ = call;
+    active_ = prepared_ = true;
+    server_->Succeed();
+    return 1;
+}
+
 long BrnRequest::GetRowSize(BOOL* hasLongData) const {
     if (hasLongData) *hasLongData = hasLong_ ? TRUE : FALSE;
     return rowSize_;
@@ -245,6 +278,11 @@ int BrnRequest::ShareRequest(BrnRequest& other) {
     if (!other.active_ || other.server_ != server_) return 0;
     Initialize(0);
     text_ = other.text_;
+    if (other.catalogCall_) {
+        std::vector<BrnTypeShape> shapes;
+        for (const Var& v : other.vars_) shapes.push_back(v.desc.shape);
+        return PrepareCatalogCall(*other.catalogCall_, shapes);
+    }
     if (!PrepareRequest()) return 0;
     for (size_t k = 0; k < parms_.size() && k < other.parms_.size(); ++k) {
         parms_[k].shape = other.parms_[k].shape;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ private:
 
     int PrepareText(const std::string& text, const std::vector<BrnTypeShape>* forcedShapes,
                     std::vector<Transform> transforms);
+    // Prepares the request over the engine's catalog functions; its
+    // variables get the shapes given. 1 succeeds, 0 fails.
+    int PrepareCatalogCall(const BrnCatalogCall& call, const std::vector<BrnTypeShape>& shapes);
+    // The variables of the described columns (a forced shape in place of
+    // the described one), their row places and transforms.
+    void DescribeVars(const std::vector<BrnColumnDesc>& cols, const std::vector<BrnTypeShape>* forced,
+                      std::vector<Transform> transforms);
     bool CollectParamValues(std::vector<BrnValue>& out, std::string& error) const;
     // Where each described variable goes in a fetched row.
     void BuildColumnSlots();
@@ -131,6 +139,8 @@ private:
     std::string text_;
     BrnTranslation translation_;
     std::unique_ptr<BrnBackendStatement> stmt_;
+    // The catalog call the request runs in place of a statement text.
+    std::optional<BrnCatalogCall> catalogCall_;
     std::vector<Var> vars_;
     std::vector<Transform> transforms_;
     std::vector<Parm> parms_;

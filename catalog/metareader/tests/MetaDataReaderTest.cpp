@@ -1,4 +1,5 @@
-// The metadata reader against the sample database on SQLite and PostgreSQL:
+// The metadata reader against the sample database on SQLite, PostgreSQL and
+// the SQLite file through the SQLite ODBC driver (the driver's catalog functions):
 // levels, tables and views, columns in row order with their types, key
 // marks, the retrieval conditions, names that hold quotes, and column
 // batches of at most 254 tables.
@@ -190,7 +191,7 @@ TEST_P(MetaReaderDb, ASecondTableOfTheSameNameGetsNoColumns) {
     EXPECT_FALSE(twin.children);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MetaReaderDb, ::testing::Values("SQLite", "PostgreSQL"));
+INSTANTIATE_TEST_SUITE_P(Engines, MetaReaderDb, ::testing::Values("SQLite", "PostgreSQL", "SQLiteOdbc"));
 
 TEST(MetaNameList, QuotesEveryNameAndDoublesQuotesInside) {
     EXPECT_STREQ(QuoteMetaName("it's"), "'it''s'");

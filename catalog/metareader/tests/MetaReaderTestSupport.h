@@ -1,7 +1,8 @@
 // A sample database attached through the metadata environment, for the
 // reader and node tests: SQLite always, PostgreSQL when the loopback test
 // server is up (ZEL_PG_* set; ZEL_PG_START_FAILED=1 makes its absence a
-// failure).
+// failure), the SQLite file through the SQLite ODBC driver when the test
+// odbcinst.ini is set (ODBCSYSINI).
 #pragma once
 
 #include "platform/brannoc/tests/BrnTestDb.h"
@@ -43,8 +44,9 @@ public:
             return false;
         }
         if (!db.Create(engine, why)) {
-            if (engine == "PostgreSQL" && !BrnTestDb::PgAvailable()) {
-                skipped = true;
+            if ((engine == "PostgreSQL" && !BrnTestDb::PgAvailable()) ||
+                (engine == "SQLiteOdbc" && !BrnTestDb::SqliteOdbcAvailable())) {
+                skipped = why;
                 return false;
             }
             ADD_FAILURE() << why;
@@ -78,13 +80,13 @@ public:
     CountingEnvironment env{&environment};
     IMetaSqlEnvironment* previous = nullptr;
     bool installed = false;
-    bool skipped = false;
+    std::string skipped;   // why the engine is not there to test
 };
 
 #define ATTACH_SAMPLE_OR_RETURN(sample, engine)                                                   \
     do {                                                                                          \
         if (!(sample).Attach(engine)) {                                                           \
-            if ((sample).skipped) GTEST_SKIP() << "ZEL_PG_* not set (scripts/pg-test-server.sh)"; \
+            if (!(sample).skipped.empty()) GTEST_SKIP() << (sample).skipped;                        \
             return;                                                                               \
         }                                                                                         \
     } while (0)

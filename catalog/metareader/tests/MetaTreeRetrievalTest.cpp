@@ -118,7 +118,7 @@ TEST_P(MetaTreeDb, ValidationMarksChangedColumnsAndMissingLevels) {
     EXPECT_EQ(tree.FirstDatabase()->GetValid(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MetaTreeDb, ::testing::Values("SQLite", "PostgreSQL"));
+INSTANTIATE_TEST_SUITE_P(Engines, MetaTreeDb, ::testing::Values("SQLite", "PostgreSQL", "SQLiteOdbc"));
 
 // A level whose role is not settled, directly under a database with tables
 // below it: a schema where the database has schemas, else a catalog.

@@ -310,4 +310,32 @@ TEST_P(TablesDialogWindowTest, RestrictedModeKeepsFourCommandsThatSaveAtOnce) {
 // both (TablesEditModelTest.cpp).
 INSTANTIATE_TEST_SUITE_P(Engines, TablesDialogWindowTest, ::testing::Values("SQLite"));
 
+// A database behind an ODBC driver whose engine has no notation here (the
+// sample in a SQLite file through the SQLite ODBC driver): its catalog comes
+// from the driver's catalog functions, and the dialog lists its tables and
+// offers to add one.
+class TablesDialogDriverCatalogTest : public TablesDialogWindowTest {};
+
+TEST_P(TablesDialogDriverCatalogTest, TheSourceListsTheTablesTheDriverReports) {
+    ASSERT_EQ(m_env->GetServer().GetDialect()->engine, BrnEngine::Odbc);
+    TablesRunner runner;
+    std::vector<std::string> listed;
+    bool bAddOffered = false;
+    runner.script = [&](wxDialog& dialog) {
+        ListSource(dialog);
+        listed = Texts(List(dialog, kTablesSourceListId));
+        if (ClickEntry(List(dialog, kTablesSourceListId), "customers"))
+            bAddOffered = dialog.FindWindow(kTablesAddAsId)->IsEnabled();
+        realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+    };
+    EXPECT_FALSE(RunDialog(runner));
+    for (const char* lpszTable : {"customers", "order_lines", "orders", "product_lines", "products", "regions",
+                                  "sales_staff"})
+        EXPECT_NE(std::find(listed.begin(), listed.end(), lpszTable), listed.end())
+            << lpszTable << " in " << ::testing::PrintToString(listed);
+    EXPECT_TRUE(bAddOffered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TablesDialogDriverCatalogTest, ::testing::Values("SQLiteOdbc"));
+
 }  // namespace

@@ -1,12 +1,17 @@
 // The ODBC road: the connection text and marker rewrite, then the layer on
 // MariaDB (through the MariaDB driver) and on PostgreSQL (through
-// psqlODBC) against plain ODBC on the same server. The live cases need the
-// loopback servers (scripts/mariadb-test-server.sh, pg-test-server.sh).
+// psqlODBC) against plain ODBC on the same server, and the catalog of a
+// SQLite file through the SQLite ODBC driver (an engine of neither
+// notation) against the same file read natively. The live cases need the
+// loopback servers (scripts/mariadb-test-server.sh, pg-test-server.sh) and
+// the test odbcinst.ini the first writes.
 #include "BrnMetaData.h"
 #include "BrnOdbc.h"
 #include "BrnSqlServer.h"
 #include "BrnTestDb.h"
 #include "BrnTestOdbc.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -546,6 +551,159 @@ TEST(BrnOdbcPostgres, PsqlOdbcTakesThePostgresNotation) {
     std::vector<std::vector<std::string>> got;
     for (const auto& row : BrnTestFetchAll(server, req)) got.push_back(BrnTestRowTexts(req, row));
     EXPECT_EQ(got, (std::vector<std::vector<std::string>>{{"2", "4", "2021-02-05"}, {"3", "6", "2021-02-05"}}));
+}
+
+// A SQLite file attached natively ("SL") and through the SQLite ODBC driver
+// ("OD"): the driver's engine has no notation here, so its catalog comes
+// from the driver's catalog functions.
+class BrnOdbcSqliteCatalog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Env("ZEL_MY_START_FAILED").empty()) FAIL() << "the MariaDB test server (and the test odbcinst.ini) did not start";
+        if (!BrnTestDb::SqliteOdbcAvailable()) GTEST_SKIP() << "ODBCSYSINI not set (run scripts/mariadb-test-server.sh start)";
+        folder_ = (std::filesystem::temp_directory_path() / ("brn-odbc-cat-" + std::to_string(getpid()))).string();
+        std::filesystem::create_directories(folder_);
+        file_ = folder_ + "/shop.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db,
+            "CREATE TABLE regions (code CHAR(2) NOT NULL PRIMARY KEY, name VARCHAR(40));"
+            "CREATE TABLE customers (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40) NOT NULL, "
+            "  code CHAR(2) REFERENCES regions (code), born DATE, credit NUMERIC(9,2), score DOUBLE);"
+            "CREATE TABLE orders (id INTEGER NOT NULL PRIMARY KEY, customer_id INTEGER NOT NULL REFERENCES customers (id), "
+            "  placed TIMESTAMP, note VARCHAR(200));"
+            "CREATE TABLE order_lines (id INTEGER NOT NULL REFERENCES orders (id), line SMALLINT NOT NULL, "
+            "  sku VARCHAR(12), PRIMARY KEY (id, line));"
+            "CREATE UNIQUE INDEX lines_by_sku ON order_lines (sku, id);"
+            "CREATE INDEX orders_by_customer ON orders (customer_id);"
+            "CREATE VIEW big_orders AS SELECT id, customer_id FROM orders;"
+            // Names that are patterns and SQL where they would be spliced in.
+            "CREATE TABLE \"a_b\" (x INTEGER PRIMARY KEY);"
+            "CREATE TABLE \"axb\" (y INTEGER, z INTEGER);"
+            "CREATE TABLE \"it's\" (q INTEGER);",
+            nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+        long mustReport = 1;
+        for (BrnSqlServer* server : {&native_, &driver_}) ASSERT_EQ(server->Initialize(&mustReport, ""), BRN_INIT_READY);
+        ASSERT_EQ(native_.AttachDirect("Shop", file_.c_str(), "", "", "SL", 0, 0, nullptr, nullptr), BRN_OK)
+            << BrnTestExplain(native_);
+        const std::string connect = BrnTestSqliteOdbcConnect(file_);
+        ASSERT_EQ(driver_.AttachDirect("Shop", connect.c_str(), "", "", "OD", 0, 0, nullptr, nullptr), BRN_OK)
+            << "is the SQLite ODBC driver (libsqliteodbc) registered in $ODBCSYSINI/odbcinst.ini? "
+            << BrnTestExplain(driver_);
+    }
+    void TearDown() override {
+        native_.Terminate();
+        driver_.Terminate();
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+    enum class Kind { Tables, Columns, Indexes };
+    // The rows of a catalog request as texts; the status of a refusal.
+    std::vector<std::vector<std::string>> Catalog(BrnSqlServer& server, Kind kind, const char* names,
+                                                  DWORD flags = 0x3E) {
+        BrnRequest req(&server);
+        const int rc = kind == Kind::Tables    ? BrnMetaData::brnsqlTables(server, req, nullptr, nullptr, names, flags)
+                       : kind == Kind::Columns ? BrnMetaData::brnsqlColumns(server, req, nullptr, nullptr, names, BRN_NAMES_SEVERAL)
+                                               : BrnMetaData::brnsqlIndexes(server, req, nullptr, nullptr, names, BRN_NAMES_SEVERAL);
+        std::vector<std::vector<std::string>> out;
+        if (rc != BRN_OK || BrnTestOpen(server, req) != BRN_OK) {
+            ADD_FAILURE() << BrnTestExplain(server);
+            return out;
+        }
+        for (const auto& row : BrnTestFetchAll(server, req)) out.push_back(BrnTestRowTexts(req, row));
+        return out;
+    }
+    // Columns without their types, which each road has from its own
+    // description of the declared types.
+    std::vector<std::vector<std::string>> Columns(BrnSqlServer& server, const char* names) {
+        auto rows = Catalog(server, Kind::Columns, names);
+        for (auto& row : rows)
+            if (row.size() == 6) row.erase(row.begin() + 2, row.begin() + 4);
+        return rows;
+    }
+    // Index rows without the index's name (the driver names a key without
+    // an index of its own its way).
+    std::vector<std::vector<std::string>> Keys(BrnSqlServer& server, const char* names) {
+        auto rows = Catalog(server, Kind::Indexes, names);
+        for (auto& row : rows)
+            if (row.size() == 6) row.erase(row.begin() + 1);
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    std::string folder_, file_;
+    BrnSqlServer native_, driver_;
+};
+
+TEST_F(BrnOdbcSqliteCatalog, TablesColumnsAndKeysComeFromTheDriverAsTheFileHoldsThem) {
+    ASSERT_EQ(driver_.GetDialect()->engine, BrnEngine::Odbc);
+    using Rows = std::vector<std::vector<std::string>>;
+    const std::string table = std::to_string(BRN_TABLE_TYPE_TABLE), view = std::to_string(BRN_TABLE_TYPE_VIEW);
+    const Rows tables = Catalog(driver_, Kind::Tables, "'%'");
+    EXPECT_EQ(tables, (Rows{{"NULL", "NULL", "a_b", table}, {"NULL", "NULL", "axb", table},
+                            {"NULL", "NULL", "big_orders", view}, {"NULL", "NULL", "customers", table},
+                            {"NULL", "NULL", "it's", table}, {"NULL", "NULL", "order_lines", table},
+                            {"NULL", "NULL", "orders", table}, {"NULL", "NULL", "regions", table}}));
+    EXPECT_EQ(tables, Catalog(native_, Kind::Tables, "'%'"));
+    // Patterns, and the kinds asked for.
+    EXPECT_EQ(Catalog(driver_, Kind::Tables, "'order%','reg_ons'"), Catalog(native_, Kind::Tables, "'order%','reg_ons'"));
+    EXPECT_EQ(Catalog(driver_, Kind::Tables, "'%'", BRN_TABLES_VIEWS), (Rows{{"NULL", "NULL", "big_orders", view}}));
+
+    // Each column with its declared type, the type as the driver describes
+    // it (this one describes CHAR as VARCHAR and NUMERIC as DOUBLE), its
+    // place and whether it takes NULL.
+    auto type = [](int code) { return std::to_string(code); };
+    EXPECT_EQ(Catalog(driver_, Kind::Columns, "'customers','order_lines'"),
+              (Rows{{"customers", "id", type(BRN_TYPE_INTEGER), "INTEGER", "1", "0"},
+                    {"customers", "name", type(BRN_TYPE_VARCHAR), "VARCHAR(40)", "2", "0"},
+                    {"customers", "code", type(BRN_TYPE_VARCHAR), "CHAR(2)", "3", "1"},
+                    {"customers", "born", type(BRN_TYPE_DATE), "DATE", "4", "1"},
+                    {"customers", "credit", type(BRN_TYPE_DOUBLE), "NUMERIC(9,2)", "5", "1"},
+                    {"customers", "score", type(BRN_TYPE_DOUBLE), "DOUBLE", "6", "1"},
+                    {"order_lines", "id", type(BRN_TYPE_INTEGER), "INTEGER", "1", "0"},
+                    {"order_lines", "line", type(BRN_TYPE_SMALLINT), "SMALLINT", "2", "0"},
+                    {"order_lines", "sku", type(BRN_TYPE_VARCHAR), "VARCHAR(12)", "3", "1"}}));
+    const char* some = "'orders','big_orders','regions'";
+    EXPECT_EQ(Columns(driver_, some), Columns(native_, some));
+
+    // The primary keys (an integer one is the row's own number, without an
+    // index of its own), unique and other indexes, as the file read
+    // natively lists them.
+    const char* keyed = "'customers','order_lines','orders','regions','big_orders'";
+    const Rows keys = Keys(driver_, keyed);
+    EXPECT_EQ(keys, Keys(native_, keyed));
+    EXPECT_EQ(keys, (Rows{{"customers", "0", "1", "1", "id"}, {"order_lines", "0", "1", "0", "sku"},
+                          {"order_lines", "0", "1", "1", "id"}, {"order_lines", "0", "2", "0", "id"},
+                          {"order_lines", "0", "2", "1", "line"}, {"orders", "0", "1", "1", "id"},
+                          {"orders", "1", "1", "0", "customer_id"}, {"regions", "0", "1", "1", "code"}}));
+}
+
+TEST_F(BrnOdbcSqliteCatalog, NamesAreArgumentsAndPatternCharactersMatchThemselves) {
+    using Rows = std::vector<std::vector<std::string>>;
+    // "a_b" as a table name is no pattern: "axb" stays out.
+    EXPECT_EQ(Columns(driver_, "a_b"), (Rows{{"a_b", "x", "1", "1"}}));
+    EXPECT_EQ(Columns(driver_, "'it''s'"), (Rows{{"it's", "q", "1", "1"}}));
+    EXPECT_TRUE(Columns(driver_, "'x'' OR ''1''=''1'").empty());
+    EXPECT_EQ(Columns(driver_, "'a_b','a_b'"), Columns(native_, "'a_b','a_b'")) << "a name given twice is read once";
+    EXPECT_EQ(Keys(driver_, "a_b"), (Rows{{"a_b", "0", "1", "1", "x"}}));
+    EXPECT_TRUE(Keys(driver_, "axb").empty());
+    // The layer's patterns know no escape: the driver's is a plain character.
+    EXPECT_TRUE(Catalog(driver_, Kind::Tables, "'a\\_b'").empty());
+    EXPECT_TRUE(Catalog(native_, Kind::Tables, "'a\\_b'").empty());
+}
+
+TEST_F(BrnOdbcSqliteCatalog, AQueryOfTheNotationIsStillRefusedAsNotTranslated) {
+    BrnRequest req(&driver_);
+    req.Initialize(0);
+    req.SetSqlText("SELECT id FROM customers");
+    EXPECT_EQ(req.PrepareRequest(), 0);
+    EXPECT_EQ(driver_.GetLastStatus(), BRN_ERR_NOT_SUPPORTED);
+    EXPECT_NE(BrnTestExplain(driver_).find("not translated"), std::string::npos) << BrnTestExplain(driver_);
 }
 
 }  // namespace

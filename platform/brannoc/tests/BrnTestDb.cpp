@@ -83,6 +83,8 @@ const char* const kMariaDbMode =
 
 bool BrnTestDb::MariaDbAvailable() { return !Env("ZEL_MY_HOST").empty() && !Env("ZEL_MY_PORT").empty(); }
 
+bool BrnTestDb::SqliteOdbcAvailable() { return !Env("ODBCSYSINI").empty(); }
+
 bool BrnTestDb::PgAvailable() {
     return !Env("ZEL_PG_HOST").empty() && !Env("ZEL_PG_PORT").empty() && !Env("ZEL_PG_DB").empty() &&
            !Env("ZEL_PG_USER").empty();
@@ -92,12 +94,15 @@ bool BrnTestDb::Create(const std::string& engineName, std::string& whyNot) {
     engine = engineName;
     std::string script = SampleScript();
     if (script.empty()) { whyNot = "samples/sample-db.sql not found"; return false; }
-    if (engine == "SQLite") {
-        code = "SL";
+    if (engine == "SQLite" || engine == "SQLiteOdbc") {
+        const bool odbc = engine == "SQLiteOdbc";
+        if (odbc && !SqliteOdbcAvailable()) { whyNot = "ODBCSYSINI not set (run scripts/mariadb-test-server.sh start)"; return false; }
+        code = odbc ? "OD" : "SL";
         folder = (std::filesystem::temp_directory_path() / ("brn-test-" + UniqueSuffix())).string();
         std::filesystem::create_directories(folder);
-        connect = folder + "/sample.db";
-        if (!BrnCreateSqliteDatabase(connect, script, whyNot)) return false;
+        file = folder + "/sample.db";
+        connect = odbc ? BrnTestSqliteOdbcConnect(file) : file;
+        if (!BrnCreateSqliteDatabase(file, script, whyNot)) return false;
         return true;
     }
     if (engine == "MariaDbOdbc") {
@@ -139,9 +144,9 @@ bool BrnTestDb::Create(const std::string& engineName, std::string& whyNot) {
 }
 
 bool BrnTestDb::RunScript(const std::string& sql, std::string& error) {
-    if (engine == "SQLite") {
+    if (!file.empty()) {
         sqlite3* db = nullptr;
-        sqlite3_open(connect.c_str(), &db);
+        sqlite3_open(file.c_str(), &db);
         char* err = nullptr;
         int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
         if (err) { error = err; sqlite3_free(err); }

@@ -12,8 +12,10 @@
 #include <vector>
 
 struct BrnTestDb {
-    // "SQLite", "PostgreSQL", "PostgreSQLOdbc" (through psqlODBC) or
-    // "MariaDbOdbc" (the MariaDB test server through its driver).
+    // "SQLite", "PostgreSQL", "PostgreSQLOdbc" (through psqlODBC),
+    // "MariaDbOdbc" (the MariaDB test server through its driver) or
+    // "SQLiteOdbc" (the SQLite file through the SQLite ODBC driver: an
+    // engine of neither notation).
     std::string engine;
     std::string code;          // "SL", "PG" or "OD"
     std::string connect;       // connection text for AttachDirect
@@ -21,6 +23,7 @@ struct BrnTestDb {
     std::string schema;        // PostgreSQL schema of this test
     std::string database;      // MariaDB database of this test
     std::string folder;        // SQLite folder of this test
+    std::string file;          // the SQLite file of this test
 
     // False with a reason when the engine is not available (PostgreSQL
     // variables missing).
@@ -31,6 +34,8 @@ struct BrnTestDb {
 
     static bool PgAvailable();
     static bool MariaDbAvailable();
+    // The test odbcinst.ini that registers the SQLite ODBC driver is set.
+    static bool SqliteOdbcAvailable();
     // PostgreSQL behind either road.
     bool IsPostgres() const { return engine.rfind("PostgreSQL", 0) == 0; }
 };

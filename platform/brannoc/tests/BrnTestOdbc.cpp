@@ -62,6 +62,11 @@ std::string BrnTestPgOdbcConnect(const std::string& extra) {
            ";Database=" + Env("ZEL_PG_DB") + ";" + extra;
 }
 
+std::string BrnTestSqliteOdbcConnect(const std::string& file) {
+    if (Env("ODBCSYSINI").empty()) return "";
+    return "Driver=ZelTest SQLite;Database=" + file + ";";
+}
+
 bool BrnTestOdbcRun(const std::string& connect, const std::string& user, const std::string& password,
                     const std::string& script, std::string& error) {
     Conn c;

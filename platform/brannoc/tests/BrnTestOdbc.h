@@ -12,6 +12,9 @@
 // the server's variables are not set.
 std::string BrnTestMariaDbConnect(const std::string& database);
 std::string BrnTestPgOdbcConnect(const std::string& extra = "");
+// A SQLite file through the SQLite ODBC driver of the test odbcinst.ini:
+// an engine of neither notation. Empty when ODBCSYSINI is not set.
+std::string BrnTestSqliteOdbcConnect(const std::string& file);
 
 // Runs each statement of the script (split at ";" ending a line) on a new
 // connection; false with the driver's message at the first failure.

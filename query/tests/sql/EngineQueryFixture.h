@@ -78,6 +78,7 @@ protected:
         std::string why;
         if (!m_db.Create(engine, why)) {
             if (engine == "PostgreSQL" && !BrnTestDb::PgAvailable()) GTEST_SKIP() << why;
+            if (engine == "SQLiteOdbc" && !BrnTestDb::SqliteOdbcAvailable()) GTEST_SKIP() << why;
             FAIL() << why;
         }
         bool bSkipped = false;
