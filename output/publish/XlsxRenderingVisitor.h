@@ -41,6 +41,12 @@ public:
     // The page about to be visited ends its page row (no more pages down).
     virtual void SetLastPageRow(bool bLast) = 0;
     virtual void SetView(IReportViewState* pView) = 0;
+    // Writes the list's rows after the last row a page gave, read from its
+    // query (SpreadsheetListRows.h) in place of the pages that would
+    // follow; false when it writes none that way (the publisher then goes
+    // on with the pages). The list is the one FindSpreadsheetRowList
+    // answered for the report.
+    virtual bool ContinueListRows(AtListFr&) { return false; }
 };
 
 class XlsxRenderingVisitor : public SpreadsheetVisitor {
@@ -53,6 +59,8 @@ public:
     void SetOutputFileName(std::string path) override { m_path = std::move(path); }
     void SetLastPageRow(bool bLast) override { m_bLastPageRow = bLast; }
     void SetView(IReportViewState* pView) override { m_pView = pView; }
+    // Once a page has given a row of the list.
+    bool ContinueListRows(AtListFr& list) override;
 
     // Frames are walked for the lists they hold.
     void VisitPage(InRepFr& instance) override;
@@ -77,6 +85,8 @@ public:
     unsigned GetRowCount() const { return m_nRow; }
     bool HasFailed() const { return m_bFailed; }
     bool IsLastPageRow() const { return m_bLastPageRow; }
+    // The sheet rows read from a list's query rather than from pages.
+    unsigned GetRowsFromQuery() const { return m_nRowsFromQuery; }
     IReportViewState* GetView() const { return m_pView; }
 
 private:
@@ -103,6 +113,13 @@ private:
     // The list cells' sources, found once per cell position.
     SpreadsheetCellReader m_cells{m_numberFormats};
     const AtListFr* m_pHeadedList = nullptr;      // the list the last heading row was for
+    // The list being visited, and the list and key of the last row written
+    // from a page.
+    const AtListFr* m_pVisitedList = nullptr;
+    const AtListFr* m_pLastRowList = nullptr;
+    DWORD m_dwLastRow = 0;
+    unsigned m_nRowsFromQuery = 0;
+    SpreadsheetCell m_cell;  // a row walk's cell, its text's memory kept
     bool m_bColumnsSet = false;
     unsigned m_nRow = 0;
     bool m_bFailed = false;
