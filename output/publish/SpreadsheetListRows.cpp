@@ -82,8 +82,10 @@ AtListFr* FindSpreadsheetRowList(AtRepFr& report) {
         if (pList == nullptr) return nullptr;
     }
     if (pList == nullptr) return nullptr;
-    ReportQueryMediator& own = pList->GetOwnQueryMediator();
-    if (!own.IsQuery(nullptr) || own.GetBoundQuery() == nullptr || own.IsXtabQuery()) return nullptr;
+    // The list's rows are those of its own query, or else of the nearest
+    // frame's around it (the report's, for a list over the report's query).
+    ReportQueryMediator* pRows = pList->FindQueryMediator();
+    if (pRows == nullptr || pRows->GetBoundQuery() == nullptr || pRows->IsXtabQuery()) return nullptr;
     if (!pList->ShowsDetailRows() || !ShownAlike(*pList) || !HasPlainColumns(*pList)) return nullptr;
     return ContinuesPageToPage(report, *pList) ? pList : nullptr;
 }

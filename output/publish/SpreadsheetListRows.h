@@ -32,10 +32,11 @@ class AtRepObj;
 
 // The report's list whose rows a spreadsheet may read from its query: the
 // report's only list, in its body, inside no frame that repeats, steps
-// through rows or may be hidden on some pages or by a condition; with a
-// query of its own (no crosstab) and detail rows; every column a text of
-// one bound value without a query of its own, never hidden on some pages
-// or by a condition. Null when the pages must be formatted for the sheet.
+// through rows or may be hidden on some pages or by a condition; over a
+// query (its own or the report's; no crosstab), with detail rows; every
+// column a text of one bound value without a query of its own, never
+// hidden on some pages or by a condition. Null when the pages must be
+// formatted for the sheet.
 AtListFr* FindSpreadsheetRowList(AtRepFr& report);
 
 class SpreadsheetListRows {

@@ -89,7 +89,8 @@ protected:
         InstallInstanceServices();
     }
     void TearDown() override {
-        if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
+        if (m_pList != nullptr && m_pList->GetOwnQueryMediator().IsQuery(nullptr))
+            m_pList->GetQueryMediator()->DeleteQuery();
         m_pReport.reset();
         SetTextInstanceFactory(m_pPrevious);
         EngineQueryTest::TearDown();
@@ -110,15 +111,25 @@ protected:
         return pText;
     }
 
-    // A new report of small pages (a few dozen rows each) whose body holds
-    // a list of the columns over the query.
-    void NewListReport(AtPowerQuery* pQuery, const std::vector<AtTextFr*>& columns) {
-        if (m_pList != nullptr) m_pList->GetQueryMediator()->DeleteQuery();
+    // A new report of small pages (a few dozen rows each); the query its
+    // list will show: the report's own, or one of the list's.
+    AtPowerQuery& NewReport(bool bListQuery) {
+        if (m_pList != nullptr && m_pList->GetOwnQueryMediator().IsQuery(nullptr))
+            m_pList->GetQueryMediator()->DeleteQuery();
+        m_pList = nullptr;
         m_pReport = std::make_unique<AtRepFr>(AtRepFr::NewReport{});
         m_pReport->SetPageSize(SIZE{1600, 600});
         m_pReport->SetMargins(RECT{60, 40, 60, 40});
+        m_pListQuery = nullptr;
+        if (bListQuery) m_pListQuery = new AtPowerQuery;  // the list's mediator will own it
+        auto* pQuery = m_pListQuery != nullptr ? m_pListQuery : dynamic_cast<AtPowerQuery*>(m_pReport->GetQueryOfMediator());
+        pQuery->SetOptionB(1);
+        return *pQuery;
+    }
+    // The list of the columns in the report's body.
+    void AddList(const std::vector<AtTextFr*>& columns) {
         m_pList = new AtListFr(SIZE{1450, 450});
-        m_pList->BindQuery(pQuery);
+        if (m_pListQuery != nullptr) m_pList->BindQuery(m_pListQuery);
         CObList list;
         for (AtTextFr* pText : columns) list.AddTail(pText);
         m_pList->InsertObjects(list, TRUE);
@@ -157,20 +168,21 @@ protected:
     insttest::PlainLayoutServices m_layout;
     insttest::DrawingTextServices m_text;
     std::unique_ptr<AtRepFr> m_pReport;
-    AtListFr* m_pList = nullptr;  // owned by the report
+    AtListFr* m_pList = nullptr;          // owned by the report
+    AtPowerQuery* m_pListQuery = nullptr;  // owned by the list
     zeltest::TempFolder m_folder{"rowwalk"};
 
 private:
     TextInstanceFactory* m_pPrevious = nullptr;
 };
 
-// Order lines with the order id, date and price in display formats of
-// their own, the time shipped and the delivery window (missing for some
-// orders), the discount (missing for some lines).
+// A list over the report's query of order lines: the order id, date and
+// price in display formats of their own, the time shipped and the
+// delivery window (missing for some orders), the discount (missing for
+// some lines).
 TEST_P(SpreadsheetRowWalk, APlainListOfFormatsDatesAndMissingValues) {
     if (!HasPython()) GTEST_SKIP() << "python3 is missing";
-    auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
-    pQuery->SetOptionB(1);
+    AtPowerQuery* pQuery = &NewReport(false);
     AtQCol* pRegion = AddColumn(*pQuery, "Regions", "Region Name");
     AtQCol* pOrder = AddColumn(*pQuery, "Orders", "Order Id");
     AtQCol* pDate = AddColumn(*pQuery, "Orders", "Order Date");
@@ -185,7 +197,7 @@ TEST_P(SpreadsheetRowWalk, APlainListOfFormatsDatesAndMissingValues) {
     pQuery->SetColumnSort(pLine, 2, QColSort::Ascending);
     pQuery->SetColumnSort(pQuantity, 3, QColSort::Ascending);
     pQuery->SetColumnSort(pPrice, 4, QColSort::Ascending);
-    NewListReport(pQuery, {Text(pRegion, 200), Text(pOrder, 120, "#,##0"), Text(pDate, 180, "dd.mm.yyyy"),
+    AddList({Text(pRegion, 200), Text(pOrder, 120, "#,##0"), Text(pDate, 180, "dd.mm.yyyy"),
                            Text(pShipped, 250), Text(pWindow, 120), Text(pLine, 200), Text(pQuantity, 100),
                            Text(pDiscount, 100), Text(pPrice, 150, "#,##0.00;(#,##0.00)")});
     ExpectSameWorkbook(true);
@@ -193,11 +205,11 @@ TEST_P(SpreadsheetRowWalk, APlainListOfFormatsDatesAndMissingValues) {
 
 // Grouped by region, the region's value in the group header, each
 // region's quantity in its footer, the whole quantity in the list's
-// footer object, grid lines on; and then the line name hidden.
+// footer object, grid lines on; and then the line name hidden. The list
+// has a query of its own.
 TEST_P(SpreadsheetRowWalk, AGroupedListWithTotalsAndAHiddenColumn) {
     if (!HasPython()) GTEST_SKIP() << "python3 is missing";
-    auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
-    pQuery->SetOptionB(1);
+    AtPowerQuery* pQuery = &NewReport(true);
     AtQCol* pRegion = AddColumn(*pQuery, "Regions", "Region Name");
     AtQCol* pOrder = AddColumn(*pQuery, "Orders", "Order Id");
     AtQCol* pLine = AddColumn(*pQuery, "Product Lines", "Line Name");
@@ -209,7 +221,7 @@ TEST_P(SpreadsheetRowWalk, AGroupedListWithTotalsAndAHiddenColumn) {
     AtQCol* pRegionSum = AddAggregate(*pQuery, Tok(TokId::Sum), pQuantity, {pRegion});
     AtQCol* pTotal = AddAggregate(*pQuery, Tok(TokId::Sum), pQuantity, {});
     AtTextFr* pLineText = Text(pLine, 250);
-    NewListReport(pQuery, {Text(pRegion, 250), Text(pOrder, 150), pLineText, Text(pQuantity, 150, "0.0")});
+    AddList({Text(pRegion, 250), Text(pOrder, 150), pLineText, Text(pQuantity, 150, "0.0")});
     m_pList->AddGroupFrame(ReportQColMediator(pRegion), TRUE);
     m_pList->AddGroupFrame(ReportQColMediator(pRegion), FALSE);
     AtDetail* pRegionColumn = m_pList->GetColumnAt(0);
@@ -240,8 +252,7 @@ TEST_P(SpreadsheetRowWalk, AGroupedListWithTotalsAndAHiddenColumn) {
 // formatted for it to the end.
 TEST_P(SpreadsheetRowWalk, ACellOfSeveralPartsKeepsThePages) {
     if (!HasPython()) GTEST_SKIP() << "python3 is missing";
-    auto* pQuery = new AtPowerQuery;  // the list's mediator owns it
-    pQuery->SetOptionB(1);
+    AtPowerQuery* pQuery = &NewReport(false);
     AtQCol* pOrder = AddColumn(*pQuery, "Orders", "Order Id");
     AtQCol* pLine = AddColumn(*pQuery, "Product Lines", "Line Name");
     AtQCol* pQuantity = AddColumn(*pQuery, "Order Lines", "Quantity");
@@ -250,7 +261,7 @@ TEST_P(SpreadsheetRowWalk, ACellOfSeveralPartsKeepsThePages) {
     pQuery->SetColumnSort(pQuantity, 3, QColSort::Ascending);
     AtTextFr* pMarked = Text(pLine, 300);
     pMarked->AddSegment(new AtTextTxt(" *"));
-    NewListReport(pQuery, {Text(pOrder, 150), pMarked, Text(pQuantity, 150)});
+    AddList({Text(pOrder, 150), pMarked, Text(pQuantity, 150)});
     ExpectSameWorkbook(false);
 }
 
