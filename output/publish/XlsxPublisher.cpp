@@ -227,8 +227,10 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
     {
         const CellValuesScope valuesOnly(m_report);
         // Where the pages after one would hold nothing for the sheet but
-        // the list's next rows, those rows are read from its query instead.
-        AtListFr* pRowList = FindSpreadsheetRowList(m_report);
+        // the list's next rows, those rows are read from its query instead
+        // (the list looked for once a page has prepared the layout).
+        bool bRowListSought = false;
+        AtListFr* pRowList = nullptr;
         PageIterMech pages(m_report, pDC, kLastPossiblePage, 0);
         for (pages.First(); !pages.IsDone(); pages.Next()) {
             InRepFr& page = *pages.Current();
@@ -239,7 +241,12 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
             bFirst = false;
             pVisitor->SetLastPageRow(!page.HasMoreDown());
             AcceptRenderingVisitor(page, *pVisitor);
-            if (pRowList != nullptr && ContinuesOnlyDown(page) && pVisitor->ContinueListRows(*pRowList)) break;
+            if (!ContinuesOnlyDown(page)) continue;
+            if (!bRowListSought) {
+                pRowList = FindSpreadsheetRowList(m_report);
+                bRowListSought = true;
+            }
+            if (pRowList != nullptr && pVisitor->ContinueListRows(*pRowList)) break;
         }
     }
     // A report without pages still gives a workbook (an empty sheet).

@@ -9,8 +9,9 @@
 // format from the column's display format, texts as texts), also where the
 // list does not show a repeated value again; any other cell holds its text.
 // Group headers and footers and the objects outside lists are left out:
-// the sheet holds the lists' rows. The workbook is written in the
-// library's constant-memory mode, a row at a time.
+// the sheet holds the lists' rows. After a page, the rows of a plain list
+// may come straight from its query (ContinueListRows). The workbook is
+// written in the library's constant-memory mode, a row at a time.
 //
 // User-interface thread only.
 #pragma once
