@@ -179,12 +179,10 @@ const std::string& SpreadsheetNumberFormats::Find(const AtDataFormat& format, in
     return found->second;
 }
 
-namespace {
-
-SpreadsheetCellSource ResolveCellSource(InRepObj& cell, SpreadsheetNumberFormats& formats) {
+SpreadsheetCellSource ResolveSpreadsheetCellSource(AtRepObj* pLayout, SpreadsheetNumberFormats& formats) {
     SpreadsheetCellSource source;
-    source.pLayout = cell.GetLayoutObject();
-    auto* pFrame = dynamic_cast<AtTextFr*>(cell.GetLayoutObject());
+    source.pLayout = pLayout;
+    auto* pFrame = dynamic_cast<AtTextFr*>(pLayout);
     AtTextVal* pValue = nullptr;
     if (pFrame != nullptr && pFrame->GetSegments().GetCount() == 1)
         pValue = dynamic_cast<AtTextVal*>(static_cast<CObject*>(pFrame->GetSegments().GetHead()));
@@ -213,29 +211,29 @@ SpreadsheetCellSource ResolveCellSource(InRepObj& cell, SpreadsheetNumberFormats
     return source;
 }
 
-SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
-    SpreadsheetCell out;
-    if (source.pColumnMediator == nullptr) {
-        // A literal, a title, a text of several parts: what the cell shows.
-        if (auto* pText = dynamic_cast<InTextFr*>(&cell)) {
-            out.text = pText->GetText().GetString();
-            out.kind = out.text.empty() ? SpreadsheetCell::Empty : SpreadsheetCell::Text;
-        }
-        return out;
-    }
+void ReadSpreadsheetValue(const SpreadsheetCellSource& source, DWORD dwRow, const BYTE* pRow, SpreadsheetCell& out) {
+    out.kind = SpreadsheetCell::Empty;
+    out.number = 0;
+    out.text.clear();
+    out.pNumberFormat = nullptr;
+    if (source.pColumnMediator == nullptr) return;
     const ReportQColMediator& column = *source.pColumnMediator;
-    const DWORD dwRow = cell.GetKey();
     const int nType = source.nType;
+    // The bytes of a value read from its place in the row.
+    auto rawValue = [&](BOOL& rbNull) {
+        return pRow != nullptr ? source.pColumn->GetValueInRow(pRow, rbNull)
+                               : source.pColumn->GetValuePointer(dwRow, rbNull, CTableBuffer::kRead);
+    };
     if (source.bRawText) {
         BOOL bNull = TRUE;
-        const BYTE* pRaw = source.pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
+        const BYTE* pRaw = rawValue(bNull);
         const int nLength = source.pColumn->GetBufferLength();
-        if (pRaw == nullptr || bNull || nLength < 2) return out;
+        if (pRaw == nullptr || bNull || nLength < 2) return;
         WORD nCount = 0;
         std::memcpy(&nCount, pRaw, sizeof nCount);
         out.text.assign(reinterpret_cast<const char*>(pRaw) + 2, std::min<size_t>(nCount, static_cast<size_t>(nLength - 2)));
         out.kind = SpreadsheetCell::Text;
-        return out;
+        return;
     }
     CapturingValueFormat capture;
     CString text;
@@ -243,8 +241,8 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
         // A number or date is never a large value: its bytes in the row are
         // read once, for the null test and the value.
         BOOL bNull = TRUE;
-        const BYTE* pRaw = source.pColumn->GetValuePointer(dwRow, bNull, CTableBuffer::kRead);
-        if (pRaw == nullptr || bNull) return out;
+        const BYTE* pRaw = rawValue(bNull);
+        if (pRaw == nullptr || bNull) return;
         // Integers, decimals and dates are read from their bytes: making
         // their texts to read them back would double the cell's work.
         if (nType == kNumber &&
@@ -252,7 +250,7 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
                                        source.nPrecision, pRaw, out.number)) {
             out.kind = SpreadsheetCell::Number;
             out.pNumberFormat = source.pNumberFormat;
-            return out;
+            return;
         }
         if (nType == kDate || nType == kTime || nType == kDateTime) {
             const bool bDate = source.nSqlType == BRN_TYPE_DATE || source.nSqlType == BRN_TYPE_TIMESTAMP;
@@ -265,12 +263,12 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(date, time);
                 out.pNumberFormat = source.pNumberFormat;
-                return out;
+                return;
             }
         }
         source.pColumn->FormatRawValue(pRaw, FALSE, text, capture);
     } else {
-        if (column.IsNull(dwRow)) return out;
+        if (column.IsNull(dwRow)) return;
         column.GetValueText(dwRow, text, capture);
     }
     switch (nType) {
@@ -282,7 +280,7 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
                 out.kind = nType == kBoolean ? SpreadsheetCell::Boolean : SpreadsheetCell::Number;
                 out.number = value;
                 if (nType == kNumber) out.pNumberFormat = source.pNumberFormat;
-                return out;
+                return;
             }
             break;
         }
@@ -293,26 +291,41 @@ SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
                 out.kind = SpreadsheetCell::DateTime;
                 out.number = SpreadsheetDayNumber(capture.m_date, capture.m_time);
                 out.pNumberFormat = source.pNumberFormat;
-                return out;
+                return;
             }
             break;
         default: break;
     }
     out.text = text.GetString();
     out.kind = SpreadsheetCell::Text;
+}
+
+namespace {
+
+SpreadsheetCell ReadCell(InRepObj& cell, const SpreadsheetCellSource& source) {
+    SpreadsheetCell out;
+    if (source.pColumnMediator == nullptr) {
+        // A literal, a title, a text of several parts: what the cell shows.
+        if (auto* pText = dynamic_cast<InTextFr*>(&cell)) {
+            out.text = pText->GetText().GetString();
+            out.kind = out.text.empty() ? SpreadsheetCell::Empty : SpreadsheetCell::Text;
+        }
+        return out;
+    }
+    ReadSpreadsheetValue(source, cell.GetKey(), nullptr, out);
     return out;
 }
 
 }  // namespace
 
 SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& formats) {
-    return ReadCell(cell, ResolveCellSource(cell, formats));
+    return ReadCell(cell, ResolveSpreadsheetCellSource(cell.GetLayoutObject(), formats));
 }
 
 SpreadsheetCell SpreadsheetCellReader::Read(size_t nCell, InRepObj& cell) {
     if (nCell >= m_sources.size()) m_sources.resize(nCell + 1);
     SpreadsheetCellSource& source = m_sources[nCell];
     if (source.pLayout == nullptr || source.pLayout != cell.GetLayoutObject())
-        source = ResolveCellSource(cell, m_formats);
+        source = ResolveSpreadsheetCellSource(cell.GetLayoutObject(), m_formats);
     return ReadCell(cell, source);
 }

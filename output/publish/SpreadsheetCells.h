@@ -15,6 +15,7 @@
 #include <vector>
 
 class AtDataFormat;
+class AtRepObj;
 class CObject;
 class InRepObj;
 
@@ -47,7 +48,7 @@ SpreadsheetCell ReadSpreadsheetCell(InRepObj& cell, SpreadsheetNumberFormats& fo
 
 // What a cell's read needs of its layout object, found once for a column of
 // list cells (they share it): the query column the cell shows, its types
-// and number format. Made by SpreadsheetCellReader::Resolve.
+// and number format. Made by ResolveSpreadsheetCellSource.
 struct SpreadsheetCellSource {
     const CObject* pLayout = nullptr;  // the layout object it was found for
     const class ReportQColMediator* pColumnMediator = nullptr;  // null: the cell is its text
@@ -64,6 +65,17 @@ struct SpreadsheetCellSource {
     int nPrecision = 0;
     const std::string* pNumberFormat = nullptr;
 };
+
+// The source of a cell of the layout object (a cell's, or a list column
+// body's): the query column it shows when it is a text of one bound value,
+// else none (the cell is then its text).
+SpreadsheetCellSource ResolveSpreadsheetCellSource(AtRepObj* pLayout, SpreadsheetNumberFormats& formats);
+
+// The value of a source that shows a query column (pColumnMediator set) in
+// the row, into out (its text's memory kept for the next value). pRow: the
+// row's place in the column's query (AtQuery::GetRowAddress) when the
+// caller found it for the row's other cells, else null.
+void ReadSpreadsheetValue(const SpreadsheetCellSource& source, DWORD dwRow, const BYTE* pRow, SpreadsheetCell& out);
 
 // Reads the cells of list rows, keeping each cell position's source while
 // the cells there come from the same layout object.

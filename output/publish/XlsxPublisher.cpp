@@ -3,6 +3,7 @@
 #include "PublishFailure.h"
 #include "PublishRun.h"
 #include "PublishTarget.h"
+#include "SpreadsheetListRows.h"
 
 #include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
@@ -69,6 +70,15 @@ std::unique_ptr<InRepFr> FormatFirstPage(AtRepFr& report, CDC* pDC) {
     DWORD dwKey = 0;
     if (ReportQueryMediator* pQuery = report.GetQueryMediator()) pQuery->FetchFirstRow(dwKey);
     return std::unique_ptr<InRepFr>(FormatReportPage(report, pDC, dwKey, FORM_PAGE_FIRST, nullptr));
+}
+
+// The page row is this one page (no panels across), and more pages follow
+// below it: what they hold continues its list.
+bool ContinuesOnlyDown(InRepFr& page) {
+    WORD wDown = 0;
+    WORD wAcross = 0;
+    page.GetPageNumbers(wDown, wAcross);
+    return wAcross == 0 && !page.HasMoreAcross() && page.HasMoreDown();
 }
 
 }  // namespace
@@ -216,6 +226,11 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
     bool bFirst = true;
     {
         const CellValuesScope valuesOnly(m_report);
+        // Where the pages after one would hold nothing for the sheet but
+        // the list's next rows, those rows are read from its query instead
+        // (the list looked for once a page has prepared the layout).
+        bool bRowListSought = false;
+        AtListFr* pRowList = nullptr;
         PageIterMech pages(m_report, pDC, kLastPossiblePage, 0);
         for (pages.First(); !pages.IsDone(); pages.Next()) {
             InRepFr& page = *pages.Current();
@@ -226,6 +241,12 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
             bFirst = false;
             pVisitor->SetLastPageRow(!page.HasMoreDown());
             AcceptRenderingVisitor(page, *pVisitor);
+            if (!ContinuesOnlyDown(page)) continue;
+            if (!bRowListSought) {
+                pRowList = FindSpreadsheetRowList(m_report);
+                bRowListSought = true;
+            }
+            if (pRowList != nullptr && pVisitor->ContinueListRows(*pRowList)) break;
         }
     }
     // A report without pages still gives a workbook (an empty sheet).

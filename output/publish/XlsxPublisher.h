@@ -11,6 +11,10 @@
 // afterwards each gets back its exact size and size modes, however the run
 // ends, and the report's full-width flag its old value.
 //
+// Once a page has given rows of a report's one plain list, the pages that
+// would follow are not formatted: the visitor reads the list's next rows
+// from its query (SpreadsheetListRows.h), which gives the same cells.
+//
 // The workbook is written to a temporary file beside the target, which is
 // renamed over the target only when the whole workbook was written: a
 // failed publish leaves an existing file as it was.

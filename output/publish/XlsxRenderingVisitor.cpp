@@ -1,6 +1,7 @@
 #include "XlsxRenderingVisitor.h"
 
 #include "SpreadsheetCells.h"
+#include "SpreadsheetListRows.h"
 
 #include "output/instances/InFixedFr.h"
 #include "output/instances/InFormFr.h"
@@ -181,7 +182,9 @@ void XlsxRenderingVisitor::VisitList(InListFr& instance) {
         }
         ++m_nRow;
     }
+    m_pVisitedList = pFrame;
     for (size_t n = 0; n < instance.GetBandCount(); ++n) AcceptRenderingVisitor(*instance.GetBand(n), *this);
+    m_pVisitedList = nullptr;
 }
 
 void XlsxRenderingVisitor::VisitRow(RowInst& row) {
@@ -194,4 +197,24 @@ void XlsxRenderingVisitor::VisitRow(RowInst& row) {
     const auto& cells = row.GetCells();
     for (size_t c = 0; c < cells.size(); ++c) WriteCell(static_cast<unsigned>(c), m_cells.Read(c, *cells[c]));
     ++m_nRow;
+    m_pLastRowList = m_pVisitedList;
+    m_dwLastRow = row.GetKey();
+}
+
+bool XlsxRenderingVisitor::ContinueListRows(AtListFr& list) {
+    if (m_pSheet == nullptr || m_pLastRowList != &list || list.HasRepeatCopies()) return false;
+    SpreadsheetListRows rows(list, m_dwLastRow, m_numberFormats);
+    while (rows.Next()) {
+        if (m_nRow >= kMaxRows) {
+            m_bFailed = true;  // more rows than a sheet holds
+            break;
+        }
+        for (size_t c = 0; c < rows.GetCellCount(); ++c) {
+            rows.ReadCell(c, m_cell);
+            WriteCell(static_cast<unsigned>(c), m_cell);
+        }
+        ++m_nRow;
+        ++m_nRowsFromQuery;
+    }
+    return true;
 }

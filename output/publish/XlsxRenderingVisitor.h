@@ -9,8 +9,9 @@
 // format from the column's display format, texts as texts), also where the
 // list does not show a repeated value again; any other cell holds its text.
 // Group headers and footers and the objects outside lists are left out:
-// the sheet holds the lists' rows. The workbook is written in the
-// library's constant-memory mode, a row at a time.
+// the sheet holds the lists' rows. After a page, the rows of a plain list
+// may come straight from its query (ContinueListRows). The workbook is
+// written in the library's constant-memory mode, a row at a time.
 //
 // User-interface thread only.
 #pragma once
@@ -41,6 +42,12 @@ public:
     // The page about to be visited ends its page row (no more pages down).
     virtual void SetLastPageRow(bool bLast) = 0;
     virtual void SetView(IReportViewState* pView) = 0;
+    // Writes the list's rows after the last row a page gave, read from its
+    // query (SpreadsheetListRows.h) in place of the pages that would
+    // follow; false when it writes none that way (the publisher then goes
+    // on with the pages). The list is the one FindSpreadsheetRowList
+    // answered for the report.
+    virtual bool ContinueListRows(AtListFr&) { return false; }
 };
 
 class XlsxRenderingVisitor : public SpreadsheetVisitor {
@@ -53,6 +60,8 @@ public:
     void SetOutputFileName(std::string path) override { m_path = std::move(path); }
     void SetLastPageRow(bool bLast) override { m_bLastPageRow = bLast; }
     void SetView(IReportViewState* pView) override { m_pView = pView; }
+    // Once a page has given a row of the list.
+    bool ContinueListRows(AtListFr& list) override;
 
     // Frames are walked for the lists they hold.
     void VisitPage(InRepFr& instance) override;
@@ -77,6 +86,8 @@ public:
     unsigned GetRowCount() const { return m_nRow; }
     bool HasFailed() const { return m_bFailed; }
     bool IsLastPageRow() const { return m_bLastPageRow; }
+    // The sheet rows read from a list's query rather than from pages.
+    unsigned GetRowsFromQuery() const { return m_nRowsFromQuery; }
     IReportViewState* GetView() const { return m_pView; }
 
 private:
@@ -103,6 +114,13 @@ private:
     // The list cells' sources, found once per cell position.
     SpreadsheetCellReader m_cells{m_numberFormats};
     const AtListFr* m_pHeadedList = nullptr;      // the list the last heading row was for
+    // The list being visited, and the list and key of the last row written
+    // from a page.
+    const AtListFr* m_pVisitedList = nullptr;
+    const AtListFr* m_pLastRowList = nullptr;
+    DWORD m_dwLastRow = 0;
+    unsigned m_nRowsFromQuery = 0;
+    SpreadsheetCell m_cell;  // a row walk's cell, its text's memory kept
     bool m_bColumnsSet = false;
     unsigned m_nRow = 0;
     bool m_bFailed = false;
