@@ -1,6 +1,7 @@
 #include "output/instances/InListFrLayout.h"
 
 #include "output/instances/InListFr.h"
+#include "output/instances/InListTextCell.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InXListFr.h"
 
@@ -47,6 +48,7 @@ public:
         m_bPage = !list.IsScreenLayout();
         IReportRoot* pRoot = list.GetReportRoot();
         m_bValuesOnly = pDC != nullptr && pDC->IsPrinting() && pRoot != nullptr && pRoot->ReadsCellValuesOnly();
+        m_bHtmlCells = pDC != nullptr && pDC->IsPrinting() && pRoot != nullptr && pRoot->FormatsCellsForHtml();
     }
     // The group level lookup it hands the list holds the builder itself.
     ListBandBuilder(const ListBandBuilder&) = delete;
@@ -337,7 +339,8 @@ public:
                 x += body.GetWidth();
             } else if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
                 InRepObj* pCell = m_bValuesOnly && ShowsOneValue(body) ? NewValueCell(body, cellAt, dwRow)
-                                                                        : NewCell(body, cellAt, dwRow);
+                                  : m_bHtmlCells && !bShowHidden       ? NewHtmlCell(body, cellAt, dwRow)
+                                                                       : NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pRow->AddCell(pCell);
                     x += pCell->GetWidth();
@@ -389,6 +392,20 @@ private:
     InRepObj* NewValueCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
         auto* pCell = new InSpacer(&body, at, body.GetWidth(), dwRow, &m_inst);
         pCell->SetSize(SIZE{body.GetWidth(), body.GetHeight()});
+        return pCell;
+    }
+
+    // A cell of a page to be written as HTML: bound from its column's shape
+    // when the column's first cell gave one (ListTextCellShape), else the
+    // full cell.
+    InRepObj* NewHtmlCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
+        for (const auto& [pBody, pShape] : m_htmlShapes) {
+            if (pBody != &body) continue;
+            if (pShape == nullptr) return NewCell(body, at, dwRow);
+            return new InListTextCell(m_pDC, pShape, at, dwRow, &m_inst);
+        }
+        InRepObj* pCell = NewCell(body, at, dwRow);
+        m_htmlShapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : nullptr);
         return pCell;
     }
 
@@ -512,8 +529,10 @@ private:
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
     BOOL m_bValuesOnly = FALSE;
+    BOOL m_bHtmlCells = FALSE;
     std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
     std::vector<std::pair<const AtRepObj*, bool>> m_oneValue;
+    std::vector<std::pair<const AtRepObj*, std::shared_ptr<ListTextCellShape>>> m_htmlShapes;
     const AtListFr::GroupLevelOfBody m_levelOf = [this](AtRepObj& body) { return GroupLevelOf(body); };
 };
 

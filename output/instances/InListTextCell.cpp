@@ -1,0 +1,92 @@
+#include "output/instances/InListTextCell.h"
+
+#include "output/instances/HtmlOutput.h"
+#include "output/instances/PropertyDrawing.h"
+#include "output/instances/RecycledBlocks.h"
+#include "output/instances/StaticTls.h"
+
+#include "layout/model/AtTextFr.h"
+#include "layout/props/AtBorder.h"
+#include "query/mediators/ReportQueryMediator.h"
+
+#include "GdiDC.h"
+
+#include <typeinfo>
+#include <utility>
+
+namespace {
+
+bool BorderTakesRoom(const AtBorder& border, const CDC& dc) {
+    return LineDeviceWidthX(border.GetSide(BORDER_SIDE_LEFT), dc) != 0 ||
+           LineDeviceWidthY(border.GetSide(BORDER_SIDE_TOP), dc) != 0 ||
+           LineDeviceWidthX(border.GetSide(BORDER_SIDE_RIGHT), dc) != 0 ||
+           LineDeviceWidthY(border.GetSide(BORDER_SIDE_BOTTOM), dc) != 0;
+}
+
+}  // namespace
+
+std::shared_ptr<ListTextCellShape> ListTextCellShape::Of(CDC* pDC, AtRepObj& body, InRepObj& first) {
+    // Exactly a text frame and its own instance: titles, crosstab cells and
+    // the instances another factory makes keep their own ways.
+    if (pDC == nullptr || typeid(body) != typeid(AtTextFr) || typeid(first) != typeid(InTextFr)) return nullptr;
+    auto& frame = static_cast<AtTextFr&>(body);
+    if (frame.HasConditionalFormats() || first.IsHidden()) return nullptr;
+    ReportQueryMediator* pOwn = frame.GetQueryMediator();
+    if (pOwn != nullptr && pOwn->GetBoundQuery() != nullptr) return nullptr;
+    const int nHorizontal = frame.GetHorizontalMode();
+    const int nVertical = frame.GetVerticalMode();
+    if (nHorizontal == SIZE_MODE_PARENT || nHorizontal == SIZE_MODE_CLIENT_WIDTH || nHorizontal == SIZE_MODE_GROW ||
+        nVertical == SIZE_MODE_PARENT)
+        return nullptr;
+    // A growing height is measured unless it is one line of the font's.
+    const BOOL bGrowHeight = nVertical == SIZE_MODE_GROW;
+    if (bGrowHeight && !frame.HasFixedLineHeight()) return nullptr;
+
+    auto pShape = std::make_shared<ListTextCellShape>();
+    pShape->pFrame = &frame;
+    pShape->pBorder = first.GetBorder();
+    pShape->pPattern = first.GetPattern();
+    pShape->bBorderWidth = pShape->pBorder != nullptr && BorderTakesRoom(*pShape->pBorder, *pDC);
+    pShape->bGrowHeight = bGrowHeight;
+    return pShape;
+}
+
+InListTextCell::InListTextCell(CDC* pDC, std::shared_ptr<ListTextCellShape> pShape, const POINT& position,
+                               DWORD dwKey, InRepObj* pParent)
+    : m_pShape(std::move(pShape)) {
+    ListTextCellShape& shape = *m_pShape;
+    // The font the frame makes its instances with (kept by the frame).
+    shape.pFrame->GetGdiFont(pDC);
+    BindUnconditioned(pDC, shape.pFrame, position, dwKey, pParent, shape.pBorder, shape.pPattern, shape.bBorderWidth);
+    InitInstance(pDC, FALSE, shape.bGrowHeight, nullptr);
+}
+
+using ListTextCellBlocks = RecycledBlocks<sizeof(InListTextCell)>;
+
+void* InListTextCell::operator new(std::size_t nSize) { return ListTextCellBlocks::Take(nSize); }
+
+void InListTextCell::operator delete(void* pBlock, std::size_t nSize) noexcept { ListTextCellBlocks::Give(pBlock, nSize); }
+
+void InListTextCell::WriteHtmlCell(IHtmlOutput& writer) {
+    // A table of contents anchors or links the cell: the full cell's work.
+    if (writer.IsCollectingTocAnchors() || writer.IsWritingTocTable()) return InTextFr::WriteHtmlCell(writer);
+    ListTextCellShape& shape = *m_pShape;
+    if (!shape.bHtmlMade) {
+        AppendHtmlCellOpening(shape.htmlOpening);
+        DWORD dwKey = GetKey();
+        const AtFont& font = GetTextFrame()->GetFont(&dwKey, TRUE);
+        AppendHtmlFontOpening(shape.htmlOpening, font);
+        AppendHtmlFontClosing(shape.htmlClosing, font);
+        shape.htmlClosing += "</td>\n";
+        shape.nHtmlWidth = GetWidth();
+        shape.bHtmlMade = true;
+    }
+    if (GetWidth() != shape.nHtmlWidth) return InTextFr::WriteHtmlCell(writer);
+    std::ostream& out = writer.GetStream();
+    ZEL_STATIC_TLS thread_local std::string cell;
+    cell.assign(shape.htmlOpening);
+    AppendHtmlText(writer, cell, GetText());
+    cell += shape.htmlClosing;
+    out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
+    CheckHtmlStream(out);
+}
