@@ -397,15 +397,16 @@ private:
 
     // A cell of a page to be written as HTML: bound from its column's shape
     // when the column's first cell gave one (ListTextCellShape), else the
-    // full cell.
+    // full cell. The shapes come with the list's previous page.
     InRepObj* NewHtmlCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
-        for (const auto& [pBody, pShape] : m_htmlShapes) {
+        InListFr::HtmlCellShapes& shapes = m_inst.GetHtmlCellShapes();
+        for (const auto& [pBody, pShape] : shapes) {
             if (pBody != &body) continue;
             if (pShape == nullptr) return NewCell(body, at, dwRow);
             return new InListTextCell(m_pDC, pShape, at, dwRow, &m_inst);
         }
         InRepObj* pCell = NewCell(body, at, dwRow);
-        m_htmlShapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : nullptr);
+        shapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : nullptr);
         return pCell;
     }
 
@@ -532,7 +533,6 @@ private:
     BOOL m_bHtmlCells = FALSE;
     std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
     std::vector<std::pair<const AtRepObj*, bool>> m_oneValue;
-    std::vector<std::pair<const AtRepObj*, std::shared_ptr<ListTextCellShape>>> m_htmlShapes;
     const AtListFr::GroupLevelOfBody m_levelOf = [this](AtRepObj& body) { return GroupLevelOf(body); };
 };
 
@@ -593,6 +593,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         const SIZE size = list.ComputeLayout(pDC);
         if (size.cx > list.GetWidth()) inst.SetSize(size);
     }
+    if (pPreviousList != nullptr) inst.GetHtmlCellShapes() = pPreviousList->GetHtmlCellShapes();
     ListBandBuilder bands(list, pDC, inst);
     const BOOL bPage = !list.IsScreenLayout();
     std::unique_ptr<ListBreakState> pState;

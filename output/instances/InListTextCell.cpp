@@ -6,8 +6,13 @@
 #include "output/instances/StaticTls.h"
 
 #include "layout/model/AtTextFr.h"
+#include "layout/model/AtTextSeg.h"
 #include "layout/props/AtBorder.h"
+#include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "data/memory/TableBuffer.h"
+
+#include "AtQCol.h"
 
 #include "GdiDC.h"
 
@@ -48,6 +53,18 @@ std::shared_ptr<ListTextCellShape> ListTextCellShape::Of(CDC* pDC, AtRepObj& bod
     pShape->pPattern = first.GetPattern();
     pShape->bBorderWidth = pShape->pBorder != nullptr && BorderTakesRoom(*pShape->pBorder, *pDC);
     pShape->bGrowHeight = bGrowHeight;
+    // One value of a column, its text made from its bytes in the row alone
+    // (not a large value, nor a report value of another kind).
+    const CObList& segments = frame.GetSegments();
+    if (segments.GetCount() == 1) {
+        CObject* pSegment = segments.GetHead();
+        if (typeid(*pSegment) == typeid(AtTextVal)) {
+            const ReportQColMediator& column = static_cast<AtTextVal*>(pSegment)->GetColumnMediator();
+            const AtQCol* pColumn = column.IsBound() ? column.GetQCol() : nullptr;
+            if (pColumn != nullptr && pColumn->IsTextOfRowValue() && pColumn->GetBufferLength() > 0)
+                pShape->pValueColumn = pColumn;
+        }
+    }
     return pShape;
 }
 
@@ -85,8 +102,25 @@ void InListTextCell::WriteHtmlCell(IHtmlOutput& writer) {
     std::ostream& out = writer.GetStream();
     ZEL_STATIC_TLS thread_local std::string cell;
     cell.assign(shape.htmlOpening);
-    AppendHtmlText(writer, cell, GetText());
+    AppendHtmlText(writer, cell, GetValueText());
     cell += shape.htmlClosing;
     out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
     CheckHtmlStream(out);
+}
+
+const CString& InListTextCell::GetValueText() {
+    ListTextCellShape& shape = *m_pShape;
+    if (shape.pValueColumn == nullptr) return GetText();
+    BOOL bNull = TRUE;
+    const BYTE* pValue = shape.pValueColumn->GetValuePointer(GetKey(), bNull, CTableBuffer::kRead);
+    if (pValue == nullptr) return GetText();
+    const std::string_view bytes =
+        bNull ? std::string_view()
+              : std::string_view(reinterpret_cast<const char*>(pValue),
+                                 static_cast<size_t>(shape.pValueColumn->GetBufferLength()));
+    if (const CString* pText = shape.recentTexts.Find(bytes, bNull != FALSE)) return *pText;
+    // Making the text may page the rows: the value's bytes are kept first.
+    const std::string value(bytes);
+    const CString& text = GetText();
+    return shape.recentTexts.Keep(value, bNull != FALSE, text);
 }

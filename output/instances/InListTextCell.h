@@ -14,6 +14,7 @@
 #pragma once
 
 #include "output/instances/InTextFr.h"
+#include "output/instances/RecentValueTexts.h"
 
 #include <cstddef>
 #include <memory>
@@ -21,6 +22,7 @@
 
 class AtBorder;
 class AtPattrn;
+class AtQCol;
 class AtRepObj;
 
 class ListTextCellShape {
@@ -36,6 +38,11 @@ public:
     const AtPattrn* pPattern = nullptr;
     bool bBorderWidth = false;  // the border takes room on the DC
     BOOL bGrowHeight = FALSE;
+
+    // A text that is one column's value as the row holds it: the texts of
+    // its recent values (null for any other text).
+    const AtQCol* pValueColumn = nullptr;
+    RecentValueTexts recentTexts;
 
     // The HTML before and after each cell's text, made by the first cell
     // written, for cells of its width.
@@ -56,5 +63,9 @@ public:
     void WriteHtmlCell(IHtmlOutput& writer) override;
 
 private:
+    // The cell's text: the one its value gave in an earlier row when the
+    // shape keeps its column's recent texts.
+    const CString& GetValueText();
+
     std::shared_ptr<ListTextCellShape> m_pShape;
 };
