@@ -16,6 +16,7 @@
 
 #include "output/instances/InFixedFr.h"
 #include "output/instances/InRepObj.h"
+#include "output/instances/ListTextCellShapeRef.h"
 
 #include <cstddef>
 #include <functional>
@@ -30,7 +31,6 @@ class IHtmlOutput;
 class InListFr;
 
 class IReportViewState;
-class ListTextCellShape;
 class MFCArchive;
 
 // A band of a list instance. Stored form: top and gap (32 bits each).
@@ -400,7 +400,7 @@ public:
     // The shapes of the columns' cells (ListTextCellShape, null for a column
     // whose cells are made the full way), found on the list's first page
     // and handed on from page to page.
-    using HtmlCellShapes = std::vector<std::pair<const AtRepObj*, std::shared_ptr<ListTextCellShape>>>;
+    using HtmlCellShapes = std::vector<std::pair<const AtRepObj*, ListTextCellShapeRef>>;
     HtmlCellShapes& GetHtmlCellShapes() { return m_htmlCellShapes; }
 
     // ---- panels across (page layout) ----

@@ -406,7 +406,7 @@ private:
             return new InListTextCell(m_pDC, pShape, at, dwRow, &m_inst);
         }
         InRepObj* pCell = NewCell(body, at, dwRow);
-        shapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : nullptr);
+        shapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : ListTextCellShapeRef());
         return pCell;
     }
 

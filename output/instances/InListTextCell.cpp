@@ -17,7 +17,6 @@
 #include "GdiDC.h"
 
 #include <typeinfo>
-#include <utility>
 
 namespace {
 
@@ -30,24 +29,25 @@ bool BorderTakesRoom(const AtBorder& border, const CDC& dc) {
 
 }  // namespace
 
-std::shared_ptr<ListTextCellShape> ListTextCellShape::Of(CDC* pDC, AtRepObj& body, InRepObj& first) {
+ListTextCellShapeRef ListTextCellShape::Of(CDC* pDC, AtRepObj& body, InRepObj& first) {
     // Exactly a text frame and its own instance: titles, crosstab cells and
     // the instances another factory makes keep their own ways.
-    if (pDC == nullptr || typeid(body) != typeid(AtTextFr) || typeid(first) != typeid(InTextFr)) return nullptr;
+    if (pDC == nullptr || typeid(body) != typeid(AtTextFr) || typeid(first) != typeid(InTextFr))
+        return ListTextCellShapeRef();
     auto& frame = static_cast<AtTextFr&>(body);
-    if (frame.HasConditionalFormats() || first.IsHidden()) return nullptr;
+    if (frame.HasConditionalFormats() || first.IsHidden()) return ListTextCellShapeRef();
     ReportQueryMediator* pOwn = frame.GetQueryMediator();
-    if (pOwn != nullptr && pOwn->GetBoundQuery() != nullptr) return nullptr;
+    if (pOwn != nullptr && pOwn->GetBoundQuery() != nullptr) return ListTextCellShapeRef();
     const int nHorizontal = frame.GetHorizontalMode();
     const int nVertical = frame.GetVerticalMode();
     if (nHorizontal == SIZE_MODE_PARENT || nHorizontal == SIZE_MODE_CLIENT_WIDTH || nHorizontal == SIZE_MODE_GROW ||
         nVertical == SIZE_MODE_PARENT)
-        return nullptr;
+        return ListTextCellShapeRef();
     // A growing height is measured unless it is one line of the font's.
     const BOOL bGrowHeight = nVertical == SIZE_MODE_GROW;
-    if (bGrowHeight && !frame.HasFixedLineHeight()) return nullptr;
+    if (bGrowHeight && !frame.HasFixedLineHeight()) return ListTextCellShapeRef();
 
-    auto pShape = std::make_shared<ListTextCellShape>();
+    ListTextCellShapeRef pShape(new ListTextCellShape);
     pShape->pFrame = &frame;
     pShape->pBorder = first.GetBorder();
     pShape->pPattern = first.GetPattern();
@@ -68,14 +68,14 @@ std::shared_ptr<ListTextCellShape> ListTextCellShape::Of(CDC* pDC, AtRepObj& bod
     return pShape;
 }
 
-InListTextCell::InListTextCell(CDC* pDC, std::shared_ptr<ListTextCellShape> pShape, const POINT& position,
-                               DWORD dwKey, InRepObj* pParent)
-    : m_pShape(std::move(pShape)) {
-    ListTextCellShape& shape = *m_pShape;
+InListTextCell::InListTextCell(CDC* pDC, const ListTextCellShapeRef& shape, const POINT& position, DWORD dwKey,
+                               InRepObj* pParent)
+    : m_pShape(shape) {
+    ListTextCellShape& own = *m_pShape;
     // The font the frame makes its instances with (kept by the frame).
-    shape.pFrame->GetGdiFont(pDC);
-    BindUnconditioned(pDC, shape.pFrame, position, dwKey, pParent, shape.pBorder, shape.pPattern, shape.bBorderWidth);
-    InitInstance(pDC, FALSE, shape.bGrowHeight, nullptr);
+    own.pFrame->GetGdiFont(pDC);
+    BindUnconditioned(pDC, own.pFrame, position, dwKey, pParent, own.pBorder, own.pPattern, own.bBorderWidth);
+    InitInstance(pDC, FALSE, own.bGrowHeight, nullptr);
 }
 
 using ListTextCellBlocks = RecycledBlocks<sizeof(InListTextCell)>;
@@ -123,4 +123,37 @@ const CString& InListTextCell::GetValueText() {
     const std::string value(bytes);
     const CString& text = GetText();
     return shape.recentTexts.Keep(value, bNull != FALSE, text);
+}
+
+// ---- the counted hold ----
+
+ListTextCellShapeRef::ListTextCellShapeRef(ListTextCellShape* pShape) : m_pShape(pShape) {
+    if (m_pShape != nullptr) ++m_pShape->nHolds;
+}
+
+ListTextCellShapeRef::ListTextCellShapeRef(const ListTextCellShapeRef& other) : m_pShape(other.m_pShape) {
+    if (m_pShape != nullptr) ++m_pShape->nHolds;
+}
+
+ListTextCellShapeRef& ListTextCellShapeRef::operator=(const ListTextCellShapeRef& other) {
+    if (other.m_pShape != nullptr) ++other.m_pShape->nHolds;
+    Release();
+    m_pShape = other.m_pShape;
+    return *this;
+}
+
+ListTextCellShapeRef& ListTextCellShapeRef::operator=(ListTextCellShapeRef&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_pShape = other.m_pShape;
+        other.m_pShape = nullptr;
+    }
+    return *this;
+}
+
+ListTextCellShapeRef::~ListTextCellShapeRef() { Release(); }
+
+void ListTextCellShapeRef::Release() {
+    if (m_pShape != nullptr && --m_pShape->nHolds == 0) delete m_pShape;
+    m_pShape = nullptr;
 }

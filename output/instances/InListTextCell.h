@@ -14,10 +14,10 @@
 #pragma once
 
 #include "output/instances/InTextFr.h"
+#include "output/instances/ListTextCellShapeRef.h"
 #include "output/instances/RecentValueTexts.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 class AtBorder;
@@ -31,7 +31,9 @@ public:
     // null when a later row's cell could come out otherwise (conditional
     // formats, a measured text, a size its parent gives, a query of its
     // own, another kind of body or instance, a hidden cell).
-    static std::shared_ptr<ListTextCellShape> Of(CDC* pDC, AtRepObj& body, InRepObj& first);
+    static ListTextCellShapeRef Of(CDC* pDC, AtRepObj& body, InRepObj& first);
+
+    int nHolds = 0;  // ListTextCellShapeRef
 
     AtTextFr* pFrame = nullptr;
     const AtBorder* pBorder = nullptr;
@@ -54,7 +56,7 @@ public:
 
 class InListTextCell final : public InTextFr {
 public:
-    InListTextCell(CDC* pDC, std::shared_ptr<ListTextCellShape> pShape, const POINT& position, DWORD dwKey,
+    InListTextCell(CDC* pDC, const ListTextCellShapeRef& shape, const POINT& position, DWORD dwKey,
                    InRepObj* pParent);
 
     static void* operator new(std::size_t nSize);
@@ -67,5 +69,5 @@ private:
     // shape keeps its column's recent texts.
     const CString& GetValueText();
 
-    std::shared_ptr<ListTextCellShape> m_pShape;
+    ListTextCellShapeRef m_pShape;
 };
