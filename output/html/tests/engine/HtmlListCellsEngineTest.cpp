@@ -73,7 +73,8 @@ public:
         m_pList->BindQuery(m_pQuery);
         CObList columns;
         for (AtQCol* pColumn : {m_pRegion, m_pLine, m_pOrder, m_pDate, m_pQuantity, m_pPrice}) {
-            auto* pText = new AtTextFr(SIZE{260, 50}, ReportQColMediator(pColumn), FALSE);
+            // Taller than a line: a cell of one line comes out at the line's height.
+            auto* pText = new AtTextFr(SIZE{260, 80}, ReportQColMediator(pColumn), FALSE);
             pText->SetFont(m_text.font);
             columns.AddTail(pText);
         }
@@ -144,6 +145,20 @@ TEST_P(HtmlListCells, CellsBoundFromTheirColumnWriteTheBytesOfTheFullCells) {
     };
     const std::vector<Case> cases = {
         {"plain", nullptr, nullptr},
+        {"one-line-of-the-font",
+         [](HtmlListCells& t) {
+             // Grown to their one line, as a list's columns are laid out.
+             for (int n = 0; n < 6; ++n) {
+                 t.Body(n).SetHorizontalMode(SIZE_MODE_CONTENT);
+                 t.Body(n).SetVerticalMode(SIZE_MODE_GROW);
+             }
+             // A border's room rounds at each place on the page.
+             AtBorder border;
+             border.SetAll(3, 0x0000FF);
+             t.Body(2).SetBorder(border);
+             t.GroupByRegion();
+         },
+         nullptr},
         {"grouped", [](HtmlListCells& t) { t.GroupByRegion(); }, nullptr},
         {"conditional-format", [](HtmlListCells& t) { t.BoldAboveFive(t.Body(4)); }, nullptr},
         {"word-wrap",
