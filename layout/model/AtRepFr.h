@@ -201,6 +201,8 @@ public:
     void SetFullWidth(BOOL b) { m_bFullWidth = b; }
     BOOL ReadsCellValuesOnly() override { return m_bCellValuesOnly; }
     void SetCellValuesOnly(BOOL b) { m_bCellValuesOnly = b; }
+    BOOL FormatsCellsForHtml() override { return m_bCellsForHtml; }
+    void SetCellsForHtml(BOOL b) { m_bCellsForHtml = b; }
     const CString& GetFirstText() const { return m_firstText; }
     const CString& GetSecondText() const { return m_secondText; }
     void SetTexts(const CString& first, const CString& second) {
@@ -310,6 +312,7 @@ private:
     BOOL m_bFollowsPrinter = FALSE;
     BOOL m_bFullWidth = FALSE;
     BOOL m_bCellValuesOnly = FALSE;  // while a spreadsheet is published
+    BOOL m_bCellsForHtml = FALSE;    // while HTML is published
     ReportPagingState m_paging;
     WORD m_wPageTotal = 0;
     CObList m_reportColumns;  // ReportColumn*, owned

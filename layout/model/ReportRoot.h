@@ -97,4 +97,9 @@ public:
     // column's value then needs no text made or measured. A root that
     // publishes no spreadsheet never asks for it.
     virtual BOOL ReadsCellValuesOnly() { return FALSE; }
+    // Lists: the pages are formatted to be written as HTML (the HTML
+    // publisher's flag, never stored): a column cell whose text is never
+    // measured is bound from what every row of the column shares. A root
+    // that publishes no HTML never asks for it.
+    virtual BOOL FormatsCellsForHtml() { return FALSE; }
 };

@@ -266,6 +266,14 @@ void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
     if (ReportQueryMediator* pMediator = m_report.GetQueryMediator(); pMediator != nullptr && pMediator->EnsureQueryRan() != 1)
         throw HtmlException(HTML_ERROR_FILE, ZelGetString(IDS_PUBLISH_QUERY_NOT_RUN));
     const fs::path& folder = run.GetPath();
+    // While its pages are formatted for HTML, list cells whose text is not
+    // measured are bound from what their column shares; never stored, and
+    // cleared however the run ends.
+    struct HtmlCellsScope {
+        explicit HtmlCellsScope(AtRepFr& report) : report(report) { report.SetCellsForHtml(TRUE); }
+        ~HtmlCellsScope() { report.SetCellsForHtml(FALSE); }
+        AtRepFr& report;
+    } htmlCells(m_report);
     const bool bScreen = m_report.IsScreenLayout() != FALSE;
     m_report.SetScreenLayout(FALSE);
     m_report.SetZoom(ZOOM_PERCENT, 100);

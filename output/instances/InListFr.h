@@ -16,10 +16,12 @@
 
 #include "output/instances/InFixedFr.h"
 #include "output/instances/InRepObj.h"
+#include "output/instances/ListTextCellShapeRef.h"
 
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class AtDetail;
@@ -394,6 +396,13 @@ public:
     // or a name the index does not hold.
     InRepObj* FindInstanceByName(LONG nKey, const CString& name);
 
+    // ---- cells written as HTML ----
+    // The shapes of the columns' cells (ListTextCellShape, null for a column
+    // whose cells are made the full way), found on the list's first page
+    // and handed on from page to page.
+    using HtmlCellShapes = std::vector<std::pair<const AtRepObj*, ListTextCellShapeRef>>;
+    HtmlCellShapes& GetHtmlCellShapes() { return m_htmlCellShapes; }
+
     // ---- panels across (page layout) ----
     // Some column after the first ones does not fit the instance's width,
     // or repeat copies of the key columns follow the ordinary columns: the
@@ -539,4 +548,5 @@ private:
     int m_nColumnGap = 0;
     int m_nUsedWidth = 0;
     BOOL m_bAtEnd = FALSE;
+    HtmlCellShapes m_htmlCellShapes;
 };

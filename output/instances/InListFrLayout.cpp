@@ -1,6 +1,7 @@
 #include "output/instances/InListFrLayout.h"
 
 #include "output/instances/InListFr.h"
+#include "output/instances/InListTextCell.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InXListFr.h"
 
@@ -47,6 +48,7 @@ public:
         m_bPage = !list.IsScreenLayout();
         IReportRoot* pRoot = list.GetReportRoot();
         m_bValuesOnly = pDC != nullptr && pDC->IsPrinting() && pRoot != nullptr && pRoot->ReadsCellValuesOnly();
+        m_bHtmlCells = pDC != nullptr && pDC->IsPrinting() && pRoot != nullptr && pRoot->FormatsCellsForHtml();
     }
     // The group level lookup it hands the list holds the builder itself.
     ListBandBuilder(const ListBandBuilder&) = delete;
@@ -337,7 +339,8 @@ public:
                 x += body.GetWidth();
             } else if ((bShowHidden || (!bHidden && !body.IsConditionallyHidden(&dwRow))) && !bRepeats) {
                 InRepObj* pCell = m_bValuesOnly && ShowsOneValue(body) ? NewValueCell(body, cellAt, dwRow)
-                                                                        : NewCell(body, cellAt, dwRow);
+                                  : m_bHtmlCells && !bShowHidden       ? NewHtmlCell(body, cellAt, dwRow)
+                                                                       : NewCell(body, cellAt, dwRow);
                 if (pCell != nullptr) {
                     pRow->AddCell(pCell);
                     x += pCell->GetWidth();
@@ -389,6 +392,21 @@ private:
     InRepObj* NewValueCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
         auto* pCell = new InSpacer(&body, at, body.GetWidth(), dwRow, &m_inst);
         pCell->SetSize(SIZE{body.GetWidth(), body.GetHeight()});
+        return pCell;
+    }
+
+    // A cell of a page to be written as HTML: bound from its column's shape
+    // when the column's first cell gave one (ListTextCellShape), else the
+    // full cell. The shapes come with the list's previous page.
+    InRepObj* NewHtmlCell(AtRepObj& body, const POINT& at, DWORD dwRow) {
+        InListFr::HtmlCellShapes& shapes = m_inst.GetHtmlCellShapes();
+        for (const auto& [pBody, pShape] : shapes) {
+            if (pBody != &body) continue;
+            if (pShape == nullptr) return NewCell(body, at, dwRow);
+            return new InListTextCell(m_pDC, pShape, at, dwRow, &m_inst);
+        }
+        InRepObj* pCell = NewCell(body, at, dwRow);
+        shapes.emplace_back(&body, pCell != nullptr ? ListTextCellShape::Of(m_pDC, body, *pCell) : ListTextCellShapeRef());
         return pCell;
     }
 
@@ -512,6 +530,7 @@ private:
     BOOL m_bShowDetails = FALSE;
     BOOL m_bPage = FALSE;
     BOOL m_bValuesOnly = FALSE;
+    BOOL m_bHtmlCells = FALSE;
     std::vector<std::pair<const AtRepObj*, int>> m_groupLevels;
     std::vector<std::pair<const AtRepObj*, bool>> m_oneValue;
     const AtListFr::GroupLevelOfBody m_levelOf = [this](AtRepObj& body) { return GroupLevelOf(body); };
@@ -574,6 +593,7 @@ InRepObj* ListInstanceLayout::FormatList(AtListFr& list, CDC* pDC, const POINT& 
         const SIZE size = list.ComputeLayout(pDC);
         if (size.cx > list.GetWidth()) inst.SetSize(size);
     }
+    if (pPreviousList != nullptr) inst.GetHtmlCellShapes() = pPreviousList->GetHtmlCellShapes();
     ListBandBuilder bands(list, pDC, inst);
     const BOOL bPage = !list.IsScreenLayout();
     std::unique_ptr<ListBreakState> pState;

@@ -92,6 +92,27 @@ void InRepObj::Init(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dw
     }
 }
 
+void InRepObj::BindUnconditioned(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent,
+                                 const AtBorder* pBorder, const AtPattrn* pPattern, bool bBorderWidth) {
+    m_pObject = pObject;
+    m_pParent = pParent;
+    m_position = position;
+    m_dwKey = dwKey;
+    m_bHidden = FALSE;
+    m_pBorder = pBorder;
+    m_pPattern = pPattern;
+    m_bRepeatedValue = FALSE;
+    m_size = pObject->GetSize();
+    m_insets = RECT{0, 0, 0, 0};
+    if (bBorderWidth && m_pBorder != nullptr && pDC != nullptr) {
+        // The border's device widths round differently at each place.
+        RECT inner{m_position.x, m_position.y, m_position.x + m_size.cx, m_position.y + m_size.cy};
+        InsetByBorder(*m_pBorder, *pDC, inner);
+        m_insets = RECT{inner.left - m_position.x, inner.top - m_position.y, m_position.x + m_size.cx - inner.right,
+                        m_position.y + m_size.cy - inner.bottom};
+    }
+}
+
 // ---- drawing ----
 
 BOOL InRepObj::Draw(CDC* pDC) {

@@ -199,6 +199,13 @@ public:
 
 protected:
     void SerializeInstance(MFCArchive& ar);
+    // Binds the instance as Init does, for an object whose border, pattern
+    // and visibility do not change from row to row and whose parent does
+    // not size it (no conditional formats, shown): the border and pattern
+    // are the ones Init would look up, and the insets are measured only
+    // when the border has a width on the DC (bBorderWidth).
+    void BindUnconditioned(CDC* pDC, AtRepObj* pObject, const POINT& position, DWORD dwKey, InRepObj* pParent,
+                           const AtBorder* pBorder, const AtPattrn* pPattern, bool bBorderWidth);
 
 private:
     void LoadReferences(MFCArchive& ar);

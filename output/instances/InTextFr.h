@@ -25,7 +25,9 @@
 #include "CString.h"
 
 #include <cstddef>
+#include <string>
 
+class AtFont;
 class AtTextFr;
 class CFont;
 class TextInstanceFactory;
@@ -115,6 +117,17 @@ public:
     // its text, read once.
     static CString GetOverflowChar();
 
+protected:
+    // The cell's opening up to its ">": span, width, background and
+    // alignment.
+    void AppendHtmlCellOpening(std::string& cell);
+    // The font's tags before and after the cell's text.
+    static void AppendHtmlFontOpening(std::string& cell, const AtFont& font);
+    static void AppendHtmlFontClosing(std::string& cell, const AtFont& font);
+    // The cell's text appended to the cell; an author's HTML with an
+    // include is written to the stream (the cell so far first).
+    void AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CString& text);
+
 private:
     void ClearTextState();
     // Whether the overflow test applies: one single-line number, date, time
@@ -123,9 +136,6 @@ private:
     // Whether every segment of the frame is a literal and the frame titles
     // nothing: only then is "<html>" in its text the author's own HTML.
     bool IsConstantLiteralFrame() const;
-    // The cell's text appended to the cell; an author's HTML with an
-    // include is written to the stream (the cell so far first).
-    void AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CString& text);
 
     SIZE m_textOffset{0, 0};
     SIZE m_textExtent{0, 0};

@@ -114,22 +114,47 @@ void InTextFr::AppendHtmlText(IHtmlOutput& writer, std::string& cell, const CStr
     }
 }
 
+void InTextFr::AppendHtmlCellOpening(std::string& cell) {
+    cell += "<td";
+    AppendHtmlSpan(cell);
+    AppendHtmlWidth(cell);
+    AppendHtmlBackground(cell);
+    const DWORD dwAlign = GetTextFrame()->GetTextFlags() & TEXT_ALIGN_MASK;
+    if (dwAlign == 1)
+        cell += " align=center";
+    else if (dwAlign == 2)
+        cell += " align=right";
+    cell += '>';
+}
+
+void InTextFr::AppendHtmlFontOpening(std::string& cell, const AtFont& font) {
+    cell += "<font face=\"";
+    AppendHtmlEscaped(cell, font.GetFaceName().GetString(), HtmlContext::Attribute);
+    cell += "\" size=";
+    AppendDecimal(cell, HtmlFontSize(font.GetPointSize()));
+    cell += " color=\"#";
+    AppendColorHex(cell, font.GetColor());
+    cell += "\">";
+    if (font.GetItalic() != 0) cell += "<I>";
+    if (font.GetWeight() == 700) cell += "<B>";
+    if (font.GetUnderline() != 0) cell += "<U>";
+}
+
+void InTextFr::AppendHtmlFontClosing(std::string& cell, const AtFont& font) {
+    if (font.GetUnderline() != 0) cell += "</U>";
+    if (font.GetWeight() == 700) cell += "</B>";
+    if (font.GetItalic() != 0) cell += "</I>";
+    cell += "</font>";
+}
+
 void InTextFr::WriteHtmlCell(IHtmlOutput& writer) {
     AtTextFr* pFrame = GetTextFrame();
     std::ostream& out = writer.GetStream();
     // The cell is built in one string and written at once: a page holds
     // thousands of cells, and every insertion into the stream costs.
     ZEL_STATIC_TLS thread_local std::string cell;
-    cell.assign("<td");
-    AppendHtmlSpan(cell);
-    AppendHtmlWidth(cell);
-    AppendHtmlBackground(cell);
-    const DWORD dwAlign = pFrame->GetTextFlags() & TEXT_ALIGN_MASK;
-    if (dwAlign == 1)
-        cell += " align=center";
-    else if (dwAlign == 2)
-        cell += " align=right";
-    cell += '>';
+    cell.clear();
+    AppendHtmlCellOpening(cell);
 
     // The contents' anchor or link goes to the stream by the writer.
     const bool bLinked = !writer.IsCollectingTocAnchors() && writer.IsWritingTocTable();
@@ -145,26 +170,9 @@ void InTextFr::WriteHtmlCell(IHtmlOutput& writer) {
 
     DWORD dwKey = GetKey();
     const AtFont& font = pFrame->GetFont(&dwKey, TRUE);
-    cell += "<font face=\"";
-    AppendHtmlEscaped(cell, font.GetFaceName().GetString(), HtmlContext::Attribute);
-    cell += "\" size=";
-    AppendDecimal(cell, HtmlFontSize(font.GetPointSize()));
-    cell += " color=\"#";
-    AppendColorHex(cell, font.GetColor());
-    cell += "\">";
-    const bool bItalic = font.GetItalic() != 0;
-    const bool bBold = font.GetWeight() == 700;
-    const bool bUnderline = font.GetUnderline() != 0;
-    if (bItalic) cell += "<I>";
-    if (bBold) cell += "<B>";
-    if (bUnderline) cell += "<U>";
-
+    AppendHtmlFontOpening(cell, font);
     AppendHtmlText(writer, cell, GetText());
-
-    if (bUnderline) cell += "</U>";
-    if (bBold) cell += "</B>";
-    if (bItalic) cell += "</I>";
-    cell += "</font>";
+    AppendHtmlFontClosing(cell, font);
     if (bLinked) cell += "</a>";
     cell += "</td>\n";
     out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
