@@ -21,6 +21,7 @@
 #include "controls/FolderPicker.h"
 #include "dialogs/format/FormatPreviewBox.h"
 #include "dialogs/format/FormatSheet.h"
+#include "layout/format/AtDataFormat.h"
 #include "layout/props/DefaultObjectFormats.h"
 #include "dialogs/prefs/PreferencesDialog.h"
 #include "dialogs/prefs/model/PrefsCommit.h"
@@ -332,8 +333,11 @@ Pref_DataFormatDlg::Pref_DataFormatDlg(D_Pref& host)
 
 void Pref_DataFormatDlg::LoadType(int nType) {
     if (prefsdlg::DataFormatPrefOf(nType) == 0) return;
-    m_pState = std::make_unique<fmtdlg::DataFormatPageState>(
-        nType, prefsdlg::DataFormatText(m_pref.Prefs(), m_pref.Writes(), nType));
+    CString stored = prefsdlg::DataFormatText(m_pref.Prefs(), m_pref.Writes(), nType);
+    // A type with nothing stored formats by the general format, as reports
+    // read it; an empty first box would hold the page and OK with no word.
+    if (stored.IsEmpty()) stored = GetGeneralFormatName(FALSE);
+    m_pState = std::make_unique<fmtdlg::DataFormatPageState>(nType, stored);
     ShowState();
 }
 
