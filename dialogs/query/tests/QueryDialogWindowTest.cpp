@@ -390,14 +390,15 @@ TEST_P(QueryDialogWindowTest, TheAddJoinTablesTreeChoosesTablesDraggedOntoTheLis
 }
 
 // The sheet shown as Query > Edit Query shows it, over the catalog: each
-// page brought to the front holds its controls whole at the default font.
+// page, its tab clicked, holds its controls whole at the default font.
 TEST_P(QueryDialogWindowTest, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
     std::vector<size_t> pagesWalked;
     ShownRunner shown;
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        auto& book = Control<wxBookCtrlBase>(sheet, kQueryNotebookId);
+        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
         for (size_t nPage = 0; nPage < book.GetPageCount(); ++nPage) {
-            ASSERT_TRUE(SelectSheetPage(sheet, nPage)) << nPage;
+            ASSERT_TRUE(realinput::ClickTab(book, static_cast<int>(nPage))) << nPage;
             realinput::Pump([] { return false; }, 80);
             ExpectFitsItsControls(sheet, "page \"" + book.GetPageText(nPage).utf8_string() + "\"");
             pagesWalked.push_back(nPage);
