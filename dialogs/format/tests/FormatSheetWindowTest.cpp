@@ -318,6 +318,7 @@ TEST_F(FormatSheetWindowTest, PressesOnTheBorderSampleChooseItsSides) {
 TEST_F(FormatSheetWindowTest, EverySelectionsSheetShowsEveryPageWhole) {
     InstallQueryModelForms();
     NumberBox number("0.00;;;");
+    NumberBox other("#,##0;;;");
     AtTextFr text(SIZE{400, 60}, CString("Revenue"));
     AtListFr list(SIZE{500, 300});
     AtXtabQuery crosstab;
@@ -327,7 +328,7 @@ TEST_F(FormatSheetWindowTest, EverySelectionsSheetShowsEveryPageWhole) {
         const char* what;
         std::vector<AtRepObj*> objects;
     } selections[] = {
-        {"number boxes", {&number, m_frame.boxes.front()}},
+        {"number boxes", {&number, &other}},
         {"a text frame", {&text}},
         {"a list frame", {&list}},
         {"a crosstab frame", {&pivot}},
