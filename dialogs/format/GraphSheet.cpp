@@ -11,6 +11,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/tglbtn.h>
 
 #include <algorithm>
@@ -267,16 +268,22 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
       m_graph(host),
       m_page(host.Graph(), host.Working(), host.GroupRows()) {
     using namespace fmtdlg;
-    // The sub-page buttons down the left.
+    // Laid out by sizers from the controls' own sizes, so that a caption is
+    // never cut and no control covers another: the sub-page buttons down the
+    // left, the sub-pages' groups (one shown at a time, each as large as the
+    // largest) in the middle, the preview and the slices on the right.
+    auto* pPageSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* pButtons = new wxBoxSizer(wxVERTICAL);
     const std::pair<int, UINT> pages[] = {{IDC_GRAPH_PAGE_KIND, IDS_GRAPH_PAGE_KIND},     {IDC_GRAPH_PAGE_TITLE, IDS_GRAPH_PAGE_TITLE},
                                           {IDC_GRAPH_PAGE_X_TITLE, IDS_GRAPH_PAGE_X_TITLE}, {IDC_GRAPH_PAGE_Y_TITLE, IDS_GRAPH_PAGE_Y_TITLE},
                                           {IDC_GRAPH_PAGE_X_AXIS, IDS_GRAPH_PAGE_X_AXIS},   {IDC_GRAPH_PAGE_Y_AXIS, IDS_GRAPH_PAGE_Y_AXIS},
                                           {IDC_GRAPH_PAGE_LEGEND, IDS_GRAPH_PAGE_LEGEND}};
-    int y = 4;
     for (const auto& [nId, nText] : pages) {
-        new wxToggleButton(this, nId, Text(nText), wxPoint(4, y), wxSize(64, 24));
-        y += 25;
+        auto* pButton = new wxToggleButton(this, nId, Text(nText));
+        pButton->SetMinSize(wxSize(std::max(64, pButton->GetBestSize().x), -1));
+        pButtons->Add(pButton, 0, wxEXPAND | wxBOTTOM, 1);
     }
+    pPageSizer->Add(pButtons, 0, wxALL, 4);
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
         const int nBefore = m_page.SubPage();
         m_page.ClickPageButton(event.GetId());
@@ -289,33 +296,50 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
         }
     }, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS);
 
+    auto* pGroups = new wxBoxSizer(wxVERTICAL);
+    std::vector<wxStaticBoxSizer*> groups;
+    auto group = [&](int nBoxId) {
+        auto* pGroup = new wxStaticBoxSizer(new wxStaticBox(this, nBoxId, wxString()), wxVERTICAL);
+        pGroups->Add(pGroup, 0, wxEXPAND);
+        groups.push_back(pGroup);
+        return pGroup;
+    };
+    constexpr int kGap = 6;
     // Sub-pages 0 to 2: a caption, the text, its font.
-    new wxStaticBox(this, IDC_GRAPH_TEXT_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxStaticText(this, IDC_GRAPH_TEXT_CAPTION, wxString(), wxPoint(82, 20), wxSize(180, -1));
-    auto* pEdit = new wxTextCtrl(this, IDC_GRAPH_TEXT_EDIT, wxString(), wxPoint(82, 40), wxSize(180, -1));
+    wxStaticBoxSizer* pText = group(IDC_GRAPH_TEXT_GROUP);
+    auto* pCaption = new wxStaticText(this, IDC_GRAPH_TEXT_CAPTION, wxString(), wxDefaultPosition, wxSize(180, -1));
+    pText->Add(pCaption, 0, wxEXPAND | wxALL, kGap);
+    auto* pEdit = new wxTextCtrl(this, IDC_GRAPH_TEXT_EDIT, wxString(), wxDefaultPosition, wxSize(180, -1));
+    pText->Add(pEdit, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     pEdit->Bind(wxEVT_TEXT, [this, pEdit](wxCommandEvent&) {
         if (m_bShowing) return;
         m_page.EditText(Cs(pEdit->GetValue()));
         ShowState();
     });
-    new wxButton(this, IDC_GRAPH_TEXT_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(82, 76));
+    pText->Add(new wxButton(this, IDC_GRAPH_TEXT_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 3: the category axis.
-    new wxStaticBox(this, IDC_GRAPH_XAXIS_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_XAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(82, 20));
-    new wxButton(this, IDC_GRAPH_XAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(82, 48));
+    wxStaticBoxSizer* pXAxis = group(IDC_GRAPH_XAXIS_GROUP);
+    pXAxis->Add(new wxCheckBox(this, IDC_GRAPH_XAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS)), 0, wxALL, kGap);
+    pXAxis->Add(new wxButton(this, IDC_GRAPH_XAXIS_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 4: the value axis and its scale.
-    new wxStaticBox(this, IDC_GRAPH_YAXIS_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_YAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(82, 16));
-    new wxButton(this, IDC_GRAPH_YAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(190, 12), wxSize(76, -1));
-    new wxCheckBox(this, IDC_GRAPH_MANUAL_SCALE, Text(IDS_GRAPH_FMT_MANUAL_SCALE), wxPoint(82, 48));
+    wxStaticBoxSizer* pYAxis = group(IDC_GRAPH_YAXIS_GROUP);
+    auto* pYLabels = new wxBoxSizer(wxHORIZONTAL);
+    pYLabels->Add(new wxCheckBox(this, IDC_GRAPH_YAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS)), 0,
+                  wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    pYLabels->AddStretchSpacer();
+    pYLabels->Add(new wxButton(this, IDC_GRAPH_YAXIS_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxALIGN_CENTER_VERTICAL);
+    pYAxis->Add(pYLabels, 0, wxEXPAND | wxALL, kGap);
+    pYAxis->Add(new wxCheckBox(this, IDC_GRAPH_MANUAL_SCALE, Text(IDS_GRAPH_FMT_MANUAL_SCALE)), 0,
+                wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+    auto* pScaleGrid = new wxFlexGridSizer(2, 4, kGap);
     const std::tuple<int, int, UINT> scale[] = {{IDC_GRAPH_LOWER_CAPTION, IDC_GRAPH_LOWER, IDS_GRAPH_FMT_LOWER},
                                                 {IDC_GRAPH_UPPER_CAPTION, IDC_GRAPH_UPPER, IDS_GRAPH_FMT_UPPER},
                                                 {IDC_GRAPH_DIVISIONS_CAPTION, IDC_GRAPH_DIVISIONS, IDS_GRAPH_FMT_DIVISIONS}};
-    y = 76;
     for (const auto& [nCaption, nScaleEdit, nText] : scale) {
         const int nEditId = nScaleEdit;  // a lambda captures a plain variable
-        new wxStaticText(this, nCaption, Text(nText), wxPoint(82, y + 4));
-        auto* pScale = new wxTextCtrl(this, nEditId, wxString(), wxPoint(160, y), wxSize(100, -1));
+        pScaleGrid->Add(new wxStaticText(this, nCaption, Text(nText)), 0, wxALIGN_CENTER_VERTICAL);
+        auto* pScale = new wxTextCtrl(this, nEditId, wxString(), wxDefaultPosition, wxSize(100, -1));
+        pScaleGrid->Add(pScale, 0, wxALIGN_CENTER_VERTICAL);
         pScale->Bind(wxEVT_TEXT, [this, pScale, nEditId](wxCommandEvent&) {
             if (!m_bShowing) m_page.EditScale(nEditId, Cs(pScale->GetValue()));
         });
@@ -324,57 +348,96 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
             ShowState();
             event.Skip();
         });
-        y += 30;
     }
+    pYAxis->Add(pScaleGrid, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 5: the legend and the series colours.
-    new wxStaticBox(this, IDC_GRAPH_SERIES_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_LEGEND, Text(IDS_GRAPH_FMT_SHOW_LEGEND), wxPoint(82, 16));
-    new wxButton(this, IDC_GRAPH_LEGEND_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(190, 12), wxSize(76, -1));
-    new wxCheckBox(this, IDC_GRAPH_CUSTOM_COLORS, Text(IDS_GRAPH_FMT_CUSTOM_COLORS), wxPoint(82, 44));
-    new wxStaticText(this, IDC_GRAPH_SERIES_CAPTION, Text(IDS_GRAPH_FMT_SERIES), wxPoint(82, 68));
-    auto* pSeries = new wxListBox(this, IDC_GRAPH_SERIES, wxPoint(82, 86), wxSize(110, 84));
+    wxStaticBoxSizer* pLegend = group(IDC_GRAPH_SERIES_GROUP);
+    auto* pLegendRow = new wxBoxSizer(wxHORIZONTAL);
+    pLegendRow->Add(new wxCheckBox(this, IDC_GRAPH_LEGEND, Text(IDS_GRAPH_FMT_SHOW_LEGEND)), 0,
+                    wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    pLegendRow->AddStretchSpacer();
+    pLegendRow->Add(new wxButton(this, IDC_GRAPH_LEGEND_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxALIGN_CENTER_VERTICAL);
+    pLegend->Add(pLegendRow, 0, wxEXPAND | wxALL, kGap);
+    pLegend->Add(new wxCheckBox(this, IDC_GRAPH_CUSTOM_COLORS, Text(IDS_GRAPH_FMT_CUSTOM_COLORS)), 0,
+                 wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+    pLegend->Add(new wxStaticText(this, IDC_GRAPH_SERIES_CAPTION, Text(IDS_GRAPH_FMT_SERIES)), 0,
+                 wxLEFT | wxRIGHT | wxBOTTOM, kGap);
+    auto* pSeriesRow = new wxBoxSizer(wxHORIZONTAL);
+    auto* pSeries = new wxListBox(this, IDC_GRAPH_SERIES, wxDefaultPosition, wxSize(110, 84));
+    pSeries->SetMinSize(wxSize(110, 84));
     pSeries->Bind(wxEVT_LISTBOX, [this, pSeries](wxCommandEvent&) {
         m_page.SelectSeries(pSeries->GetSelection());
         ShowState();
     });
+    pSeriesRow->Add(pSeries, 0, wxRIGHT, kGap);
     auto* pSeriesColour = new CGraphColorCombo(this, IDC_GRAPH_SERIES_COLOR);
-    pSeriesColour->SetSize(wxRect(198, 86, 70, 28));
+    pSeriesColour->SetMinSize(wxSize(70, 28));
     pSeriesColour->Bind(wxEVT_COMBOBOX, [this, pSeriesColour](wxCommandEvent&) {
         m_page.SelectSeriesColor(pSeriesColour->GetSelection());
         ShowState();
     });
+    pSeriesRow->Add(pSeriesColour);
+    pLegend->Add(pSeriesRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 6: the kind, the style flags, the background, the slices.
-    new wxStaticBox(this, IDC_GRAPH_KIND_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
+    wxStaticBoxSizer* pKind = group(IDC_GRAPH_KIND_GROUP);
     const UINT kinds[kGraphKindButtons] = {IDS_GRAPH_KIND_PIE,      IDS_GRAPH_KIND_PIE_RING,   IDS_GRAPH_KIND_BAR,
                                            IDS_GRAPH_KIND_BAR_DEPTH, IDS_GRAPH_KIND_AREA,       IDS_GRAPH_KIND_AREA_DEPTH,
                                            IDS_GRAPH_KIND_LINE_DEPTH, IDS_GRAPH_KIND_GANTT,     IDS_GRAPH_KIND_LINE,
                                            IDS_GRAPH_KIND_LINE_LOG,  IDS_GRAPH_KIND_RADAR,      IDS_GRAPH_KIND_STOCK,
                                            IDS_GRAPH_KIND_SCATTER,   IDS_GRAPH_KIND_BUBBLE};
+    auto* pKinds = new wxGridSizer(4, 1, 1);
     for (int i = 0; i < kGraphKindButtons; ++i) {
-        auto* pKind = new wxToggleButton(this, IDC_GRAPH_KIND_FIRST + i, Text(kinds[i]),
-                                         wxPoint(78 + (i % 4) * 48, 8 + (i / 4) * 22), wxSize(47, 21));
-        pKind->SetFont(pKind->GetFont().Smaller());
+        auto* pKindButton = new wxToggleButton(this, IDC_GRAPH_KIND_FIRST + i, Text(kinds[i]), wxDefaultPosition,
+                                               wxDefaultSize, wxBU_EXACTFIT);
+        pKindButton->SetFont(pKindButton->GetFont().Smaller());
+        pKindButton->SetMinSize(pKindButton->GetBestSize());
+        pKinds->Add(pKindButton, 0, wxEXPAND);
     }
+    pKind->Add(pKinds, 0, wxALL, 2);
     Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
         m_page.ClickKind(event.GetId());
         ShowState();
     }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
     const UINT styles[4] = {IDS_GRAPH_FMT_STYLE_1, IDS_GRAPH_FMT_STYLE_2, IDS_GRAPH_FMT_STYLE_3, IDS_GRAPH_FMT_STYLE_4};
-    for (int i = 0; i < 4; ++i)
-        new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i]), wxPoint(78 + (i % 2) * 96, 98 + (i / 2) * 20));
-    new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND), wxPoint(78, 148));
+    auto* pStyles = new wxFlexGridSizer(2, 2, 2 * kGap);
+    for (int i = 0; i < 4; ++i) pStyles->Add(new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i])));
+    pKind->Add(pStyles, 0, wxLEFT | wxRIGHT | wxTOP, kGap);
+    auto* pBackgroundRow = new wxBoxSizer(wxHORIZONTAL);
+    pBackgroundRow->Add(new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND)), 0,
+                        wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
+    pBackgroundRow->AddStretchSpacer();
     auto* pBackground = new CGraphColorCombo(this, IDC_GRAPH_BACKGROUND);
-    pBackground->SetSize(wxRect(176, 142, 90, 28));
+    pBackground->SetMinSize(wxSize(90, 28));
     pBackground->Bind(wxEVT_COMBOBOX, [this, pBackground](wxCommandEvent&) {
         m_page.SelectBackground(pBackground->GetSelection());
         ShowState();
     });
-    new wxCheckBox(this, IDC_GRAPH_EXPLODE, Text(IDS_GRAPH_FMT_EXPLODE), wxPoint(280, 120));
-    auto* pSlice = new wxListBox(this, IDC_GRAPH_SLICE, wxPoint(280, 138), wxSize(176, 40));
+    pBackgroundRow->Add(pBackground, 0, wxALIGN_CENTER_VERTICAL);
+    pKind->Add(pBackgroundRow, 0, wxEXPAND | wxALL, kGap);
+    // Every group as large as the largest: the page keeps its size as the
+    // sub-pages change.
+    wxSize largest(0, 0);
+    for (wxStaticBoxSizer* pGroup : groups) largest.IncTo(pGroup->CalcMin());
+    for (wxStaticBoxSizer* pGroup : groups) pGroup->SetMinSize(largest);
+    pPageSizer->Add(pGroups, 0, wxTOP | wxBOTTOM, 2);
+
+    auto* pRight = new wxBoxSizer(wxVERTICAL);
+    m_pPreview = PaintedPanel(this, IDC_GRAPH_PREVIEW, wxDefaultPosition, wxSize(176, 112), [this](wxPanel&) { PaintPreview(); });
+    m_pPreview->SetMinSize(wxSize(176, 112));
+    pRight->Add(m_pPreview, 0, wxBOTTOM, kGap);
+    pRight->Add(new wxCheckBox(this, IDC_GRAPH_EXPLODE, Text(IDS_GRAPH_FMT_EXPLODE)), 0, wxBOTTOM, 2);
+    auto* pSlice = new wxListBox(this, IDC_GRAPH_SLICE, wxDefaultPosition, wxSize(176, 40));
+    pSlice->SetMinSize(wxSize(176, 40));
     pSlice->Bind(wxEVT_LISTBOX, [this, pSlice](wxCommandEvent&) {
         m_page.SelectSlice(pSlice->GetSelection());
         ShowState();
     });
+    pRight->Add(pSlice);
+    pPageSizer->Add(pRight, 0, wxALL, 4);
+    SetSizer(pPageSizer);
+    // Laid out at once: the sheet sizes its frame by the page's controls.
+    SetSize(pPageSizer->GetMinSize());
+    Layout();
 
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
         switch (event.GetId()) {
@@ -391,7 +454,6 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     for (int nId : {IDC_GRAPH_TEXT_FONT, IDC_GRAPH_XAXIS_FONT, IDC_GRAPH_YAXIS_FONT, IDC_GRAPH_LEGEND_FONT})
         FindWindow(nId)->Bind(wxEVT_BUTTON, [this, nId](wxCommandEvent&) { OpenFont(nId); });
 
-    m_pPreview = PaintedPanel(this, IDC_GRAPH_PREVIEW, wxPoint(280, 4), wxSize(176, 112), [this](wxPanel&) { PaintPreview(); });
     m_page.Init();
     for (int k = 0; k < kGraphBackgroundEntries; ++k) pBackground->AddColour(m_page.Control(IDC_GRAPH_BACKGROUND).colours[static_cast<size_t>(k)]);
     for (COLORREF colour : m_page.Control(IDC_GRAPH_SERIES_COLOR).colours) pSeriesColour->AddColour(colour);
@@ -424,6 +486,8 @@ void D_GraphFormat::ShowState() {
         }
     }
     m_bShowing = false;
+    // The sub-page shown takes the groups' place.
+    Layout();
     if (m_page.PreviewInvalidations() != m_nPaintedInvalidations) {
         m_nPaintedInvalidations = m_page.PreviewInvalidations();
         m_pPreview->Refresh();

@@ -3,7 +3,10 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <memory>
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -87,13 +90,24 @@ D_ListLayoutTab::D_ListLayoutTab(D_ObjTable& host)
     m_pWindow->SetSize(kOutlineInset, kOutlineInset, nRowWidth, client.y - kOutlineInset - kOutlineBottom);
 
     const int y = client.y - kOutlineBottom + 8;
-    new wxStaticText(this, wxID_ANY, Text(IDS_LIST_SCROLL_BARS_LABEL), wxPoint(kOutlineInset, y));
-    m_pLayout = new wxChoice(this, IDC_LIST_LAYOUT_CHOICE, wxPoint(kOutlineInset, y + 18), wxSize(200, -1));
+    // The two choices below the outline, each under its caption, side by
+    // side as wide as the longer of the two: a sizer measures them.
+    auto row = std::make_unique<wxBoxSizer>(wxHORIZONTAL);
+    wxBoxSizer* pRow = row.get();
+    auto column = [&](UINT nCaptionId, int nChoiceId) {
+        auto* pColumn = new wxBoxSizer(wxVERTICAL);
+        pColumn->Add(new wxStaticText(this, wxID_ANY, Text(nCaptionId)), 0, wxBOTTOM, 2);
+        auto* pChoice = new wxChoice(this, nChoiceId, wxDefaultPosition, wxSize(200, -1));
+        pColumn->Add(pChoice, 0, wxEXPAND);
+        pRow->Add(pColumn, 0, wxRIGHT, 20);
+        return pChoice;
+    };
+    m_pLayout = column(IDS_LIST_SCROLL_BARS_LABEL, IDC_LIST_LAYOUT_CHOICE);
     for (const CString& entry : fmtdlg::LayoutEntries()) m_pLayout->Append(Wx(entry));
     m_pLayout->SetSelection(fmtdlg::LayoutEntryOf(fields.nFirstLayoutWord, fields.nSecondLayoutWord));
-
-    new wxStaticText(this, wxID_ANY, Text(IDS_LIST_RESTART_LABEL), wxPoint(230, y));
-    m_pRestart = new wxChoice(this, IDC_LIST_RESTART_CHOICE, wxPoint(230, y + 18), wxSize(200, -1));
+    m_pRestart = column(IDS_LIST_RESTART_LABEL, IDC_LIST_RESTART_CHOICE);
+    // Placed once, below the outline; the sizer is only the measure.
+    pRow->SetDimension(wxPoint(kOutlineInset, y), pRow->CalcMin());
     m_restart.Fill(fields.HeaderRows(), fields.FooterRows(), fields.restartColumn);
     ShowRestartChoice();
     m_pRestart->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_restart.Select(m_pRestart->GetSelection()); });

@@ -6,6 +6,7 @@
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "controls/BitmapButtons.h"
 #include "controls/Edits.h"
 #include "dialogs/format/FormatDropCombo.h"
 #include "dialogs/format/ObjectSheetPages.h"
@@ -38,12 +39,17 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     new wxStaticText(this, wxID_ANY, Text(IDS_SIZE_WIDTH_LABEL), wxPoint(10, 14));
     m_pWidthMode = std::make_unique<FormatDropCombo>(*this, IDC_SIZE_WIDTH_MODE, IDC_SIZE_WIDTH_MODE_BUTTON,
                                                      IDC_SIZE_WIDTH_MODE_LIST, wxPoint(90, 8), 150);
+    // The values stand right of the modes' drop buttons, and the units right
+    // of the values' buttons: measured from the buttons, none covers another.
+    const int nValueX = m_pWidthMode->Button().GetRect().GetRight() + 1 + 10;
+    constexpr int kValueWidth = 70;
     m_pWidth = new CNumEdit(this, IDC_SIZE_WIDTH, true, false);
     m_pWidth->SetMaxLength(6);
     // The value lists: a length taken from the selection or the content.
     m_pWidthValues = std::make_unique<FormatDropCombo>(*this, m_pWidth, IDC_SIZE_WIDTH_VALUES_BUTTON,
-                                                       IDC_SIZE_WIDTH_VALUES, wxPoint(250, 8), 70);
-    m_pWidthUnit = new wxStaticText(this, wxID_ANY, unit, wxPoint(344, 14));
+                                                       IDC_SIZE_WIDTH_VALUES, wxPoint(nValueX, 8), kValueWidth);
+    const int nUnitX = m_pWidthValues->Button().GetRect().GetRight() + 1 + 8;
+    m_pWidthUnit = new wxStaticText(this, wxID_ANY, unit, wxPoint(nUnitX, 14));
     new wxStaticText(this, wxID_ANY, Text(IDS_SIZE_HEIGHT_LABEL), wxPoint(10, 52));
     m_pHeightMode = std::make_unique<FormatDropCombo>(*this, IDC_SIZE_HEIGHT_MODE, IDC_SIZE_HEIGHT_MODE_BUTTON,
                                                       IDC_SIZE_HEIGHT_MODE_LIST, wxPoint(90, 46), 150);
@@ -51,11 +57,11 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     m_pHeight = new CNumEdit(this, m_heightValues.empty() ? IDC_SIZE_HEIGHT : IDC_SIZE_HEIGHT_COMBO, true, false);
     m_pHeight->SetMaxLength(6);
     if (m_heightValues.empty())
-        m_pHeight->SetSize(250, 46, 70, -1);
+        m_pHeight->SetSize(nValueX, 46, kValueWidth, -1);
     else
         m_pHeightValues = std::make_unique<FormatDropCombo>(*this, m_pHeight, IDC_SIZE_HEIGHT_VALUES_BUTTON,
-                                                            IDC_SIZE_HEIGHT_VALUES, wxPoint(250, 46), 70);
-    m_pHeightUnit = new wxStaticText(this, wxID_ANY, unit, wxPoint(344, 52));
+                                                            IDC_SIZE_HEIGHT_VALUES, wxPoint(nValueX, 46), kValueWidth);
+    m_pHeightUnit = new wxStaticText(this, wxID_ANY, unit, wxPoint(nUnitX, 52));
     m_pSpacingLabel = new wxStaticText(this, wxID_ANY, Text(IDS_SIZE_SPACING_LABEL), wxPoint(10, 90));
     m_pSpacing = new CNumEdit(this, IDC_SIZE_SPACING, false, false);
     m_pSpacing->SetSize(90, 84, 70, -1);

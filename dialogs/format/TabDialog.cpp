@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -150,6 +151,9 @@ void D_Tab::GrowToHold(wxWindow& page) {
         needed.x = std::max(needed.x, rect.GetRight() + 1 + kMargin);
         needed.y = std::max(needed.y, rect.GetBottom() + 1 + kMargin);
     }
+    // A page its sizer lays out squeezes its controls into the room it has:
+    // the room is at least what the sizer needs.
+    if (wxSizer* pSizer = page.GetSizer()) needed.IncTo(pSizer->GetMinSize());
     const wxSize room = page.GetSize();
     const int dx = std::max(0, needed.x - room.x);
     const int dy = std::max(0, needed.y - room.y);
@@ -172,6 +176,7 @@ void D_Tab::GrowToHold(wxWindow& page) {
     const wxSize client = GetClientSize();
     SetClientSize(client.x + dx, client.y + dy);
     page.SetSize(page.GetSize() + wxSize(dx, dy));
+    page.Layout();
     PlaceTabs();
     Refresh();
 }

@@ -9,6 +9,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <array>
+
 #include "FileLocationPreferences.h"
 #include "PathUtils.h"
 #include "PrefStore.h"
@@ -21,6 +24,7 @@
 #include "controls/FolderPicker.h"
 #include "dialogs/format/FormatPreviewBox.h"
 #include "dialogs/format/FormatSheet.h"
+#include "layout/format/AtDataFormat.h"
 #include "layout/props/DefaultObjectFormats.h"
 #include "dialogs/prefs/PreferencesDialog.h"
 #include "dialogs/prefs/model/PrefsCommit.h"
@@ -264,11 +268,22 @@ bool Pref_StartUpDlg::CanAccept() {
 
 Pref_FileLocDlg::Pref_FileLocDlg(D_Pref& host)
     : D_Sub(host, kPrefPageFiles, kFilesHelpId), m_pref(host), m_page(host.Prefs(), host.Writes()) {
+    // The edits start right of the widest caption, the buttons right of the
+    // edits: measured, so that no caption runs under its edit.
+    std::array<wxStaticText*, prefsdlg::kLocationCount> labels{};
+    int nLabelsRight = 170 - 8;
     for (size_t i = 0; i < prefsdlg::kLocationCount; ++i) {
         const int y = 8 + static_cast<int>(i) * 34;
-        new wxStaticText(this, wxID_ANY, Text(kLocationControls[i].nLabelId), wxPoint(10, y + 6));
-        m_edits[i] = PathEdit(this, kLocationControls[i].nEdit, m_page.Entries()[i].entry.text, wxPoint(170, y), 250);
-        auto* pBrowse = new wxButton(this, kLocationControls[i].nBrowse, Text(IDS_PREFS_BROWSE), wxPoint(428, y - 2));
+        labels[i] = new wxStaticText(this, wxID_ANY, Text(kLocationControls[i].nLabelId), wxPoint(10, y + 6));
+        nLabelsRight = std::max(nLabelsRight, labels[i]->GetRect().GetRight() + 1);
+    }
+    const int nEditX = nLabelsRight + 8;
+    constexpr int kEditWidth = 250;
+    for (size_t i = 0; i < prefsdlg::kLocationCount; ++i) {
+        const int y = 8 + static_cast<int>(i) * 34;
+        m_edits[i] = PathEdit(this, kLocationControls[i].nEdit, m_page.Entries()[i].entry.text, wxPoint(nEditX, y), kEditWidth);
+        auto* pBrowse = new wxButton(this, kLocationControls[i].nBrowse, Text(IDS_PREFS_BROWSE),
+                                     wxPoint(nEditX + kEditWidth + 8, y - 2));
         pBrowse->Bind(wxEVT_BUTTON, [this, i](wxCommandEvent&) { Browse(i); });
     }
     std::string note = ZelGetString(IDS_PREFS_FILE_LOCATIONS_NOTE);
@@ -332,8 +347,11 @@ Pref_DataFormatDlg::Pref_DataFormatDlg(D_Pref& host)
 
 void Pref_DataFormatDlg::LoadType(int nType) {
     if (prefsdlg::DataFormatPrefOf(nType) == 0) return;
-    m_pState = std::make_unique<fmtdlg::DataFormatPageState>(
-        nType, prefsdlg::DataFormatText(m_pref.Prefs(), m_pref.Writes(), nType));
+    CString stored = prefsdlg::DataFormatText(m_pref.Prefs(), m_pref.Writes(), nType);
+    // A type with nothing stored formats by the general format, as reports
+    // read it; an empty first box would hold the page and OK with no word.
+    if (stored.IsEmpty()) stored = GetGeneralFormatName(FALSE);
+    m_pState = std::make_unique<fmtdlg::DataFormatPageState>(nType, stored);
     ShowState();
 }
 

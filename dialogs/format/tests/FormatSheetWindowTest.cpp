@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,37 @@ TEST_F(FormatSheetWindowTest, PressesOnTheBorderSampleChooseItsSides) {
     EXPECT_EQ(written.GetSide(3).GetStyle(), 1);
     EXPECT_EQ(written.GetSide(1).GetStyle(), 0);
     EXPECT_EQ(written.GetSide(2).GetStyle(), 0);
+}
+
+// Each selection's sheet at the default font, every tab it offers clicked:
+// number boxes (the data-format page), text frames (the font page), list
+// frames and a crosstab's (the grid page) hold every page whole.
+TEST_F(FormatSheetWindowTest, EverySelectionsSheetShowsEveryPageWhole) {
+    InstallQueryModelForms();
+    NumberBox number("0.00;;;");
+    NumberBox other("#,##0;;;");
+    AtTextFr text(SIZE{400, 60}, CString("Revenue"));
+    AtListFr list(SIZE{500, 300});
+    AtXtabQuery crosstab;
+    AtListFr pivot(SIZE{500, 300});
+    pivot.GetOwnQueryMediator().SetQuery(&crosstab);
+    const struct {
+        const char* what;
+        std::vector<AtRepObj*> objects;
+    } selections[] = {
+        {"number boxes", {&number, &other}},
+        {"a text frame", {&text}},
+        {"a list frame", {&list}},
+        {"a crosstab frame", {&pivot}},
+    };
+    for (const auto& selection : selections) {
+        SCOPED_TRACE(selection.what);
+        FormatSheetModel sheet(selection.objects);
+        std::unique_ptr<D_Format> pDialog = sheet.HasGridPage() ? std::make_unique<D_ListFormat>(nullptr, sheet, 0)
+                                                                 : std::make_unique<D_Format>(nullptr, sheet, 0);
+        fmtwintest::ExpectEveryPageShowsItsControlsWhole(*pDialog);
+    }
+    pivot.GetOwnQueryMediator().SetQuery(nullptr);
 }
 
 TEST_F(FormatSheetWindowTest, ListFramesGetTheListSheetWhoseGridPageSetsTheirGrid) {

@@ -17,6 +17,7 @@
 #include "ZelMessageBox.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowFits.h"
+#include "controls/TabButtons.h"
 #include "dialogs/format/TabDialog.h"
 
 class FormatWindowTest : public ControlsWindowTest {};
@@ -86,18 +87,28 @@ inline void ExpectPageHoldsItsControls(wxWindow& page) {
     }
 }
 
-// The sheet shown on the screen, each of its tabs that a user can choose
-// chosen in turn: every page holds its controls whole.
-inline void ExpectEveryPageShowsItsControlsWhole(D_Tab& sheet) {
-    sheet.Show();
-    ZelWxPumpUntil([&] { return sheet.IsShownOnScreen(); }, 3000);
+// Each tab of a shown sheet that a user can choose, clicked in turn: every
+// page holds its controls whole. onPage, when given, walks what a page
+// shows in turn (its own switches) and checks each view itself.
+inline void ExpectEveryShownPageShowsItsControlsWhole(D_Tab& sheet,
+                                                     const std::function<void(D_Tab&, int)>& onPage = {}) {
     for (const fmtdlg::TabSpec& tab : sheet.Tabs().Tabs()) {
         if (!tab.bVisible || !tab.bEnabled) continue;
-        sheet.SelectPage(tab.nPageId);
+        realinput::ClickOn(*sheet.GetTabButton(tab.nPageId));
+        ZelWxPumpUntil([&] { return sheet.Tabs().CurrentPageId() == tab.nPageId; }, 2000);
         ASSERT_EQ(sheet.Tabs().CurrentPageId(), tab.nPageId);
         ZelWxPump(50);
         ExpectFitsItsControls(sheet, "page " + std::to_string(tab.nPageId));
+        if (onPage) onPage(sheet, tab.nPageId);
     }
+}
+
+// The sheet shown on the screen and walked as above.
+inline void ExpectEveryPageShowsItsControlsWhole(D_Tab& sheet, const std::function<void(D_Tab&, int)>& onPage = {}) {
+    sheet.Show();
+    ZelWxPumpUntil([&] { return sheet.IsShownOnScreen(); }, 3000);
+    ZelWxPump(100);
+    ExpectEveryShownPageShowsItsControlsWhole(sheet, onPage);
     sheet.Hide();
 }
 

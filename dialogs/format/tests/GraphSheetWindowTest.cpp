@@ -30,6 +30,7 @@
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
 #include "dialogs/format/tests/FormatWindowTest.h"
+#include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "query/mediators/ReportQueryMediator.h"
 
@@ -163,6 +164,30 @@ TEST_F(GraphSheetWindowTest, TheDataPagesListsHoldTheLongestNameAndThePageHoldsI
     };
     RunObjectSheetFor(nullptr, sheet, 0, runner);
     EXPECT_TRUE(bChecked);
+}
+
+// Every page at the default font, and each view of the format page its
+// buttons switch to, holds its controls whole.
+TEST_F(GraphSheetWindowTest, EveryPageAndEveryFormatViewShowsItsControlsWhole) {
+    ASSERT_EQ(InitTDGLIB(), 0);
+    m_pQuery->GetColumnList().AddTail(new AtQCol(2, "Region Revenue", "Region Revenue"));
+    fmtdlg::ObjectSheetModel sheet({&m_graph}, m_view);
+    NamedStepRunner runner;
+    {
+        D_ObjGraph dialog(nullptr, sheet, 0, runner);
+        fmtwintest::ExpectEveryPageShowsItsControlsWhole(dialog, [](D_Tab& shown, int nPage) {
+            if (nPage != fmtdlg::kPageGraphFormat) return;
+            for (int nButton = fmtdlg::IDC_GRAPH_PAGE_TITLE; nButton <= fmtdlg::IDC_GRAPH_PAGE_Y_AXIS; ++nButton) {
+                wxWindow* pButton = shown.FindWindow(nButton);
+                ASSERT_NE(pButton, nullptr) << nButton;
+                if (!pButton->IsShown() || !pButton->IsEnabled()) continue;
+                realinput::ClickOn(*pButton);
+                ZelWxPump(50);
+                ExpectFitsItsControls(shown, "format view " + std::to_string(nButton));
+            }
+        });
+    }
+    FiniTDGLIB();
 }
 
 TEST_F(GraphSheetWindowTest, WithoutTheEngineTheFormatPageAndOkAreOffAndNothingIsWritten) {

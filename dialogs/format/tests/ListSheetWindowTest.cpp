@@ -32,6 +32,7 @@
 #include "layout/model/AtTextFr.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 
 namespace {
 
@@ -111,6 +112,24 @@ TEST_F(ListSheetWindowTest, TheOutlineSwitchesAGroupHeaderWithItsBreakAndOkWrite
     EXPECT_NE(dwBefore, 0u);
     EXPECT_EQ(dwAfter, 0u);
     EXPECT_EQ(m_pList->GetColumnAt(0)->GetBody()->GetKindCode(), 1);
+}
+
+// The sheet of a list and of a crosstab list (with its crosstab tab), at
+// the default font: every page holds its controls whole.
+TEST_F(ListSheetWindowTest, EveryPageOfAListsAndACrosstabsSheetShowsItsControlsWhole) {
+    AtXtabQuery crosstab;
+    auto* pPivot = new AtListFr(SIZE{900, 300});
+    m_frame.pFrame->AddChild(pPivot, SIZE{0, 400});
+    pPivot->GetOwnQueryMediator().SetQuery(&crosstab);
+    fmtdlgtest::RecordingSheetView view;
+    for (AtListFr* pList : {m_pList, pPivot}) {
+        SCOPED_TRACE(pList == pPivot ? "crosstab" : "list");
+        fmtdlg::ObjectSheetModel sheet({pList}, view);
+        D_ObjTable dialog(nullptr, sheet, fmtdlg::kPageAlign);
+        EXPECT_EQ(dialog.GetTabButton(fmtdlg::kPageListCrosstab)->IsShown(), pList == pPivot);
+        fmtwintest::ExpectEveryPageShowsItsControlsWhole(dialog);
+    }
+    pPivot->GetOwnQueryMediator().SetQuery(nullptr);
 }
 
 }  // namespace

@@ -154,6 +154,23 @@ TEST_F(ObjectKindWindowTest, TheTextAndPictureSheetsShowEveryPageWhole) {
     }
 }
 
+// The form frame's sheet, formed once and formed by rows (which greys the
+// page events and lights the repeat page's grid), holds every page whole.
+TEST_F(ObjectKindWindowTest, TheFormSheetShowsEveryPageWhole) {
+    AtFormFr outer(SIZE{2000, 1000});
+    auto* pForm = new AtFormFr(SIZE{500, 300});
+    outer.AddChild(pForm, SIZE{0, 0});
+    fmtdlgtest::RecordingSheetView view;
+    fmtdlg::ObjectSheetModel sheet({pForm}, view);
+    D_ObjForm dialog(nullptr, sheet, 0);
+    fmtwintest::ExpectEveryPageShowsItsControlsWhole(dialog, [](D_Tab& shown, int nPage) {
+        if (nPage != fmtdlg::kPageObjectKind) return;
+        realinput::ClickOn(*shown.FindWindow(IDC_FORM_EACH_ROW));
+        ASSERT_TRUE(dynamic_cast<wxRadioButton*>(shown.FindWindow(IDC_FORM_EACH_ROW))->GetValue());
+        ExpectFitsItsControls(shown, "the repeat page formed by rows");
+    });
+}
+
 TEST_F(ObjectKindWindowTest, APictureOfAReportWithoutQueryTakesOnlyAFileThatIsAPicture) {
     fmtdlgtest::BoxFrame frame;
     auto* pPicture = new AtRepBMP(SIZE{200, 200});

@@ -257,4 +257,17 @@ TEST_F(PreferencesWindowTest, ShownWithItsTabsInTwoRowsEveryTabAndThePageAreInFr
     EXPECT_EQ(s_nToolkitChecks, 0);
 }
 
+// Opened as Options opens, every tab clicked in turn: each page holds its
+// controls whole at the default font.
+TEST_F(PreferencesWindowTest, EveryPageShowsItsControlsWhole) {
+    fmtwintest::ShownSheetRunner shown(false);
+    int nPagesWalked = 0;
+    shown.steps = [&](wxDialog& dialog) {
+        auto& pref = dynamic_cast<D_Pref&>(dialog);
+        fmtwintest::ExpectEveryShownPageShowsItsControlsWhole(pref, [&](D_Tab&, int) { ++nPagesWalked; });
+    };
+    RunPreferencesDialog(nullptr, shown, m_prefs, {[](bool) {}, {}}, CString(m_config.Path().c_str()));
+    EXPECT_GE(nPagesWalked, 6);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@
 #include "WxPaintBridge.h"
 #include "controls/BitmapButtons.h"
 #include "controls/TransparentBitmaps.h"
+#include "platform/wxui/tests/WindowFits.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "WxToolkit.h"
 #include "ZelStrings.h"
@@ -419,6 +420,33 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPagesPictureButtonsAddAndItsPicturesHandT
 // Profile page, nothing changed since, builds nothing; after another change
 // of the edges a build cancelled on the way into the Profile page leaves it
 // without a query (no SQL, nothing to run).
+// The crosstab's sheet shown, each tab clicked in turn: every page holds
+// its controls whole at the default font.
+TEST_P(CrosstabSheetWindow, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    std::vector<int> pagesWalked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
+        for (int nPage = 0; nPage < static_cast<int>(book.GetPageCount()); ++nPage) {
+            ASSERT_TRUE(realinput::ClickTab(book, nPage)) << nPage;
+            realinput::Pump([] { return false; }, 80);
+            ExpectFitsItsControls(sheet, "page \"" + book.GetPageText(static_cast<size_t>(nPage)).utf8_string() + "\"");
+            pagesWalked.push_back(nPage);
+        }
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    CrosstabEditModel model(static_cast<AtPowerQuery&>(*pCrosstab));
+    std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
+    QuerySheetSetup setup;
+    setup.pCatalogRoot = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld, setup), wxID_CANCEL);
+    ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
+    EXPECT_EQ(pagesWalked.size(), 6u);
+}
+
 TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithItsProgress) {
     m_catalog.RefreshPermissionCache();
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();

@@ -39,6 +39,7 @@
 #include "WxPaintBridge.h"
 #include "controls/ZelTreeCtrl.h"
 #include "controls/model/JoinPageTablesTree.h"
+#include "platform/wxui/tests/WindowFits.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 
 #include <wx/uiaction.h>
@@ -386,6 +387,27 @@ TEST_P(QueryDialogWindowTest, TheAddJoinTablesTreeChoosesTablesDraggedOntoTheLis
     EXPECT_FALSE(bNewJoinAfterJoin);
     ASSERT_TRUE(shot.IsOk());
     ExpectMatchesGolden(shot, "add-join-tables-tree");
+}
+
+// The sheet shown as Query > Edit Query shows it, over the catalog: each
+// page, its tab clicked, holds its controls whole at the default font.
+TEST_P(QueryDialogWindowTest, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    std::vector<size_t> pagesWalked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
+        for (size_t nPage = 0; nPage < book.GetPageCount(); ++nPage) {
+            ASSERT_TRUE(realinput::ClickTab(book, static_cast<int>(nPage))) << nPage;
+            realinput::Pump([] { return false; }, 80);
+            ExpectFitsItsControls(sheet, "page \"" + book.GetPageText(nPage).utf8_string() + "\"");
+            pagesWalked.push_back(nPage);
+        }
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    EditListQuery(nullptr, shown, m_query, QueryPage::Data, [](QueryEditModel&, QueryEditModel::Applied) {},
+                  m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+    EXPECT_EQ(pagesWalked.size(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -1,16 +1,17 @@
 // Whether a dialog shows its controls whole at the font it runs with, for the
 // window test programs: every shown control lies within its parent's client
-// area, and a control that shows a caption (a text, a check box, a radio
-// button, a button) is at least as large as the toolkit says its caption
-// needs. Scrolled windows hold content larger than themselves on purpose, and
-// a composite control's own parts are the control's business: neither is
-// looked into.
+// area, no two cover each other in part, and a control that shows a caption
+// (a text, a check box, a radio button, a button of any kind) is at least as
+// large as the toolkit says its caption needs. Scrolled windows hold
+// content larger than themselves on purpose, and a composite control's own
+// parts are the control's business: neither is looked into.
 //
 //     ExpectFitsItsControls(dialog);   // after the dialog's page is shown
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <wx/anybutton.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -40,16 +41,17 @@ inline std::string Describe(const wxWindow& window) {
 }
 
 // A caption cut short: the control is narrower or lower than its caption.
+// Every kind of button counts (a toggle button is no plain button).
 inline bool ShowsCaption(const wxWindow& window) {
     return dynamic_cast<const wxStaticText*>(&window) != nullptr || dynamic_cast<const wxCheckBox*>(&window) != nullptr ||
-           dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxButton*>(&window) != nullptr;
+           dynamic_cast<const wxRadioButton*>(&window) != nullptr || dynamic_cast<const wxAnyButton*>(&window) != nullptr;
 }
 
 // What the caption needs. A button's best size is at least the toolkit's
 // standard button, which a dialog may choose not to use: its text, with the
 // button's own edges, is what must show.
 inline wxSize CaptionSize(const wxWindow& window) {
-    if (dynamic_cast<const wxButton*>(&window) == nullptr) return window.GetBestSize();
+    if (dynamic_cast<const wxAnyButton*>(&window) == nullptr) return window.GetBestSize();
     const wxString text = wxControl::RemoveMnemonics(window.GetLabel());
     if (text.empty()) return wxSize(0, 0);
     const wxSize extent = window.GetTextExtent(text);
@@ -63,7 +65,27 @@ inline bool HoldsControls(const wxWindow& window) {
            dynamic_cast<const wxBookCtrlBase*>(&window) != nullptr || dynamic_cast<const wxStaticBox*>(&window) != nullptr;
 }
 
+// Two shown controls side by side in one parent that cover each other in
+// part: the one laid over hides what the other shows (a caption run under a
+// button, a group box's edge through a check box). One wholly within the
+// other is a frame or group box and what it encloses.
+inline void CollectOverlaps(const wxWindow& parent, std::vector<std::string>& misfits) {
+    std::vector<const wxWindow*> shown;
+    for (const wxWindow* pChild : parent.GetChildren())
+        if (pChild->IsShown() && !pChild->IsTopLevel()) shown.push_back(pChild);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const wxRect a = shown[i]->GetRect();
+            const wxRect b = shown[j]->GetRect();
+            if (!a.Intersects(b)) continue;
+            if (a.Contains(b) || b.Contains(a)) continue;
+            misfits.push_back(Describe(*shown[i]) + " and " + Describe(*shown[j]) + " cover each other");
+        }
+    }
+}
+
 inline void CollectMisfits(const wxWindow& parent, std::vector<std::string>& misfits) {
+    if (dynamic_cast<const wxBookCtrlBase*>(&parent) == nullptr) CollectOverlaps(parent, misfits);
     const wxRect room(wxPoint(0, 0), parent.GetClientSize());
     const bool isBook = dynamic_cast<const wxBookCtrlBase*>(&parent) != nullptr;
     for (const wxWindow* pChild : parent.GetChildren()) {
