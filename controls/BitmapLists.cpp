@@ -3,6 +3,8 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 #include "TransparentBitmaps.h"
 #include "controls/model/EntryPainting.h"
 
@@ -22,6 +24,26 @@ void Fill(wxDC& dc, const wxRect& rect, const wxColour& colour) {
     dc.DrawRectangle(rect);
 }
 
+// The box's list: typing the start of an entry goes to it, spaces too (a
+// face's name has them), where the toolkit's list takes a space as a click
+// on the current entry.
+class EntryListPopup : public wxVListBoxComboPopup {
+public:
+    bool Create(wxWindow* pParent) override {
+        if (!wxVListBoxComboPopup::Create(pParent)) return false;
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+            if (event.GetKeyCode() != WXK_SPACE || event.HasAnyModifiers()) {
+                event.Skip();
+                return;
+            }
+            wxKeyEvent typed(event);
+            typed.SetEventType(wxEVT_CHAR);
+            GetEventHandler()->ProcessEvent(typed);
+        });
+        return true;
+    }
+};
+
 }  // namespace
 
 // ---- CBitComboBox ----------------------------------------------------------------------
@@ -33,6 +55,7 @@ CBitComboBox::CBitComboBox(wxWindow* pParent, wxWindowID id, int cellWidth, int 
       m_leftMargin(leftMargin),
       m_transparent(transparent),
       m_transparentColour(transparentColour) {
+    SetPopupControl(new EntryListPopup);
     Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         event.Skip();
         wxWindow* pParent = GetParent();
@@ -43,6 +66,22 @@ CBitComboBox::CBitComboBox(wxWindow* pParent, wxWindowID id, int cellWidth, int 
         forwarded.m_x = point.x;
         forwarded.m_y = point.y;
         wxPostEvent(pParent->GetEventHandler(), forwarded);
+    });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+        if (m_takesPress && m_takesPress()) return;
+        event.Skip();
+    });
+    // The parent's menu (a tool bar's list of bars) where the press was;
+    // the list stays closed.
+    Bind(wxEVT_RIGHT_DOWN, [this](wxMouseEvent& event) {
+        wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, GetId(), ClientToScreen(event.GetPosition()));
+        menu.SetEventObject(this);
+        ProcessWindowEvent(menu);
+    });
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
+        event.Skip();
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && m_onEnter && !IsPopupShown()) m_onEnter();
     });
 }
 
@@ -67,10 +106,15 @@ void CBitComboBox::DrawEntry(wxDC& dc, const wxRect& rect, int index, bool selec
     Fill(dc, rect, Background(selected));
     if (pStrip != nullptr && pStrip->IsOk() && !cells.empty()) {
         const CRect picture = EntryPictureRect(rect.height, pStrip->GetHeight(), m_leftMargin, m_cellWidth);
-        wxMemoryDC source;
-        source.SelectObjectAsSource(*pStrip);
-        dc.Blit(rect.x + picture.left, rect.y + picture.top, picture.Width(), picture.Height(), &source,
-                static_cast<int>(cells.front()) * m_cellWidth, 0);
+        // A cell wider than its picture (a gap before the text) copies the
+        // picture only.
+        const int from = cells.front() * m_cellWidth;
+        const int width = std::min(picture.Width(), pStrip->GetWidth() - from);
+        if (width > 0) {
+            wxMemoryDC source;
+            source.SelectObjectAsSource(*pStrip);
+            dc.Blit(rect.x + picture.left, rect.y + picture.top, width, picture.Height(), &source, from, 0);
+        }
     }
     if (!text.empty()) {
         dc.SetTextForeground(Foreground(selected));

@@ -8,13 +8,17 @@
 //                  picture in a raised frame and its name; every press tells
 //                  the dialog (wxEVT_LISTBOX), on a selected entry too.
 // Mouse moves over a combo are passed on to its parent (a tool bar shows
-// its tips from them).
+// its tips from them); a right press asks the parent for its context menu
+// instead of opening the list. An owner may take left presses for itself
+// (the tool bars carry the box while they are customised) and hear Enter
+// let go in the box (the tool bars give the keys back to the report).
 #pragma once
 
 #include <wx/bitmap.h>
 #include <wx/odcombo.h>
 #include <wx/vlbox.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,10 +34,16 @@ public:
     virtual const wxBitmap* GetEntryBitmap(int index, std::vector<int>& cells) = 0;
     // The text of an entry; none here.
     virtual wxString GetEntryText(int index) { (void)index; return wxString(); }
-    // The height of the box's client area, which every entry takes.
-    int GetEditHeight() const { return GetClientSize().y; }
+    // The height every entry takes: here the box's client area.
+    virtual int GetEditHeight() const { return GetClientSize().y; }
     // Paints one entry into rect.
-    void DrawEntry(wxDC& dc, const wxRect& rect, int index, bool selected);
+    virtual void DrawEntry(wxDC& dc, const wxRect& rect, int index, bool selected);
+
+    // Asked first at every left press: true when the owner has taken the
+    // press, and the box then does nothing with it.
+    void SetPressTaker(std::function<bool()> takesPress) { m_takesPress = std::move(takesPress); }
+    // Told when Enter is let go in the box (its list closed).
+    void SetEnterReleased(std::function<void()> onEnter) { m_onEnter = std::move(onEnter); }
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
@@ -44,6 +54,8 @@ private:
     int m_leftMargin;
     bool m_transparent;
     wxColour m_transparentColour;
+    std::function<bool()> m_takesPress;
+    std::function<void()> m_onEnter;
 };
 
 class CBitmapList : public wxVListBox {

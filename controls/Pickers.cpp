@@ -88,13 +88,14 @@ CFaceComboBox::CFaceComboBox(wxWindow* pParent, wxWindowID id)
       m_outlineMark(OutlineFontMark()) {}
 
 const wxBitmap* CFaceComboBox::GetEntryBitmap(int index, std::vector<int>& cells) {
-    if (index < 0) return nullptr;
+    if (index < 0 || m_missing.count(GetString(static_cast<unsigned>(index))) > 0) return nullptr;
     cells.push_back(0);
     return &m_outlineMark;
 }
 
 void CFaceComboBox::FillList() {
     Refill(*this, [this] {
+        m_missing.clear();
         // The scalable faces (the program's free fonts are all outline
         // fonts), each once.
         std::set<wxString> seen;
@@ -108,6 +109,24 @@ void CFaceComboBox::SelectValue(const std::string& face) {
     if (index != GetSelection()) SetSelection(index);
 }
 
+void CFaceComboBox::SelectOrListValue(const std::string& face) {
+    // A face listed for an earlier text goes again.
+    const wxString name = wxString::FromUTF8(face);
+    for (auto it = m_missing.begin(); it != m_missing.end();) {
+        if (*it == name) {
+            ++it;
+            continue;
+        }
+        const int index = FindString(*it, true);
+        if (index != wxNOT_FOUND) Delete(static_cast<unsigned>(index));
+        it = m_missing.erase(it);
+    }
+    SelectValue(face);
+    if (GetSelection() != wxNOT_FOUND || face.empty()) return;
+    m_missing.insert(name);
+    SetSelection(Append(name));
+}
+
 std::string CFaceComboBox::GetSelectedValue() const {
     return GetSelection() == wxNOT_FOUND ? std::string() : std::string(GetString(GetSelection()).utf8_str());
 }
@@ -115,7 +134,7 @@ std::string CFaceComboBox::GetSelectedValue() const {
 BYTE CFaceComboBox::GetSelectedCharSet() const { return GetSelection() == wxNOT_FOUND ? ANSI_CHARSET : DEFAULT_CHARSET; }
 
 CSizeComboBox::CSizeComboBox(wxWindow* pParent, wxWindowID id)
-    : wxOwnerDrawnComboBox(pParent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, kPickerStyle) {}
+    : CBitComboBox(pParent, id, 0, 0, true, wxColour(0, 0, 0), wxDefaultPosition, wxDefaultSize, kPickerStyle) {}
 
 void CSizeComboBox::FillList() {
     Refill(*this, [this] {
@@ -133,12 +152,14 @@ int CSizeComboBox::GetSelectedValue() const {
     return GetSelection() == wxNOT_FOUND ? 0 : wxAtoi(GetString(GetSelection()));
 }
 
-void CSizeComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
-    if (item == wxNOT_FOUND || GetString(item).empty()) return;
-    FillBackground(dc, rect, IsSelectedEntry(flags));
-    const wxSize text = dc.GetTextExtent(GetString(item));
-    dc.DrawText(GetString(item), rect.x + (rect.width - text.GetWidth()) / 2,
-                rect.y + std::max(0, (rect.height - text.GetHeight()) / 2) - 1);
+void CSizeComboBox::DrawEntry(wxDC& dc, const wxRect& rect, int index, bool selected) {
+    if (index < 0 || GetString(static_cast<unsigned>(index)).empty()) return;
+    const wxString text = GetString(static_cast<unsigned>(index));
+    FillBackground(dc, rect, selected);
+    dc.SetFont(GetFont());
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, rect.x + (rect.width - extent.GetWidth()) / 2,
+                rect.y + std::max(0, (rect.height - extent.GetHeight()) / 2) - 1);
 }
 
 CStyleComboBox::CStyleComboBox(wxWindow* pParent, wxWindowID id, CFaceComboBox* pFaceCombo)
@@ -191,13 +212,32 @@ void CStyleComboBox::GetSelectedStyle(int& rWeight, BYTE& rItalic) const {
 
 CColourComboBox::CColourComboBox(wxWindow* pParent, wxWindowID id, int swatchWidth, int swatchHeight,
                                  int leftMargin, int gap)
-    : wxOwnerDrawnComboBox(pParent, id, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, kPickerStyle),
+    : CBitComboBox(pParent, id, swatchWidth + gap, leftMargin, false, wxColour(255, 0, 255), wxDefaultPosition,
+                   wxDefaultSize, kPickerStyle),
       m_swatchWidth(swatchWidth),
       m_swatchHeight(swatchHeight),
-      m_leftMargin(leftMargin),
-      m_gap(gap) {
+      m_swatch(swatchWidth, swatchHeight, 24) {
+    CColourComboBox::FillList();
+}
+
+void CColourComboBox::FillList() {
+    Clear();
     for (int i = 0; i < kPickerColourCount; ++i) Append(wxString());
 }
+
+const wxBitmap* CColourComboBox::GetEntryBitmap(int index, std::vector<int>& cells) {
+    if (index < 0 || index >= kPickerColourCount) return nullptr;
+    // One swatch, painted again for each entry as it is drawn.
+    wxMemoryDC dc(m_swatch);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(wxBrush(ToWx(kPickerColours[index])));
+    dc.DrawRectangle(0, 0, m_swatchWidth, m_swatchHeight);
+    dc.SelectObject(wxNullBitmap);
+    cells.push_back(0);
+    return &m_swatch;
+}
+
+int CColourComboBox::GetEditHeight() const { return std::max(GetCharHeight() + 7, m_swatchHeight + 6); }
 
 void CColourComboBox::SelectValue(COLORREF colour) {
     const int index = PickerColourIndex(colour);
@@ -209,30 +249,12 @@ COLORREF CColourComboBox::GetSelectedValue() const {
     return index >= 0 && index < kPickerColourCount ? kPickerColours[index] : 0;
 }
 
-wxString CColourComboBox::EntryText(int) const { return wxString(); }
-
-wxCoord CColourComboBox::OnMeasureItem(size_t) const {
-    return std::max(GetCharHeight() + 7, m_swatchHeight + 6);
-}
-
-void CColourComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const {
-    if (item < 0 || item >= kPickerColourCount) return;
-    FillBackground(dc, rect, IsSelectedEntry(flags));
-    const wxRect swatch(rect.x + m_leftMargin, rect.y + (rect.height - m_swatchHeight) / 2, m_swatchWidth,
-                        m_swatchHeight);
-    dc.SetPen(*wxBLACK_PEN);
-    dc.SetBrush(wxBrush(ToWx(kPickerColours[item])));
-    dc.DrawRectangle(swatch);
-    const wxString text = EntryText(item);
-    if (!text.empty())
-        dc.DrawText(text, swatch.GetRight() + 1 + m_gap, rect.y + (rect.height - dc.GetCharHeight()) / 2);
-}
-
 CColourNameComboBox::CColourNameComboBox(wxWindow* pParent, wxWindowID id)
     : CColourComboBox(pParent, id, 18, 10, 4, 4) {}
 
-wxString CColourNameComboBox::EntryText(int item) const {
-    return wxString::FromUTF8(ZelGetString(IDS_COLOUR_BLACK + static_cast<UINT>(item)));
+wxString CColourNameComboBox::GetEntryText(int index) {
+    if (index < 0 || index >= kPickerColourCount) return wxString();
+    return wxString::FromUTF8(ZelGetString(IDS_COLOUR_BLACK + static_cast<UINT>(index)));
 }
 
 CGraphColorCombo::CGraphColorCombo(wxWindow* pParent, wxWindowID id)

@@ -3,8 +3,8 @@
 //   CFaceComboBox        the scalable font faces of the system;
 //   CSizeComboBox        the point sizes of the face it is told;
 //   CStyleComboBox       regular, italic, bold and bold italic;
-//   CColourComboBox      the 16 colours as swatches (CColourNameComboBox
-//                        with their names);
+//   CColourComboBox      the 16 colours of the table as swatches
+//                        (CColourNameComboBox with their names);
 //   CGraphColorCombo     whole-entry colour bars of a chart's colours;
 //   CLineStyleComboBox   the line styles 0 to 10 at their real size;
 //   CPattrnComboBox      the fill patterns 0 to 12.
@@ -15,6 +15,7 @@
 #include <wx/odcombo.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,16 @@ public:
     void FillList() override;
     const wxBitmap* GetEntryBitmap(int index, std::vector<int>& cells) override;
     wxString GetEntryText(int index) override { return GetString(static_cast<unsigned>(index)); }
+    // The text's height and a margin.
+    int GetEditHeight() const override { return GetCharHeight() + 7; }
     // The first face beginning with the name (without regard to case); no
     // match clears the selection.
     void SelectValue(const std::string& face);
+    // Selects the face, listed first without the mark when the system
+    // lacks it (a report made where that face is installed): the box shows
+    // what the text asks for, drawn in the face that stands in for it. A
+    // face listed so for an earlier text goes.
+    void SelectOrListValue(const std::string& face);
     // Empty when nothing is selected.
     std::string GetSelectedValue() const;
     // The character set of the selected face (the program's texts are UTF-8:
@@ -43,19 +51,23 @@ public:
 
 private:
     wxBitmap m_outlineMark;
+    // The faces listed that the system lacks, until the next fill.
+    std::set<wxString> m_missing;
 };
 
-class CSizeComboBox : public wxOwnerDrawnComboBox {
+// The sizes centred, without a picture.
+class CSizeComboBox : public CBitComboBox {
 public:
     CSizeComboBox(wxWindow* pParent, wxWindowID id);
     void SetFaceName(const std::string& face) { m_face = face; }
+    const std::string& GetFaceName() const { return m_face; }
     // 6 to 127 for a scalable face; empty without a known face.
-    void FillList();
+    void FillList() override;
+    const wxBitmap* GetEntryBitmap(int, std::vector<int>&) override { return nullptr; }
+    int GetEditHeight() const override { return GetCharHeight() + 7; }
+    void DrawEntry(wxDC& dc, const wxRect& rect, int index, bool selected) override;
     void SelectValue(int points);
     int GetSelectedValue() const;  // 0 when nothing is selected
-
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
 
 private:
     std::string m_face;
@@ -76,31 +88,31 @@ private:
     std::vector<DWORD> m_styles;
 };
 
-class CColourComboBox : public wxOwnerDrawnComboBox {
+// Each colour of the table as a swatch (its entry picture), the name
+// after it in CColourNameComboBox.
+class CColourComboBox : public CBitComboBox {
 public:
     // The tool bar's picker: 18 × 14 swatches, margin 1, no gap.
     CColourComboBox(wxWindow* pParent, wxWindowID id, int swatchWidth = 18, int swatchHeight = 14,
                     int leftMargin = 1, int gap = 0);
+    // The 16 entries of the table, in its order.
+    void FillList() override;
+    const wxBitmap* GetEntryBitmap(int index, std::vector<int>& cells) override;
+    // Room for the text and for the swatch.
+    int GetEditHeight() const override;
     void SelectValue(COLORREF colour);
     COLORREF GetSelectedValue() const;  // black when nothing is selected
 
-protected:
-    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
-    wxCoord OnMeasureItem(size_t item) const override;
-    virtual wxString EntryText(int item) const;
-
+private:
     int m_swatchWidth;
     int m_swatchHeight;
-    int m_leftMargin;
-    int m_gap;
+    wxBitmap m_swatch;
 };
 
 class CColourNameComboBox : public CColourComboBox {
 public:
     CColourNameComboBox(wxWindow* pParent, wxWindowID id);
-
-protected:
-    wxString EntryText(int item) const override;
+    wxString GetEntryText(int index) override;
 };
 
 class CGraphColorCombo : public wxOwnerDrawnComboBox {

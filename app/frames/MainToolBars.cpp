@@ -1,8 +1,5 @@
 #include "app/frames/MainToolBars.h"
 
-#include <wx/bmpcbox.h>
-#include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/fontenum.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -24,6 +21,7 @@
 #include "app/frames/SplitToolPictures.h"
 #include "app/frames/ViewDrillSpots.h"
 #include "controls/BitmapButtons.h"
+#include "controls/Pickers.h"
 #include "view/FormatCommands.h"
 #include "view/ViewCommandTarget.h"
 #include <wx/mdi.h>
@@ -50,30 +48,6 @@
 using namespace toolbars;
 
 namespace {
-
-// The colour box's colours (COLORREF: red in the low byte).
-const std::vector<COLORREF>& FormatBarColours() {
-    static const std::vector<COLORREF> colours = {
-        0x000000, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x000080, 0x0000FF, 0x008000, 0x00FF00,
-        0x800000, 0xFF0000, 0x008080, 0x00FFFF, 0x800080, 0xFF00FF, 0x808000, 0xFFFF00,
-    };
-    return colours;
-}
-
-wxBitmap ColourSwatch(COLORREF colour) {
-    wxImage image(18, 14);
-    image.SetRGB(wxRect(0, 0, 18, 14), GetRValue(colour), GetGValue(colour), GetBValue(colour));
-    // A dark edge, so that white shows too.
-    for (int x = 0; x < 18; ++x) {
-        image.SetRGB(x, 0, 64, 64, 64);
-        image.SetRGB(x, 13, 64, 64, 64);
-    }
-    for (int y = 0; y < 14; ++y) {
-        image.SetRGB(0, y, 64, 64, 64);
-        image.SetRGB(17, y, 64, 64, 64);
-    }
-    return wxBitmap(image);
-}
 
 wxString ButtonTip(UINT nCommand) { return wxString::FromUTF8(CommandTip(nCommand)); }
 
@@ -220,33 +194,10 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
             pWindow->AddSeparator();
             continue;
         }
-        if (command == 119 || command == 120) {
-            auto* pBox = new wxComboBox(pWindow, static_cast<int>(command), wxEmptyString, wxDefaultPosition,
-                                        wxSize(command == 119 ? 166 : 56, -1), 0, nullptr, wxTE_PROCESS_ENTER);
-            if (command == 119) {
-                wxArrayString faces = wxFontEnumerator::GetFacenames();
-                faces.Sort();
-                pBox->Append(faces);
-            } else {
-                for (int points : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
-                    pBox->Append(wxString::Format("%d", points));
-            }
-            // A choice from the list, or a value typed and Enter, applies
-            // to the selection.
-            pBox->Bind(wxEVT_COMBOBOX, [this, command](wxCommandEvent&) { ApplyFormatBox(command); });
-            pBox->Bind(wxEVT_TEXT_ENTER, [this, command](wxCommandEvent&) { ApplyFormatBox(command); });
+        if (command == 119 || command == 120 || command == 121) {
+            CBitComboBox* pBox = MakeFormatBox(*pWindow, bar.nId, command);
             pWindow->AddControl(pBox);
             m_formatBoxes.push_back(pBox);
-            continue;
-        }
-        if (command == 121) {
-            // The colours as swatches.
-            auto* pColour = new wxBitmapComboBox(pWindow, static_cast<int>(command), wxEmptyString, wxDefaultPosition,
-                                                 wxSize(56, -1), 0, nullptr, wxCB_READONLY);
-            for (COLORREF colour : FormatBarColours()) pColour->Append(wxEmptyString, ColourSwatch(colour));
-            pColour->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { ApplyFormatBox(121); });
-            pWindow->AddControl(pColour);
-            m_formatBoxes.push_back(pColour);
             continue;
         }
         if (command == 296 || command == 315) {
@@ -472,15 +423,19 @@ void MainToolBars::TakePlacesFromWindows() {
 }
 
 void MainToolBars::ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint) {
+    // The items as the View menu's (the bar ids lie beyond the toolkit's
+    // menu ids).
     wxMenu menu;
-    for (const ToolBar& each : m_set.Bars()) {
-        if (each.nId == 0) continue;
-        menu.AppendCheckItem(static_cast<int>(each.nId), wxString::FromUTF8(each.name));
-        menu.Check(static_cast<int>(each.nId), IsBarShown(each.nId));
+    const std::vector<ToolBar>& bars = m_set.Bars();
+    for (size_t n = 0; n < bars.size() && ID_VIEW_TOOLBAR_FIRST + static_cast<int>(n) <= ID_VIEW_TOOLBAR_LAST; ++n) {
+        if (bars[n].nId == 0) continue;
+        const int nItem = ID_VIEW_TOOLBAR_FIRST + static_cast<int>(n);
+        menu.AppendCheckItem(nItem, wxString::FromUTF8(bars[n].name));
+        menu.Check(nItem, IsBarShown(bars[n].nId));
     }
     const wxPoint at = screenPoint == wxDefaultPosition ? wxDefaultPosition : bar.ScreenToClient(screenPoint);
     const int chosen = bar.GetPopupMenuSelectionFromUser(menu, at);
-    if (chosen != wxID_NONE) ToggleBar(static_cast<UINT>(chosen));
+    if (const UINT nBarId = chosen != wxID_NONE ? BarOfMenuItem(chosen) : 0; nBarId != 0) ToggleBar(nBarId);
 }
 
 wxMenu* MainToolBars::NewBarsMenu() {
@@ -527,6 +482,88 @@ ChildFrame* MainToolBars::ActiveWindow() {
     return pParent != nullptr ? dynamic_cast<ChildFrame*>(pParent->GetActiveChild()) : nullptr;
 }
 
+CBitComboBox* MainToolBars::MakeFormatBox(wxToolBar& bar, UINT nBarId, UINT nCommand) {
+    CBitComboBox* pBox = nullptr;
+    int nWidth = 56;
+    if (nCommand == 119) {
+        auto* pFaces = new CFaceComboBox(&bar, static_cast<int>(nCommand));
+        pFaces->FillList();
+        pBox = pFaces;
+        nWidth = 166;
+    } else if (nCommand == 120) {
+        pBox = new CSizeComboBox(&bar, static_cast<int>(nCommand));
+    } else {
+        pBox = new CColourComboBox(&bar, static_cast<int>(nCommand), 18, 14, 1, 0);
+    }
+    pBox->SetSize(wxSize(nWidth, pBox->GetBestSize().GetHeight()));
+    pBox->SetMinSize(pBox->GetSize());
+    // While the bars are customised the press carries the box (its tool
+    // item is the toolkit widget holding it).
+    pBox->SetPressTaker([this, &bar, pBox, nBarId] {
+        if (!IsCustomizingToolBars()) return false;
+        GtkWidget* pItem = static_cast<GtkWidget*>(pBox->GetHandle());
+        while (pItem != nullptr && !GTK_IS_TOOL_ITEM(pItem)) pItem = gtk_widget_get_parent(pItem);
+        return pItem != nullptr && m_pButtonDrag->OnItemPress(nBarId, ToolkitBarOf(bar), pItem);
+    });
+    // A choice counts when the list closes (the box has its new selection
+    // once the close is handled) or, after keys moved the selection with
+    // the list closed, when Enter is let go; then the keys go back to the
+    // report either way.
+    pBox->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, pBox, nCommand](wxCommandEvent& event) {
+        event.Skip();
+        pBox->CallAfter([this, nCommand] {
+            ApplyFormatBox(nCommand);
+            FocusActiveView();
+        });
+    });
+    pBox->SetEnterReleased([this, nCommand] {
+        ApplyFormatBox(nCommand);
+        FocusActiveView();
+    });
+    // Keys that moved the selection without Enter leave it: the box shows
+    // the selection's value again once the keys are elsewhere.
+    pBox->Bind(wxEVT_KILL_FOCUS, [this, pBox](wxFocusEvent& event) {
+        event.Skip();
+        pBox->CallAfter([this, pBox] {
+            if (!pBox->IsPopupShown() && m_shown.bAvailable) ShowFormat(m_shown);
+        });
+    });
+    return pBox;
+}
+
+void MainToolBars::ShowFormat(const FormatBarValues& values) {
+    // Where faces differ, or the system lacks the face (a face that stands
+    // in draws the text), the size box lists the sizes of a face the system
+    // has: they are all outline faces, of the same sizes.
+    std::string sizesFace = values.face;
+    auto isSystemFace = [](const std::string& face) {
+        return !face.empty() && wxFontEnumerator::IsValidFacename(wxString::FromUTF8(face));
+    };
+    for (wxWindow* pBox : m_formatBoxes)
+        if (auto* pFaces = dynamic_cast<CFaceComboBox*>(pBox))
+            for (unsigned n = 0; n < pFaces->GetCount() && !isSystemFace(sizesFace); ++n)
+                sizesFace = pFaces->GetString(n).utf8_string();
+    for (wxWindow* pBox : m_formatBoxes) {
+        if (auto* pFaces = dynamic_cast<CFaceComboBox*>(pBox)) {
+            // A face that differs between the objects shows blank.
+            if (values.face.empty()) pFaces->SetSelection(wxNOT_FOUND);
+            else pFaces->SelectOrListValue(values.face);
+        } else if (auto* pSizes = dynamic_cast<CSizeComboBox*>(pBox)) {
+            if (sizesFace != pSizes->GetFaceName() || pSizes->GetCount() == 0) {
+                pSizes->SetFaceName(sizesFace);
+                pSizes->FillList();
+            }
+            pSizes->SelectValue(values.nSize);
+        } else if (auto* pColours = dynamic_cast<CColourComboBox*>(pBox)) {
+            pColours->SelectValue(values.colour);
+        }
+    }
+}
+
+void MainToolBars::FocusActiveView() {
+    if (ChildFrame* pActive = ActiveWindow()) pActive->View().SetFocus();
+}
+
 void MainToolBars::FollowSelection() {
     FormatBarValues now;
     ChildFrame* pActive = ActiveWindow();
@@ -539,19 +576,7 @@ void MainToolBars::FollowSelection() {
     if (now == m_shown) return;
     m_shown = now;
     UpdateFormatBar(now.bAvailable);
-    if (!now.bAvailable) return;
-    // A part that differs between the selected objects shows blank.
-    for (wxWindow* pBox : m_formatBoxes) {
-        if (pBox->GetId() == 119) static_cast<wxComboBox*>(pBox)->ChangeValue(wxString::FromUTF8(now.face));
-        if (pBox->GetId() == 120)
-            static_cast<wxComboBox*>(pBox)->ChangeValue(now.nSize > 0 ? wxString::Format("%d", now.nSize) : wxString());
-        if (pBox->GetId() == 121) {
-            const std::vector<COLORREF>& colours = FormatBarColours();
-            const auto found = std::find(colours.begin(), colours.end(), now.colour);
-            static_cast<wxBitmapComboBox*>(pBox)->SetSelection(
-                found != colours.end() ? static_cast<int>(found - colours.begin()) : wxNOT_FOUND);
-        }
-    }
+    if (now.bAvailable) ShowFormat(now);
 }
 
 void MainToolBars::ApplyFormatBox(UINT nBox) {
@@ -565,50 +590,41 @@ void MainToolBars::ApplyFormatBox(UINT nBox) {
     LOGFONT face{};
     short nSize = 0;
     COLORREF colour = 0;
-    if (nBox == 119) {
-        const std::string name = static_cast<wxComboBox*>(pBox)->GetValue().utf8_string();
-        // The same face again is no change.
+    if (auto* pFaces = dynamic_cast<CFaceComboBox*>(pBox)) {
+        const std::string name = pFaces->GetSelectedValue();
+        // No face, or the same face again, is no change.
         if (name.empty() || name == m_shown.face) return;
         std::strncpy(face.lfFaceName, name.c_str(), LF_FACESIZE - 1);
-        face.lfCharSet = DEFAULT_CHARSET;
+        face.lfCharSet = pFaces->GetSelectedCharSet();
         change.pFaceGroup = &face;
         m_shown.face = name;
-    } else if (nBox == 120) {
-        long nPoints = 0;
-        if (!static_cast<wxComboBox*>(pBox)->GetValue().ToLong(&nPoints) || nPoints < 1 || nPoints > 1638) return;
-        nSize = static_cast<short>(nPoints);
-        if (nSize == m_shown.nSize) return;
+    } else if (auto* pSizes = dynamic_cast<CSizeComboBox*>(pBox)) {
+        nSize = static_cast<short>(pSizes->GetSelectedValue());
+        if (nSize <= 0 || nSize == m_shown.nSize) return;
         change.pnSize = &nSize;
         m_shown.nSize = nSize;
-    } else {
-        const int nAt = static_cast<wxBitmapComboBox*>(pBox)->GetSelection();
-        if (nAt < 0 || static_cast<size_t>(nAt) >= FormatBarColours().size()) return;
-        colour = FormatBarColours()[static_cast<size_t>(nAt)];
+    } else if (auto* pColours = dynamic_cast<CColourComboBox*>(pBox)) {
+        if (pColours->GetSelection() == wxNOT_FOUND) return;
+        colour = pColours->GetSelectedValue();
         if (colour == m_shown.colour) return;
         change.pColour = &colour;
         m_shown.colour = colour;
+    } else {
+        return;
     }
-    // One undo step for the change, then the views again, and the keys back
-    // to the report.
+    // One undo step for the change, then the views again, and the boxes
+    // (the sizes follow a new face).
     target->PushUndo(IDS_UNDO_FONT);
     SetSelectedTextFonts(*target, change, true);
     pActive->View().Refresh();
-    pActive->View().SetFocus();
+    ShowFormat(m_shown);
 }
 
 void MainToolBars::UpdateFormatBar(bool bAvailable) {
     m_bFormatAvailable = bAvailable;
     for (wxWindow* pBox : m_formatBoxes) {
         pBox->Enable(bAvailable);
-        if (bAvailable) continue;
-        if (auto* pSwatches = dynamic_cast<wxBitmapComboBox*>(pBox)) {
-            pSwatches->SetSelection(wxNOT_FOUND);
-        } else if (auto* pCombo = dynamic_cast<wxComboBox*>(pBox)) {
-            pCombo->SetSelection(wxNOT_FOUND);
-            pCombo->ChangeValue(wxEmptyString);
-        } else if (auto* pChoice = dynamic_cast<wxChoice*>(pBox)) {
-            pChoice->SetSelection(wxNOT_FOUND);
-        }
+        if (!bAvailable) static_cast<CBitComboBox*>(pBox)->SetSelection(wxNOT_FOUND);
     }
 }
 

@@ -16,10 +16,9 @@
 #include "services/toolbars/ToolBarSet.h"
 #include "wintypes.h"
 
+class CBitComboBox;
 class IWxModalRunner;
 class ToolBarButtonDrag;
-class wxChoice;
-class wxComboBox;
 class wxMenu;
 class wxToolBar;
 
@@ -94,9 +93,11 @@ public:
     // and colour of its text objects (blank where they differ), enabled only
     // while text objects are selected. Cheap when nothing changed.
     void FollowSelection();
-    // A box's value chosen or typed: applied to the selection as one undo
-    // step, unless it is the value the box showed.
+    // A box's value chosen: applied to the selection as one undo step,
+    // unless it is the value the box showed.
     void ApplyFormatBox(UINT nBox);
+    // The keys to the active report window; nothing without one.
+    void FocusActiveView();
     // The face, size and colour boxes of the bars, in bar order.
     const std::vector<wxWindow*>& FormatBoxes() const { return m_formatBoxes; }
 
@@ -130,6 +131,10 @@ private:
         bool operator==(const FormatBarValues&) const = default;
     };
     FormatBarValues m_shown;
+    // A face, size or colour box of a bar, wired to the selection.
+    CBitComboBox* MakeFormatBox(wxToolBar& bar, UINT nBarId, UINT nCommand);
+    // The boxes show the values (the size box the sizes of their face).
+    void ShowFormat(const FormatBarValues& values);
     class ChildFrame* ActiveWindow();
     bool m_bFormatAvailable = false;
     IWxModalRunner* m_pRunner = nullptr;

@@ -83,6 +83,19 @@ TEST_F(ControlsWindowTest, TheFontPickersListFacesSizesAndStyles) {
     EXPECT_EQ(pFaces->GetSelectedValue().substr(0, 3), faces[0].substr(0, 3));
     pFaces->SelectValue("no such face at all");
     EXPECT_EQ(pFaces->GetSelectedValue(), "");
+    // A face the system lacks, listed to be shown: selected, without the
+    // outline mark, and gone at the next fill.
+    pFaces->SelectOrListValue("No Such Face Zq");
+    EXPECT_EQ(pFaces->GetSelectedValue(), "No Such Face Zq");
+    std::vector<int> cells;
+    EXPECT_EQ(pFaces->GetEntryBitmap(pFaces->GetSelection(), cells), nullptr);
+    EXPECT_TRUE(cells.empty());
+    EXPECT_NE(pFaces->GetEntryBitmap(pFaces->GetSelection() == 0 ? 1 : 0, cells), nullptr);
+    pFaces->SelectOrListValue("Another Missing Face Zq");  // the first one goes
+    EXPECT_EQ(pFaces->GetCount(), faces.size() + 1);
+    EXPECT_EQ(pFaces->FindString("No Such Face Zq"), wxNOT_FOUND);
+    pFaces->FillList();
+    EXPECT_EQ(Texts(*pFaces), faces);
 
     auto* pSizes = new CSizeComboBox(&dialog, 911);
     pSizes->FillList();

@@ -13,8 +13,11 @@
 //   rows plain SQL finds at those positions.
 // - The find dialog over those lines: it finds the next row of a cell's
 //   text while the report takes clicks, and its Stop ends a long search.
-// - The format bar's face box, typed into, changes the clicked title's font
-//   as one undo step (a golden), and Edit > Undo takes it back.
+// - The format bar's face box, a face typed into its list, changes the
+//   clicked title's font as one undo step (a golden), and Edit > Undo takes
+//   it back; on a clicked list cell the face, a typed size and a clicked
+//   colour swatch are one undo step each, and a right press on a box shows
+//   the bars' menu.
 //
 // One start per process (the toolkit and the preferences start once).
 #include <gtest/gtest.h>
@@ -23,7 +26,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/button.h>
-#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/scrolbar.h>
@@ -51,6 +53,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/FindCommandDialog.h"
 #include "app/frames/FormatViewMenu.h"
+#include "app/frames/FrameCommands.h"
 #include "app/frames/ListViewModeBar.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/MainToolBars.h"
@@ -63,7 +66,9 @@
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "app/frames/tests/walk/WalkInput.h"
+#include "controls/Pickers.h"
 #include "controls/TabButtons.h"
+#include "controls/model/PickerRules.h"
 #include "dialogs/format/ListLayoutWindow.h"
 #include "dialogs/format/ListSheet.h"
 #include "layout/model/AtDetail.h"
@@ -204,16 +209,21 @@ protected:
             }
         return shot;
     }
+    // The format bar's box of a command (119 face, 120 size, 121 colour).
+    template <class Box>
+    static Box* FormatBox(int nCommand) {
+        for (wxWindow* pBox : P().windows.GetMainFrame()->ToolBars().FormatBoxes())
+            if (pBox->GetId() == nCommand) return dynamic_cast<Box*>(pBox);
+        return nullptr;
+    }
     // The format bar's face box once it shows the selection's face; null
     // (with a failure) when it does not in time, or lacks the other face.
-    static wxComboBox* FaceBoxShowing(const CString& face, const wxString& other) {
-        auto& bars = P().windows.GetMainFrame()->ToolBars();
-        if (bars.FormatBoxes().empty()) return nullptr;
-        auto* pFaces = dynamic_cast<wxComboBox*>(bars.FormatBoxes().front());
+    static CFaceComboBox* FaceBoxShowing(const CString& face, const wxString& other) {
+        auto* pFaces = FormatBox<CFaceComboBox>(119);
         if (pFaces == nullptr) return nullptr;
-        if (!Pump([&] { return pFaces->IsEnabled() && pFaces->GetValue() == wxString(face.GetString()); }, 5000)) {
-            ADD_FAILURE() << "the face box shows \"" << pFaces->GetValue() << "\" for \"" << face.GetString() << "\""
-                          << (pFaces->IsEnabled() ? "" : ", disabled");
+        if (!Pump([&] { return pFaces->IsEnabled() && pFaces->GetSelectedValue() == face.GetString(); }, 5000)) {
+            ADD_FAILURE() << "the face box shows \"" << pFaces->GetSelectedValue() << "\" for \"" << face.GetString()
+                          << "\"" << (pFaces->IsEnabled() ? "" : ", disabled");
             return nullptr;
         }
         if (pFaces->FindString(other) == wxNOT_FOUND) {
@@ -222,13 +232,32 @@ protected:
         }
         return pFaces;
     }
-    // The face typed into the box and Enter, as a user chooses it.
-    static void TypeFace(wxComboBox& faces, const wxString& face) {
-        realinput::ClickOn(faces);
-        realinput::Press('A', wxMOD_CONTROL);
-        wxUIActionSimulator().Text(face.utf8_str());
+    // A click opens the box's list; false when it does not show.
+    static bool OpenList(CBitComboBox& box) {
+        realinput::ClickOn(box);
+        return Pump([&] { return box.IsPopupShown(); }, 3000);
+    }
+    // The list opened, the start of an entry typed (the list goes to the
+    // first entry that begins with what is typed) and Enter, as a user
+    // chooses at the keyboard.
+    static void TypeIntoList(CBitComboBox& box, const wxString& text) {
+        ASSERT_TRUE(OpenList(box));
+        wxUIActionSimulator().Text(text.utf8_str());
         ZelWxPump(100);
         realinput::Press(WXK_RETURN);
+        Pump([&] { return !box.IsPopupShown(); }, 3000);
+    }
+    // The list opened and a click on its entry.
+    static void ClickListEntry(CBitComboBox& box, int nEntry) {
+        ASSERT_TRUE(OpenList(box));
+        auto* pList = dynamic_cast<wxVListBoxComboPopup*>(box.GetPopupControl());
+        ASSERT_NE(pList, nullptr);
+        pList->ScrollToRow(static_cast<size_t>(nEntry));
+        ZelWxPump(100);
+        const wxRect rect = pList->GetItemRect(static_cast<size_t>(nEntry));
+        ASSERT_FALSE(rect.IsEmpty()) << "entry " << nEntry << " is out of sight";
+        realinput::ClickAt(*pList, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+        Pump([&] { return !box.IsPopupShown(); }, 3000);
     }
     static void GiveFocus(ChildFrame& window) {
         // A click on the sheet's margin: nothing is selected there.
@@ -455,9 +484,8 @@ TEST_F(ListFrameWindowTest, AHundredThousandLinesScrollByTheBarTheKeysAndTheWhee
 }
 
 // The format bar follows a text clicked in the page (the report's title):
-// its face box shows the
-// text's face. Another face typed into the box and Enter set the text's
-// font as one undo step: the page shows the text in that face (a golden),
+// its face box shows the text's face. Another face typed into the box's
+// list and Enter set the text's font as one undo step: the page shows the text in that face (a golden),
 // and Edit > Undo takes it back.
 TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUndone) {
     ChildFrame* pWindow = Open(P().report);
@@ -499,9 +527,9 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
     const CString name = pCell->GetName();
     const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
 
-    wxComboBox* pFaces = FaceBoxShowing(before, face);
+    CFaceComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
-    TypeFace(*pFaces, face);
+    TypeIntoList(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
     // The text, still selected, in its new face; the keys back to the
@@ -583,11 +611,57 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
 
     const CString before = pColumn->GetFont().GetFaceName();
     const wxString face = before == "DejaVu Serif" ? "Liberation Serif" : "DejaVu Serif";
-    wxComboBox* pFaces = FaceBoxShowing(before, face);
+    CFaceComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
-    TypeFace(*pFaces, face);
+    TypeIntoList(*pFaces, face);
     ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
+    // The keys are back in the report.
+    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 3000));
+
+    // A size typed into the size box's list and Enter: the next undo step.
+    auto* pSizes = FormatBox<CSizeComboBox>(120);
+    ASSERT_NE(pSizes, nullptr);
+    const int nWas = pColumn->GetFont().GetPointSize();
+    ASSERT_TRUE(Pump([&] { return pSizes->IsEnabled() && pSizes->GetSelectedValue() == nWas; }, 5000))
+        << "the size box shows " << pSizes->GetSelectedValue() << " for " << nWas;
+    EXPECT_EQ(pSizes->GetString(0), "6");  // the sizes of an outline face
+    const int nSize = nWas == 14 ? 16 : 14;
+    TypeIntoList(*pSizes, wxString::Format("%d", nSize));
+    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetPointSize() == nSize; }, 5000))
+        << "size " << pColumn->GetFont().GetPointSize();
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 2);
+    EXPECT_EQ(CString(pColumn->GetFont().GetFaceName()), CString(face.utf8_str()));
+    // The same size again is no change: no undo step.
+    TypeIntoList(*pSizes, wxString::Format("%d", nSize));
+    ZelWxPump(300);
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 2);
+
+    // A colour's swatch clicked in the colour box's list.
+    auto* pColours = FormatBox<CColourComboBox>(121);
+    ASSERT_NE(pColours, nullptr);
+    const int nColour = pColumn->GetFont().GetColor() == kPickerColours[9] ? 12 : 9;
+    ClickListEntry(*pColours, nColour);
+    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetColor() == kPickerColours[nColour]; }, 5000))
+        << "colour " << std::hex << pColumn->GetFont().GetColor();
+    EXPECT_EQ(window.View().UndoStack().UndoCount(), 3);
+    EXPECT_EQ(pColours->GetSelectedValue(), kPickerColours[nColour]);
+    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 3000));
+
+    // A right press on a box shows the bars' menu, its list stays closed:
+    // the third bar chosen there is shown.
+    MainToolBars& bars = P().windows.GetMainFrame()->ToolBars();
+    const UINT nThird = bars.Set().Bars()[2].nId;
+    const bool bWasShown = bars.IsBarShown(nThird);
+    wxToolBar* pFormatBar = dynamic_cast<wxToolBar*>(pSizes->GetParent());
+    ASSERT_NE(pFormatBar, nullptr);
+    {
+        realinput::PopupMenuChooser chooser(*pFormatBar, ID_VIEW_TOOLBAR_FIRST + 2);
+        EXPECT_TRUE(realinput::RightClickAndChoose(chooser, *pSizes, wxPoint(10, pSizes->GetClientSize().y / 2)));
+        EXPECT_FALSE(pSizes->IsPopupShown());
+    }
+    EXPECT_TRUE(Pump([&] { return bars.IsBarShown(nThird) != bWasShown; }, 3000));
+    bars.ToggleBar(nThird);
 }
 
 // The strip at a list's left edge selects the row beside it (every cell of

@@ -5,7 +5,6 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/checklst.h>
-#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -33,6 +32,7 @@
 #include "app/frames/MainToolBars.h"
 #include "app/frames/ToolBarCustomizeDialog.h"
 #include "app/frames/ToolsMenuCommands.h"
+#include "controls/Pickers.h"
 #include "controls/tests/ControlsWindowTest.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "services/toolbars/ToolBarLayout.h"
@@ -293,7 +293,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     // The box made again in its new place still lists the faces.
     wxToolBar* pFormat = window(nFormat);
     ASSERT_NE(pFormat, nullptr);
-    auto* pFace = dynamic_cast<wxComboBox*>(pFormat->FindWindow(119));
+    auto* pFace = dynamic_cast<CFaceComboBox*>(pFormat->FindWindow(119));
     ASSERT_NE(pFace, nullptr);
     EXPECT_GT(pFace->GetCount(), 0u);
 
