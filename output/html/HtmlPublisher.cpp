@@ -294,6 +294,10 @@ void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
         m_report.SetPageTotal(nTotal);
     }
 
+    // A range that reaches the limit is every page: a stop there with the
+    // report going on would leave its later pages out.
+    const bool bToLimit = nLast >= m_nLastPossiblePage;
+    if (bToLimit) nLast = m_nLastPossiblePage;
     PageIterMech pages(m_report, pDC.get(), nLast, nFirst);
     HtmlWriter writer(folder, baseName, m_title, m_info);
     ConfigureWriter(writer);
@@ -330,6 +334,14 @@ void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
     } flags(m_bPublishing, m_bDrawingSuppressed, bScreen);
     try {
         WritePages(pages, writer, nFirst);
+        if (bToLimit && pages.StoppedAtLastRow()) {
+            // The run's folder in the text becomes the target's as the
+            // failure leaves.
+            std::string text = ZelGetString(IDS_HTML_NOT_WRITTEN);
+            if (const size_t at = text.find("%1"); at != std::string::npos)
+                text.replace(at, 2, (folder / (baseName + ".htm")).string());
+            throw HtmlException(HTML_ERROR_FILE, text + " " + PageLimitReason(nLast) + ".");
+        }
         writer.FinishFiles();
     } catch (...) {
         writer.CloseTocFiles();

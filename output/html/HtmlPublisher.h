@@ -6,6 +6,10 @@
 // report's layout mode, zoom and page settings are what they were before and
 // the default process controller is installed again.
 //
+// A run of every page (to page 65535, the highest the range takes) fails on a
+// report whose pages go on past it, rather than leave the later pages out; a
+// range that ends before it ends where it says.
+//
 // The property setters follow the automation members of the publisher: a
 // page outside 1..65535 is refused (the automation layer raises its argument
 // error for argument 1 on false).
@@ -109,6 +113,9 @@ public:
 
     // The "Generator" meta tag's content (tests pin it).
     void SetGeneratorText(const std::string& text) { m_generator = text; }
+    // The last page (from 0) a run of every page goes to; lower only to try
+    // a report longer than that cheaply.
+    void SetLastPossiblePage(WORD nPage) { m_nLastPossiblePage = nPage; }
 
     // The run into the folder. Throws HtmlException 1 without a printer
     // context, 3 for a file that cannot be written or a name that
@@ -149,6 +156,8 @@ private:
     HtmlReportInfo m_info;
     WORD m_nFirstPage = 0;
     WORD m_nLastPage = 65534;
+    // To page 65535, the highest the range takes.
+    WORD m_nLastPossiblePage = 65534;
     bool m_bToc = true;
     bool m_bTocLinked = false;
     bool m_bTocByPageNumber = true;

@@ -6,12 +6,16 @@
 #include "layout/model/AtRepFr.h"
 #include "query/mediators/ReportQueryMediator.h"
 
+#include "ZelStrings.h"
+#include "ZelTextIds.h"
+
 PageIterMech::PageIterMech(AtRepFr& report, CDC* pDC, int nLastRow, int nSkip)
     : m_report(report), m_pDC(pDC), m_nLastRow(nLastRow), m_nSkip(nSkip) {}
 
 PageIterMech::~PageIterMech() = default;
 
 void PageIterMech::First() {
+    m_bStoppedAtLastRow = false;
     DWORD dwKey = 0;
     m_report.GetQueryMediator()->FetchFirstRow(dwKey);
     std::unique_ptr<InRepFr> pPage(FormatReportPage(m_report, m_pDC, dwKey, FORM_PAGE_FIRST, nullptr));
@@ -45,20 +49,31 @@ void PageIterMech::Next() {
     ++m_nIndex;
     if (!IsDone() || m_panels.empty()) return;
     InRepFr* pFirst = m_panels.front().get();
-    if (!pFirst->HasMoreDown() || m_nRow >= m_nLastRow) return;
+    if (!pFirst->HasMoreDown()) return;
+    if (m_nRow >= m_nLastRow) {
+        m_bStoppedAtLastRow = true;
+        return;
+    }
     InRepFr* pNext = FormatReportPage(m_report, m_pDC, pFirst->GetKey(), FORM_PAGE_NEXT_DOWN, pFirst);
     GatherPanels(pNext);
     ++m_nRow;
 }
 
 WORD CountReportPageRows(AtRepFr& report, CDC* pDC) {
-    PageIterMech pages(report, pDC, 65534, 0);
+    PageIterMech pages(report, pDC, kLastPossiblePage - 1, 0);
     WORD nRows = 0;
     for (pages.First(); !pages.IsDone(); pages.Next()) {
         WORD wDown = 0;
         WORD wAcross = 0;
         pages.Current()->GetPageNumbers(wDown, wAcross);
-        if (wAcross == 0 && nRows < 65535) ++nRows;
+        if (wAcross == 0 && nRows < kLastPossiblePage) ++nRows;
     }
     return nRows;
+}
+
+std::string PageLimitReason(int nLastRow) {
+    std::string reason = ZelGetString(IDS_PUBLISH_PAGE_LIMIT);
+    if (const size_t at = reason.find("%1"); at != std::string::npos)
+        reason.replace(at, 2, std::to_string(static_cast<long>(nLastRow) + 1));
+    return reason;
 }

@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The highest page number: every page.
-constexpr WORD kLastPossiblePage = 65535;
-
 CString NotWritten(const std::string& path, const std::string& reason = std::string()) {
     return PublishNotWritten(IDS_PDF_NOT_WRITTEN, path, reason);
 }
@@ -124,6 +121,10 @@ bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, con
 
     // "Page n of m" needs m before the first page is drawn.
     if (m_report.ShowsPageCount()) m_report.SetPageTotal(CountReportPageRows(m_report, pDC));
+    // A range that reaches the limit is every page: a stop there with the
+    // report going on would leave its later pages out.
+    const bool bToLimit = wLast >= options.wLastPossiblePage;
+    if (bToLimit) wLast = options.wLastPossiblePage;
     PageIterMech pages(m_report, pDC, wLast, wFirst);
     for (pages.First(); !pages.IsDone(); pages.Next()) {
         if (!visitor.BeginPage(page.cx, page.cy)) {
@@ -132,6 +133,10 @@ bool PdfPublisher::RenderPages(PdfVisitor& visitor, const std::string& path, con
         }
         visitor.SetMargins(nTop, nLeft, nBottom, nRight);
         AcceptRenderingVisitor(*pages.Current(), visitor);
+    }
+    if (bToLimit && pages.StoppedAtLastRow()) {
+        error = NotWritten(path, PageLimitReason(wLast));
+        return false;
     }
     if (!visitor.EndDocument()) {
         error = NotWritten(path);

@@ -5,7 +5,9 @@
 //
 // The document is written to a temporary file beside the target, which is
 // renamed over the target only when the whole document was written: a failed
-// publish leaves an existing file as it was and no half-written one.
+// publish leaves an existing file as it was and no half-written one. A run
+// of every page fails on a report with more page rows than page numbers
+// count (kLastPossiblePage); a page range asked for ends where it says.
 //
 //     PdfPublisher publisher(report, factory);
 //     publisher.Reset();
@@ -21,6 +23,8 @@
 
 #include "PdfRenderingVisitor.h"
 #include "PublishDocument.h"
+
+#include "output/instances/PageIterMech.h"
 
 #include "CString.h"
 #include "Geometry.h"
@@ -42,6 +46,9 @@ struct PdfPublishOptions {
     // The context pages are formatted on (mapped to 0.1 mm by the run); a
     // 600-dpi reference printer of the page size when none is given.
     CDC* pFormatDC = nullptr;
+    // The last page row (from 0) a run of every page goes to; a report with
+    // more page rows is not published. Lower only to try that end cheaply.
+    WORD wLastPossiblePage = kLastPossiblePage;
 };
 
 class PdfPublisher {

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr WORD kLastPossiblePage = 65535;
 // Data source kind of a report whose data come from a snapshot.
 constexpr int kSnapshotData = 1;
 
@@ -200,7 +199,7 @@ bool XlsxPublisher::RenderInPageLayout(const fs::path& target, const XlsxPublish
     try {
         if (!EnsureReportRows(m_report, error)) return false;
         WidenListFrames(pDC);
-        bDone = Render(output.GetTemporaryPath(), path, pDC, error);
+        bDone = Render(output.GetTemporaryPath(), path, pDC, options.wLastPossiblePage, error);
     } catch (...) {
         error = CurrentPublishFailureText();
         bDone = false;
@@ -215,7 +214,8 @@ bool XlsxPublisher::RenderInPageLayout(const fs::path& target, const XlsxPublish
     return false;
 }
 
-bool XlsxPublisher::Render(const std::string& path, const std::string& target, CDC* pDC, CString& error) {
+bool XlsxPublisher::Render(const std::string& path, const std::string& target, CDC* pDC, WORD wLastPossiblePage,
+                           CString& error) {
     std::unique_ptr<SpreadsheetVisitor> pVisitor = m_factory.GetExcelRenderingVisitor();
     if (!pVisitor) {
         error = ZelGetString(IDS_PDF_UNKNOWN_EXCEPTION);
@@ -231,7 +231,7 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
         // (the list looked for once a page has prepared the layout).
         bool bRowListSought = false;
         AtListFr* pRowList = nullptr;
-        PageIterMech pages(m_report, pDC, kLastPossiblePage, 0);
+        PageIterMech pages(m_report, pDC, wLastPossiblePage, 0);
         for (pages.First(); !pages.IsDone(); pages.Next()) {
             InRepFr& page = *pages.Current();
             if (bFirst && !pVisitor->Begin(page)) {
@@ -247,6 +247,12 @@ bool XlsxPublisher::Render(const std::string& path, const std::string& target, C
                 bRowListSought = true;
             }
             if (pRowList != nullptr && pVisitor->ContinueListRows(*pRowList)) break;
+        }
+        // Rows read from the query end the walk early; pages that stop at
+        // the limit would leave the later rows out of the sheet.
+        if (pages.StoppedAtLastRow()) {
+            error = NotWritten(target, PageLimitReason(wLastPossiblePage));
+            return false;
         }
     }
     // A report without pages still gives a workbook (an empty sheet).

@@ -17,7 +17,9 @@
 //
 // The workbook is written to a temporary file beside the target, which is
 // renamed over the target only when the whole workbook was written: a
-// failed publish leaves an existing file as it was.
+// failed publish leaves an existing file as it was. Pages that would go on
+// past the last page row page numbers count (kLastPossiblePage) fail the
+// run rather than leave the later rows out.
 //
 //     XlsxPublisher publisher(report, document, factory);
 //     publisher.Reset();
@@ -29,6 +31,8 @@
 
 #include "PublishDocument.h"
 #include "XlsxRenderingVisitor.h"
+
+#include "output/instances/PageIterMech.h"
 
 #include "CString.h"
 #include "Geometry.h"
@@ -67,6 +71,9 @@ struct XlsxPublishOptions {
     // The context pages are formatted on (mapped to 0.1 mm by the run); a
     // 600-dpi reference printer of the report's page size when none is given.
     CDC* pFormatDC = nullptr;
+    // The last page row (from 0) the run goes to; a report whose pages go on
+    // below it gives no workbook. Lower only to try that end cheaply.
+    WORD wLastPossiblePage = kLastPossiblePage;
 };
 
 class XlsxPublisher {
@@ -99,7 +106,8 @@ private:
     // The run while the document is in page layout.
     bool RenderInPageLayout(const std::filesystem::path& target, const XlsxPublishOptions& options, CString& error);
     // Writes the workbook at path; the messages name the target.
-    bool Render(const std::string& path, const std::string& target, CDC* pDC, CString& error);
+    bool Render(const std::string& path, const std::string& target, CDC* pDC, WORD wLastPossiblePage,
+                CString& error);
 
     AtRepFr& m_report;
     IPublishDocument& m_document;

@@ -262,6 +262,35 @@ TEST_F(HtmlPublisherTest, AFirstRunThatFailsPartWayLeavesNoPageBehind) {
     EXPECT_EQ(htmltest::FolderFiles(m_folder), (std::map<std::string, std::string>{{"notes.txt", "kept"}}));
 }
 
+// Every page of a report whose pages go on past the last possible page is
+// no publish: the run names the limit and the main file and leaves the
+// earlier run's files as they were; a range ending before the limit is
+// published.
+TEST_F(HtmlPublisherTest, PagesPastTheLastPossiblePageFailTheRunAndKeepTheEarlierFiles) {
+    {
+        auto earlier = Report(30);
+        HtmlPublisher publisher = Publisher(earlier->report);
+        publisher.Publish(m_folder, "rows");
+    }
+    const std::map<std::string, std::string> before = htmltest::FolderFiles(m_folder);
+    auto r = Report(95);  // seven pages
+    HtmlPublisher publisher = Publisher(r->report);
+    publisher.SetLastPossiblePage(4);
+    std::string failure;
+    try {
+        publisher.Publish(m_folder, "rows");
+    } catch (const HtmlException& e) {
+        failure = e.what();
+    }
+    EXPECT_EQ(failure, "The HTML files could not be written to " + (m_folder / "rows.htm").string() +
+                           ". The report has more than 5 pages, the most one publish can hold.");
+    EXPECT_EQ(htmltest::FolderFiles(m_folder), before);
+
+    ASSERT_TRUE(publisher.SetToPage(3));
+    publisher.Publish(m_folder, "rows");
+    EXPECT_EQ(PageLabels(), (Names{"1", "2", "3"}));
+}
+
 // A status bar that reads the publisher's view flags at every page.
 class FlagReadingStatusBar : public ZelEmptyStatusBar {
 public:

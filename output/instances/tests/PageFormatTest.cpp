@@ -361,6 +361,24 @@ TEST_F(PageFormatTest, IterationSkipsRowsAndStopsAfterTheLastRow) {
     EXPECT_EQ(Walk(one), (Texts{"1", "2"}));
 }
 
+TEST_F(PageFormatTest, IterationTellsAStopAtItsLastRowFromTheReportsEnd) {
+    // Three page rows of two panels (rows 0 to 2).
+    auto r = Report(45, true, false);
+    struct Case {
+        int nLastRow;
+        int nSkip;
+        size_t nPanels;
+        bool bStopped;
+    };
+    for (const Case& c : {Case{0, 0, 2, true}, Case{1, 0, 4, true}, Case{2, 0, 6, false}, Case{100, 0, 6, false},
+                          Case{1, 1, 2, true}, Case{100, 5, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "last row " << c.nLastRow << ", skip " << c.nSkip);
+        PageIterMech pages(r->report, m_pDC.get(), c.nLastRow, c.nSkip);
+        EXPECT_EQ(Walk(pages).size(), c.nPanels);
+        EXPECT_EQ(pages.StoppedAtLastRow(), c.bStopped);
+    }
+}
+
 TEST_F(PageFormatTest, TheCacheFormatsRowsWhenAskedAndRemembersWhereEachStarts) {
     auto r = Report(95, true, false);
     PageCache cache(r->report, m_pDC.get());

@@ -294,4 +294,46 @@ TEST_F(PdfPublisherTest, AFailedPublishLeavesTheOldFile) {
     }
 }
 
+// Every page of a report with more page rows than the last possible page
+// takes is no document: the run fails, names the limit and leaves the old
+// file. A report that ends there, or a range asked to end before it, is
+// published.
+TEST_F(PdfPublisherTest, AReportPastTheLastPossiblePageIsNotPublished) {
+    auto r = Report(95);
+    const int nRows = CountPages(r->report);  // one panel a row
+    ASSERT_GT(nRows, 2);
+    const WORD wLimit = static_cast<WORD>(nRows - 2);
+    struct Case {
+        const char* what;
+        WORD wLastPossiblePage;
+        WORD wLastPage;  // the range's end
+        bool bPublished;
+    };
+    const Case cases[] = {
+        {"every page, more rows than the limit", wLimit, kLastPossiblePage, false},
+        {"every page, the report ends at the limit", static_cast<WORD>(nRows - 1), kLastPossiblePage, true},
+        {"a range ending before the limit", wLimit, 0, true},
+    };
+    const std::string old = m_folder.Write("old.pdf", "the old document");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CallLog log;
+        RecordingFactory factory(log);
+        PdfPublisher publisher(r->report, factory);
+        publisher.SetPageRange(0, c.wLastPage);
+        PdfPublishOptions options = Options();
+        options.wLastPossiblePage = c.wLastPossiblePage;
+        CString error;
+        EXPECT_EQ(publisher.Publish(old, options, error), c.bPublished) << error.GetString();
+        if (c.bPublished) continue;
+        EXPECT_EQ(std::string(error.GetString()), "The PDF document could not be written to " + old +
+                                                      ". The report has more than " + std::to_string(wLimit + 1) +
+                                                      " pages, the most one publish can hold.");
+        EXPECT_EQ(ReadFile(old), "the old document");
+        int nFiles = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) ++nFiles;
+        EXPECT_EQ(nFiles, 1);
+    }
+}
+
 }  // namespace

@@ -376,4 +376,36 @@ TEST_F(SpreadsheetAutomation, ABareNameGoesToTheReportFolderAndAHotFileWillDo) {
     EXPECT_EQ(static_cast<mode_t>(perms) & 0777, 0666 & ~mask);
 }
 
+// Pages that go on past the last possible page row give no workbook: the
+// run names the limit, the automation member fails, the old file stays; a
+// report that ends at the limit is written.
+TEST_F(SpreadsheetAutomation, PagesPastTheLastPossiblePageGiveNoWorkbook) {
+    const std::string old = m_folder.Write("old.xlsx", "the old workbook");
+    PlainPublishDocument document;
+    BuiltInSpreadsheetVisitorFactory factory;
+    XlsxPublisher publisher(m_report.report, document, factory);
+    publisher.Reset();
+    // 7 page rows: the last row 5 leaves one out.
+    XlsxPublishOptions options;
+    options.wLastPossiblePage = 5;
+    CString error;
+    EXPECT_FALSE(publisher.RenderPages(old, options, error));
+    EXPECT_EQ(std::string(error.GetString()), "The spreadsheet could not be written to " + old +
+                                                  ". The report has more than 6 pages, the most one publish can hold.");
+    try {
+        publisher.PublishFromAutomation(old.c_str(), options);
+        ADD_FAILURE() << "the automation member answered success";
+    } catch (const CatalogAutomationError& failure) {
+        EXPECT_EQ(failure.GetNumber(), static_cast<UINT>(IDS_PUBLISH_FAILED));
+    }
+    EXPECT_EQ(ReadFile(old), "the old workbook");
+    int nFiles = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_folder.Path())) ++nFiles;
+    EXPECT_EQ(nFiles, 1);
+
+    options.wLastPossiblePage = 6;
+    EXPECT_TRUE(publisher.RenderPages(old, options, error)) << error.GetString();
+    EXPECT_EQ(ReadFile(old).substr(0, 2), "PK");
+}
+
 }  // namespace
