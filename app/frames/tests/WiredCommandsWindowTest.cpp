@@ -495,6 +495,30 @@ wxRect ToolOnScreen(wxToolBar& bar, int nToolId) {
     return wxRect(x + allocation.x, y + allocation.y, allocation.width, allocation.height);
 }
 
+// A rectangle on the screen once the window manager and the toolkit have
+// stopped moving it: after a resize of the main window its bars are laid
+// out again, later on a loaded machine, and a press aimed at a rectangle
+// read too early lands beside the button.
+template <class Where>
+wxRect SettledOnScreen(Where where) {
+    wxRect last = where();
+    int nSame = 0;
+    for (int nTry = 0; nTry < 100 && nSame < 3; ++nTry) {
+        ZelWxPump(100);
+        const wxRect now = where();
+        nSame = (now == last && !now.IsEmpty()) ? nSame + 1 : 0;
+        last = now;
+    }
+    return last;
+}
+
+// The pointer moved to a point, waited for until the X server has it there.
+void MovePointerTo(wxUIActionSimulator& user, const wxPoint& at) {
+    user.MouseMove(at);
+    ZelWxPumpUntil([&] { return wxGetMousePosition() == at; }, 5000);
+    ZelWxPump(100);
+}
+
 // The list's cell objects, in column order.
 std::vector<AtRepObj*> ListCells(AtRepFr& report) {
     std::vector<AtRepObj*> cells;
@@ -547,8 +571,7 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
     frame.SetSize(wxGetClientDisplayRect());
     frame.SendSizeEvent();
     ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
-    ZelWxPump(300);
-    const wxRect tool = ToolOnScreen(*pBar, ViewQueryMenuId(viewcmd::kDrillDown));
+    const wxRect tool = SettledOnScreen([&] { return ToolOnScreen(*pBar, ViewQueryMenuId(viewcmd::kDrillDown)); });
     ASSERT_FALSE(tool.IsEmpty()) << "the button at " << pBar->GetToolPos(ViewQueryMenuId(viewcmd::kDrillDown))
                                  << (pBar->IsShownOnScreen() ? "" : ", its bar hidden");
     const std::vector<AtRepObj*> cells = ListCells(Report(window));
@@ -558,8 +581,7 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
 
     wxUIActionSimulator user;
     // The button's own part, not its arrow.
-    user.MouseMove(wxPoint(tool.x + tool.width / 4, tool.y + tool.height / 2));
-    ZelWxPump(200);
+    MovePointerTo(user, wxPoint(tool.x + tool.width / 4, tool.y + tool.height / 2));
     user.MouseDown();
     EXPECT_TRUE(ZelWxPumpUntil([&] { return window.View().DrillSpots().AreShown(); }, 3000));
     ZelWxPump(200);
@@ -593,7 +615,7 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     const int nFilter = ViewQueryMenuId(viewcmd::kQuickFilter);
     auto* pButton = dynamic_cast<CComboBitmapButton*>(pBar->FindControl(nFilter));
     ASSERT_NE(pButton, nullptr) << "the filter button is a split button";
-    const wxRect button = pButton->GetScreenRect();
+    const wxRect button = SettledOnScreen([&] { return pButton->GetScreenRect(); });
     const std::vector<AtRepObj*> cells = ListCells(Report(window));
     ASSERT_FALSE(cells.empty());
     Selection(window).Clear();
@@ -619,10 +641,13 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
         });
     });
     wxUIActionSimulator user;
-    user.MouseMove(wxPoint(button.GetRight() - 3, button.y + button.height / 2));
-    ZelWxPump(200);
+    MovePointerTo(user, wxPoint(button.GetRight() - 3, button.y + button.height / 2));
     // The pointer on it shows its prompt, as on a plain tool.
     ASSERT_NE(frame.GetStatusBar(), nullptr);
+    ZelWxPumpUntil([&] {
+        return frame.GetStatusBar()->GetStatusText(frame.GetStatusBarPane()).utf8_string() ==
+               CommandPrompt(viewcmd::kQuickFilterButton);
+    }, 5000);
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(frame.GetStatusBarPane()).utf8_string(),
               CommandPrompt(viewcmd::kQuickFilterButton));
     user.MouseDown();
