@@ -20,6 +20,7 @@ class IWxModalRunner;
 class ToolBarButtonDrag;
 class wxChoice;
 class wxComboBox;
+class wxIdleEvent;
 class wxMenu;
 class wxToolBar;
 
@@ -107,6 +108,14 @@ private:
     };
     void ShowBars();
     void DestroyBars();
+    // The manager lays the frame out again, and the frame's smallest size
+    // becomes what its docked bars need.
+    void LayOut();
+    // The client size that the docked, shown bars need at their smallest.
+    wxSize DockedBarsMinimum();
+    // The frame's smallest client size made what the bars need.
+    void KeepFrameAroundBars();
+    void OnFrameIdle(wxIdleEvent& event);
     wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
     void TakePlacesFromWindows();
     void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
@@ -135,4 +144,5 @@ private:
     IWxModalRunner* m_pRunner = nullptr;
     std::function<void()> m_onBarClosed;
     std::unique_ptr<ToolBarButtonDrag> m_pButtonDrag;
+    wxSize m_frameMinimum;
 };
