@@ -35,6 +35,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -350,6 +351,9 @@ bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) { return
 // The main frame's pixels once everything queued was drawn.
 wxImage Screenshot(wxFrame& frame) {
     frame.SetSize(640, 480);
+    // The pointer rests off the window (a chooser answered by keys left it
+    // over the bars, whose tips would show in the picture).
+    wxUIActionSimulator().MouseMove(wxPoint(1270, 1015));
     Pump([] { return false; }, 500);
     frame.Refresh();
     frame.Update();

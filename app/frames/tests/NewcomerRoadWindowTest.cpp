@@ -152,10 +152,16 @@ protected:
         P().windows.GetMainFrame()->SetSize(wxGetClientDisplayRect());
         ZelWxPumpUntil([&] { return false; }, 1000);
         ASSERT_TRUE(ZelWxPumpUntil([&] { return view.HasPage(); }, 10000));
+        const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+        // View > Screen Layout: the window's room beside the list.
+        if (view.Core()->IsPageLayout()) {
+            ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'v', ID_VIEW_SCREEN_LAYOUT));
+            ASSERT_TRUE(ZelWxPumpUntil([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
+            ZelWxPump(500);
+        }
         AtRepFr& report = *Report(window);
         auto* pList = dynamic_cast<AtRepObj*>(report.GetDataFrame());
         ASSERT_NE(pList, nullptr);
-        const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
         const CRect list = PageRectOf(window, pList);
         ASSERT_FALSE(list.IsRectEmpty());
         const wxPoint listRows = ScreenPointOf(window, list.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
