@@ -180,7 +180,20 @@ int AnswerShownChooser(wxFileDialog& files, const std::string& path) {
         GtkWindow* pChooser = nullptr;
         realinput::Pump([&] { return (pChooser = ScriptedUser::ShownDesktopDialog(true)) != nullptr; }, 3000);
         if (pChooser == nullptr) return;
-        ScriptedUser hands;
+        // The pointer low in the chooser: once it closes, the pointer rests
+        // over the report windows' room, not over a bar's button.
+        struct Hands {
+            void PointAt(GtkWindow* pWindow) {
+                gint x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(pWindow)), &x, &y);
+                const int w = gtk_widget_get_allocated_width(GTK_WIDGET(pWindow));
+                const int h = gtk_widget_get_allocated_height(GTK_WIDGET(pWindow));
+                wxUIActionSimulator input;
+                input.MouseMove(wxPoint(x + w / 2, y + h - 12));
+                input.MouseMove(wxPoint(x + w / 2 + 1, y + h - 12));
+                realinput::Pump([] { return false; }, 100);
+            }
+        } hands;
         hands.PointAt(pChooser);
         if (path.empty()) {
             realinput::Key(WXK_ESCAPE);
@@ -351,9 +364,6 @@ bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) { return
 // The main frame's pixels once everything queued was drawn.
 wxImage Screenshot(wxFrame& frame) {
     frame.SetSize(640, 480);
-    // The pointer rests off the window (a chooser answered by keys left it
-    // over the bars, whose tips would show in the picture).
-    wxUIActionSimulator().MouseMove(wxPoint(1270, 1015));
     Pump([] { return false; }, 500);
     frame.Refresh();
     frame.Update();
