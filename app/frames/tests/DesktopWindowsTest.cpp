@@ -364,6 +364,8 @@ bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) { return
 // The main frame's pixels once everything queued was drawn.
 wxImage Screenshot(wxFrame& frame) {
     frame.SetSize(640, 480);
+    // The pointer rests off the window: nothing in the picture shows hovered.
+    wxUIActionSimulator().MouseMove(wxPoint(1270, 1015));
     Pump([] { return false; }, 500);
     frame.Refresh();
     frame.Update();
