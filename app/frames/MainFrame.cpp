@@ -19,6 +19,7 @@
 #include "FindCommandDialog.h"
 #include "FrameCommands.h"
 #include "MainToolBars.h"
+#include "app/frames/ReportTabs.h"
 #include "ReportPageView.h"
 #include "PrintCommands.h"
 #include "ClipInsertCommands.h"
@@ -147,6 +148,7 @@ CMainFrame::CMainFrame(CZelApp& app, IWxModalRunner& runner, ReportWindows& repo
     m_pStatusBar = new ViewStatusBarWindow(this);
     SetStatusBar(m_pStatusBar);
     RefreshStatusPanes();
+    KeepReportTabsToShownWindows(*GetClientWindow());
     m_pToolBars = std::make_unique<MainToolBars>(*this, *GetClientWindow());
     m_pToolBars->LoadLayout(ToolBarLayoutFile());
     m_pToolBars->SetModalRunner(&m_runner);

@@ -1,5 +1,6 @@
 #include "app/frames/MainToolBars.h"
 
+#include <wx/aui/dockart.h>
 #include <wx/fontenum.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
+#include <tuple>
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -102,6 +105,33 @@ wxSize BarNaturalSize(wxToolBar& bar) {
     return size;
 }
 
+// The room a bar needs at the least: without its overflow arrow, every
+// item at its smallest side by side (or stacked), inside the bar's own
+// padding and border. The toolkit's own figure for the bar leaves the
+// items out while the arrow is off.
+wxSize BarSmallestSize(wxToolBar& bar) {
+    GtkToolbar* pToolbar = ToolkitBarOf(bar);
+    if (pToolbar == nullptr) return bar.GetBestSize();
+    const bool bVertical = bar.HasFlag(wxTB_VERTICAL);
+    int nAlong = 0, nAcross = 0;
+    for (int n = 0; n < gtk_toolbar_get_n_items(pToolbar); ++n) {
+        GtkWidget* pItem = GTK_WIDGET(gtk_toolbar_get_nth_item(pToolbar, n));
+        if (!gtk_widget_get_visible(pItem)) continue;
+        int nWidth = 0, nHeight = 0, nNatural = 0;
+        gtk_widget_get_preferred_width(pItem, &nWidth, &nNatural);
+        gtk_widget_get_preferred_height(pItem, &nHeight, &nNatural);
+        nAlong += bVertical ? nHeight : nWidth;
+        nAcross = std::max(nAcross, bVertical ? nWidth : nHeight);
+    }
+    GtkStyleContext* pStyle = gtk_widget_get_style_context(GTK_WIDGET(pToolbar));
+    GtkBorder padding{}, border{};
+    gtk_style_context_get_padding(pStyle, gtk_style_context_get_state(pStyle), &padding);
+    gtk_style_context_get_border(pStyle, gtk_style_context_get_state(pStyle), &border);
+    const int nWide = padding.left + padding.right + border.left + border.right;
+    const int nHigh = padding.top + padding.bottom + border.top + border.bottom;
+    return bVertical ? wxSize(nAcross + nWide, nAlong + nHigh) : wxSize(nAlong + nWide, nAcross + nHigh);
+}
+
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
 
 // The drill spots of the report window that is active.
@@ -114,7 +144,10 @@ ViewDrillSpots* ActiveDrillSpots(wxFrame* pFrame) {
 }  // namespace
 
 MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m_manager(&frame) {
-    m_manager.AddPane(&centre, wxAuiPaneInfo().Name("reports").CenterPane().PaneBorder(false));
+    // The manager of an MDI frame takes its client window as the centre
+    // itself; a second pane over the same window would lay it out twice.
+    if (!m_manager.GetPane(&centre).IsOk())
+        m_manager.AddPane(&centre, wxAuiPaneInfo().Name("reports").CenterPane().PaneBorder(false));
     // A bar closed by its own button is hidden in the set too, and whoever
     // shows the bars' states (the customisation dialog) hears of it.
     frame.Bind(wxEVT_AUI_PANE_CLOSE, [this](wxAuiManagerEvent& event) {
@@ -136,9 +169,16 @@ MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m
     };
     host.drop = [this](UINT nBarId, size_t nButton, const wxPoint& at) { DropBarButtonAt(nBarId, nButton, at); };
     m_pButtonDrag = std::make_unique<ToolBarButtonDrag>(std::move(host));
+    frame.Bind(wxEVT_IDLE, &MainToolBars::OnFrameIdle, this);
+}
+
+void MainToolBars::OnFrameIdle(wxIdleEvent& event) {
+    event.Skip();
+    KeepFrameAroundBars();
 }
 
 MainToolBars::~MainToolBars() {
+    m_frame.Unbind(wxEVT_IDLE, &MainToolBars::OnFrameIdle, this);
     CloseToolBarCustomizerOf(*this);
     m_manager.UnInit();
 }
@@ -172,7 +212,7 @@ void MainToolBars::ToggleBar(UINT nBarId) {
     wxAuiPaneInfo& pane = m_manager.GetPane(pWindow);
     pane.Show(!pane.IsShown());
     if (ToolBar* bar = m_set.FindBar(nBarId)) bar->bVisible = pane.IsShown();
-    m_manager.Update();
+    LayOut();
 }
 
 void MainToolBars::ChooseButtonSize(UINT nSizeCommand) {
@@ -320,7 +360,62 @@ void MainToolBars::ShowBars() {
     }
     m_shown = FormatBarValues{};
     UpdateFormatBar(false);
+    LayOut();
+}
+
+void MainToolBars::LayOut() {
     m_manager.Update();
+    KeepFrameAroundBars();
+}
+
+void MainToolBars::KeepFrameAroundBars() {
+    // A bar given less room than its buttons' smallest sizes is laid out by
+    // the toolkit at a negative size, so the frame never gets narrower (or
+    // lower) than the rows of its docked bars need at their smallest. The
+    // bars know their sizes only once they show (and their boxes change
+    // them), so this is looked at again when the frame is idle.
+    const wxSize needed = DockedBarsMinimum();
+    if (needed == m_frameMinimum) return;
+    m_frameMinimum = needed;
+    m_frame.SetMinClientSize(needed);
+}
+
+wxSize MainToolBars::DockedBarsMinimum() {
+    wxAuiDockArt* pArt = m_manager.GetArtProvider();
+    const int nGripper = pArt->GetMetric(wxAUI_DOCKART_GRIPPER_SIZE);
+    const int nBorder = pArt->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    // Each dock row's bars side by side: the sum along the row, the
+    // largest across it.
+    std::map<std::tuple<int, int, int>, wxSize> rows;
+    for (const BarWindowEntry& entry : m_windows) {
+        const wxAuiPaneInfo& pane = m_manager.GetPane(entry.pWindow);
+        if (!pane.IsOk() || !pane.IsShown() || !pane.IsDocked()) continue;
+        const wxSize smallest = BarSmallestSize(*entry.pWindow);
+        const int nFrame = (pane.HasGripper() ? nGripper : 0) + (pane.HasBorder() ? 2 * nBorder : 0);
+        const bool bAcross = pane.dock_direction == wxAUI_DOCK_TOP || pane.dock_direction == wxAUI_DOCK_BOTTOM;
+        wxSize& row = rows[{pane.dock_direction, pane.dock_layer, pane.dock_row}];
+        if (bAcross) {
+            row.x += smallest.x + nFrame;
+            row.y = std::max(row.y, smallest.y + 2 * nBorder);
+        } else {
+            row.y += smallest.y + nFrame;
+            row.x = std::max(row.x, smallest.x + 2 * nBorder);
+        }
+    }
+    // Rows across the frame stack up; the columns at its sides stand
+    // between them, side by side.
+    wxSize across, sides;
+    for (const auto& [key, row] : rows) {
+        const int nDirection = std::get<0>(key);
+        if (nDirection == wxAUI_DOCK_TOP || nDirection == wxAUI_DOCK_BOTTOM) {
+            across.x = std::max(across.x, row.x);
+            across.y += row.y;
+        } else {
+            sides.x += row.x;
+            sides.y = std::max(sides.y, row.y);
+        }
+    }
+    return wxSize(std::max(across.x, sides.x), across.y + sides.y);
 }
 
 void MainToolBars::Rebuild() {
@@ -335,7 +430,7 @@ void MainToolBars::ApplyVisibility() {
         wxAuiPaneInfo& pane = m_manager.GetPane(entry.pWindow);
         if (bar != nullptr && pane.IsOk()) pane.Show(bar->bVisible);
     }
-    m_manager.Update();
+    LayOut();
 }
 
 ToolBar* MainToolBars::DropTargetAt(const wxPoint& screenPoint) {
@@ -398,7 +493,7 @@ void MainToolBars::DestroyBars() {
     }
     m_windows.clear();
     m_formatBoxes.clear();
-    m_manager.Update();
+    LayOut();
 }
 
 void MainToolBars::TakePlacesFromWindows() {

@@ -19,6 +19,7 @@
 class CBitComboBox;
 class IWxModalRunner;
 class ToolBarButtonDrag;
+class wxIdleEvent;
 class wxMenu;
 class wxToolBar;
 
@@ -108,6 +109,14 @@ private:
     };
     void ShowBars();
     void DestroyBars();
+    // The manager lays the frame out again, and the frame's smallest size
+    // becomes what its docked bars need.
+    void LayOut();
+    // The client size that the docked, shown bars need at their smallest.
+    wxSize DockedBarsMinimum();
+    // The frame's smallest client size made what the bars need.
+    void KeepFrameAroundBars();
+    void OnFrameIdle(wxIdleEvent& event);
     wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
     void TakePlacesFromWindows();
     void ShowContextMenu(wxToolBar& bar, const wxPoint& screenPoint);
@@ -140,4 +149,5 @@ private:
     IWxModalRunner* m_pRunner = nullptr;
     std::function<void()> m_onBarClosed;
     std::unique_ptr<ToolBarButtonDrag> m_pButtonDrag;
+    wxSize m_frameMinimum;
 };

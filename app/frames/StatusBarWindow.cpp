@@ -1,5 +1,7 @@
 #include "StatusBarWindow.h"
 
+#include <gtk/gtk.h>
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
@@ -54,7 +56,15 @@ void StatusBarWindow::Invalidate(const RECT& rect) {
     RefreshRect(wxRect(wxPoint(rect.left, rect.top), wxSize(rect.right - rect.left, rect.bottom - rect.top)));
 }
 
-void StatusBarWindow::Update() { wxStatusBar::Update(); }
+void StatusBarWindow::Update() {
+    // Painting now paints the whole main window, outside the toolkit's own
+    // layout pass: a window added or resized since (a report window just
+    // opened) is laid out first, else it is drawn at a size it does not
+    // have yet (a negative one).
+    if (GtkWidget* pTop = gtk_widget_get_toplevel(static_cast<GtkWidget*>(GetHandle())); pTop != nullptr && GTK_IS_CONTAINER(pTop))
+        gtk_container_check_resize(GTK_CONTAINER(pTop));
+    wxStatusBar::Update();
+}
 
 void StatusBarWindow::OnPaint(wxPaintEvent&) {
     wxPaintDC paint(this);

@@ -1,5 +1,7 @@
 #include "ListLayoutWindow.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
@@ -15,8 +17,7 @@ wxString DialogText(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 constexpr UINT kButtonNames[5] = {IDS_LIST_LAYOUT_BUTTON_BREAK_BEFORE, IDS_LIST_LAYOUT_BUTTON_BREAK_AFTER,
                                   IDS_LIST_LAYOUT_BUTTON_REPEAT, IDS_LIST_LAYOUT_BUTTON_KEEP_WITH_HEADER,
                                   IDS_LIST_LAYOUT_BUTTON_KEEP_WITH_FOOTER};
-// The check box's size and the text's height of a row.
-constexpr int kCheckSize = 12;
+// The text's height of a row.
 constexpr int kTextHeight = 12;
 const wxColour kStripGrey(192, 192, 192);
 const wxColour kPressedGrey(128, 128, 128);
@@ -88,8 +89,12 @@ public:
         : wxWindow(&owner, ID_LIST_LAYOUT_ROW, wxPoint(0, y), wxSize(nWidth, kRowHeight)), m_owner(owner),
           m_nRow(nRow), m_name(wxString::FromUTF8(row.Name())), m_nIndent(row.Indent()) {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
-        m_pCheck = new wxCheckBox(this, ID_LIST_LAYOUT_CHECK, wxString(), wxPoint(m_nIndent, (kRowHeight - kCheckSize) / 2),
-                                  wxSize(kCheckSize + 8, kCheckSize + 4));
+        // The check box at the size the toolkit needs for it (smaller, it
+        // is laid out below its minimum), in the middle of the row.
+        m_pCheck = new wxCheckBox(this, ID_LIST_LAYOUT_CHECK, wxString());
+        const wxSize check = m_pCheck->GetBestSize();
+        m_pCheck->SetSize(m_nIndent, std::max(0, (kRowHeight - check.y) / 2), check.x, check.y);
+        m_nNameLeft = m_nIndent + check.x + 1;
         m_pCheck->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { m_owner.ClickCheckBox(m_nRow); });
         int x = nWidth - nRightArea;
         for (const ListLayoutRow::Button& button : row.Buttons()) {
@@ -132,7 +137,7 @@ private:
         dc.DrawRectangle(m_nStrip, 1, size.x - m_nStrip, size.y - 1);
         dc.SetFont(m_owner.GetFont());
         dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(m_name, m_nIndent + kCheckSize + 5, (kRowHeight - kTextHeight) / 2);
+        dc.DrawText(m_name, m_nNameLeft, (kRowHeight - kTextHeight) / 2);
         dc.SetPen(*wxBLACK_PEN);
         if (m_bTopLine) dc.DrawLine(0, 0, size.x, 0);
         if (m_bBottomLine) dc.DrawLine(0, size.y - 1, m_nStrip, size.y - 1);
@@ -142,6 +147,7 @@ private:
     size_t m_nRow;
     wxString m_name;
     int m_nIndent;
+    int m_nNameLeft = 0;
     int m_nStrip = 0;
     bool m_bTopLine = true;
     bool m_bBottomLine = false;

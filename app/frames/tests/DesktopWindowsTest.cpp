@@ -16,6 +16,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/filedlg.h>
@@ -33,6 +35,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -74,6 +77,7 @@
 #include "app/frames/AboutBox.h"
 #include "app/frames/AutomationLockDialog.h"
 #include "app/frames/tests/RealInput.h"
+#include "app/frames/tests/ScriptedUser.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
@@ -165,7 +169,63 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Answers every dialog without showing it, and remembers what was asked.
+// The toolkit's file chooser shown and answered as a user answers it, by
+// keys with the pointer over it: the path typed into its focused name field
+// (an open chooser's location field opened with Ctrl+L first), a name the
+// field completed by itself cut back with Delete, Return, and a question
+// whether to replace the file taken by its default; Escape when there is
+// no path to give. The chooser's answer.
+int AnswerShownChooser(wxFileDialog& files, const std::string& path) {
+    return realinput::RunShown(files, [&files, path] {
+        GtkWindow* pChooser = nullptr;
+        realinput::Pump([&] { return (pChooser = ScriptedUser::ShownDesktopDialog(true)) != nullptr; }, 3000);
+        if (pChooser == nullptr) return;
+        // The pointer low in the chooser: once it closes, the pointer rests
+        // over the report windows' room, not over a bar's button.
+        struct Hands {
+            void PointAt(GtkWindow* pWindow) {
+                gint x = 0, y = 0;
+                gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(pWindow)), &x, &y);
+                const int w = gtk_widget_get_allocated_width(GTK_WIDGET(pWindow));
+                const int h = gtk_widget_get_allocated_height(GTK_WIDGET(pWindow));
+                wxUIActionSimulator input;
+                input.MouseMove(wxPoint(x + w / 2, y + h - 12));
+                input.MouseMove(wxPoint(x + w / 2 + 1, y + h - 12));
+                realinput::Pump([] { return false; }, 100);
+            }
+        } hands;
+        hands.PointAt(pChooser);
+        if (path.empty()) {
+            realinput::Key(WXK_ESCAPE);
+            return;
+        }
+        for (int nTry = 0; nTry < 30; ++nTry) {
+            std::string shown;
+            if (!ScriptedUser::FocusedEntryText(pChooser, shown)) {
+                hands.PointAt(pChooser);
+                realinput::Key('l', wxMOD_CONTROL);
+            } else if (shown == path) {
+                realinput::Key(WXK_RETURN);
+                break;
+            } else if (shown.size() > path.size() && shown.compare(0, path.size(), path) == 0) {
+                realinput::Key(WXK_DELETE);
+            } else {
+                realinput::Key('a', wxMOD_CONTROL);
+                realinput::Type(path.c_str());
+            }
+            realinput::Pump([] { return false; }, 200);
+        }
+        realinput::Pump([&files] { return !files.IsModal() || ScriptedUser::ShownDesktopDialog(false) != nullptr; }, 3000);
+        if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
+            hands.PointAt(pQuestion);
+            realinput::Key(WXK_RETURN);
+        }
+    });
+}
+
+// Answers every dialog without showing it (the toolkit's file chooser
+// excepted, which is shown and answered by keys), and remembers what was
+// asked.
 class TestRunner : public IWxModalRunner {
 public:
     int Run(wxDialog& dialog, const std::string& name) override {
@@ -177,11 +237,11 @@ public:
             auto& files = static_cast<wxFileDialog&>(dialog);
             offeredName = files.GetFilename().utf8_string();
             offeredFilter = files.GetWildcard().utf8_string();
-            if (nextPath.empty()) return wxID_CANCEL;
-            files.SetPath(wxString::FromUTF8(nextPath));
-            files.SetFilterIndex(nextType);
+            const std::string path = nextPath;
             nextPath.clear();
-            return wxID_OK;
+            // The type chosen before the name is typed.
+            if (!path.empty()) files.SetFilterIndex(nextType);
+            return AnswerShownChooser(files, path);
         }
         if (name == "about") {
             auto* pProduct = dynamic_cast<wxStaticText*>(dialog.FindWindow(10972));
@@ -199,6 +259,8 @@ public:
             wxWindow* pDetails = dialog.FindWindow(ID_ERROR_DETAILS_TEXT);
             detailsShown = pDetails != nullptr && pDetails->IsShown();
         }
+        // Any other chooser is left as a user leaves it.
+        if (auto* pFiles = dynamic_cast<wxFileDialog*>(&dialog)) return AnswerShownChooser(*pFiles, "");
         return name == "message" ? wxID_OK : wxID_CANCEL;
     }
     int Count(const std::string& name) const { return static_cast<int>(std::count(asked.begin(), asked.end(), name)); }
@@ -302,6 +364,8 @@ bool Pump(const std::function<bool()>& done, int nMilliseconds = 10000) { return
 // The main frame's pixels once everything queued was drawn.
 wxImage Screenshot(wxFrame& frame) {
     frame.SetSize(640, 480);
+    // The pointer rests off the window: nothing in the picture shows hovered.
+    wxUIActionSimulator().MouseMove(wxPoint(1270, 1015));
     Pump([] { return false; }, 500);
     frame.Refresh();
     frame.Update();
@@ -1116,18 +1180,21 @@ TEST_F(DesktopWindowsTest, ASaveAsTypeThatFailsIsToldAndTheReportStaysOpen) {
     const std::size_t nMessages = P().runner.messages.size();
     // The types the document offers (report, template, local data, the
     // installed filters with the delimited-text plug-in, spreadsheet, PDF):
-    // the spreadsheet, into a folder that is not there.
+    // the spreadsheet, under a name a folder already takes.
     ReportSaveAsRequest offered;
     pWindow->Document().FillSaveAsTypes(offered);
     const auto sheet = std::find(offered.kinds.begin(), offered.kinds.end(), REPORT_SAVE_SPREADSHEET);
     ASSERT_NE(sheet, offered.kinds.end());
-    P().runner.nextPath = (P().folder / "missing" / "sheet").string();
+    const fs::path taken = P().folder / "taken" / "sheet.xlsx";
+    fs::create_directories(taken);
+    P().runner.nextPath = (P().folder / "taken" / "sheet").string();
     P().runner.nextType = static_cast<int>(sheet - offered.kinds.begin());
     P().Frame().RunCommand(ID_FILE_SAVE_AS);
     EXPECT_NE(P().runner.offeredFilter.find("|Delimited ASCII (*.CSV)|*.csv|"), std::string::npos)
         << P().runner.offeredFilter;
     ASSERT_EQ(P().runner.messages.size(), nMessages + 1);
-    EXPECT_FALSE(fs::exists(P().folder / "missing" / "sheet.xlsx"));
+    EXPECT_TRUE(fs::is_directory(taken));
+    EXPECT_TRUE(fs::is_empty(taken));
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), P().report);
     CloseEveryReport(P());
@@ -1344,10 +1411,10 @@ std::function<int(wxDialog&)> AnswerFileDialog(std::vector<std::string>& paths, 
     return [&paths, &offered](wxDialog& dialog) {
         auto& files = static_cast<wxFileDialog&>(dialog);
         offered.push_back(files.GetFilename().utf8_string());
-        if (paths.empty()) return static_cast<int>(wxID_CANCEL);
-        files.SetPath(wxString::FromUTF8(paths.front()));
+        if (paths.empty()) return AnswerShownChooser(files, "");
+        const std::string path = paths.front();
         paths.erase(paths.begin());
-        return static_cast<int>(wxID_OK);
+        return AnswerShownChooser(files, path);
     };
 }
 
@@ -2462,8 +2529,7 @@ TEST_F(DesktopWindowsTest, TheContentsReportIsWrittenWhereItsSaveDialogSays) {
     const fs::path target = P().folder / "contents" / "catalog";
     fs::create_directories(target.parent_path());
     P().runner.handlers["contents-report-save"] = [&](wxDialog& dialog) {
-        static_cast<wxFileDialog&>(dialog).SetPath(wxString::FromUTF8(target.string()));
-        return static_cast<int>(wxID_OK);
+        return AnswerShownChooser(static_cast<wxFileDialog&>(dialog), target.string());
     };
     ASSERT_TRUE(P().Frame().IsCommandEnabled(ID_CATALOG_CONTENTS_REPORT_DIALOG));
     P().Frame().RunCommand(ID_CATALOG_CONTENTS_REPORT_DIALOG);

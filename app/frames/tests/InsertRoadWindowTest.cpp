@@ -40,6 +40,7 @@
 #include "app/frames/ClipInsertCommands.h"
 #include "app/frames/MainFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/InsertByHand.h"
 #include "app/frames/tests/ScriptedUser.h"
 #include "app/frames/tests/ShellStartedProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
@@ -75,37 +76,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A picture file of one colour, 60 by 40 pixels of 24 bits.
+// The inserted picture's one colour.
 constexpr unsigned char kPictureRed = 200, kPictureGreen = 30, kPictureBlue = 40;
-
-bool WritePictureFile(const fs::path& path) {
-    constexpr int w = 60, h = 40;
-    constexpr int nRow = (w * 3 + 3) / 4 * 4;
-    std::vector<unsigned char> bytes(54 + static_cast<size_t>(nRow) * h, 0);
-    auto put32 = [&](size_t at, unsigned value) {
-        for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<unsigned char>(value >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<unsigned>(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, w);
-    put32(22, h);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, static_cast<unsigned>(nRow * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const size_t at = 54 + static_cast<size_t>(y * nRow + x * 3);
-            bytes[at] = kPictureBlue;
-            bytes[at + 1] = kPictureGreen;
-            bytes[at + 2] = kPictureRed;
-        }
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return file.good();
-}
 
 // The program as the shell starts it on the report the main job saved.
 struct InsertRoadProgram : ShellStartedProgram {
@@ -131,7 +103,7 @@ struct InsertRoadProgram : ShellStartedProgram {
         report = (job / "sample-report.zmr").string();
         catalog = (job / SAMPLE_CATALOG_FILE).string();
         picture = (folder / "mark.bmp").string();
-        if (!WritePictureFile(picture)) {
+        if (!insertbyhand::WriteOneColourPicture(picture, kPictureRed, kPictureGreen, kPictureBlue)) {
             why = "the picture file was not written";
             return;
         }
@@ -176,88 +148,7 @@ protected:
 const ::testing::Environment* const g_pEnvironment =
     ::testing::AddGlobalTestEnvironment(new WindowTestProgram<InsertRoadProgram>::Ending);
 
-AtRepFr* Report(ChildFrame& window) { return dynamic_cast<AtRepFr*>(window.Document().GetReport()); }
-
-// The objects of that kind anywhere in the report.
-template <class Kind>
-std::vector<Kind*> ObjectsOf(ChildFrame& window) {
-    std::vector<Kind*> found;
-    CObList all;
-    if (AtRepFr* pReport = Report(window)) pReport->CollectObjects(all);
-    for (POSITION pos = all.GetHeadPosition(); pos != nullptr;)
-        if (auto* pObject = dynamic_cast<Kind*>(static_cast<CObject*>(all.GetNext(pos)))) found.push_back(pObject);
-    return found;
-}
-
-// The page rectangle (logical units) of the object's first instance on the
-// page shown.
-CRect PageRectOf(ChildFrame& window, AtRepObj* pObject) {
-    InRepFr* pPage = window.View().Core() != nullptr ? window.View().Core()->GetCurrentPageInstance() : nullptr;
-    InRepObj* pInstance = pPage != nullptr ? pPage->FindInstance(pObject, 0) : nullptr;
-    return pInstance != nullptr ? CRect(pInstance->GetPageRect()) : CRect();
-}
-
-// The screen point of a page point.
-wxPoint ScreenPointOf(ChildFrame& window, CPoint logical) {
-    const CPoint device = window.View().Input()->ToDevice(logical);
-    return window.View().ClientToScreen(wxPoint(device.x, device.y));
-}
-
-// The share of the picture's pixels that are not white.
-double InkShare(const wxImage& image, const wxRect& area) {
-    long nInk = 0, nAll = 0;
-    for (int y = std::max(0, area.y); y < std::min(image.GetHeight(), area.GetBottom()); ++y)
-        for (int x = std::max(0, area.x); x < std::min(image.GetWidth(), area.GetRight()); ++x) {
-            ++nAll;
-            if (image.GetRed(x, y) < 200 || image.GetGreen(x, y) < 200 || image.GetBlue(x, y) < 200) ++nInk;
-        }
-    return nAll == 0 ? 0.0 : static_cast<double>(nInk) / static_cast<double>(nAll);
-}
-
-// The view as the screen shows it now: read without asking it to paint.
-wxImage ScreenOf(ReportPageView& view) {
-    ZelWxPump(600);
-    wxImage shot;
-    EXPECT_TRUE(ZelCaptureWindow(view, shot));
-    return shot;
-}
-
-// A drag on the view from one page point to another in steps of the
-// script (the button goes up in a step of its own, so that a sheet the
-// placing opens runs while the script goes on).
-void AddDrag(ScriptedUser& user, ChildFrame& window, const std::function<CRect()>& band) {
-    auto pFrom = std::make_shared<wxPoint>();
-    auto pTo = std::make_shared<wxPoint>();
-    user.Step("the pointer at the band's corner", [&window, band, pFrom, pTo, &user] {
-        const CRect rect = band();
-        *pFrom = ScreenPointOf(window, rect.TopLeft());
-        *pTo = ScreenPointOf(window, rect.BottomRight());
-        user.PointAt(*pFrom);
-        return true;
-    });
-    user.Step("the button down", [] {
-        ScriptedUser::Input().MouseDown();
-        return true;
-    });
-    for (int n = 1; n <= 6; ++n)
-        user.Step("the pointer on", [pFrom, pTo, n] {
-            ScriptedUser::Input().MouseMove(*pFrom + (*pTo - *pFrom) * n / 6);
-            return true;
-        });
-    user.Step("the button up", [] {
-        ScriptedUser::Input().MouseUp();
-        return true;
-    });
-}
-
-// The shown dialog of that class, newest first.
-template <class Dialog>
-Dialog* ShownSheet() {
-    for (auto node = wxTopLevelWindows.GetLast(); node != nullptr; node = node->GetPrevious())
-        if (auto* pDialog = dynamic_cast<Dialog*>(node->GetData()); pDialog != nullptr && pDialog->IsShownOnScreen())
-            return pDialog;
-    return nullptr;
-}
+using namespace insertbyhand;
 
 // The first page of the PDF drawn at 96 dots per inch.
 wxImage PdfFirstPage(const fs::path& pdf) {
@@ -334,25 +225,7 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41017)));
     ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
     ScriptedUser insertPicture;
-    AddDrag(insertPicture, window, [&] { return pictureBand; });
-    insertPicture.Step("the picture file typed", [&] {
-        auto* pSheet = ShownSheet<D_ObjBitmap>();
-        auto* pPath = pSheet != nullptr ? dynamic_cast<wxTextCtrl*>(pSheet->FindWindow(IDC_PICTURE_PATH)) : nullptr;
-        if (pPath == nullptr) return false;
-        if (pPath->GetValue() == wxString::FromUTF8(P().picture)) return true;
-        insertPicture.Click(*pPath);
-        insertPicture.Key('a', wxMOD_CONTROL);
-        insertPicture.Type(P().picture);
-        return false;
-    });
-    insertPicture.Step("the picture sheet's OK", [&] {
-        auto* pSheet = ShownSheet<D_ObjBitmap>();
-        wxWindow* pOk = pSheet != nullptr ? pSheet->FindWindow(wxID_OK) : nullptr;
-        if (pOk == nullptr || !pOk->IsEnabled()) return false;
-        insertPicture.Click(*pOk);
-        return true;
-    });
-    insertPicture.Step("the picture placed", [&] { return ObjectsOf<AtRepBMP>(window).size() == 1 && view.HasPage(); });
+    AddPictureInsertion(insertPicture, window, [&] { return pictureBand; }, P().picture);
     ASSERT_TRUE(insertPicture.Run(60000)) << insertPicture.Failure();
     // The screen as it stands: the list's rows, not a white window.
     EXPECT_GT(InkShare(ScreenOf(view), rowsOnScreen), 0.02) << "the view went white after the picture";
@@ -372,40 +245,7 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41019)));
     ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
     ScriptedUser insertGraph;
-    AddDrag(insertGraph, window, [&] { return graphBand; });
-    insertGraph.Step("the revenue chosen", [&] {
-        auto* pSheet = ShownSheet<D_ObjGraph>();
-        auto* pAvailable = pSheet != nullptr ? dynamic_cast<wxListBox*>(pSheet->FindWindow(fmtdlg::IDC_GRAPH_AVAILABLE)) : nullptr;
-        if (pAvailable == nullptr || !pAvailable->IsShownOnScreen()) return false;
-        const int nRevenue = pAvailable->FindString("Revenue");
-        if (nRevenue < 0) return false;
-        if (pAvailable->IsSelected(nRevenue)) return true;
-        int nTop = -1, nBottom = -1;
-        for (int y = 0; y < pAvailable->GetClientSize().y; ++y)
-            if (pAvailable->HitTest(wxPoint(10, y)) == nRevenue) {
-                if (nTop < 0) nTop = y;
-                nBottom = y;
-            }
-        if (nTop < 0) return false;
-        insertGraph.Click(pAvailable->ClientToScreen(wxPoint(10, (nTop + nBottom) / 2)));
-        return false;
-    });
-    insertGraph.Step("the revenue added", [&] {
-        auto* pSheet = ShownSheet<D_ObjGraph>();
-        wxWindow* pAdd = pSheet != nullptr ? pSheet->FindWindow(fmtdlg::IDC_GRAPH_ADD) : nullptr;
-        if (pAdd == nullptr || !pAdd->IsEnabled()) return false;
-        insertGraph.Click(*pAdd);
-        return true;
-    });
-    insertGraph.Step("the graph sheet's OK", [&] {
-        auto* pSheet = ShownSheet<D_ObjGraph>();
-        auto* pChosen = pSheet != nullptr ? dynamic_cast<wxListBox*>(pSheet->FindWindow(fmtdlg::IDC_GRAPH_CHOSEN)) : nullptr;
-        wxWindow* pOk = pSheet != nullptr ? pSheet->FindWindow(wxID_OK) : nullptr;
-        if (pChosen == nullptr || pChosen->FindString("Revenue") < 0 || pOk == nullptr || !pOk->IsEnabled()) return false;
-        insertGraph.Click(*pOk);
-        return true;
-    });
-    insertGraph.Step("the graph placed", [&] { return ObjectsOf<AtGraph>(window).size() == 1 && view.HasPage(); });
+    AddGraphInsertion(insertGraph, window, [&] { return graphBand; }, "Revenue");
     ASSERT_TRUE(insertGraph.Run(60000)) << insertGraph.Failure();
     const wxImage afterGraph = ScreenOf(view);
     EXPECT_GT(InkShare(afterGraph, rowsOnScreen), 0.02) << "the view went white after the graph";

@@ -16,6 +16,7 @@
 
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/image.h>
@@ -40,9 +41,11 @@
 #include "app/ReportDocument.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/InsertByHand.h"
 #include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/ScriptedUser.h"
 #include "app/frames/tests/ShellStartedProgram.h"
+#include "app/frames/tests/ToolkitMessages.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "catalog/metareader/ConnectInfo.h"
 #include "ZelStrings.h"
@@ -51,6 +54,9 @@
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/report/ReportWizardDialog.h"
 #include "layout/model/AtListFr.h"
+#include "app/frames/ClipInsertCommands.h"
+#include "app/frames/MainFrame.h"
+#include "view/PlacingHandlers.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
@@ -65,19 +71,29 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kReportTitle = "Customers";
+// The inserted picture's one colour.
+constexpr unsigned char kPictureRed = 200, kPictureGreen = 30, kPictureBlue = 40;
 
 // The program as the shell starts it: its own windows, dialogs and catalog
 // dialogs (nothing answered in code), on the sample catalog of a new SQLite
 // database, whose definition this computer has.
 struct NewcomerProgram : ShellStartedProgram {
+    // Every toolkit warning from before the program starts to its end.
+    ToolkitMessages messages;
     BrnTestDb sqlite;
     fs::path folder;
     std::string catalog;
+    std::string picture;
     std::string why;
     bool bStarted = false;
 
     NewcomerProgram() {
         folder = PrepareHome("newcomer");
+        picture = (folder / "mark.bmp").string();
+        if (!insertbyhand::WriteOneColourPicture(picture, kPictureRed, kPictureGreen, kPictureBlue)) {
+            why = "the picture file was not written";
+            return;
+        }
         InstallProductServices();
         if (!sqlite.Create("SQLite", why)) return;
         std::ostringstream log;
@@ -121,6 +137,82 @@ protected:
         ASSERT_TRUE(P().bStarted) << P().why;
     }
     NewcomerProgram& P() { return *WindowTestProgram<NewcomerProgram>::Get(); }
+
+    // Insert > Picture and Insert > Graph drawn right of the new list, each
+    // seen on the screen with the list's rows; Edit > Undo twice brings the
+    // report back as it was, its rows shown without a new run.
+    void InsertAndUndo() {
+        using namespace insertbyhand;
+        ChildFrame* pShown = P().ReportWindow();
+        ASSERT_NE(pShown, nullptr);
+        ChildFrame& window = *pShown;
+        ReportPageView& view = window.View();
+        // The main window as large as the screen, as a user makes it for
+        // room beside the list.
+        P().windows.GetMainFrame()->SetSize(wxGetClientDisplayRect());
+        ZelWxPumpUntil([&] { return false; }, 1000);
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return view.HasPage(); }, 10000));
+        const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+        // View > Screen Layout: the window's room beside the list.
+        if (view.Core()->IsPageLayout()) {
+            ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'v', ID_VIEW_SCREEN_LAYOUT));
+            ASSERT_TRUE(ZelWxPumpUntil([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
+            ZelWxPump(500);
+        }
+        AtRepFr& report = *Report(window);
+        auto* pList = dynamic_cast<AtRepObj*>(report.GetDataFrame());
+        ASSERT_NE(pList, nullptr);
+        const CRect list = PageRectOf(window, pList);
+        ASSERT_FALSE(list.IsRectEmpty());
+        const wxPoint listRows = ScreenPointOf(window, list.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
+        const wxRect rowsOnScreen(listRows.x + 4, listRows.y + 4, 200, 120);
+        ASSERT_GT(InkShare(ScreenOf(view), rowsOnScreen), 0.02) << "the new report's rows do not show";
+        const int nSteps = view.UndoStack().UndoCount();
+
+        // Bands in the room right of the list, on the layout grid.
+        const CRect page(view.Core()->GetCurrentPageInstance()->GetPageRect());
+        const int nBandLeft = (list.right + 40 + 49) / 50 * 50;
+        const int nBandWidth = std::min(300, static_cast<int>(page.right) - 20 - nBandLeft) / 50 * 50;
+        ASSERT_GE(nBandWidth, 100) << "no room right of the list: the list " << list.left << ".." << list.right
+                                   << ", the page " << page.left << ".." << page.right;
+        const CRect pictureBand(nBandLeft, list.top + 50, nBandLeft + nBandWidth, list.top + 250);
+        const CRect graphBand(nBandLeft, list.top + 300, nBandLeft + nBandWidth, list.top + 600);
+
+        ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'i', ClipInsertMenuId(41017)));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+        ScriptedUser insertPicture;
+        AddPictureInsertion(insertPicture, window, [&] { return pictureBand; }, P().picture);
+        ASSERT_TRUE(insertPicture.Run(60000)) << insertPicture.Failure();
+        const wxImage withPicture = ScreenOf(view);
+        EXPECT_GT(InkShare(withPicture, rowsOnScreen), 0.02) << "the view went white after the picture";
+        const CRect pictureRect = PageRectOf(window, ObjectsOf<AtRepBMP>(window).front());
+        const wxPoint pictureCentre = ScreenPointOf(window, pictureRect.CenterPoint()) - view.ClientToScreen(wxPoint(0, 0));
+        ASSERT_TRUE(wxRect(withPicture.GetSize()).Contains(pictureCentre));
+        EXPECT_NEAR(withPicture.GetRed(pictureCentre.x, pictureCentre.y), kPictureRed, 30) << "the picture does not show";
+
+        ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'i', ClipInsertMenuId(41019)));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+        ScriptedUser insertGraph;
+        AddGraphInsertion(insertGraph, window, [&] { return graphBand; }, "Credit Limit");
+        ASSERT_TRUE(insertGraph.Run(60000)) << insertGraph.Failure();
+        const wxImage withGraph = ScreenOf(view);
+        EXPECT_GT(InkShare(withGraph, rowsOnScreen), 0.02) << "the view went white after the graph";
+        const CRect graphRect = PageRectOf(window, ObjectsOf<AtGraph>(window).front());
+        const wxPoint graphCorner = ScreenPointOf(window, graphRect.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
+        const wxPoint graphEnd = ScreenPointOf(window, graphRect.BottomRight()) - view.ClientToScreen(wxPoint(0, 0));
+        EXPECT_GT(InkShare(withGraph, wxRect(graphCorner, graphEnd)), 0.05) << "the graph does not show";
+
+        // Edit > Undo, twice: the graph goes, then the picture; the rows stay.
+        for (int n = 0; n < 2; ++n) {
+            const int nBefore = view.UndoStack().UndoCount();
+            ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'e', ID_EDIT_UNDO_STEP));
+            ASSERT_TRUE(ZelWxPumpUntil([&] { return view.UndoStack().UndoCount() < nBefore && view.HasPage(); }, 10000));
+        }
+        EXPECT_EQ(view.UndoStack().UndoCount(), nSteps);
+        EXPECT_TRUE(ObjectsOf<AtRepBMP>(window).empty());
+        EXPECT_TRUE(ObjectsOf<AtGraph>(window).empty());
+        EXPECT_GT(InkShare(ScreenOf(view), rowsOnScreen), 0.02) << "the rows went with the undone insertions";
+    }
 };
 
 // The page as the program prints it: the report published as its document
@@ -237,65 +329,69 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
         return pWindow != nullptr && ScriptedUser::ShownDialog(wizardCaption) == nullptr &&
                !pWindow->Document().m_bFirstActivation && pWindow->View().HasPage();
     });
+    ASSERT_TRUE(user.Run(180000)) << user.Failure();
+    InsertAndUndo();
+
+    ScriptedUser after;
     // Catalog > User Classes..., by its mnemonics, left with Escape.
-    user.Step("the Catalog menu", [&] {
-        user.PointAt(*P().windows.GetMainWindow());
-        user.Key('c', wxMOD_ALT);
+    after.Step("the Catalog menu", [&] {
+        after.PointAt(*P().windows.GetMainWindow());
+        after.Key('c', wxMOD_ALT);
         return true;
     });
-    user.Pause(500);
-    user.Step("User Classes in the menu", [&] {
-        user.Key('u');
+    after.Pause(500);
+    after.Step("User Classes in the menu", [&] {
+        after.Key('u');
         return true;
     });
-    user.Step("the User Classes dialog", [&] {
+    after.Step("the User Classes dialog", [&] {
         wxDialog* pClasses = ScriptedUser::ShownDialog("User Classes");
         if (pClasses == nullptr) return false;
-        user.PointAt(*pClasses);
-        user.Key(WXK_ESCAPE);
+        after.PointAt(*pClasses);
+        after.Key(WXK_ESCAPE);
         return true;
     });
-    user.Step("the User Classes dialog gone", [&] { return ScriptedUser::ShownDialog("User Classes") == nullptr; });
+    after.Step("the User Classes dialog gone", [&] { return ScriptedUser::ShownDialog("User Classes") == nullptr; });
     // Edit > Query...: over the report whose catalog items the Cancel kept.
-    user.Step("the Edit menu", [&] {
-        user.PointAt(*P().windows.GetMainWindow());
-        user.Key('e', wxMOD_ALT);
+    after.Step("the Edit menu", [&] {
+        after.PointAt(*P().windows.GetMainWindow());
+        after.Key('e', wxMOD_ALT);
         return true;
     });
-    user.Pause(500);
-    user.Step("Query in the menu", [&] {
-        user.Key('q');
+    after.Pause(500);
+    after.Step("Query in the menu", [&] {
+        after.Key('q');
         return true;
     });
-    user.Step("OK of the query dialog again", [&] { return user.ClickButtonOf("Query", "OK"); });
-    user.Step("the report shown again", [&] {
+    after.Step("OK of the query dialog again", [&] { return after.ClickButtonOf("Query", "OK"); });
+    after.Step("the report shown again", [&] {
         ChildFrame* pWindow = P().ReportWindow();
         return pWindow != nullptr && ScriptedUser::ShownDialog("Query") == nullptr && pWindow->View().HasPage();
     });
     // File > Save: the Save As chooser takes the file's name.
-    user.Step("Save", [&] {
-        user.PointAt(*P().windows.GetMainWindow());
-        user.Key('s', wxMOD_CONTROL);
+    after.Step("Save", [&] {
+        after.PointAt(*P().windows.GetMainWindow());
+        after.Key('s', wxMOD_CONTROL);
         return true;
     });
-    user.Step("the Save As chooser", [&] {
+    after.Step("the Save As chooser", [&] {
         GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
-        if (pChooser == nullptr || !user.TypeIntoFocusedEntry(pChooser, saved.string())) return false;
-        user.Key(WXK_RETURN);
+        if (pChooser == nullptr || !after.TypeIntoFocusedEntry(pChooser, saved.string())) return false;
+        after.Key(WXK_RETURN);
         return true;
     });
-    user.Step("the saved file", [&] {
+    after.Step("the saved file", [&] {
         // A question about the rows (kept with the report, or not) is
         // answered by its default.
         if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
-            user.PointAt(pQuestion);
-            user.Key(WXK_RETURN);
+            after.PointAt(pQuestion);
+            after.Key(WXK_RETURN);
         }
         ChildFrame* pWindow = P().ReportWindow();
         return fs::exists(saved) && pWindow != nullptr && !pWindow->Document().IsModified();
     });
 
-    ASSERT_TRUE(user.Run(180000)) << user.Failure();
+    ASSERT_TRUE(after.Run(180000)) << after.Failure();
     EXPECT_EQ(logonClass, "Creator");
     // No word about a template without a place for the data: the program's
     // own has one.
@@ -346,6 +442,8 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
     ASSERT_TRUE(leaving.Run(30000)) << leaving.Failure();
     EXPECT_TRUE(P().windows.Reports().Windows().empty());
     EXPECT_EQ(GetReportFileKind(saved.string().c_str()), REPORT_FILE_KIND_PLAIN);
+    // Nothing on the whole road made the toolkit warn.
+    EXPECT_TRUE(P().messages.Lines().empty()) << P().messages.Text();
 }
 
 const ::testing::Environment* const g_pEnvironment =
