@@ -11,7 +11,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/settings.h>
-#include <wx/tglbtn.h>
 
 #include <algorithm>
 
@@ -25,6 +24,7 @@
 #include "charts/AtGraph.h"
 #include "charts/ChartLibrary.h"
 #include "controls/Pickers.h"
+#include "dialogs/format/GraphSheetPictures.h"
 
 namespace {
 
@@ -50,6 +50,10 @@ std::vector<D_Tab::PageTab> GraphPages() {
     pages.insert(pages.end() - 1, {{fmtdlg::kPageGraphData, IDS_TAB_GRAPH_DATA},
                                    {fmtdlg::kPageGraphFormat, IDS_TAB_GRAPH_FORMAT}});
     return pages;
+}
+
+bool IsKindButton(int nId) {
+    return nId >= fmtdlg::IDC_GRAPH_KIND_FIRST && nId < fmtdlg::IDC_GRAPH_KIND_FIRST + fmtdlg::kGraphKindButtons;
 }
 
 AtGraph* FirstGraph(const fmtdlg::ObjectSheetModel& sheet) {
@@ -262,60 +266,137 @@ bool D_GraphData::CanAccept() {
 
 // ---- the format page
 
+namespace {
+
+// Where the format page's parts stand: the chart of sub-page buttons on the
+// left, the sub-pages' controls in the middle, the preview on the right.
+constexpr int kChartX = 4;
+constexpr int kChartY = 35;
+constexpr int kGroupX = 146;
+constexpr int kPreviewX = 352;
+// The sub-pages' frames, as high as the kinds' pictures and what follows
+// them need.
+constexpr int kGroupHeight = 186;
+
+// The chart's parts, in the order of the sub-page buttons' ids: their
+// widths (title, plot, legend, category-axis title, value-axis title,
+// category axis, value axis), their heights and where each lies in the
+// chart, left to right the value-axis title, the value axis, the plot and
+// the legend between the title above and the category axis and its title
+// below.
+constexpr int kPartWidths[] = {125, 78, 26, 125, 16, 78, 16};
+constexpr int kTitleHeight = 16;
+constexpr int kPlotHeight = 66;
+constexpr int kAxisHeight = 14;
+
+struct PartPlace {
+    GraphPagePart part;
+    int nHeight;
+    wxPoint at;  // from the chart's top left
+};
+
+constexpr int kPlotTop = kTitleHeight + 2;
+constexpr int kAxisTop = kPlotTop + kPlotHeight;
+constexpr int kBottomTitleTop = kAxisTop + kAxisHeight + 2;
+
+const PartPlace kPartPlaces[] = {
+    {GraphPagePart::Title, kTitleHeight, {5, 0}},
+    {GraphPagePart::Plot, kPlotHeight, {32, kPlotTop}},
+    {GraphPagePart::Legend, kPlotHeight, {110, kPlotTop}},
+    {GraphPagePart::CategoryTitle, kTitleHeight, {5, kBottomTitleTop}},
+    {GraphPagePart::ValueTitle, kPlotHeight, {0, kPlotTop}},
+    {GraphPagePart::CategoryAxis, kAxisHeight, {32, kAxisTop}},
+    {GraphPagePart::ValueAxis, kPlotHeight, {16, kPlotTop}},
+};
+
+constexpr UINT kPartTexts[] = {IDS_GRAPH_PAGE_TITLE,   IDS_GRAPH_PAGE_KIND,   IDS_GRAPH_PAGE_LEGEND, IDS_GRAPH_PAGE_X_TITLE,
+                               IDS_GRAPH_PAGE_Y_TITLE, IDS_GRAPH_PAGE_X_AXIS, IDS_GRAPH_PAGE_Y_AXIS};
+
+// The kinds' miniatures, four to a row.
+constexpr int kKindWidth = 40;
+constexpr int kKindHeight = 22;
+constexpr UINT kKindTexts[fmtdlg::kGraphKindButtons] = {
+    IDS_GRAPH_KIND_PIE,  IDS_GRAPH_KIND_PIE_RING, IDS_GRAPH_KIND_BAR,   IDS_GRAPH_KIND_BAR_DEPTH,  IDS_GRAPH_KIND_AREA,
+    IDS_GRAPH_KIND_AREA_DEPTH, IDS_GRAPH_KIND_LINE_DEPTH, IDS_GRAPH_KIND_GANTT, IDS_GRAPH_KIND_LINE, IDS_GRAPH_KIND_LINE_LOG,
+    IDS_GRAPH_KIND_RADAR, IDS_GRAPH_KIND_STOCK,   IDS_GRAPH_KIND_SCATTER, IDS_GRAPH_KIND_BUBBLE};
+
+}  // namespace
+
+void D_GraphFormat::MakePictureButtons() {
+    using namespace fmtdlg;
+    std::vector<wxBitmap> parts;
+    for (size_t i = 0; i < std::size(kPartPlaces); ++i)
+        parts.push_back(GraphPagePartStrip(kPartPlaces[i].part, kPartWidths[i], kPartPlaces[i].nHeight));
+    const std::vector<int> widths(std::begin(kPartWidths), std::end(kPartWidths));
+    m_subPages.Attach(this, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS, 0, parts, &widths);
+    for (RadioBitmap* pButton : m_subPages.GetButtons()) {
+        const size_t i = static_cast<size_t>(pButton->GetId() - IDC_GRAPH_PAGE_TITLE);
+        pButton->Move(wxPoint(kChartX, kChartY) + kPartPlaces[i].at);
+        pButton->SetToolTip(Text(kPartTexts[i]));
+    }
+    std::vector<wxBitmap> kinds;
+    for (int i = 0; i < kGraphKindButtons; ++i) kinds.push_back(GraphKindStrip(i, kKindWidth, kKindHeight));
+    m_kinds.Attach(this, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1, kKindWidth, kinds);
+    for (RadioBitmap* pButton : m_kinds.GetButtons()) {
+        const int i = pButton->GetId() - IDC_GRAPH_KIND_FIRST;
+        pButton->Move(kGroupX + 8 + (i % 4) * 46, 14 + (i / 4) * (kKindHeight + 2));
+        pButton->SetToolTip(Text(kKindTexts[i]));
+    }
+}
+
 D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     : D_Sub(host, fmtdlg::kPageGraphFormat, fmtdlg::kGraphFormatTemplate),
       m_graph(host),
       m_page(host.Graph(), host.Working(), host.GroupRows()) {
     using namespace fmtdlg;
-    // The sub-page buttons down the left.
-    const std::pair<int, UINT> pages[] = {{IDC_GRAPH_PAGE_KIND, IDS_GRAPH_PAGE_KIND},     {IDC_GRAPH_PAGE_TITLE, IDS_GRAPH_PAGE_TITLE},
-                                          {IDC_GRAPH_PAGE_X_TITLE, IDS_GRAPH_PAGE_X_TITLE}, {IDC_GRAPH_PAGE_Y_TITLE, IDS_GRAPH_PAGE_Y_TITLE},
-                                          {IDC_GRAPH_PAGE_X_AXIS, IDS_GRAPH_PAGE_X_AXIS},   {IDC_GRAPH_PAGE_Y_AXIS, IDS_GRAPH_PAGE_Y_AXIS},
-                                          {IDC_GRAPH_PAGE_LEGEND, IDS_GRAPH_PAGE_LEGEND}};
-    int y = 4;
-    for (const auto& [nId, nText] : pages) {
-        new wxToggleButton(this, nId, Text(nText), wxPoint(4, y), wxSize(64, 24));
-        y += 25;
-    }
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
+    MakePictureButtons();
+    // A press on a part of the chart or on a kind's picture is its click.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         const int nBefore = m_page.SubPage();
         m_page.ClickPageButton(event.GetId());
         ShowState();
-        // A title sub-page puts the focus into its text, all of it selected.
-        if (m_page.SubPage() != nBefore && m_page.SubPage() <= 2) {
-            auto* pEdit = static_cast<wxTextCtrl*>(FindWindow(IDC_GRAPH_TEXT_EDIT));
-            pEdit->SetFocus();
-            pEdit->SelectAll();
-        }
+        // A title sub-page puts the focus into its text, all of it selected,
+        // once the press that chose it is over (the pressed picture takes
+        // the focus with its press).
+        if (m_page.SubPage() != nBefore && m_page.SubPage() <= 2)
+            CallAfter([this] {
+                auto* pEdit = static_cast<wxTextCtrl*>(FindWindow(IDC_GRAPH_TEXT_EDIT));
+                pEdit->SetFocus();
+                pEdit->SelectAll();
+            });
     }, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        m_page.ClickKind(event.GetId());
+        ShowState();
+    }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
 
     // Sub-pages 0 to 2: a caption, the text, its font.
-    new wxStaticBox(this, IDC_GRAPH_TEXT_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxStaticText(this, IDC_GRAPH_TEXT_CAPTION, wxString(), wxPoint(82, 20), wxSize(180, -1));
-    auto* pEdit = new wxTextCtrl(this, IDC_GRAPH_TEXT_EDIT, wxString(), wxPoint(82, 40), wxSize(180, -1));
+    new wxStaticBox(this, IDC_GRAPH_TEXT_GROUP, wxString(), wxPoint(kGroupX, 0), wxSize(200, kGroupHeight));
+    new wxStaticText(this, IDC_GRAPH_TEXT_CAPTION, wxString(), wxPoint(kGroupX + 8, 20), wxSize(180, -1));
+    auto* pEdit = new wxTextCtrl(this, IDC_GRAPH_TEXT_EDIT, wxString(), wxPoint(kGroupX + 8, 40), wxSize(180, -1));
     pEdit->Bind(wxEVT_TEXT, [this, pEdit](wxCommandEvent&) {
         if (m_bShowing) return;
         m_page.EditText(Cs(pEdit->GetValue()));
         ShowState();
     });
-    new wxButton(this, IDC_GRAPH_TEXT_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(82, 76));
+    new wxButton(this, IDC_GRAPH_TEXT_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(kGroupX + 8, 76));
     // Sub-page 3: the category axis.
-    new wxStaticBox(this, IDC_GRAPH_XAXIS_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_XAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(82, 20));
-    new wxButton(this, IDC_GRAPH_XAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(82, 48));
+    new wxStaticBox(this, IDC_GRAPH_XAXIS_GROUP, wxString(), wxPoint(kGroupX, 0), wxSize(200, kGroupHeight));
+    new wxCheckBox(this, IDC_GRAPH_XAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(kGroupX + 8, 20));
+    new wxButton(this, IDC_GRAPH_XAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(kGroupX + 8, 48));
     // Sub-page 4: the value axis and its scale.
-    new wxStaticBox(this, IDC_GRAPH_YAXIS_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_YAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(82, 16));
-    new wxButton(this, IDC_GRAPH_YAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(190, 12), wxSize(76, -1));
-    new wxCheckBox(this, IDC_GRAPH_MANUAL_SCALE, Text(IDS_GRAPH_FMT_MANUAL_SCALE), wxPoint(82, 48));
+    new wxStaticBox(this, IDC_GRAPH_YAXIS_GROUP, wxString(), wxPoint(kGroupX, 0), wxSize(200, kGroupHeight));
+    new wxCheckBox(this, IDC_GRAPH_YAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS), wxPoint(kGroupX + 8, 16));
+    new wxButton(this, IDC_GRAPH_YAXIS_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(kGroupX + 116, 12), wxSize(76, -1));
+    new wxCheckBox(this, IDC_GRAPH_MANUAL_SCALE, Text(IDS_GRAPH_FMT_MANUAL_SCALE), wxPoint(kGroupX + 8, 48));
     const std::tuple<int, int, UINT> scale[] = {{IDC_GRAPH_LOWER_CAPTION, IDC_GRAPH_LOWER, IDS_GRAPH_FMT_LOWER},
                                                 {IDC_GRAPH_UPPER_CAPTION, IDC_GRAPH_UPPER, IDS_GRAPH_FMT_UPPER},
                                                 {IDC_GRAPH_DIVISIONS_CAPTION, IDC_GRAPH_DIVISIONS, IDS_GRAPH_FMT_DIVISIONS}};
-    y = 76;
+    int y = 76;
     for (const auto& [nCaption, nScaleEdit, nText] : scale) {
         const int nEditId = nScaleEdit;  // a lambda captures a plain variable
-        new wxStaticText(this, nCaption, Text(nText), wxPoint(82, y + 4));
-        auto* pScale = new wxTextCtrl(this, nEditId, wxString(), wxPoint(160, y), wxSize(100, -1));
+        new wxStaticText(this, nCaption, Text(nText), wxPoint(kGroupX + 8, y + 4));
+        auto* pScale = new wxTextCtrl(this, nEditId, wxString(), wxPoint(kGroupX + 86, y), wxSize(100, -1));
         pScale->Bind(wxEVT_TEXT, [this, pScale, nEditId](wxCommandEvent&) {
             if (!m_bShowing) m_page.EditScale(nEditId, Cs(pScale->GetValue()));
         });
@@ -327,50 +408,37 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
         y += 30;
     }
     // Sub-page 5: the legend and the series colours.
-    new wxStaticBox(this, IDC_GRAPH_SERIES_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    new wxCheckBox(this, IDC_GRAPH_LEGEND, Text(IDS_GRAPH_FMT_SHOW_LEGEND), wxPoint(82, 16));
-    new wxButton(this, IDC_GRAPH_LEGEND_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(190, 12), wxSize(76, -1));
-    new wxCheckBox(this, IDC_GRAPH_CUSTOM_COLORS, Text(IDS_GRAPH_FMT_CUSTOM_COLORS), wxPoint(82, 44));
-    new wxStaticText(this, IDC_GRAPH_SERIES_CAPTION, Text(IDS_GRAPH_FMT_SERIES), wxPoint(82, 68));
-    auto* pSeries = new wxListBox(this, IDC_GRAPH_SERIES, wxPoint(82, 86), wxSize(110, 84));
+    new wxStaticBox(this, IDC_GRAPH_SERIES_GROUP, wxString(), wxPoint(kGroupX, 0), wxSize(200, kGroupHeight));
+    new wxCheckBox(this, IDC_GRAPH_LEGEND, Text(IDS_GRAPH_FMT_SHOW_LEGEND), wxPoint(kGroupX + 8, 16));
+    new wxButton(this, IDC_GRAPH_LEGEND_FONT, Text(IDS_GRAPH_FMT_FONT), wxPoint(kGroupX + 116, 12), wxSize(76, -1));
+    new wxCheckBox(this, IDC_GRAPH_CUSTOM_COLORS, Text(IDS_GRAPH_FMT_CUSTOM_COLORS), wxPoint(kGroupX + 8, 44));
+    new wxStaticText(this, IDC_GRAPH_SERIES_CAPTION, Text(IDS_GRAPH_FMT_SERIES), wxPoint(kGroupX + 8, 68));
+    auto* pSeries = new wxListBox(this, IDC_GRAPH_SERIES, wxPoint(kGroupX + 8, 86), wxSize(110, 84));
     pSeries->Bind(wxEVT_LISTBOX, [this, pSeries](wxCommandEvent&) {
         m_page.SelectSeries(pSeries->GetSelection());
         ShowState();
     });
     auto* pSeriesColour = new CGraphColorCombo(this, IDC_GRAPH_SERIES_COLOR);
-    pSeriesColour->SetSize(wxRect(198, 86, 70, 28));
+    pSeriesColour->SetSize(wxRect(kGroupX + 124, 86, 70, 28));
     pSeriesColour->Bind(wxEVT_COMBOBOX, [this, pSeriesColour](wxCommandEvent&) {
         m_page.SelectSeriesColor(pSeriesColour->GetSelection());
         ShowState();
     });
-    // Sub-page 6: the kind, the style flags, the background, the slices.
-    new wxStaticBox(this, IDC_GRAPH_KIND_GROUP, wxString(), wxPoint(74, 0), wxSize(200, 176));
-    const UINT kinds[kGraphKindButtons] = {IDS_GRAPH_KIND_PIE,      IDS_GRAPH_KIND_PIE_RING,   IDS_GRAPH_KIND_BAR,
-                                           IDS_GRAPH_KIND_BAR_DEPTH, IDS_GRAPH_KIND_AREA,       IDS_GRAPH_KIND_AREA_DEPTH,
-                                           IDS_GRAPH_KIND_LINE_DEPTH, IDS_GRAPH_KIND_GANTT,     IDS_GRAPH_KIND_LINE,
-                                           IDS_GRAPH_KIND_LINE_LOG,  IDS_GRAPH_KIND_RADAR,      IDS_GRAPH_KIND_STOCK,
-                                           IDS_GRAPH_KIND_SCATTER,   IDS_GRAPH_KIND_BUBBLE};
-    for (int i = 0; i < kGraphKindButtons; ++i) {
-        auto* pKind = new wxToggleButton(this, IDC_GRAPH_KIND_FIRST + i, Text(kinds[i]),
-                                         wxPoint(78 + (i % 4) * 48, 8 + (i / 4) * 22), wxSize(47, 21));
-        pKind->SetFont(pKind->GetFont().Smaller());
-    }
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
-        m_page.ClickKind(event.GetId());
-        ShowState();
-    }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
+    // Sub-page 6: the kind, the style flags, the background, the slices
+    // (the kinds' pictures are the page's first controls).
+    new wxStaticBox(this, IDC_GRAPH_KIND_GROUP, wxString(), wxPoint(kGroupX, 0), wxSize(200, kGroupHeight));
     const UINT styles[4] = {IDS_GRAPH_FMT_STYLE_1, IDS_GRAPH_FMT_STYLE_2, IDS_GRAPH_FMT_STYLE_3, IDS_GRAPH_FMT_STYLE_4};
     for (int i = 0; i < 4; ++i)
-        new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i]), wxPoint(78 + (i % 2) * 96, 98 + (i / 2) * 20));
-    new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND), wxPoint(78, 148));
+        new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i]), wxPoint(kGroupX + 4 + (i % 2) * 96, 112 + (i / 2) * 20));
+    new wxStaticText(this, IDC_GRAPH_BACKGROUND_CAPTION, Text(IDS_GRAPH_FMT_BACKGROUND), wxPoint(kGroupX + 4, 160));
     auto* pBackground = new CGraphColorCombo(this, IDC_GRAPH_BACKGROUND);
-    pBackground->SetSize(wxRect(176, 142, 90, 28));
+    pBackground->SetSize(wxRect(kGroupX + 102, 154, 90, 28));
     pBackground->Bind(wxEVT_COMBOBOX, [this, pBackground](wxCommandEvent&) {
         m_page.SelectBackground(pBackground->GetSelection());
         ShowState();
     });
-    new wxCheckBox(this, IDC_GRAPH_EXPLODE, Text(IDS_GRAPH_FMT_EXPLODE), wxPoint(280, 120));
-    auto* pSlice = new wxListBox(this, IDC_GRAPH_SLICE, wxPoint(280, 138), wxSize(176, 40));
+    new wxCheckBox(this, IDC_GRAPH_EXPLODE, Text(IDS_GRAPH_FMT_EXPLODE), wxPoint(kPreviewX, 120));
+    auto* pSlice = new wxListBox(this, IDC_GRAPH_SLICE, wxPoint(kPreviewX, 138), wxSize(176, 40));
     pSlice->Bind(wxEVT_LISTBOX, [this, pSlice](wxCommandEvent&) {
         m_page.SelectSlice(pSlice->GetSelection());
         ShowState();
@@ -391,7 +459,7 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     for (int nId : {IDC_GRAPH_TEXT_FONT, IDC_GRAPH_XAXIS_FONT, IDC_GRAPH_YAXIS_FONT, IDC_GRAPH_LEGEND_FONT})
         FindWindow(nId)->Bind(wxEVT_BUTTON, [this, nId](wxCommandEvent&) { OpenFont(nId); });
 
-    m_pPreview = PaintedPanel(this, IDC_GRAPH_PREVIEW, wxPoint(280, 4), wxSize(176, 112), [this](wxPanel&) { PaintPreview(); });
+    m_pPreview = PaintedPanel(this, IDC_GRAPH_PREVIEW, wxPoint(kPreviewX, 4), wxSize(176, 112), [this](wxPanel&) { PaintPreview(); });
     m_page.Init();
     for (int k = 0; k < kGraphBackgroundEntries; ++k) pBackground->AddColour(m_page.Control(IDC_GRAPH_BACKGROUND).colours[static_cast<size_t>(k)]);
     for (COLORREF colour : m_page.Control(IDC_GRAPH_SERIES_COLOR).colours) pSeriesColour->AddColour(colour);
@@ -400,6 +468,8 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
 
 void D_GraphFormat::ShowState() {
     m_bShowing = true;
+    // The picture current in each group (0: none).
+    int nSubPage = 0, nKind = 0;
     for (wxWindow* pWindow : GetChildren()) {
         const int nId = pWindow->GetId();
         if (nId < fmtdlg::IDC_GRAPH_TEXT_GROUP || nId > fmtdlg::IDC_GRAPH_PAGE_Y_AXIS || nId == fmtdlg::IDC_GRAPH_PREVIEW) continue;
@@ -407,8 +477,9 @@ void D_GraphFormat::ShowState() {
         pWindow->Show(control.bShown);
         pWindow->Enable(control.bEnabled);
         if (auto* pCheck = dynamic_cast<wxCheckBox*>(pWindow)) pCheck->SetValue(control.bChecked);
-        else if (auto* pToggle = dynamic_cast<wxToggleButton*>(pWindow)) pToggle->SetValue(control.bChecked);
-        else if (auto* pEdit = dynamic_cast<wxTextCtrl*>(pWindow)) {
+        else if (dynamic_cast<RadioBitmap*>(pWindow) != nullptr) {
+            if (control.bChecked) (IsKindButton(nId) ? nKind : nSubPage) = nId;
+        } else if (auto* pEdit = dynamic_cast<wxTextCtrl*>(pWindow)) {
             if (Cs(pEdit->GetValue()) != control.text) pEdit->ChangeValue(Wx(control.text));
         } else if (auto* pList = dynamic_cast<wxListBox*>(pWindow)) {
             wxArrayString entries;
@@ -423,6 +494,8 @@ void D_GraphFormat::ShowState() {
             pWindow->SetLabel(Wx(control.text));
         }
     }
+    if (m_subPages.GetCurrent() != nSubPage) m_subPages.Select(nSubPage);
+    if (m_kinds.GetCurrent() != nKind) m_kinds.Select(nKind);
     m_bShowing = false;
     if (m_page.PreviewInvalidations() != m_nPaintedInvalidations) {
         m_nPaintedInvalidations = m_page.PreviewInvalidations();

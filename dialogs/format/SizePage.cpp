@@ -7,6 +7,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "controls/Edits.h"
+#include "dialogs/format/FormatArrowMarks.h"
 #include "dialogs/format/FormatDropCombo.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -62,6 +63,12 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     m_pSpacing->SetMaxLength(6);
     m_pPictureMode = new wxCheckBox(this, IDC_SIZE_PICTURE_MODE, Text(IDS_SIZE_PICTURE_MODE), wxPoint(10, 124));
     m_pPictureOption = new wxCheckBox(this, IDC_SIZE_PICTURE_OPTION, Text(IDS_SIZE_PICTURE_OPTION), wxPoint(30, 148));
+    // Beside the width a double arrow across, beside the height one down.
+    m_pMarks = std::make_unique<FormatArrowMarks>(*this);
+    m_pMarks->Add(IDC_SIZE_WIDTH_MARK_LEFT, wxPoint(392, 20), 27, MarkEnd::Left);
+    m_pMarks->Add(IDC_SIZE_WIDTH_MARK_RIGHT, wxPoint(419, 20), 27, MarkEnd::Right);
+    m_pMarks->Add(IDC_SIZE_HEIGHT_MARK_TOP, wxPoint(419, 48), 12, MarkEnd::Top);
+    m_pMarks->Add(IDC_SIZE_HEIGHT_MARK_BOTTOM, wxPoint(419, 60), 12, MarkEnd::Bottom);
     // The lists last, so that a list that drops lies over the controls below.
     for (FormatDropCombo* pCombo : {m_pWidthMode.get(), m_pWidthValues.get(), m_pHeightMode.get(), m_pHeightValues.get()})
         if (pCombo != nullptr) pCombo->MakeList();
@@ -118,6 +125,7 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     // covers are hidden.
     m_pWidthMode->OnOpenClose([this](bool) { ShowState(); });
     m_pHeightMode->OnOpenClose([this](bool) { ShowState(); });
+    if (m_pHeightValues) m_pHeightValues->OnOpenClose([this](bool) { ShowState(); });
     m_pWidth->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nShownWidth = fmtdlg::ReadLength(CString(m_pWidth->GetValue().utf8_str())); });
     m_pHeight->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nShownHeight = fmtdlg::ReadLength(CString(m_pHeight->GetValue().utf8_str())); });
     m_pSpacing->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nSpacing = std::atoi(m_pSpacing->GetValue().utf8_str()); });
@@ -156,6 +164,9 @@ void D_Size::ShowState() {
     m_pSpacingLabel->Show(bSpacing);
     m_pPictureMode->Show(m_sheet.bAllPictures);
     m_pPictureOption->Show(m_sheet.bAllPictures && m_state.bPictureMode);
+    // The height's downward wedge goes while a height list is down.
+    const bool bHeightListDown = m_pHeightMode->IsOpen() || (m_pHeightValues && m_pHeightValues->IsOpen());
+    m_pMarks->ShowWedge(IDC_SIZE_HEIGHT_MARK_BOTTOM, !bHeightListDown);
 }
 
 bool D_Size::CanAccept() {
