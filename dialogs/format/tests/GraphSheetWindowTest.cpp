@@ -132,6 +132,14 @@ TEST_F(GraphSheetWindowTest, TheChosenColumnsKindAndTitleFontReachTheGraphOnOk) 
         auto& kindPage = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_PAGE_KIND);
         EXPECT_EQ(kindPage.CurrentCell(), 1);  // the page opens on the kinds
         ASSERT_TRUE(dialog.FindWindow(fmtdlg::IDC_GRAPH_KIND_FIRST)->IsShownOnScreen());
+        // The space bar on a focused picture chooses as a press does.
+        auto& area = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 4);
+        realinput::MoveTo(area, wxPoint(4, 4));
+        area.SetFocus();
+        ZelWxPumpUntil([&] { return area.HasFocus(); }, 1000);
+        realinput::Press(' ');
+        EXPECT_EQ(area.CurrentCell(), 1);
+        EXPECT_EQ(dynamic_cast<D_GraphFormat*>(graph.CurrentPage())->Page().KindIndex(), 4);
         RadioBitmap& bar = PressPicture(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 2);
         EXPECT_EQ(bar.CurrentCell(), 1);
         EXPECT_EQ(Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 3).CurrentCell(), 0);
