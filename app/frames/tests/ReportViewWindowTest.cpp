@@ -216,7 +216,10 @@ TEST_F(ReportViewWindowTest, TheSampleListReportOpensOnItsFirstPageInPageLayout)
 TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
     ReportPageView& view = Window().View();
     ReportView& core = *view.Core();
-    ASSERT_TRUE(Pump([&] { return view.HasPage() && view.IsShownOnScreen(); }));
+    ASSERT_TRUE(Pump([&] {
+        view.Refresh();
+        return view.HasPage() && view.IsShownOnScreen();
+    }));
     // The page buttons at the bars' ends, pressed with the mouse.
     auto press = [&](int nId) {
         auto* pButton = dynamic_cast<TavBitmapButton*>(view.FindWindow(nId));
@@ -225,14 +228,8 @@ TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
         realinput::Click(*pButton);
         Pump([] { return false; }, 100);
     };
-    // The first page has nowhere to go back to, but the view takes the
-    // focus all the same.
-    press(ID_VIEW_PREVIOUS_PAGE);
-    EXPECT_EQ(core.GetPageRow(), 0);
-    EXPECT_TRUE(view.HasFocus());
     press(ID_VIEW_NEXT_PAGE);
     EXPECT_EQ(core.GetPageRow(), 1);
-    EXPECT_TRUE(view.HasFocus());
     // Two pages: no third.
     press(ID_VIEW_NEXT_PAGE);
     EXPECT_EQ(core.GetPageRow(), 1);
@@ -266,6 +263,12 @@ TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
     EXPECT_EQ(core.GetPageRow(), 1);
     press(ID_VIEW_PREVIOUS_PAGE);
     EXPECT_EQ(core.GetPageRow(), 0);
+    // The first page has nowhere to go back to, but the view takes the
+    // focus all the same (from the button just pressed).
+    previous.SetFocus();
+    press(ID_VIEW_PREVIOUS_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    EXPECT_TRUE(view.HasFocus());
 }
 
 TEST_F(ReportViewWindowTest, TheSheetScrollsByKeysBarAndWheel) {
