@@ -185,8 +185,13 @@ RadioBitmap::RadioBitmap(RadioButtons& group, wxWindow* pParent, wxWindowID id, 
         Refresh(false);
         event.Skip();
     });
+    // The space bar chooses as a press does, its click with it, so that the
+    // group can be worked from the keyboard.
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& event) {
-        if (event.GetKeyCode() == WXK_SPACE) m_group.Select(GetValue());
+        if (event.GetKeyCode() == WXK_SPACE) {
+            if (m_group.GetCurrent() != GetValue()) SendClick();
+            m_group.Select(GetValue());
+        }
         event.Skip();
     });
 }

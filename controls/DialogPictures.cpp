@@ -1,5 +1,6 @@
 #include "DialogPictures.h"
 
+#include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
@@ -104,17 +105,28 @@ void DrawGlyph(wxDC& dc, ButtonGlyph glyph, int cx, int cy) {
         Triangle(dc, {cx - 3, cy - 4}, {cx - 3, cy + 4}, {cx + 1, cy});
         if (glyph == ButtonGlyph::LastRow) dc.DrawRectangle(cx + 3, cy - 4, 2, 9);
         return;
+    case ButtonGlyph::ArrowUp:
+        Triangle(dc, {cx - 4, cy + 2}, {cx + 4, cy + 2}, {cx, cy - 2});
+        return;
+    case ButtonGlyph::ArrowDown:
+        Triangle(dc, {cx - 4, cy - 2}, {cx + 4, cy - 2}, {cx, cy + 2});
+        return;
+    case ButtonGlyph::ArrowLeft:
+        Triangle(dc, {cx + 2, cy - 4}, {cx + 2, cy + 4}, {cx - 2, cy});
+        return;
+    case ButtonGlyph::ArrowRight:
+        Triangle(dc, {cx - 2, cy - 4}, {cx - 2, cy + 4}, {cx + 2, cy});
+        return;
     }
 }
 
-}  // namespace
-
-wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
-    wxBitmap strip(4 * cellWidth, height, 24);
+// The first cells of a button's strip: up, pushed, focused, disabled.
+wxBitmap PushButtonStrip(ButtonGlyph glyph, int cellWidth, int height, int cells) {
+    wxBitmap strip(cells * cellWidth, height, 24);
     wxMemoryDC dc(strip);
     dc.SetBackground(wxBrush(kFace));
     dc.Clear();
-    for (int cell = 0; cell < 4; ++cell) {
+    for (int cell = 0; cell < cells; ++cell) {
         const int x = cell * cellWidth;
         const bool pushed = cell == 1;
         DrawCellEdge(dc, x, cellWidth, height, pushed);
@@ -131,6 +143,16 @@ wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
     }
     dc.SelectObject(wxNullBitmap);
     return strip;
+}
+
+}  // namespace
+
+wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height) {
+    return PushButtonStrip(glyph, cellWidth, height, 4);
+}
+
+wxBitmap ZelPushStrip(ButtonGlyph glyph, int cellWidth, int height) {
+    return PushButtonStrip(glyph, cellWidth, height, 2);
 }
 
 namespace {
@@ -168,6 +190,15 @@ wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height) {
         const wxSize extent = dc.GetTextExtent(label);
         dc.SetTextForeground(ink);
         dc.DrawText(label, x + (cellWidth - extent.x) / 2 + shift, (height - extent.y) / 2 + shift);
+    });
+}
+
+wxBitmap ZelPictureRadioStrip(int cellWidth, int height, const RadioPictureContent& content) {
+    return RadioStrip(cellWidth, height, [&](wxDC& dc, int x, const wxColour& ink, int shift) {
+        // A picture stays inside its face's edge.
+        const wxRect cell(x + 2 + shift, 2 + shift, cellWidth - 4, height - 4);
+        wxDCClipper clip(dc, cell);
+        content(dc, cell, ink == kGreyInk);
     });
 }
 

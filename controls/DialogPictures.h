@@ -9,6 +9,12 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+
+#include <functional>
+
+class wxColour;
+class wxDC;
 
 enum class ButtonGlyph {
     DropArrow,       // the drop button of an edit's list
@@ -26,10 +32,17 @@ enum class ButtonGlyph {
     Copy,            // two sheets, a clipboard, an arrow turning back
     Paste,
     Undo,
+    ArrowUp,         // a step up, down, left or right: the page buttons
+    ArrowDown,       // at the ends of a view's scroll bars
+    ArrowLeft,
+    ArrowRight,
 };
 
 // cellWidth x height per cell, four cells.
 wxBitmap ZelButtonStrip(ButtonGlyph glyph, int cellWidth, int height);
+// Two cells only, the face up and pushed, for a button that has no focus
+// or disabled face of its own (its cells: up 0, down 1, the others -1).
+wxBitmap ZelPushStrip(ButtonGlyph glyph, int cellWidth, int height);
 
 // The grid switches of a list: its frame, the lines between its groups,
 // between its columns and between its rows.
@@ -49,6 +62,11 @@ wxBitmap ZelGridSwitchStrip(GridGlyph glyph, int cellWidth, int height);
 wxBitmap ZelLabelRadioStrip(const wxString& label, int cellWidth, int height);
 // The same with lines of text set left (0), centred (1) or right (2).
 wxBitmap ZelTextAlignStrip(int align, int cellWidth, int height);
+// The same six faces around a picture the caller draws into each cell:
+// cell is the face's inside (moved by a pixel while sunk), greyed the
+// disabled face, where the picture is to be drawn in grey.
+using RadioPictureContent = std::function<void(wxDC& dc, const wxRect& cell, bool greyed)>;
+wxBitmap ZelPictureRadioStrip(int cellWidth, int height, const RadioPictureContent& content);
 
 // The pictures beside a crosstab's summary boxes, on magenta: a small
 // crosstab whose summary column (rows summarised) or summary row (columns

@@ -37,6 +37,8 @@
 #include "AtQuery.h"
 #include "WxPaintBridge.h"
 #include "ZelAudit.h"
+#include "controls/BitmapButtons.h"
+#include "controls/DialogPictures.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
@@ -81,8 +83,6 @@ private:
     ReportPageView& m_view;
 };
 
-// A page button at an end of a scroll bar: an arrow, pressed while the
-// mouse button is down on it; releasing it over the button runs its step.
 // The undo stack's document: the report window's document, whose report an
 // undo step replaces. The view and its input are over the report, so they
 // go before the report does and are made again over the restored one.
@@ -117,52 +117,6 @@ public:
 private:
     CZelDoc& m_document;
     ReportPageView& m_view;
-};
-
-class ReportPageView::PageButton : public wxWindow {
-public:
-    PageButton(ReportPageView& view, int nId)
-        : wxWindow(&view, nId, wxDefaultPosition, wxSize(16, 17), wxBORDER_NONE), m_view(view) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &PageButton::OnPaint, this);
-        Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) {
-            m_bPressed = true;
-            CaptureMouse();
-            Refresh();
-        });
-        Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
-            if (HasCapture()) ReleaseMouse();
-            const bool bInside = GetClientRect().Contains(event.GetPosition());
-            m_bPressed = false;
-            Refresh();
-            if (bInside) m_view.RunPageButton(GetId());
-        });
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_bPressed = false; });
-    }
-
-private:
-    void OnPaint(wxPaintEvent&) {
-        wxPaintDC dc(this);
-        const wxSize size = GetClientSize();
-        dc.SetPen(wxPen(wxColour(128, 128, 128)));
-        dc.SetBrush(wxBrush(m_bPressed ? wxColour(200, 200, 200) : wxColour(236, 236, 236)));
-        dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
-        // A triangle pointing the way the button steps.
-        const int cx = size.GetWidth() / 2, cy = size.GetHeight() / 2;
-        wxPoint arrow[3];
-        switch (GetId()) {
-        case ID_VIEW_PREVIOUS_PAGE: arrow[0] = {cx - 4, cy + 2}; arrow[1] = {cx + 4, cy + 2}; arrow[2] = {cx, cy - 3}; break;
-        case ID_VIEW_NEXT_PAGE: arrow[0] = {cx - 4, cy - 2}; arrow[1] = {cx + 4, cy - 2}; arrow[2] = {cx, cy + 3}; break;
-        case ID_VIEW_PREVIOUS_PANEL: arrow[0] = {cx + 2, cy - 4}; arrow[1] = {cx + 2, cy + 4}; arrow[2] = {cx - 3, cy}; break;
-        default: arrow[0] = {cx - 2, cy - 4}; arrow[1] = {cx - 2, cy + 4}; arrow[2] = {cx + 3, cy}; break;
-        }
-        dc.SetPen(*wxBLACK_PEN);
-        dc.SetBrush(*wxBLACK_BRUSH);
-        dc.DrawPolygon(3, arrow);
-    }
-
-    ReportPageView& m_view;
-    bool m_bPressed = false;
 };
 
 namespace {
@@ -526,7 +480,7 @@ void ReportPageView::InvalidateRect(const CRect& rect) {
 
 void ReportPageView::EnablePageButtons(bool bOn) {
     if (!bOn) {
-        for (PageButton*& pButton : m_buttons) {
+        for (TavBitmapButton*& pButton : m_buttons) {
             if (pButton != nullptr) pButton->Destroy();
             pButton = nullptr;
         }
@@ -546,8 +500,29 @@ void ReportPageView::EnablePageButtons(bool bOn) {
                                 wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE})
             pBar->Bind(type, &ReportPageView::OnScroll, this);
     }
-    const int ids[4] = {ID_VIEW_PREVIOUS_PAGE, ID_VIEW_NEXT_PAGE, ID_VIEW_PREVIOUS_PANEL, ID_VIEW_NEXT_PANEL};
-    for (int i = 0; i < 4; ++i) m_buttons[static_cast<size_t>(i)] = new PageButton(*this, ids[i]);
+    // The page buttons at the bars' ends: an arrow the way each steps, sunk
+    // while pressed; a release over the button runs its step. They have no
+    // face of their own for the focus or for being disabled.
+    struct PageButtonFace {
+        int nId;
+        ButtonGlyph glyph;
+        wxSize size;
+    };
+    const PageButtonFace faces[4] = {{ID_VIEW_PREVIOUS_PAGE, ButtonGlyph::ArrowUp, wxSize(16, 17)},
+                                     {ID_VIEW_NEXT_PAGE, ButtonGlyph::ArrowDown, wxSize(16, 17)},
+                                     {ID_VIEW_PREVIOUS_PANEL, ButtonGlyph::ArrowLeft, wxSize(17, 16)},
+                                     {ID_VIEW_NEXT_PANEL, ButtonGlyph::ArrowRight, wxSize(17, 16)}};
+    ButtonCells cells;
+    cells.up = 0;
+    cells.down = 1;
+    cells.focus = cells.disabled = -1;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        auto* pButton = new TavBitmapButton(this, faces[i].nId);
+        pButton->LoadBitmaps(ZelPushStrip(faces[i].glyph, faces[i].size.x, faces[i].size.y), faces[i].size.x, cells);
+        pButton->SizeToContent();
+        pButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) { RunPageButton(event.GetId()); });
+        m_buttons[i] = pButton;
+    }
 }
 
 // ---- the window ----

@@ -38,6 +38,7 @@ class ViewPrinterCache;
 class ReportViewMouse;
 class ReportViewInput;
 class ReportViewDragDrop;
+class TavBitmapButton;
 class ViewDrillSpots;
 class ViewListScrolling;
 class wxScrollBar;
@@ -147,7 +148,6 @@ public:
 
 private:
     class Document;
-    class PageButton;
     class UndoDocument;
 
     // The report view and its input over the document's report as it is
@@ -200,5 +200,5 @@ private:
     bool m_bPaintedWhileUpdating = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
-    std::array<PageButton*, 4> m_buttons{};
+    std::array<TavBitmapButton*, 4> m_buttons{};
 };

@@ -2,6 +2,7 @@
 
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/format/FormatArrowMarks.h"
 #include "dialogs/format/FormatDropCombo.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -41,6 +42,13 @@ D_Align::D_Align(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
                                                 wxPoint(120, 94), 153);
     m_pVertRelative = std::make_unique<FormatDropCombo>(*this, IDC_ALIGN_VERT_RELATIVE, IDC_ALIGN_VERT_RELATIVE_BUTTON,
                                                         IDC_ALIGN_VERT_RELATIVE_LIST, wxPoint(120, 130), 153);
+    // Beside the horizontal rows a double arrow across, beside the vertical
+    // rows one down.
+    m_pMarks = std::make_unique<FormatArrowMarks>(*this);
+    m_pMarks->Add(IDC_ALIGN_HORZ_MARK_LEFT, wxPoint(318, 38), 61, MarkEnd::Left);
+    m_pMarks->Add(IDC_ALIGN_HORZ_MARK_RIGHT, wxPoint(379, 38), 61, MarkEnd::Right);
+    m_pMarks->Add(IDC_ALIGN_VERT_MARK_TOP, wxPoint(379, 100), 25, MarkEnd::Top);
+    m_pMarks->Add(IDC_ALIGN_VERT_MARK_BOTTOM, wxPoint(379, 125), 25, MarkEnd::Bottom);
     for (FormatDropCombo* pCombo : {m_pHorz.get(), m_pHorzRelative.get(), m_pVert.get(), m_pVertRelative.get()})
         pCombo->MakeList();
     for (auto [pCombo, pEntries] : {std::pair{m_pHorz.get(), &m_horz}, std::pair{m_pVert.get(), &m_vert},

@@ -11,8 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/settings.h>
+#include <wx/gbsizer.h>
 #include <wx/sizer.h>
-#include <wx/tglbtn.h>
 
 #include <algorithm>
 
@@ -26,6 +26,7 @@
 #include "charts/AtGraph.h"
 #include "charts/ChartLibrary.h"
 #include "controls/Pickers.h"
+#include "dialogs/format/GraphSheetPictures.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ std::vector<D_Tab::PageTab> GraphPages() {
     pages.insert(pages.end() - 1, {{fmtdlg::kPageGraphData, IDS_TAB_GRAPH_DATA},
                                    {fmtdlg::kPageGraphFormat, IDS_TAB_GRAPH_FORMAT}});
     return pages;
+}
+
+bool IsKindButton(int nId) {
+    return nId >= fmtdlg::IDC_GRAPH_KIND_FIRST && nId < fmtdlg::IDC_GRAPH_KIND_FIRST + fmtdlg::kGraphKindButtons;
 }
 
 AtGraph* FirstGraph(const fmtdlg::ObjectSheetModel& sheet) {
@@ -263,38 +268,119 @@ bool D_GraphData::CanAccept() {
 
 // ---- the format page
 
+namespace {
+
+// The chart's parts, in the order of the sub-page buttons' ids: their
+// widths (title, plot, legend, category-axis title, value-axis title,
+// category axis, value axis), their heights and their cells in the chart's
+// grid: left to right the value-axis title, the value axis, the plot and
+// the legend between the title above and the category axis and its title
+// below. The titles across the chart stand centred over all its columns.
+constexpr int kPartWidths[] = {125, 78, 26, 125, 16, 78, 16};
+constexpr int kTitleHeight = 16;
+constexpr int kPlotHeight = 66;
+constexpr int kAxisHeight = 14;
+constexpr int kChartColumns = 4;
+// The titles above and below keep this far from the middle of the chart.
+constexpr int kTitleGap = 2;
+
+struct PartPlace {
+    GraphPagePart part;
+    int nHeight;
+    int nRow;
+    int nColumn;
+    int nColumns;  // the columns it spans
+};
+
+const PartPlace kPartPlaces[] = {
+    {GraphPagePart::Title, kTitleHeight, 0, 0, kChartColumns},
+    {GraphPagePart::Plot, kPlotHeight, 1, 2, 1},
+    {GraphPagePart::Legend, kPlotHeight, 1, 3, 1},
+    {GraphPagePart::CategoryTitle, kTitleHeight, 3, 0, kChartColumns},
+    {GraphPagePart::ValueTitle, kPlotHeight, 1, 0, 1},
+    {GraphPagePart::CategoryAxis, kAxisHeight, 2, 2, 1},
+    {GraphPagePart::ValueAxis, kPlotHeight, 1, 1, 1},
+};
+
+constexpr UINT kPartTexts[] = {IDS_GRAPH_PAGE_TITLE,   IDS_GRAPH_PAGE_KIND,   IDS_GRAPH_PAGE_LEGEND, IDS_GRAPH_PAGE_X_TITLE,
+                               IDS_GRAPH_PAGE_Y_TITLE, IDS_GRAPH_PAGE_X_AXIS, IDS_GRAPH_PAGE_Y_AXIS};
+
+// The kinds' miniatures, four to a row.
+constexpr int kKindWidth = 40;
+constexpr int kKindHeight = 22;
+constexpr int kKindsPerRow = 4;
+constexpr int kKindGapX = 6;
+constexpr int kKindGapY = 2;
+constexpr UINT kKindTexts[fmtdlg::kGraphKindButtons] = {
+    IDS_GRAPH_KIND_PIE,  IDS_GRAPH_KIND_PIE_RING, IDS_GRAPH_KIND_BAR,   IDS_GRAPH_KIND_BAR_DEPTH,  IDS_GRAPH_KIND_AREA,
+    IDS_GRAPH_KIND_AREA_DEPTH, IDS_GRAPH_KIND_LINE_DEPTH, IDS_GRAPH_KIND_GANTT, IDS_GRAPH_KIND_LINE, IDS_GRAPH_KIND_LINE_LOG,
+    IDS_GRAPH_KIND_RADAR, IDS_GRAPH_KIND_STOCK,   IDS_GRAPH_KIND_SCATTER, IDS_GRAPH_KIND_BUBBLE};
+
+// The small chart the sub-page buttons make, its parts abutting in their
+// cells. A part the page hides keeps its place, so that the chart never
+// changes its shape as the kind changes.
+wxSizer* ChartOfParts(const std::vector<RadioBitmap*>& parts) {
+    auto* pChart = new wxGridBagSizer(0, 0);
+    for (RadioBitmap* pPart : parts) {
+        const PartPlace& place = kPartPlaces[static_cast<size_t>(pPart->GetId() - fmtdlg::IDC_GRAPH_PAGE_TITLE)];
+        int nFlags = wxRESERVE_SPACE_EVEN_IF_HIDDEN;
+        if (place.nColumns > 1) nFlags |= wxALIGN_CENTER_HORIZONTAL | (place.nRow == 0 ? wxBOTTOM : wxTOP);
+        pChart->Add(pPart, wxGBPosition(place.nRow, place.nColumn), wxGBSpan(1, place.nColumns), nFlags,
+                    place.nColumns > 1 ? kTitleGap : 0);
+    }
+    return pChart;
+}
+
+}  // namespace
+
+void D_GraphFormat::MakePictureButtons() {
+    using namespace fmtdlg;
+    std::vector<wxBitmap> parts;
+    for (size_t i = 0; i < std::size(kPartPlaces); ++i)
+        parts.push_back(GraphPagePartStrip(kPartPlaces[i].part, kPartWidths[i], kPartPlaces[i].nHeight));
+    const std::vector<int> widths(std::begin(kPartWidths), std::end(kPartWidths));
+    m_subPages.Attach(this, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS, 0, parts, &widths);
+    for (RadioBitmap* pButton : m_subPages.GetButtons())
+        pButton->SetToolTip(Text(kPartTexts[pButton->GetId() - IDC_GRAPH_PAGE_TITLE]));
+    std::vector<wxBitmap> kinds;
+    for (int i = 0; i < kGraphKindButtons; ++i) kinds.push_back(GraphKindStrip(i, kKindWidth, kKindHeight));
+    m_kinds.Attach(this, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1, kKindWidth, kinds);
+    for (RadioBitmap* pButton : m_kinds.GetButtons())
+        pButton->SetToolTip(Text(kKindTexts[pButton->GetId() - IDC_GRAPH_KIND_FIRST]));
+}
+
 D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     : D_Sub(host, fmtdlg::kPageGraphFormat, fmtdlg::kGraphFormatTemplate),
       m_graph(host),
       m_page(host.Graph(), host.Working(), host.GroupRows()) {
     using namespace fmtdlg;
+    MakePictureButtons();
     // Laid out by sizers from the controls' own sizes, so that a caption is
-    // never cut and no control covers another: the sub-page buttons down the
-    // left, the sub-pages' groups (one shown at a time, each as large as the
-    // largest) in the middle, the preview and the slices on the right.
+    // never cut and no control covers another: the small chart whose parts
+    // choose the sub-pages on the left, the sub-pages' groups (one shown at a
+    // time, each as large as the largest) in the middle, the preview and the
+    // slices on the right.
     auto* pPageSizer = new wxBoxSizer(wxHORIZONTAL);
-    auto* pButtons = new wxBoxSizer(wxVERTICAL);
-    const std::pair<int, UINT> pages[] = {{IDC_GRAPH_PAGE_KIND, IDS_GRAPH_PAGE_KIND},     {IDC_GRAPH_PAGE_TITLE, IDS_GRAPH_PAGE_TITLE},
-                                          {IDC_GRAPH_PAGE_X_TITLE, IDS_GRAPH_PAGE_X_TITLE}, {IDC_GRAPH_PAGE_Y_TITLE, IDS_GRAPH_PAGE_Y_TITLE},
-                                          {IDC_GRAPH_PAGE_X_AXIS, IDS_GRAPH_PAGE_X_AXIS},   {IDC_GRAPH_PAGE_Y_AXIS, IDS_GRAPH_PAGE_Y_AXIS},
-                                          {IDC_GRAPH_PAGE_LEGEND, IDS_GRAPH_PAGE_LEGEND}};
-    for (const auto& [nId, nText] : pages) {
-        auto* pButton = new wxToggleButton(this, nId, Text(nText));
-        pButton->SetMinSize(wxSize(std::max(64, pButton->GetBestSize().x), -1));
-        pButtons->Add(pButton, 0, wxEXPAND | wxBOTTOM, 1);
-    }
-    pPageSizer->Add(pButtons, 0, wxALL, 4);
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
+    pPageSizer->Add(ChartOfParts(m_subPages.GetButtons()), 0, wxALL | wxALIGN_CENTER_VERTICAL, 4);
+    // A press on a part of the chart or on a kind's picture is its click.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         const int nBefore = m_page.SubPage();
         m_page.ClickPageButton(event.GetId());
         ShowState();
-        // A title sub-page puts the focus into its text, all of it selected.
-        if (m_page.SubPage() != nBefore && m_page.SubPage() <= 2) {
-            auto* pEdit = static_cast<wxTextCtrl*>(FindWindow(IDC_GRAPH_TEXT_EDIT));
-            pEdit->SetFocus();
-            pEdit->SelectAll();
-        }
+        // A title sub-page puts the focus into its text, all of it selected,
+        // once the press that chose it is over (the pressed picture takes
+        // the focus with its press).
+        if (m_page.SubPage() != nBefore && m_page.SubPage() <= 2)
+            CallAfter([this] {
+                auto* pEdit = static_cast<wxTextCtrl*>(FindWindow(IDC_GRAPH_TEXT_EDIT));
+                pEdit->SetFocus();
+                pEdit->SelectAll();
+            });
     }, IDC_GRAPH_PAGE_TITLE, IDC_GRAPH_PAGE_Y_AXIS);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        m_page.ClickKind(event.GetId());
+        ShowState();
+    }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
 
     auto* pGroups = new wxBoxSizer(wxVERTICAL);
     std::vector<wxStaticBoxSizer*> groups;
@@ -378,26 +464,13 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     });
     pSeriesRow->Add(pSeriesColour);
     pLegend->Add(pSeriesRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
-    // Sub-page 6: the kind, the style flags, the background, the slices.
+    // Sub-page 6: the kinds' pictures (made first, so that they come first
+    // in the page's keyboard order), the style flags, the background, the
+    // slices.
     wxStaticBoxSizer* pKind = group(IDC_GRAPH_KIND_GROUP);
-    const UINT kinds[kGraphKindButtons] = {IDS_GRAPH_KIND_PIE,      IDS_GRAPH_KIND_PIE_RING,   IDS_GRAPH_KIND_BAR,
-                                           IDS_GRAPH_KIND_BAR_DEPTH, IDS_GRAPH_KIND_AREA,       IDS_GRAPH_KIND_AREA_DEPTH,
-                                           IDS_GRAPH_KIND_LINE_DEPTH, IDS_GRAPH_KIND_GANTT,     IDS_GRAPH_KIND_LINE,
-                                           IDS_GRAPH_KIND_LINE_LOG,  IDS_GRAPH_KIND_RADAR,      IDS_GRAPH_KIND_STOCK,
-                                           IDS_GRAPH_KIND_SCATTER,   IDS_GRAPH_KIND_BUBBLE};
-    auto* pKinds = new wxGridSizer(4, 1, 1);
-    for (int i = 0; i < kGraphKindButtons; ++i) {
-        auto* pKindButton = new wxToggleButton(this, IDC_GRAPH_KIND_FIRST + i, Text(kinds[i]), wxDefaultPosition,
-                                               wxDefaultSize, wxBU_EXACTFIT);
-        pKindButton->SetFont(pKindButton->GetFont().Smaller());
-        pKindButton->SetMinSize(pKindButton->GetBestSize());
-        pKinds->Add(pKindButton, 0, wxEXPAND);
-    }
-    pKind->Add(pKinds, 0, wxALL, 2);
-    Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent& event) {
-        m_page.ClickKind(event.GetId());
-        ShowState();
-    }, IDC_GRAPH_KIND_FIRST, IDC_GRAPH_KIND_FIRST + kGraphKindButtons - 1);
+    auto* pKinds = new wxGridSizer(kKindsPerRow, kKindGapY, kKindGapX);
+    for (RadioBitmap* pButton : m_kinds.GetButtons()) pKinds->Add(pButton);
+    pKind->Add(pKinds, 0, wxALL, kGap);
     const UINT styles[4] = {IDS_GRAPH_FMT_STYLE_1, IDS_GRAPH_FMT_STYLE_2, IDS_GRAPH_FMT_STYLE_3, IDS_GRAPH_FMT_STYLE_4};
     auto* pStyles = new wxFlexGridSizer(2, 2, 2 * kGap);
     for (int i = 0; i < 4; ++i) pStyles->Add(new wxCheckBox(this, IDC_GRAPH_STYLE_FIRST + i, Text(styles[i])));
@@ -462,6 +535,8 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
 
 void D_GraphFormat::ShowState() {
     m_bShowing = true;
+    // The picture current in each group (0: none).
+    int nSubPage = 0, nKind = 0;
     for (wxWindow* pWindow : GetChildren()) {
         const int nId = pWindow->GetId();
         if (nId < fmtdlg::IDC_GRAPH_TEXT_GROUP || nId > fmtdlg::IDC_GRAPH_PAGE_Y_AXIS || nId == fmtdlg::IDC_GRAPH_PREVIEW) continue;
@@ -469,8 +544,9 @@ void D_GraphFormat::ShowState() {
         pWindow->Show(control.bShown);
         pWindow->Enable(control.bEnabled);
         if (auto* pCheck = dynamic_cast<wxCheckBox*>(pWindow)) pCheck->SetValue(control.bChecked);
-        else if (auto* pToggle = dynamic_cast<wxToggleButton*>(pWindow)) pToggle->SetValue(control.bChecked);
-        else if (auto* pEdit = dynamic_cast<wxTextCtrl*>(pWindow)) {
+        else if (dynamic_cast<RadioBitmap*>(pWindow) != nullptr) {
+            if (control.bChecked) (IsKindButton(nId) ? nKind : nSubPage) = nId;
+        } else if (auto* pEdit = dynamic_cast<wxTextCtrl*>(pWindow)) {
             if (Cs(pEdit->GetValue()) != control.text) pEdit->ChangeValue(Wx(control.text));
         } else if (auto* pList = dynamic_cast<wxListBox*>(pWindow)) {
             wxArrayString entries;
@@ -485,6 +561,8 @@ void D_GraphFormat::ShowState() {
             pWindow->SetLabel(Wx(control.text));
         }
     }
+    if (m_subPages.GetCurrent() != nSubPage) m_subPages.Select(nSubPage);
+    if (m_kinds.GetCurrent() != nKind) m_kinds.Select(nKind);
     m_bShowing = false;
     // The sub-page shown takes the groups' place.
     Layout();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "charts/AtGraphDataItems.h"
+#include "controls/BitmapButtons.h"
 #include "dialogs/format/ObjectSheet.h"
 #include "dialogs/format/model/GraphDataModel.h"
 #include "dialogs/format/model/GraphFontModel.h"
@@ -68,11 +69,16 @@ public:
     void ShowState();
 
 private:
+    void MakePictureButtons();
     void OpenFont(int nButtonId);
     void PaintPreview();
 
     D_ObjGraph& m_graph;
     fmtdlg::GraphFormatPage m_page;
+    // The sub-pages chosen on a small chart's parts, the kinds on their
+    // miniatures.
+    RadioButtons m_subPages;
+    RadioButtons m_kinds;
     wxPanel* m_pPreview = nullptr;
     int m_nPaintedInvalidations = 0;
     bool m_bShowing = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CNumEdit;
+class FormatArrowMarks;
 class FormatDropCombo;
 class wxCheckBox;
 class wxStaticText;
@@ -37,6 +38,16 @@ constexpr int IDC_ALIGN_HORZ_RELATIVE_BUTTON = 10044;
 constexpr int IDC_ALIGN_VERT_RELATIVE = 10062;
 constexpr int IDC_ALIGN_VERT_RELATIVE_LIST = 10063;
 constexpr int IDC_ALIGN_VERT_RELATIVE_BUTTON = 10064;
+// The arrow marks' lines: across and down the alignment page, across and
+// down the size page.
+constexpr int IDC_ALIGN_HORZ_MARK_LEFT = 10047;
+constexpr int IDC_ALIGN_HORZ_MARK_RIGHT = 10048;
+constexpr int IDC_ALIGN_VERT_MARK_TOP = 10067;
+constexpr int IDC_ALIGN_VERT_MARK_BOTTOM = 10068;
+constexpr int IDC_SIZE_WIDTH_MARK_LEFT = 10102;
+constexpr int IDC_SIZE_WIDTH_MARK_RIGHT = 10103;
+constexpr int IDC_SIZE_HEIGHT_MARK_TOP = 10098;
+constexpr int IDC_SIZE_HEIGHT_MARK_BOTTOM = 10099;
 constexpr int IDC_SIZE_WIDTH_MODE = 10076;
 constexpr int IDC_SIZE_WIDTH_MODE_LIST = 10077;
 constexpr int IDC_SIZE_WIDTH_MODE_BUTTON = 10085;
@@ -77,6 +88,7 @@ private:
     std::unique_ptr<FormatDropCombo> m_pVert;
     std::unique_ptr<FormatDropCombo> m_pHorzRelative;
     std::unique_ptr<FormatDropCombo> m_pVertRelative;
+    std::unique_ptr<FormatArrowMarks> m_pMarks;
     wxStaticText* m_pHorzRelativeLabel;
     wxStaticText* m_pVertRelativeLabel;
 };
@@ -97,6 +109,7 @@ private:
     std::unique_ptr<FormatDropCombo> m_pHeightMode;
     std::unique_ptr<FormatDropCombo> m_pWidthValues;
     std::unique_ptr<FormatDropCombo> m_pHeightValues;  // none without values to offer
+    std::unique_ptr<FormatArrowMarks> m_pMarks;
     CNumEdit* m_pWidth;
     CNumEdit* m_pHeight;
     wxStaticText* m_pWidthUnit;

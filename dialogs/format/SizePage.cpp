@@ -1,6 +1,7 @@
 #include <wx/checkbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "PrefAccessors.h"
@@ -8,6 +9,7 @@
 #include "ZelTextIds.h"
 #include "controls/BitmapButtons.h"
 #include "controls/Edits.h"
+#include "dialogs/format/FormatArrowMarks.h"
 #include "dialogs/format/FormatDropCombo.h"
 #include "dialogs/format/ObjectSheetPages.h"
 #include "dialogs/format/model/ObjectSheetModel.h"
@@ -68,6 +70,16 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     m_pSpacing->SetMaxLength(6);
     m_pPictureMode = new wxCheckBox(this, IDC_SIZE_PICTURE_MODE, Text(IDS_SIZE_PICTURE_MODE), wxPoint(10, 124));
     m_pPictureOption = new wxCheckBox(this, IDC_SIZE_PICTURE_OPTION, Text(IDS_SIZE_PICTURE_OPTION), wxPoint(30, 148));
+    // Beside the width a double arrow across, beside the height one down,
+    // right of the units (measured from them, as the units are from the
+    // buttons, so that a wider unit never runs into a mark).
+    const int nMarksX = std::max(m_pWidthUnit->GetRect().GetRight(), m_pHeightUnit->GetRect().GetRight()) + 1 + 12;
+    constexpr int kAcross = 27;
+    m_pMarks = std::make_unique<FormatArrowMarks>(*this);
+    m_pMarks->Add(IDC_SIZE_WIDTH_MARK_LEFT, wxPoint(nMarksX, 20), kAcross, MarkEnd::Left);
+    m_pMarks->Add(IDC_SIZE_WIDTH_MARK_RIGHT, wxPoint(nMarksX + kAcross, 20), kAcross, MarkEnd::Right);
+    m_pMarks->Add(IDC_SIZE_HEIGHT_MARK_TOP, wxPoint(nMarksX + kAcross, 48), 12, MarkEnd::Top);
+    m_pMarks->Add(IDC_SIZE_HEIGHT_MARK_BOTTOM, wxPoint(nMarksX + kAcross, 60), 12, MarkEnd::Bottom);
     // The lists last, so that a list that drops lies over the controls below.
     for (FormatDropCombo* pCombo : {m_pWidthMode.get(), m_pWidthValues.get(), m_pHeightMode.get(), m_pHeightValues.get()})
         if (pCombo != nullptr) pCombo->MakeList();
@@ -124,6 +136,7 @@ D_Size::D_Size(D_Tab& host, fmtdlg::ObjectSheetModel& sheet)
     // covers are hidden.
     m_pWidthMode->OnOpenClose([this](bool) { ShowState(); });
     m_pHeightMode->OnOpenClose([this](bool) { ShowState(); });
+    if (m_pHeightValues) m_pHeightValues->OnOpenClose([this](bool) { ShowState(); });
     m_pWidth->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nShownWidth = fmtdlg::ReadLength(CString(m_pWidth->GetValue().utf8_str())); });
     m_pHeight->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nShownHeight = fmtdlg::ReadLength(CString(m_pHeight->GetValue().utf8_str())); });
     m_pSpacing->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_state.nSpacing = std::atoi(m_pSpacing->GetValue().utf8_str()); });
@@ -162,6 +175,9 @@ void D_Size::ShowState() {
     m_pSpacingLabel->Show(bSpacing);
     m_pPictureMode->Show(m_sheet.bAllPictures);
     m_pPictureOption->Show(m_sheet.bAllPictures && m_state.bPictureMode);
+    // The height's downward wedge goes while a height list is down.
+    const bool bHeightListDown = m_pHeightMode->IsOpen() || (m_pHeightValues && m_pHeightValues->IsOpen());
+    m_pMarks->ShowWedge(IDC_SIZE_HEIGHT_MARK_BOTTOM, !bHeightListDown);
 }
 
 bool D_Size::CanAccept() {

@@ -72,6 +72,7 @@
 #include "query/mediators/ReportQColMediator.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "app/frames/tests/RealInput.h"
+#include "controls/BitmapButtons.h"
 #include "app/frames/tests/SampleWindowProgram.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "ZelAudit.h"
@@ -215,17 +216,41 @@ TEST_F(ReportViewWindowTest, TheSampleListReportOpensOnItsFirstPageInPageLayout)
 TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
     ReportPageView& view = Window().View();
     ReportView& core = *view.Core();
-    // The first page has nowhere to go back to, but the view takes the
-    // focus all the same.
-    EXPECT_FALSE(view.RunPageButton(ID_VIEW_PREVIOUS_PAGE));
-    EXPECT_TRUE(view.RunPageButton(ID_VIEW_NEXT_PAGE));
+    ASSERT_TRUE(Pump([&] {
+        view.Refresh();
+        return view.HasPage() && view.IsShownOnScreen();
+    }));
+    // The page buttons at the bars' ends, pressed with the mouse.
+    auto press = [&](int nId) {
+        auto* pButton = dynamic_cast<TavBitmapButton*>(view.FindWindow(nId));
+        ASSERT_NE(pButton, nullptr) << nId;
+        ASSERT_TRUE(pButton->IsShownOnScreen()) << nId;
+        realinput::Click(*pButton);
+        Pump([] { return false; }, 100);
+    };
+    press(ID_VIEW_NEXT_PAGE);
     EXPECT_EQ(core.GetPageRow(), 1);
     // Two pages: no third.
-    EXPECT_FALSE(view.RunPageButton(ID_VIEW_NEXT_PAGE));
+    press(ID_VIEW_NEXT_PAGE);
     EXPECT_EQ(core.GetPageRow(), 1);
     EXPECT_EQ(core.GetPageRowCount(), 2);
     // No panels across: the list fits the paper's width.
-    EXPECT_FALSE(view.RunPageButton(ID_VIEW_NEXT_PANEL));
+    press(ID_VIEW_NEXT_PANEL);
+    press(ID_VIEW_PREVIOUS_PANEL);
+    EXPECT_EQ(core.GetPageRow(), 1);
+    // A press that leaves the button before the release steps nowhere; the
+    // button shows its pushed face only while it is held.
+    auto& previous = *dynamic_cast<TavBitmapButton*>(view.FindWindow(ID_VIEW_PREVIOUS_PAGE));
+    realinput::MoveTo(previous, wxPoint(8, 8));
+    wxUIActionSimulator user;
+    user.MouseDown();
+    Pump([] { return false; }, 80);
+    EXPECT_EQ(previous.CurrentCell(), 1);
+    realinput::MoveTo(view, wxPoint(view.GetClientSize().x / 2, view.GetClientSize().y / 2));
+    user.MouseUp();
+    Pump([] { return false; }, 80);
+    EXPECT_EQ(previous.CurrentCell(), 0);
+    EXPECT_EQ(core.GetPageRow(), 1);
     ExpectMatchesGolden(Screenshot(), "report-view-page2");
 
     PressKey(view, WXK_HOME, true);
@@ -236,8 +261,14 @@ TEST_F(ReportViewWindowTest, PageTwoAndBackThroughThePageButtonsAndTheKeys) {
     EXPECT_EQ(core.GetPageRow(), 0);
     PressKey(view, WXK_END, true);
     EXPECT_EQ(core.GetPageRow(), 1);
-    view.RunPageButton(ID_VIEW_PREVIOUS_PAGE);
+    press(ID_VIEW_PREVIOUS_PAGE);
     EXPECT_EQ(core.GetPageRow(), 0);
+    // The first page has nowhere to go back to, but the view takes the
+    // focus all the same (from the button just pressed).
+    previous.SetFocus();
+    press(ID_VIEW_PREVIOUS_PAGE);
+    EXPECT_EQ(core.GetPageRow(), 0);
+    EXPECT_TRUE(view.HasFocus());
 }
 
 TEST_F(ReportViewWindowTest, TheSheetScrollsByKeysBarAndWheel) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "controls/tests/ControlsWindowTest.h"
+#include "controls/tests/PicturesWhole.h"
 
 #include <wx/radiobut.h>
 
@@ -87,6 +88,13 @@ inline void ExpectPageHoldsItsControls(wxWindow& page) {
     }
 }
 
+// What a sheet's page shows is whole: its controls and their captions, and
+// the pictures of its picture buttons.
+inline void ExpectShowsItsControlsWhole(const wxWindow& shown, const std::string& what) {
+    ExpectFitsItsControls(shown, what);
+    ExpectPicturesWhole(shown, what);
+}
+
 // Each tab of a shown sheet that a user can choose, clicked in turn: every
 // page holds its controls whole. onPage, when given, walks what a page
 // shows in turn (its own switches) and checks each view itself.
@@ -98,7 +106,7 @@ inline void ExpectEveryShownPageShowsItsControlsWhole(D_Tab& sheet,
         ZelWxPumpUntil([&] { return sheet.Tabs().CurrentPageId() == tab.nPageId; }, 2000);
         ASSERT_EQ(sheet.Tabs().CurrentPageId(), tab.nPageId);
         ZelWxPump(50);
-        ExpectFitsItsControls(sheet, "page " + std::to_string(tab.nPageId));
+        ExpectShowsItsControlsWhole(sheet, "page " + std::to_string(tab.nPageId));
         if (onPage) onPage(sheet, tab.nPageId);
     }
 }

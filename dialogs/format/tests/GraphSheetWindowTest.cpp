@@ -10,7 +10,6 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
-#include <wx/tglbtn.h>
 
 #include <functional>
 #include <map>
@@ -26,6 +25,7 @@
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
 #include "charts/AtGraph.h"
+#include "controls/BitmapButtons.h"
 #include "dialogs/format/GraphSheet.h"
 #include "dialogs/format/ObjectKindSheets.h"
 #include "dialogs/format/model/tests/FormatModelTestSupport.h"
@@ -67,10 +67,11 @@ void Send(wxWindow& window, wxEventType type, int nSelection = -1) {
     window.GetEventHandler()->ProcessEvent(event);
 }
 
-void Toggle(wxWindow& dialog, int nId) {
-    auto& button = Window<wxToggleButton>(dialog, nId);
-    button.SetValue(!button.GetValue());
-    Send(button, wxEVT_TOGGLEBUTTON);
+// A picture radio button of the format page pressed with the mouse.
+RadioBitmap& PressPicture(wxWindow& dialog, int nId) {
+    auto& picture = Window<RadioBitmap>(dialog, nId);
+    realinput::ClickOn(picture);
+    return picture;
 }
 
 class GraphSheetWindowTest : public FormatWindowTest {
@@ -124,12 +125,44 @@ TEST_F(GraphSheetWindowTest, TheChosenColumnsKindAndTitleFontReachTheGraphOnOk) 
 
         Click(dialog, fmtdlg::kPageGraphFormat);
         ASSERT_EQ(graph.Tabs().CurrentPageId(), fmtdlg::kPageGraphFormat);
-        EXPECT_TRUE(dialog.FindWindow(fmtdlg::IDC_GRAPH_KIND_FIRST)->IsShown());
-        Toggle(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 2);  // the bar
+        // The sub-pages and the kinds are chosen on their pictures, on the
+        // sheet shown.
+        dialog.Show();
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000));
+        ZelWxPump(100);
+        auto& kindPage = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_PAGE_KIND);
+        EXPECT_EQ(kindPage.CurrentCell(), 1);  // the page opens on the kinds
+        ASSERT_TRUE(dialog.FindWindow(fmtdlg::IDC_GRAPH_KIND_FIRST)->IsShownOnScreen());
+        // The space bar on a focused picture chooses as a press does.
+        auto& area = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 4);
+        realinput::MoveTo(area, wxPoint(4, 4));
+        area.SetFocus();
+        ZelWxPumpUntil([&] { return area.HasFocus(); }, 1000);
+        realinput::Press(' ');
+        EXPECT_EQ(area.CurrentCell(), 1);
+        EXPECT_EQ(dynamic_cast<D_GraphFormat*>(graph.CurrentPage())->Page().KindIndex(), 4);
+        RadioBitmap& bar = PressPicture(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 2);
+        EXPECT_EQ(bar.CurrentCell(), 1);
+        EXPECT_EQ(Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 3).CurrentCell(), 0);
         EXPECT_TRUE(dialog.FindWindow(fmtdlg::IDC_GRAPH_STYLE_FIRST + 3)->IsEnabled());
-        Toggle(dialog, fmtdlg::IDC_GRAPH_PAGE_TITLE);
+        // Two series make no stock chart: its picture is greyed and a press
+        // on it chooses nothing.
+        RadioBitmap& stock = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_KIND_FIRST + 11);
+        EXPECT_FALSE(stock.IsEnabled());
+        EXPECT_EQ(stock.CurrentCell(), 3);
+        realinput::ClickOn(stock);
+        EXPECT_EQ(bar.CurrentCell(), 1);
+        // The chart's title on the small chart: its sub-page, the focus in
+        // its text.
+        RadioBitmap& title = PressPicture(dialog, fmtdlg::IDC_GRAPH_PAGE_TITLE);
+        EXPECT_EQ(title.CurrentCell(), 1);
+        EXPECT_EQ(kindPage.CurrentCell(), 0);
         EXPECT_FALSE(dialog.FindWindow(fmtdlg::IDC_GRAPH_KIND_FIRST)->IsShown());
-        Window<wxTextCtrl>(dialog, fmtdlg::IDC_GRAPH_TEXT_EDIT).SetValue("Revenue by region");
+        auto& text = Window<wxTextCtrl>(dialog, fmtdlg::IDC_GRAPH_TEXT_EDIT);
+        EXPECT_TRUE(text.IsShownOnScreen());
+        EXPECT_EQ(wxWindow::FindFocus(), &text);
+        text.SetValue("Revenue by region");
+        dialog.Hide();
         Click(dialog, fmtdlg::IDC_GRAPH_TEXT_FONT);
     };
     ASSERT_TRUE(RunObjectSheetFor(nullptr, sheet, 0, runner));
@@ -183,7 +216,7 @@ TEST_F(GraphSheetWindowTest, EveryPageAndEveryFormatViewShowsItsControlsWhole) {
                 if (!pButton->IsShown() || !pButton->IsEnabled()) continue;
                 realinput::ClickOn(*pButton);
                 ZelWxPump(50);
-                ExpectFitsItsControls(shown, "format view " + std::to_string(nButton));
+                fmtwintest::ExpectShowsItsControlsWhole(shown, "format view " + std::to_string(nButton));
             }
         });
     }

@@ -253,7 +253,7 @@ TEST_F(ObjectSheetWindowTest, EveryPageShowsItsControlsWhole) {
         dialog.SelectPage(nPage);
         ASSERT_EQ(dialog.Tabs().CurrentPageId(), nPage);
         ZelWxPump(50);
-        ExpectFitsItsControls(dialog, "page " + std::to_string(nPage));
+        fmtwintest::ExpectShowsItsControlsWhole(dialog, "page " + std::to_string(nPage));
     }
     dialog.Hide();
 }
@@ -276,6 +276,37 @@ TEST_F(ObjectSheetWindowTest, AListColumnsTitleIsEditedOnItsOwnTab) {
     Click(dialog, wxID_OK);
     EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
     EXPECT_EQ(pColumn->GetName(), CString("Total"));
+}
+
+// The size page's arrow marks: the height's downward wedge goes while the
+// height's mode list is down over it, and comes back once it closes.
+TEST_F(ObjectSheetWindowTest, TheHeightsDownwardWedgeGoesWhileItsModeListIsDown) {
+    ObjectSheetModel sheet(m_frame.boxes, m_view);
+    D_Object dialog(nullptr, sheet, fmtdlg::kPageSize);
+    dialog.Show();
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPump(100);
+    wxWindow& line = *dialog.FindWindow(IDC_SIZE_HEIGHT_MARK_BOTTOM);
+    // A pixel inside the wedge, two below the line's end.
+    const wxRect rect = line.GetRect();
+    const wxPoint inWedge = line.GetParent()->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.GetBottom() + 3)) -
+                            dialog.GetScreenPosition();
+    auto isBlack = [&] {
+        ZelWxPump(100);
+        wxImage shot;
+        EXPECT_TRUE(ZelCaptureWindow(dialog, shot));
+        return shot.GetRed(inWedge.x, inWedge.y) == 0 && shot.GetGreen(inWedge.x, inWedge.y) == 0 &&
+               shot.GetBlue(inWedge.x, inWedge.y) == 0;
+    };
+    EXPECT_TRUE(isBlack());
+    realinput::ClickOn(*dialog.FindWindow(IDC_SIZE_HEIGHT_MODE_BUTTON));
+    ASSERT_TRUE(dialog.FindWindow(IDC_SIZE_HEIGHT_MODE_LIST)->IsShown());
+    EXPECT_FALSE(isBlack());
+    EXPECT_TRUE(line.IsShown());  // the line stays
+    realinput::ClickOn(*dialog.FindWindow(IDC_SIZE_HEIGHT_MODE_BUTTON));
+    ASSERT_FALSE(dialog.FindWindow(IDC_SIZE_HEIGHT_MODE_LIST)->IsShown());
+    EXPECT_TRUE(isBlack());
+    dialog.Hide();
 }
 
 TEST_F(ObjectSheetWindowTest, TheAlignmentPageOfTwoObjectsLooksAsItsGolden) {
