@@ -35,6 +35,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 
 #include <chrono>
@@ -634,7 +635,16 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
 
 TEST_F(DesktopWindowsTest, TheReportWindowShowsItsFirstPage) {
     OpenTheReport();
-    ExpectMatchesGolden(Screenshot(P().Frame()), "main-frame-report");
+    // The strip below the page is left out: its status message says whether
+    // this open made the connection or an earlier test did, and the toolkit
+    // shades a scroll bar's full-range thumb by its own timing. The status
+    // bar's panes are checked by the tests below.
+    const wxImage shot = Screenshot(P().Frame());
+    const int nBelow = P().Frame().GetStatusBar()->GetSize().y +
+                       wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, &P().Frame()) + 8;
+    ASSERT_GT(shot.GetHeight(), nBelow);
+    ExpectMatchesGolden(shot.GetSubImage(wxRect(0, 0, shot.GetWidth(), shot.GetHeight() - nBelow)),
+                        "main-frame-report");
 }
 
 TEST_F(DesktopWindowsTest, AQueryRunsWarningsAskThroughTheQueryWarningBoxAndYesGoesOn) {
