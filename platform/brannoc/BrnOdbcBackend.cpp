@@ -13,17 +13,7 @@
 // Errors carry the driver's SQLSTATE and message; a lost connection
 // (08S01, or the driver saying the connection is dead) fails with
 // BRN_ERR_CONNECTION_LOST.
-// unixODBC's headers bring Windows type names of their own; those that the
-// layer's own types name differently are renamed while they are read.
-#define ULONG BrnOdbcUlong
-#define GUID BrnOdbcGuid
-#define tagGUID BrnOdbcTagGuid
-#include <sql.h>
-#include <sqlext.h>
-#undef ULONG
-#undef GUID
-#undef tagGUID
-#undef BOOL
+#include "BrnOdbcApi.h"
 
 #include "BrnBackend.h"
 #include "BrnOdbc.h"

@@ -1,14 +1,4 @@
-// unixODBC's headers bring Windows type names of their own; those that the
-// layer's own types name differently are renamed while they are read.
-#define ULONG BrnOdbcUlong
-#define GUID BrnOdbcGuid
-#define tagGUID BrnOdbcTagGuid
-#include <sql.h>
-#include <sqlext.h>
-#undef ULONG
-#undef GUID
-#undef tagGUID
-#undef BOOL
+#include "BrnOdbcApi.h"
 
 #include "BrnOdbcCatalog.h"
 

@@ -1,15 +1,6 @@
 // The ODBC configuration through the driver manager's own calls, so that
 // the files and their order are the ones the connections use.
-#define ULONG BrnOdbcUlong
-#define GUID BrnOdbcGuid
-#define tagGUID BrnOdbcTagGuid
-#include <odbcinst.h>
-#include <sql.h>
-#include <sqlext.h>
-#undef ULONG
-#undef GUID
-#undef tagGUID
-#undef BOOL
+#include "BrnOdbcApi.h"
 
 #include "BrnOdbcConfig.h"
 

@@ -101,6 +101,27 @@ void BrnRequest::ReleaseBackend() {
     cursorOpen_ = cursorReady_ = false;
 }
 
+// What every prepare starts with, under the server's lock its caller holds:
+// the earlier statement and its descriptions gone; false (the failure
+// recorded) where there is no database to prepare on.
+bool BrnRequest::BeginPrepare() {
+    ReleaseBackend();
+    active_ = prepared_ = false;
+    vars_.clear();
+    slots_.clear();
+    parms_.clear();
+    catalogCall_.reset();
+    if (!server_->initialized_) {
+        server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised");
+        return false;
+    }
+    if (!server_->conn_) {
+        server_->Fail(BRN_ERR_SEQUENCE, "no database is attached");
+        return false;
+    }
+    return true;
+}
+
 int BrnRequest::PrepareRequest() { return PrepareText(text_, nullptr, {}); }
 
 int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeShape>* forced,
@@ -108,14 +129,7 @@ int BrnRequest::PrepareText(const std::string& text, const std::vector<BrnTypeSh
     std::unique_lock<std::recursive_mutex> lock;
     if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
     if (!server_) return 0;
-    ReleaseBackend();
-    active_ = prepared_ = false;
-    vars_.clear();
-    slots_.clear();
-    parms_.clear();
-    catalogCall_.reset();
-    if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
-    if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
+    if (!BeginPrepare()) return 0;
     std::string error;
     BrnSession& session = *server_->session_;
     const bool translated = BrnTranslateSql(*server_->dialect_, text, translation_, error, &session);
@@ -227,15 +241,8 @@ int BrnRequest::PrepareCatalogCall(const BrnCatalogCall& call, const std::vector
     std::unique_lock<std::recursive_mutex> lock;
     if (server_) lock = std::unique_lock<std::recursive_mutex>(server_->mutex_);
     if (!server_) return 0;
-    ReleaseBackend();
-    active_ = prepared_ = false;
-    vars_.clear();
-    slots_.clear();
-    parms_.clear();
     translation_ = {};
-    catalogCall_.reset();
-    if (!server_->initialized_) return server_->Fail(BRN_ERR_NOT_INITIALIZED, "the database layer is not initialised"), 0;
-    if (!server_->conn_) return server_->Fail(BRN_ERR_SEQUENCE, "no database is attached"), 0;
+    if (!BeginPrepare()) return 0;
     BrnBackendError err;
     stmt_ = server_->conn_->PrepareCatalog(call, err);
     if (!stmt_) {

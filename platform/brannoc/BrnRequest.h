@@ -120,6 +120,7 @@ private:
     void BuildColumnSlots();
     static ULONGLONG StoreLargeValue(void* request, std::string bytes);
     void ReleaseBackend();
+    bool BeginPrepare();
     // The time limit as an engine takes it: whole seconds, at least one
     // (no time left is the caller's to cancel at once), 0 for none.
     unsigned EngineTimeLimit() const {
