@@ -38,6 +38,11 @@ fi
 export DISPLAY=":$(head -n1 "$work/display")"
 export GDK_BACKEND=x11 GTK_THEME=Adwaita GTK_OVERLAY_SCROLLING=0 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
+# The toolkit's own transitions (a scroll bar's thumb shaded in, a button's
+# hover) end when its clock says so: off, every picture shows their end.
+mkdir -p "$work/xdg/gtk-3.0"
+printf '[Settings]\ngtk-enable-animations=false\n' >"$work/xdg/gtk-3.0/settings.ini"
+export XDG_CONFIG_DIRS="$work/xdg${XDG_CONFIG_DIRS:+:$XDG_CONFIG_DIRS}"
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A toolkit critical (a window laid out at a negative size, a widget used
