@@ -64,6 +64,16 @@ AtGraph* FirstGraph(const fmtdlg::ObjectSheetModel& sheet) {
     return nullptr;
 }
 
+// A check box that shows a part of the chart, and at the row's far end the
+// button of that part's font.
+wxBoxSizer* CheckWithFontButton(wxWindow* pParent, int nCheckId, UINT nCheckText, int nFontId, int nGap) {
+    auto* pRow = new wxBoxSizer(wxHORIZONTAL);
+    pRow->Add(new wxCheckBox(pParent, nCheckId, Text(nCheckText)), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, nGap);
+    pRow->AddStretchSpacer();
+    pRow->Add(new wxButton(pParent, nFontId, Text(IDS_GRAPH_FMT_FONT)), 0, wxALIGN_CENTER_VERTICAL);
+    return pRow;
+}
+
 // A panel that paints through a function (the pictures and previews).
 wxPanel* PaintedPanel(wxWindow* pParent, int nId, const wxPoint& at, const wxSize& size, std::function<void(wxPanel&)> paint) {
     auto* pPanel = new wxPanel(pParent, nId, at, size, wxBORDER_SIMPLE);
@@ -409,12 +419,8 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     pXAxis->Add(new wxButton(this, IDC_GRAPH_XAXIS_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 4: the value axis and its scale.
     wxStaticBoxSizer* pYAxis = group(IDC_GRAPH_YAXIS_GROUP);
-    auto* pYLabels = new wxBoxSizer(wxHORIZONTAL);
-    pYLabels->Add(new wxCheckBox(this, IDC_GRAPH_YAXIS_LABELS, Text(IDS_GRAPH_FMT_SHOW_LABELS)), 0,
-                  wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
-    pYLabels->AddStretchSpacer();
-    pYLabels->Add(new wxButton(this, IDC_GRAPH_YAXIS_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxALIGN_CENTER_VERTICAL);
-    pYAxis->Add(pYLabels, 0, wxEXPAND | wxALL, kGap);
+    pYAxis->Add(CheckWithFontButton(this, IDC_GRAPH_YAXIS_LABELS, IDS_GRAPH_FMT_SHOW_LABELS, IDC_GRAPH_YAXIS_FONT, kGap), 0,
+                wxEXPAND | wxALL, kGap);
     pYAxis->Add(new wxCheckBox(this, IDC_GRAPH_MANUAL_SCALE, Text(IDS_GRAPH_FMT_MANUAL_SCALE)), 0,
                 wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     auto* pScaleGrid = new wxFlexGridSizer(2, 4, kGap);
@@ -438,12 +444,8 @@ D_GraphFormat::D_GraphFormat(D_ObjGraph& host)
     pYAxis->Add(pScaleGrid, 0, wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     // Sub-page 5: the legend and the series colours.
     wxStaticBoxSizer* pLegend = group(IDC_GRAPH_SERIES_GROUP);
-    auto* pLegendRow = new wxBoxSizer(wxHORIZONTAL);
-    pLegendRow->Add(new wxCheckBox(this, IDC_GRAPH_LEGEND, Text(IDS_GRAPH_FMT_SHOW_LEGEND)), 0,
-                    wxALIGN_CENTER_VERTICAL | wxRIGHT, kGap);
-    pLegendRow->AddStretchSpacer();
-    pLegendRow->Add(new wxButton(this, IDC_GRAPH_LEGEND_FONT, Text(IDS_GRAPH_FMT_FONT)), 0, wxALIGN_CENTER_VERTICAL);
-    pLegend->Add(pLegendRow, 0, wxEXPAND | wxALL, kGap);
+    pLegend->Add(CheckWithFontButton(this, IDC_GRAPH_LEGEND, IDS_GRAPH_FMT_SHOW_LEGEND, IDC_GRAPH_LEGEND_FONT, kGap), 0,
+                 wxEXPAND | wxALL, kGap);
     pLegend->Add(new wxCheckBox(this, IDC_GRAPH_CUSTOM_COLORS, Text(IDS_GRAPH_FMT_CUSTOM_COLORS)), 0,
                  wxLEFT | wxRIGHT | wxBOTTOM, kGap);
     pLegend->Add(new wxStaticText(this, IDC_GRAPH_SERIES_CAPTION, Text(IDS_GRAPH_FMT_SERIES)), 0,

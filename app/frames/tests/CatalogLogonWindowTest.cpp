@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -59,51 +60,53 @@ std::string EnvText(const char* lpszName) {
     return lpszValue != nullptr ? lpszValue : "";
 }
 
-// The catalog's database as a user defines it in Catalog > Databases: the
-// system's data source with the database of this test, no user id or
-// password in the text, and a definition that asks for both at sign-on.
-bool UseDataSource(const std::string& path, const std::string& physical, const std::string& security,
-                   std::string& why) {
+// The catalog's file opened for editing, changed by the edit (false: it
+// said why in why), and saved.
+bool EditCatalogFile(const std::string& path, std::string& why, const std::function<bool(CatFile&)>& edit) {
     CatFile file;
     if (file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE) != CATFILE_OPEN_OK) {
         why = "the catalog did not open for editing";
         return false;
     }
     OpenCatalogScope inUse(&file);
-    auto* pRoot = file.GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
-    AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
-    if (pDatabase == nullptr) {
-        why = "the catalog has no database";
-        return false;
-    }
-    pDatabase->SetDefinitionStrings(pDatabase->GetName(), physical.c_str(), pDatabase->GetHost(), "OD",
-                                    security.c_str());
+    if (!edit(file)) return false;
     const bool bSaved = file.Save() != FALSE;
     file.Close();
     if (!bSaved) why = "the catalog was not saved";
     return bSaved;
 }
 
+// The catalog's database as a user defines it in Catalog > Databases: the
+// system's data source with the database of this test, no user id or
+// password in the text, and a definition that asks for both at sign-on.
+bool UseDataSource(const std::string& path, const std::string& physical, const std::string& security,
+                   std::string& why) {
+    return EditCatalogFile(path, why, [&](CatFile& file) {
+        auto* pRoot = file.GetRoot<AtRoot>(CATFILE_LOAD_IF_MISSING);
+        AtDBase* pDatabase = pRoot != nullptr ? pRoot->GetDatabase() : nullptr;
+        if (pDatabase == nullptr) {
+            why = "the catalog has no database";
+            return false;
+        }
+        pDatabase->SetDefinitionStrings(pDatabase->GetName(), physical.c_str(), pDatabase->GetHost(), "OD",
+                                        security.c_str());
+        return true;
+    });
+}
+
 // The class the test logs on with, added to the catalog's file: a password,
 // and no new reports under its governor.
 bool AddSalesClass(const std::string& path, std::string& why) {
-    CatFile file;
-    if (file.Open(path.c_str(), CATFILE_MODE_EDIT, TRUE) != CATFILE_OPEN_OK) {
-        why = "the catalog did not open for editing";
-        return false;
-    }
-    OpenCatalogScope inUse(&file);
-    AtCatalogAdmin* pAdmin = file.GetCatalogAdmin();
-    auto* pSales = new AtUserProfile("Sales", kSalesPassword);
-    if (pAdmin == nullptr || !pAdmin->AddUserProfile(pSales, pAdmin->GetCreatorProfile())) {
-        why = "the class was not added";
-        return false;
-    }
-    pSales->GetGovernor().SetCanCreateNewReports(FALSE);
-    const bool bSaved = file.Save() != FALSE;
-    file.Close();
-    if (!bSaved) why = "the catalog was not saved";
-    return bSaved;
+    return EditCatalogFile(path, why, [&](CatFile& file) {
+        AtCatalogAdmin* pAdmin = file.GetCatalogAdmin();
+        auto* pSales = new AtUserProfile("Sales", kSalesPassword);
+        if (pAdmin == nullptr || !pAdmin->AddUserProfile(pSales, pAdmin->GetCreatorProfile())) {
+            why = "the class was not added";
+            return false;
+        }
+        pSales->GetGovernor().SetCanCreateNewReports(FALSE);
+        return true;
+    });
 }
 
 struct LogonProgram : ShellStartedProgram {
@@ -167,6 +170,11 @@ struct LogonProgram : ShellStartedProgram {
     }
 };
 
+template <class T>
+T* ControlOf(wxDialog* pDialog, int nId) {
+    return pDialog != nullptr ? dynamic_cast<T*>(pDialog->FindWindow(nId)) : nullptr;
+}
+
 class CatalogLogonWindowTest : public ::testing::Test {
 protected:
     static bool Runs() {
@@ -191,12 +199,28 @@ protected:
         ASSERT_TRUE(P().bStarted) << P().why;
     }
     LogonProgram& P() { return *WindowTestProgram<LogonProgram>::Get(); }
-};
 
-template <class T>
-T* ControlOf(wxDialog* pDialog, int nId) {
-    return pDialog != nullptr ? dynamic_cast<T*>(pDialog->FindWindow(nId)) : nullptr;
-}
+    // The user's click into a text field of the logon, once it is shown and
+    // takes input; with pEnabled it is clicked whatever its state, which
+    // pEnabled notes.
+    static void ClickIntoField(ScriptedUser& user, const wxString& caption, const std::string& what, int nId,
+                               bool* pEnabled = nullptr) {
+        user.Step(what, [&user, caption, nId, pEnabled] {
+            auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), nId);
+            if (pField == nullptr) return false;
+            if (pEnabled != nullptr) *pEnabled = pField->IsEnabled();
+            else if (!pField->IsEnabled()) return false;
+            user.Click(*pField);
+            return true;
+        });
+    }
+    static void TypeText(ScriptedUser& user, const std::string& what, const std::string& text) {
+        user.Step(what, [&user, text] {
+            user.Type(text);
+            return true;
+        });
+    }
+};
 
 TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLimits) {
     const wxString caption = wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog));
@@ -228,43 +252,18 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
         auto* pClass = ControlOf<wxComboBox>(ScriptedUser::ShownDialog(caption), kLogonClassId);
         return pClass != nullptr && pClass->GetValue() == "Sales";
     });
-    user.Step("the class password field", [&] {
-        auto* pPassword = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonClassPasswordId);
-        if (pPassword == nullptr || !pPassword->IsEnabled()) return false;
-        user.Click(*pPassword);
-        return true;
-    });
-    user.Step("the password in the wrong letter case", [&] {
-        user.Type("sales-secret-7");
-        return true;
-    });
+    ClickIntoField(user, caption, "the class password field", kLogonClassPasswordId);
+    TypeText(user, "the password in the wrong letter case", "sales-secret-7");
     // OK asks for every part the sign-on needs: the database user id of
     // the ODBC data source, and the database password on PostgreSQL and
     // through ODBC.
     if (IsOdbc()) {
-        user.Step("the database user id field", [&] {
-            auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonDatabaseUserId);
-            if (pField == nullptr || !pField->IsEnabled()) return false;
-            user.Click(*pField);
-            return true;
-        });
-        user.Step("typing the database user id", [&] {
-            user.Type(P().database.user);
-            return true;
-        });
+        ClickIntoField(user, caption, "the database user id field", kLogonDatabaseUserId);
+        TypeText(user, "typing the database user id", P().database.user);
     }
     if (IsPostgres() || IsOdbc()) {
-        user.Step("the database password field", [&] {
-            auto* pField = ControlOf<wxTextCtrl>(ScriptedUser::ShownDialog(caption), kLogonDatabasePasswordId);
-            if (pField == nullptr) return false;
-            bPasswordOffered = pField->IsEnabled();
-            user.Click(*pField);
-            return true;
-        });
-        user.Step("typing the database password", [&] {
-            user.Type(P().database.password);
-            return true;
-        });
+        ClickIntoField(user, caption, "the database password field", kLogonDatabasePasswordId, &bPasswordOffered);
+        TypeText(user, "typing the database password", P().database.password);
     }
     user.Step("OK of the logon", [&] { return user.ClickButtonOf(caption, "OK"); });
     user.Step("the refusal's message", [&] {
@@ -285,10 +284,7 @@ TEST_F(CatalogLogonWindowTest, TheClassChosenInTheLogonIsActiveWithItsGovernorLi
         user.Key('a', wxMOD_CONTROL);
         return true;
     });
-    user.Step("the password typed again", [&] {
-        user.Type(kSalesPassword);
-        return true;
-    });
+    TypeText(user, "the password typed again", kSalesPassword);
     user.Step("OK of the logon again", [&] { return user.ClickButtonOf(caption, "OK"); });
     user.Step("the Welcome dialog closed", [&] { return user.ClickButtonOf("Welcome to Zelvorant", "Close"); });
     user.Step("the catalog open", [&] { return P().app->Session().IsCatalogOpen(); });

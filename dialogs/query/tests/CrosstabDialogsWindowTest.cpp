@@ -49,6 +49,7 @@
 #include "metaquery/tests/MetaQueryTestSupport.h"
 #include "query/xtab/AtXtabQuery.h"
 #include "QueryDialogsTestSupport.h"
+#include "QuerySheetFits.h"
 #include "RegionsHotFile.h"
 #include "query/snapshot/SnapshotServices.h"
 
@@ -426,16 +427,10 @@ TEST_P(CrosstabSheetWindow, EveryPageShowsItsControlsWhole) {
     m_catalog.RefreshPermissionCache();
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
     ASSERT_NE(pCrosstab, nullptr);
-    std::vector<int> pagesWalked;
+    std::vector<std::string> walked;
     ShownRunner shown;
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
-        for (int nPage = 0; nPage < static_cast<int>(book.GetPageCount()); ++nPage) {
-            ASSERT_TRUE(realinput::ClickTab(book, nPage)) << nPage;
-            realinput::Pump([] { return false; }, 80);
-            ExpectFitsItsControls(sheet, "page \"" + book.GetPageText(static_cast<size_t>(nPage)).utf8_string() + "\"");
-            pagesWalked.push_back(nPage);
-        }
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
         realinput::Click(*sheet.FindWindow(wxID_CANCEL));
     };
     CrosstabEditModel model(static_cast<AtPowerQuery&>(*pCrosstab));
@@ -444,7 +439,34 @@ TEST_P(CrosstabSheetWindow, EveryPageShowsItsControlsWhole) {
     setup.pCatalogRoot = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
     EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld, setup), wxID_CANCEL);
     ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
-    EXPECT_EQ(pagesWalked.size(), 6u);
+    EXPECT_EQ(walked.size(), 6u);
+}
+
+// A crosstab template's sheet (a placeholder on its row edge) as Query >
+// Edit Query shows it over the catalog, each tab clicked in turn: every
+// page, the template's own first, holds its controls whole.
+TEST_P(CrosstabSheetWindow, EveryPageOfATemplatesSheetShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
+    ASSERT_NE(pCrosstab, nullptr);
+    CrosstabEditModel model(static_cast<AtPowerQuery&>(*pCrosstab));
+    CrosstabMetaQuery& mq = model.GetMetaQuery();
+    mq.SetTemplate(TRUE);
+    mq.AddRowItem(Column(CString("Where"), CString("Which city?"), 3, TRUE, TRUE, FALSE), -1);
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    std::unique_ptr<MetaQuery> pHeld(&mq);
+    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld,
+                            querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false)),
+              wxID_CANCEL);
+    ASSERT_EQ(pHeld.release(), &mq);
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.front(), std::string(ZelGetString(IDS_XTAB_TEMPLATE_TITLE)));
+    EXPECT_EQ(walked.size(), 7u);
 }
 
 TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithItsProgress) {

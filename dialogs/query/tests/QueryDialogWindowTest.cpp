@@ -19,7 +19,12 @@
 #include <memory>
 #include <string>
 
+#include "AtTypeInQuery.h"
+#include "ColumnMap.h"
+#include "MetaQueryBuilder.h"
 #include "MetaQuerySession.h"
+#include "SQLMetaQuery.h"
+#include "ZelTextIds.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
 #include "ZelStrings.h"
@@ -36,6 +41,7 @@
 #include "expreditor/ExprEditCtrl.h"
 #include "expreditor/model/ExprEditCommands.h"
 #include "QueryDialogsTestSupport.h"
+#include "QuerySheetFits.h"
 #include "WxPaintBridge.h"
 #include "controls/ZelTreeCtrl.h"
 #include "controls/model/JoinPageTablesTree.h"
@@ -393,21 +399,46 @@ TEST_P(QueryDialogWindowTest, TheAddJoinTablesTreeChoosesTablesDraggedOntoTheLis
 // page, its tab clicked, holds its controls whole at the default font.
 TEST_P(QueryDialogWindowTest, EveryPageShowsItsControlsWhole) {
     m_catalog.RefreshPermissionCache();
-    std::vector<size_t> pagesWalked;
+    std::vector<std::string> walked;
     ShownRunner shown;
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
-        for (size_t nPage = 0; nPage < book.GetPageCount(); ++nPage) {
-            ASSERT_TRUE(realinput::ClickTab(book, static_cast<int>(nPage))) << nPage;
-            realinput::Pump([] { return false; }, 80);
-            ExpectFitsItsControls(sheet, "page \"" + book.GetPageText(nPage).utf8_string() + "\"");
-            pagesWalked.push_back(nPage);
-        }
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
         realinput::Click(*sheet.FindWindow(wxID_CANCEL));
     };
     EditListQuery(nullptr, shown, m_query, QueryPage::Data, [](QueryEditModel&, QueryEditModel::Applied) {},
                   m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
-    EXPECT_EQ(pagesWalked.size(), 7u);
+    EXPECT_EQ(walked.size(), 7u);
+}
+
+// A typed-in statement's sheet as Query > Edit Query shows it over the
+// catalog, each tab clicked in turn: every page, the SQL page first, holds
+// its controls whole.
+TEST_P(QueryDialogWindowTest, EveryPageOfATypedInStatementsSheetShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    Governor().SetCanDirectEnterSQL(TRUE);
+    AtTypeInQuery typed;
+    typed.SetOptionB(1);
+    typed.SetSqlText("SELECT company_name, city FROM customers", TRUE);
+    MetaQueryBuildRequest request;
+    request.pQuery = &typed;
+    std::unique_ptr<MetaQuery> pHeld(MetaQueryBuilder::Instance().BuildMetaQuery(request));
+    ASSERT_NE(dynamic_cast<SQLMetaQuery*>(pHeld.get()), nullptr);
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld,
+                            querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false)),
+              wxID_CANCEL);
+    // The working copy a prepare made is the caller's to delete.
+    delete pHeld->GetReplacementQuery();
+    pHeld.reset();
+    DiscardedQueryColumns::Instance().DeleteAll();
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.front(), std::string(ZelGetString(IDS_QUERY_PAGE_SQL)));
+    EXPECT_EQ(walked.size(), 4u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -15,6 +15,7 @@
 #include "CrosstabMetaQuery.h"
 #include "DetailSpec.h"
 #include "QueryDialogsTestSupport.h"
+#include "QuerySheetFits.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/tests/ShownRunner.h"
 #include "dialogs/query/QueryDialog.h"
@@ -122,6 +123,30 @@ TEST_P(SnapshotCrosstabPageWindow, ARowItemDraggedBeforeAnotherRegroupsTheCrosst
     ASSERT_TRUE(pRun->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pRun));
     EXPECT_TRUE(SameRows(AllRows(*pRun), m_oracle.Rows("SELECT city, region_code, SUM(credit_limit) FROM customers "
                                                         "GROUP BY city, region_code ORDER BY city, region_code")));
+}
+
+// The sheet of a crosstab over its snapshot as Query > Edit Query shows it
+// over the catalog, each tab clicked in turn: every page holds its controls
+// whole.
+TEST_P(SnapshotCrosstabPageWindow, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    AtPowerQuery* pCrosstab = MakeLimitByRegionAndCity();
+    ASSERT_NE(pCrosstab, nullptr);
+    ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
+    pCrosstab->SetDataSourceKind(2, FALSE);
+    CrosstabEditModel model(*pCrosstab);
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
+    const int nResult =
+        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false));
+    ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
+    EXPECT_EQ(nResult, wxID_CANCEL);
+    EXPECT_EQ(walked.size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SnapshotCrosstabPageWindow, ::testing::Values("SQLite", "PostgreSQL"));

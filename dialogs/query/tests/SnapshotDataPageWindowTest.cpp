@@ -9,12 +9,16 @@
 #include <wx/notebook.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "AtExpr.h"
 #include "ListMetaQuery.h"
 #include "QueryDialogsTestSupport.h"
+#include "QuerySheetFits.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "dialogs/catalog/tests/ShownRunner.h"
 #include "dialogs/query/QueryDialog.h"
 #include "dialogs/query/SnapshotDataPage.h"
 #include "dialogs/query/model/QueryEditModel.h"
@@ -92,6 +96,27 @@ TEST_P(SnapshotDataPageTest, TheQueryDialogShowsThePageForAQueryOverItsSnapshot)
         return static_cast<int>(wxID_CANCEL);
     };
     EXPECT_EQ(RunQueryDialog(nullptr, m_runner, model), QueryEditModel::Applied::Nothing);
+}
+
+// The sheet of a list over its snapshot as Query > Edit Query shows it over
+// the catalog, each tab clicked in turn: every page holds its controls whole.
+TEST_P(SnapshotDataPageTest, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    QueryEditModel model(m_query);
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
+    const int nResult =
+        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
+    ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
+    EXPECT_EQ(nResult, wxID_CANCEL);
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.front(), std::string(ZelGetString(IDS_SNAPDATA_PAGE)));
+    EXPECT_EQ(walked.size(), 7u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SnapshotDataPageTest, ::testing::Values("SQLite", "PostgreSQL"));

@@ -18,6 +18,7 @@
 #include "ExprTokenIds.h"
 #include "ListMetaQuery.h"
 #include "QueryDialogsTestSupport.h"
+#include "QuerySheetFits.h"
 #include "controls/ZelTreeCtrl.h"
 #include "dialogs/catalog/tests/ShownRunner.h"
 #include "dialogs/query/PlaceholderColumnDialog.h"
@@ -121,6 +122,28 @@ TEST_P(TemplateDataPageWindow, PlaceholdersAreMadeKeptCopiedMovedAndRenamedByRea
     EXPECT_EQ(std::string(copy.GetPromptText().GetString()), "Which region?");
     EXPECT_TRUE(mq.IsMarked(twice.GetId()));
     EXPECT_FALSE(mq.IsMarked(ids[0]));
+}
+
+// A list template's sheet as Query > Edit Query shows it over the catalog,
+// each tab clicked in turn: every page holds its controls whole.
+TEST_P(TemplateDataPageWindow, EveryPageShowsItsControlsWhole) {
+    m_catalog.RefreshPermissionCache();
+    QueryEditModel model(m_query);
+    ListMetaQuery& mq = model.GetMetaQuery();
+    mq.SetTemplate(TRUE);
+    mq.InsertColumn(Column("Region", "Which region?", 3, TRUE, TRUE, FALSE), ColumnIds::Null);
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    std::unique_ptr<MetaQuery> pHeld(&mq);
+    const int nResult =
+        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
+    ASSERT_EQ(pHeld.release(), &mq);
+    EXPECT_EQ(nResult, wxID_CANCEL);
+    EXPECT_EQ(walked.size(), 6u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TemplateDataPageWindow, ::testing::Values("SQLite", "PostgreSQL"));
