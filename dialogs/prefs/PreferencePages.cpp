@@ -422,6 +422,10 @@ Pref_ObjFormatDlg::Pref_ObjFormatDlg(D_Pref& host)
     pPattern->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EditPattern(); });
     m_pKinds->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { KindChosen(); });
     m_pKinds->SetSelection(0);
+    // The toolkit brings a row chosen before the list has its size into a
+    // view of no height, which leaves the list scrolled to its end once
+    // laid out, the first row cut at the top: the list opens at its top.
+    m_pKinds->SetFirstItem(0);
     KindChosen();
 }
 

@@ -4,7 +4,9 @@
 // (a text, a check box, a radio button, a button of any kind) is at least as
 // large as the toolkit says its caption needs. Scrolled windows hold
 // content larger than themselves on purpose, and a composite control's own
-// parts are the control's business: neither is looked into.
+// parts are the control's business: neither is looked into. A list box
+// opens with its first row whole: scrolled by less than that row, its top
+// is cut.
 //
 //     ExpectFitsItsControls(dialog);   // after the dialog's page is shown
 #pragma once
@@ -17,6 +19,7 @@
 #include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -27,6 +30,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
 
 namespace windowfits {
 
@@ -56,6 +63,29 @@ inline wxSize CaptionSize(const wxWindow& window) {
     if (text.empty()) return wxSize(0, 0);
     const wxSize extent = window.GetTextExtent(text);
     return wxSize(extent.x + 8, extent.y + 4);
+}
+
+// How far a list box's first row lies above the list's top, in pixels: 0
+// when it shows whole, its height or more when the list was scrolled past
+// it on purpose. (The toolkit's list is a tree view in a scrolled window.)
+inline int FirstRowHiddenBy(const wxListBox& list, int& nRowHeight) {
+    nRowHeight = 0;
+#ifdef __WXGTK__
+    if (list.GetCount() == 0) return 0;
+    GtkWidget* pScrolled = list.GetHandle();
+    if (pScrolled == nullptr || !GTK_IS_BIN(pScrolled)) return 0;
+    GtkWidget* pTree = gtk_bin_get_child(GTK_BIN(pScrolled));
+    if (pTree == nullptr || !GTK_IS_TREE_VIEW(pTree) || !gtk_widget_get_realized(pTree)) return 0;
+    GtkTreePath* pFirst = gtk_tree_path_new_first();
+    GdkRectangle row{};
+    gtk_tree_view_get_background_area(GTK_TREE_VIEW(pTree), pFirst, nullptr, &row);
+    gtk_tree_path_free(pFirst);
+    nRowHeight = row.height;
+    return row.y < 0 ? -row.y : 0;
+#else
+    (void)list;
+    return 0;
+#endif
 }
 
 // The windows whose children are the dialog's own controls laid out in them.
@@ -101,6 +131,13 @@ inline void CollectMisfits(const wxWindow& parent, std::vector<std::string>& mis
             if (rect.width < best.x || rect.height < best.y)
                 misfits.push_back(Describe(*pChild) + " smaller than its caption's " + std::to_string(best.x) + "x" +
                                   std::to_string(best.y));
+        }
+        if (const auto* pList = dynamic_cast<const wxListBox*>(pChild)) {
+            int nRowHeight = 0;
+            const int nHidden = FirstRowHiddenBy(*pList, nRowHeight);
+            if (nHidden > 0 && nHidden < nRowHeight)
+                misfits.push_back(Describe(*pChild) + " shows its first row cut by " + std::to_string(nHidden) + " of its " +
+                                  std::to_string(nRowHeight) + " pixels");
         }
         if (HoldsControls(*pChild)) CollectMisfits(*pChild, misfits);
     }
