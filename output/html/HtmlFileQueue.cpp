@@ -9,15 +9,15 @@
 namespace {
 
 // Enough files in flight to keep the thread busy while a page is formatted
-// (a page file is a few kilobytes: hundreds of them), few enough that a
-// run's memory stays small and the same for a large report as for one of
-// a few hundred pages, which fills that much too.
-constexpr size_t kMaxQueuedBytes = 1u << 20;
+// (a page file is a few kilobytes: hundreds of them), and a bound on the
+// memory they hold, so that a report of many thousand pages needs little
+// more of it than one of a few hundred, which queues about that much.
+constexpr size_t kMaxQueuedBytes = 2u << 20;
 constexpr size_t kMaxSpareBuffers = 16;
 // The thread is woken for several files at once: a wake for every file
 // would take the formatting thread off its processor as often.
 constexpr size_t kWakeBatch = 16;
-constexpr size_t kWakeBytes = 256u << 10;
+constexpr size_t kWakeBytes = 512u << 10;
 
 }  // namespace
 
