@@ -436,13 +436,13 @@ bool StartsWithCall(const std::string& u, const char* name) {
 
 // SQLite's page cache of a database file and the memory its sorter holds
 // before it writes a sorted run to a temporary file both follow the
-// connection's cache size, 2 MiB by default. Both fill only as a result
-// grows: a query over a million rows then holds 2 MiB more of each than one
-// over ten thousand, for no gain in speed (the file's pages stay in the
-// system's cache, and the sorter merges its runs as fast). At 1 MiB the
-// sorter holds what it holds anyway (it never works in less than 250
-// pages), and the page cache about what a small database fills, so a
-// query's memory hardly grows with its rows.
+// connection's cache size, about 2 MB by default. Both fill only as far as
+// a result needs: a query over a million rows holds the whole 2 MB of each,
+// one over ten thousand about its data, and the larger cache gains no speed
+// (the file's pages stay in the system's cache, and the sorter merges its
+// runs as fast). At 1 MiB the sorter holds what it holds anyway (it never
+// works in less than 250 pages) and the page cache about what a small
+// database fills, so a query's memory hardly grows with its rows.
 constexpr const char* kCacheSizePragma = "PRAGMA main.cache_size = -1024";
 
 void BoundMemoryOfLargeResults(sqlite3* db) {
