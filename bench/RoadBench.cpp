@@ -30,7 +30,7 @@
 //    call. pdf_to_plain (goal at least 0.9).
 //  - BM_PeakMemory: the program's peak memory exporting and publishing
 //    about 10,000 and about 1,000,000 order lines: what the larger run adds
-//    (goal: flat).
+//    (goal: flat), and beside it what it adds to the plain program.
 //
 // ZEL_BENCH_SHRINK=n makes every database n times smaller (the test run's
 // outputs check); ZEL_BENCH_KEEP names a folder that receives the two
@@ -473,16 +473,29 @@ void BM_HtmlRepublishRoad(benchmark::State& state) {
 
 void BM_PeakMemory(benchmark::State& state) {
     const std::string load = LoadText();
+    // Each road with its plain program: what the larger run adds to the
+    // plain program is the libraries' own growth (SQLite's sorter and page
+    // cache), beside the program's.
     struct Road {
         const char* name;
         const char* body;
+        std::function<RoadProcessRun(const RoadSample&)> plain;
     };
-    const Road roads[] = {{"csv", "report:Export(OUT .. '/orders.csv', 'Plaintab.flt')"},
-                          {"xlsx", "report:PublishExcel():Publish(OUT .. '/orders.xlsx')"},
-                          {"html", "assert(report:PublishHTML():Publish(OUT .. '/html', 'orders'))"}};
+    const Road roads[] = {
+        {"csv", "report:Export(OUT .. '/orders.csv', 'Plaintab.flt')",
+         [](const RoadSample& sample) { return sample.RunPlain("plain_csv", {sample.Folder() + "/plain.csv"}); }},
+        {"xlsx", "report:PublishExcel():Publish(OUT .. '/orders.xlsx')",
+         [](const RoadSample& sample) { return sample.RunPlain("plain_xlsx", {sample.Folder() + "/plain.xlsx"}); }},
+        {"html", "assert(report:PublishHTML():Publish(OUT .. '/html', 'orders'))",
+         [](const RoadSample& sample) {
+             const fs::path folder = fs::path(sample.Folder()) / "plain-html";
+             EmptyFolder(folder);
+             return sample.RunPlain("plain_html", {folder.string(), std::to_string(kRowsPerPage), ButtonFolder(sample),
+                                                   kHtmlTitle, kHtmlReport, sample.CatalogName()});
+         }}};
     for (auto _ : state) {
         for (const Road& road : roads) {
-            double peaks[2] = {0, 0};
+            double peaks[2] = {0, 0}, plainPeaks[2] = {0, 0};
             long rows[2] = {0, 0};
             int n = 0;
             for (long growth : {kTenThousand, kMillion}) {
@@ -491,13 +504,20 @@ void BM_PeakMemory(benchmark::State& state) {
                 EmptyFolder(fs::path(sample.Folder()) / "html");
                 const RoadProcessRun run = sample.RunProgram(sample.WriteScript(road.name, sample.Folder(), road.body));
                 if (!run.ok) return state.SkipWithError(sample.ProgramLog().c_str());
+                const RoadProcessRun plain = road.plain(sample);
+                if (!plain.ok)
+                    return state.SkipWithError(("the plain program failed, status " + std::to_string(plain.status)).c_str());
                 peaks[n] = run.peakMb;
+                plainPeaks[n] = plain.peakMb;
                 rows[n++] = sample.OrderLines();
             }
             state.counters[std::string(road.name) + "_peak_small_mb"] = peaks[0];
             state.counters[std::string(road.name) + "_peak_large_mb"] = peaks[1];
-            std::printf("%s peak memory: %.1f MB at %ld rows, %.1f MB at %ld rows: %+.1f MB; load %s\n", road.name,
-                        peaks[0], rows[0], peaks[1], rows[1], peaks[1] - peaks[0], load.c_str());
+            state.counters[std::string(road.name) + "_plain_growth_mb"] = plainPeaks[1] - plainPeaks[0];
+            std::printf("%s peak memory: %.1f MB at %ld rows, %.1f MB at %ld rows: %+.1f MB; the plain program %.1f MB "
+                        "and %.1f MB: %+.1f MB; load %s\n",
+                        road.name, peaks[0], rows[0], peaks[1], rows[1], peaks[1] - peaks[0], plainPeaks[0],
+                        plainPeaks[1], plainPeaks[1] - plainPeaks[0], load.c_str());
             std::fflush(stdout);
         }
     }

@@ -10,6 +10,8 @@
 
 #include "CFile.h"
 
+#include <cstring>
+
 class CWriteBuffer : public CObject {
 public:
     static constexpr UINT kCapacity = 64 * 1024;
@@ -20,6 +22,12 @@ public:
     BOOL HasRoom(UINT nCount) const { return m_nCapacity - m_nLength >= nCount; }
     // Copies the bytes after the held ones; 0 (and nothing copied) without room.
     BOOL Append(const void* lpBuf, UINT nCount);
+    // The same for a caller that checked HasRoom: inline, for the small
+    // writes of every field.
+    void AppendChecked(const void* lpBuf, UINT nCount) {
+        std::memcpy(m_data + m_nLength, lpBuf, nCount);
+        m_nLength += nCount;
+    }
     void Clear() { m_nLength = 0; }
     // Drops the first nCount held bytes (those a partial flush wrote).
     void Consume(UINT nCount);
@@ -69,6 +77,13 @@ public:
     CBufferedFile* Duplicate() const;
 
     UINT GetBufferedLength() const { return m_buffer.GetLength(); }
+    // Takes the bytes into the buffer when the file is open and they fit,
+    // without a call; false (nothing taken) otherwise, for Write to do.
+    bool TryHold(const void* lpBuf, UINT nCount) {
+        if (m_hFile == hFileNull || !m_buffer.HasRoom(nCount)) return false;
+        m_buffer.AppendChecked(lpBuf, nCount);
+        return true;
+    }
 
 private:
     // FlushBuffer for the const operations; the held bytes are not part of

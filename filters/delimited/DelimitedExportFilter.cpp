@@ -70,6 +70,7 @@ bool DelimitedExportFilter::Initialize(const char* path, int32_t columnCount, in
     }
     m_textColumns.assign(columnCount > 0 ? static_cast<size_t>(columnCount) : 0, false);
     m_delimiterBytes = DelimiterBytes(m_settings.delimiter);
+    m_lineEndBytes = LineEndBytes(m_settings.lineEnd);
     return true;
 }
 
@@ -77,12 +78,11 @@ bool DelimitedExportFilter::IsTextColumn(int32_t index) const {
     return index >= 0 && static_cast<size_t>(index) < m_textColumns.size() && m_textColumns[index];
 }
 
-bool DelimitedExportFilter::WriteLineEnd() {
-    const char* bytes = LineEndBytes(m_settings.lineEnd);
-    return WriteOutput(bytes, std::strlen(bytes));
-}
+bool DelimitedExportFilter::WriteLineEnd() { return WriteOutput(m_lineEndBytes); }
 
 bool DelimitedExportFilter::WriteOutput(const char* bytes, size_t count) {
+    // Nearly every field, delimiter and line end fits the file's buffer.
+    if (count <= CWriteBuffer::kCapacity && m_file.TryHold(bytes, static_cast<UINT>(count))) return true;
     if (!m_file.IsOpen()) {
         m_errors |= EXPORT_ERROR_OTHER;
         return false;

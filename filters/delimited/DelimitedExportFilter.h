@@ -65,6 +65,7 @@ private:
     std::vector<bool> m_textColumns;
     // The delimiter as written, fixed for one export by Initialize.
     std::string m_delimiterBytes;
+    std::string m_lineEndBytes;
     int32_t m_lastColumn = -1;
     bool m_beforeFirstCell = false;
     bool m_fieldWritten = false;

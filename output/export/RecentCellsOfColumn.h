@@ -12,7 +12,8 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,13 +43,33 @@ public:
     }
 
 private:
-    static constexpr size_t kSlots = 64;
+    static constexpr unsigned kSlotBits = 6;
+    static constexpr size_t kSlots = size_t{1} << kSlotBits;
     struct Slot {
         std::string value;
         bool bHave = false;
         CString cell;
     };
-    static size_t SlotOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes) % kSlots; }
+    // Every cell of a walk asks here, most of them for a value of a few
+    // bytes: a word-at-a-time multiplicative mix, its top bits the slot,
+    // costs a fraction of a general-purpose hash of the bytes.
+    static size_t SlotOf(std::string_view bytes) {
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        std::uint64_t h = bytes.size() * kMix;
+        const char* p = bytes.data();
+        size_t n = bytes.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            h = (h ^ word) * kMix;
+        }
+        if (n > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p, n);
+            h = (h ^ word) * kMix;
+        }
+        return static_cast<size_t>(h >> (64 - kSlotBits));
+    }
 
     std::array<Slot, kSlots> m_slots;
     Slot m_missing;

@@ -8,14 +8,16 @@
 
 namespace {
 
-// Enough files in flight to keep the thread busy while a page is formatted,
-// few enough that a run's memory stays small.
-constexpr size_t kMaxQueuedBytes = 4u << 20;
+// Enough files in flight to keep the thread busy while a page is formatted
+// (a page file is a few kilobytes: hundreds of them), and a bound on the
+// memory they hold, so that a report of many thousand pages needs little
+// more of it than one of a few hundred, which queues about that much.
+constexpr size_t kMaxQueuedBytes = 2u << 20;
 constexpr size_t kMaxSpareBuffers = 16;
 // The thread is woken for several files at once: a wake for every file
 // would take the formatting thread off its processor as often.
 constexpr size_t kWakeBatch = 16;
-constexpr size_t kWakeBytes = 1u << 20;
+constexpr size_t kWakeBytes = 512u << 10;
 
 }  // namespace
 
@@ -47,7 +49,9 @@ void HtmlFileQueue::Write(std::filesystem::path path, std::string bytes) {
             m_written.wait(lock, [&] { return m_nQueuedBytes <= kMaxQueuedBytes || !m_failure.empty(); });
         }
         ThrowFailure();
-        m_nQueuedBytes += bytes.size();
+        // The memory a file holds is its text's capacity, which a text
+        // collected in pieces has up to twice its bytes of.
+        m_nQueuedBytes += bytes.capacity();
         m_items.push_back(Item{std::move(path), std::move(bytes)});
         // A thread that is writing looks at the queue again by itself.
         if (!m_bIdle || (m_items.size() < kWakeBatch && m_nQueuedBytes < kWakeBytes)) return;
@@ -90,7 +94,7 @@ void HtmlFileQueue::Serve() {
         std::string failure;
         size_t nWrittenBytes = 0;
         for (Item& item : taken) {
-            nWrittenBytes += item.bytes.size();
+            nWrittenBytes += item.bytes.capacity();
             if (!bSkip && failure.empty()) {
                 try {
                     failure = WriteHtmlFileBytes(item.path, item.bytes);

@@ -28,7 +28,7 @@ public:
     HtmlFileQueue& operator=(const HtmlFileQueue&) = delete;
 
     // Queues the file with its bytes; waits while the files queued hold
-    // more than a few megabytes. Throws HtmlException 3 with the failure of
+    // more than a couple of megabytes of memory. Throws HtmlException 3 with the failure of
     // a file queued earlier, so that a failing run stops at once.
     void Write(std::filesystem::path path, std::string bytes);
     // An empty text to collect the next file in: the memory of a file

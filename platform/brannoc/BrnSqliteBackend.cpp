@@ -434,6 +434,22 @@ bool StartsWithCall(const std::string& u, const char* name) {
     return i < u.size() && u[i] == '(';
 }
 
+// SQLite's page cache of a database file and the memory its sorter holds
+// before it writes a sorted run to a temporary file both follow the
+// connection's cache size, about 2 MB by default. Both fill only as far as
+// a result needs: a query over a million rows holds the whole 2 MB of each,
+// one over ten thousand about its data, and the larger cache gains no speed
+// (the file's pages stay in the system's cache, and the sorter merges its
+// runs as fast). At 1 MiB the sorter holds what it holds anyway (it never
+// works in less than 250 pages) and the page cache about what a small
+// database fills, so a query's memory hardly grows with its rows.
+constexpr const char* kCacheSizePragma = "PRAGMA main.cache_size = -1024";
+
+void BoundMemoryOfLargeResults(sqlite3* db) {
+    // Only a bound: a connection that refuses it works as before.
+    (void)sqlite3_exec(db, kCacheSizePragma, nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 BrnTypeShape BrnInferExpressionShape(const std::string& expression) {
@@ -511,6 +527,7 @@ std::unique_ptr<BrnBackendConnection> BrnOpenSqlite(const std::string& path, Brn
         return nullptr;
     }
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    if (!memory) BoundMemoryOfLargeResults(db);
     // The functions the translation prints that SQLite lacks, and the
     // database that holds the snapshot tables (QSS."path").
     rc = BrnRegisterSqliteFunctions(db);

@@ -158,6 +158,25 @@ TEST(DelimitedExportTest, AutomationSettingsKeepWhatTheyCannotUse) {
     EXPECT_EQ(Export(filter, kColumns, {{"a", "1"}}), "Name§Qty\na§1\n") << "codes from 128 up are written as UTF-8";
 }
 
+// The fields go into the file's buffer a few bytes at a time: rows that
+// fill it many times over, and a field larger than the whole buffer, reach
+// the file whole and in their order.
+TEST(DelimitedExportTest, RowsPastTheWriteBufferArriveWholeAndInOrder) {
+    DelimitedExportFilter filter(Settings(true, false, ',', LineEnd::CrLf));
+    Rows rows;
+    std::string expected = "Name,Qty\r\n";
+    for (int n = 0; n < 20000; ++n) {
+        std::string name = "name-" + std::to_string(n) + std::string(static_cast<size_t>(n % 37), 'x');
+        if (n == 7777) name = std::string(CWriteBuffer::kCapacity + 3, 'y');
+        rows.push_back({name, std::to_string(n)});
+        expected += name + "," + std::to_string(n) + "\r\n";
+    }
+    const std::string written = Export(filter, kColumns, rows);
+    ASSERT_GT(written.size(), 4 * size_t{CWriteBuffer::kCapacity});
+    EXPECT_EQ(written.size(), expected.size());
+    EXPECT_TRUE(written == expected) << "the file differs from the rows given";
+}
+
 TEST(DelimitedExportTest, AFileThatCannotBeCreatedReportsAnError) {
     DelimitedExportFilter filter(Settings(true, false, ',', LineEnd::Lf));
     int32_t mode = -1;

@@ -2,6 +2,7 @@
 // in its row layout with nulls, parameters, large values in chunks, a
 // cancelled long query, metadata lists and the attach failures. The
 // PostgreSQL cases need the loopback server (scripts/pg-test-server.sh).
+#include "BrnBackend.h"
 #include "BrnMetaData.h"
 #include "BrnSqlServer.h"
 #include "BrnSampleData.h"
@@ -17,6 +18,7 @@
 #include <deque>
 #include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -1009,6 +1011,30 @@ TEST(BrnSqliteOnly, LocalDataEngineAttachesInMemory) {
     EXPECT_STREQ(static_cast<const char*>(server.BrnServLock(text)), "SELECT 1 + 1, 'a''b', 2.5");
     server.BrnServFreeHandle(text);
     server.BrnServFreeHandle(list);
+}
+
+// A database file's connection holds SQLite's page cache and its sorter to
+// 1 MiB (both follow the cache size): a sort of many rows then needs no more
+// memory than one of a few thousand. The in-memory engine keeps SQLite's
+// own setting, its pages being its data.
+TEST(BrnSqliteOnly, AFileConnectionBoundsItsCacheAndSorter) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("zel-brn-cache-" + std::to_string(::getpid()) + ".db");
+    std::string why;
+    ASSERT_TRUE(BrnCreateSqliteDatabase(path.string(), "CREATE TABLE t(a INTEGER);", why)) << why;
+    const auto cacheSize = [](const std::string& file) {
+        BrnBackendError err;
+        auto connection = BrnOpenSqlite(file, err);
+        EXPECT_TRUE(connection != nullptr) << (err.lines.empty() ? std::string() : err.lines.front());
+        if (connection == nullptr) return std::int64_t{0};
+        auto statement = connection->Prepare("PRAGMA main.cache_size", 0, {}, err);
+        std::vector<BrnValue> row;
+        EXPECT_TRUE(statement != nullptr && statement->Execute({}, row, err) == BRN_OK && row.size() == 1);
+        return row.empty() ? std::int64_t{0} : row[0].i;
+    };
+    EXPECT_EQ(cacheSize(path.string()), -1024);
+    EXPECT_EQ(cacheSize(std::string()), -2000) << "the in-memory engine keeps SQLite's default";
+    std::filesystem::remove(path);
 }
 
 }  // namespace
