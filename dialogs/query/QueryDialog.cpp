@@ -127,6 +127,7 @@ public:
         AddPages(setup.nStartPage);
         Fit();
         SetMinSize(GetSize());
+        LayOutPagesInBook();
         m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
             if (m_bRebuilding) return;
             const int nOld = event.GetOldSelection();
@@ -284,6 +285,23 @@ private:
         EnableOk(true);
         Activate(nPage);
         Layout();
+        LayOutPagesInBook();
+    }
+
+    // A page is created at the toolkit's default size and laid out there by
+    // its own first Layout() (a page that shows or hides controls as it
+    // starts); the notebook sizes it only once it is allocated, and by then
+    // the toolkit has already drawn the controls at what the small layout
+    // gave them (no room at all: a check box measured at a negative size).
+    // Every page is laid out beforehand at the room the notebook gives it.
+    void LayOutPagesInBook() {
+        const wxSize decorations = m_pBook->CalcSizeFromPage(wxSize(0, 0));
+        const wxSize area(m_pBook->GetSize().x - decorations.x, m_pBook->GetSize().y - decorations.y);
+        if (area.x <= 0 || area.y <= 0) return;
+        for (QuerySheetPage* pPage : m_pages) {
+            pPage->SetSize(area);
+            pPage->Layout();
+        }
     }
 
     // The Profile page's setup: a list may become typed-in SQL from it.
