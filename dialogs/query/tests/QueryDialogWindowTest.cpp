@@ -410,6 +410,35 @@ TEST_P(QueryDialogWindowTest, EveryPageShowsItsControlsWhole) {
     EXPECT_EQ(pagesWalked.size(), 7u);
 }
 
+// The sheet opened at each page a command opens it at: before it shows,
+// every page is already laid out at the room the notebook gives it (the
+// toolkit draws a page's controls at the sizes they hold as it first shows
+// them, and one laid out at a page's default size gets no room at all);
+// shown, the toolkit lays it out without a critical (scripts/with-xvfb.sh
+// ends the program at one).
+TEST_P(QueryDialogWindowTest, TheSheetIsLaidOutAtItsFittedSizeBeforeItShowsAtEveryStartPage) {
+    m_catalog.RefreshPermissionCache();
+    struct LayoutBeforeShowRunner : IWxModalRunner {
+        int Run(wxDialog& sheet, const std::string&) override {
+            auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
+            for (size_t nPage = 0; nPage < book.GetPageCount(); ++nPage)
+                ExpectFitsItsControls(*book.GetPage(nPage),
+                                      "page \"" + book.GetPageText(nPage).utf8_string() + "\" before the sheet shows");
+            nShown += 1;
+            return realinput::RunShown(sheet, [&sheet] { realinput::Click(*sheet.FindWindow(wxID_CANCEL)); });
+        }
+        int nShown = 0;
+    };
+    for (QueryPage start : {QueryPage::Data, QueryPage::Sort, QueryPage::Group, QueryPage::Filter, QueryPage::Access,
+                            QueryPage::Profile, QueryPage::DataSource}) {
+        SCOPED_TRACE("start page " + std::to_string(static_cast<int>(start)));
+        LayoutBeforeShowRunner runner;
+        EditListQuery(nullptr, runner, m_query, start, [](QueryEditModel&, QueryEditModel::Applied) {},
+                      m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+        EXPECT_EQ(runner.nShown, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
