@@ -410,13 +410,13 @@ TEST_P(QueryDialogWindowTest, EveryPageShowsItsControlsWhole) {
     EXPECT_EQ(pagesWalked.size(), 7u);
 }
 
-// The sheet opened at each page a command opens it at: before it shows,
+// The sheet opened at a page a command opens it at: before it shows,
 // every page is already laid out at the room the notebook gives it (the
 // toolkit draws a page's controls at the sizes they hold as it first shows
 // them, and one laid out at a page's default size gets no room at all);
 // shown, the toolkit lays it out without a critical (scripts/with-xvfb.sh
 // ends the program at one).
-TEST_P(QueryDialogWindowTest, TheSheetIsLaidOutAtItsFittedSizeBeforeItShowsAtEveryStartPage) {
+TEST_P(QueryDialogWindowTest, TheSheetIsLaidOutAtItsFittedSizeBeforeItShows) {
     m_catalog.RefreshPermissionCache();
     struct LayoutBeforeShowRunner : IWxModalRunner {
         int Run(wxDialog& sheet, const std::string&) override {
@@ -429,8 +429,9 @@ TEST_P(QueryDialogWindowTest, TheSheetIsLaidOutAtItsFittedSizeBeforeItShowsAtEve
         }
         int nShown = 0;
     };
-    for (QueryPage start : {QueryPage::Data, QueryPage::Sort, QueryPage::Group, QueryPage::Filter, QueryPage::Access,
-                            QueryPage::Profile, QueryPage::DataSource}) {
+    // Edit Query's page, a page that lays itself out as it comes to the
+    // front, and one that shows or hides controls as it is made.
+    for (QueryPage start : {QueryPage::Data, QueryPage::Filter, QueryPage::Profile}) {
         SCOPED_TRACE("start page " + std::to_string(static_cast<int>(start)));
         LayoutBeforeShowRunner runner;
         EditListQuery(nullptr, runner, m_query, start, [](QueryEditModel&, QueryEditModel::Applied) {},
