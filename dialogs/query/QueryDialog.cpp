@@ -288,12 +288,13 @@ private:
         LayOutPagesInBook();
     }
 
-    // A page is created at the toolkit's default size and laid out there by
-    // its own first Layout() (a page that shows or hides controls as it
-    // starts); the notebook sizes it only once it is allocated, and by then
-    // the toolkit has already drawn the controls at what the small layout
-    // gave them (no room at all: a check box measured at a negative size).
-    // Every page is laid out beforehand at the room the notebook gives it.
+    // A page is made at the toolkit's default size and lays itself out there
+    // (a page that shows or hides controls as it starts, or as it comes to
+    // the front); the notebook sizes its pages only as the sheet first
+    // shows, after the toolkit has given each control the size that small
+    // layout left it (no room at all: a check box measured at a negative
+    // size). Every page is laid out beforehand at the room the notebook
+    // gives it.
     void LayOutPagesInBook() {
         const wxSize decorations = m_pBook->CalcSizeFromPage(wxSize(0, 0));
         const wxSize area(m_pBook->GetSize().x - decorations.x, m_pBook->GetSize().y - decorations.y);
