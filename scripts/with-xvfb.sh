@@ -48,12 +48,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # A toolkit critical (a window laid out at a negative size, a widget used
 # wrongly) is the program's fault: it ends the program there, so that the
 # window test fails at the critical with its message on standard error. The
-# programs a test starts inherit it. A test whose program still prints one
-# that is known names it in ZEL_KNOWN_TOOLKIT_CRITICAL (its CMake file says
-# which) and runs on past it.
-if [ -z "${ZEL_KNOWN_TOOLKIT_CRITICAL:-}" ]; then
-  export G_DEBUG="fatal-criticals${G_DEBUG:+,$G_DEBUG}"
-fi
+# programs a test starts inherit it.
+export G_DEBUG="fatal-criticals${G_DEBUG:+,$G_DEBUG}"
 # The toolkit's own allocations are not the program's leaks.
 export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # A window laid out at a negative size is a fault even where the toolkit

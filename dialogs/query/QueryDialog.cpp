@@ -127,6 +127,7 @@ public:
         AddPages(setup.nStartPage);
         Fit();
         SetMinSize(GetSize());
+        LayOutPagesInBook();
         m_pBook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGING, [this](wxBookCtrlEvent& event) {
             if (m_bRebuilding) return;
             const int nOld = event.GetOldSelection();
@@ -284,6 +285,24 @@ private:
         EnableOk(true);
         Activate(nPage);
         Layout();
+        LayOutPagesInBook();
+    }
+
+    // A page is made at the toolkit's default size and lays itself out there
+    // (a page that shows or hides controls as it starts, or as it comes to
+    // the front); the notebook sizes its pages only as the sheet first
+    // shows, after the toolkit has given each control the size that small
+    // layout left it (no room at all: a check box measured at a negative
+    // size). Every page is laid out beforehand at the room the notebook
+    // gives it.
+    void LayOutPagesInBook() {
+        const wxSize decorations = m_pBook->CalcSizeFromPage(wxSize(0, 0));
+        const wxSize area(m_pBook->GetSize().x - decorations.x, m_pBook->GetSize().y - decorations.y);
+        if (area.x <= 0 || area.y <= 0) return;
+        for (QuerySheetPage* pPage : m_pages) {
+            pPage->SetSize(area);
+            pPage->Layout();
+        }
     }
 
     // The Profile page's setup: a list may become typed-in SQL from it.

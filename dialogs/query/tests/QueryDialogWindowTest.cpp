@@ -441,6 +441,36 @@ TEST_P(QueryDialogWindowTest, EveryPageOfATypedInStatementsSheetShowsItsControls
     EXPECT_EQ(walked.size(), 4u);
 }
 
+// The sheet opened at a page a command opens it at: before it shows,
+// every page is already laid out at the room the notebook gives it (the
+// toolkit draws a page's controls at the sizes they hold as it first shows
+// them, and one laid out at a page's default size gets no room at all);
+// shown, the toolkit lays it out without a critical (scripts/with-xvfb.sh
+// ends the program at one).
+TEST_P(QueryDialogWindowTest, TheSheetIsLaidOutAtItsFittedSizeBeforeItShows) {
+    m_catalog.RefreshPermissionCache();
+    struct LayoutBeforeShowRunner : IWxModalRunner {
+        int Run(wxDialog& sheet, const std::string&) override {
+            auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
+            for (size_t nPage = 0; nPage < book.GetPageCount(); ++nPage)
+                ExpectFitsItsControls(*book.GetPage(nPage),
+                                      "page \"" + book.GetPageText(nPage).utf8_string() + "\" before the sheet shows");
+            nShown += 1;
+            return realinput::RunShown(sheet, [&sheet] { realinput::Click(*sheet.FindWindow(wxID_CANCEL)); });
+        }
+        int nShown = 0;
+    };
+    // Edit Query's page, a page that lays itself out as it comes to the
+    // front, and one that shows or hides controls as it is made.
+    for (QueryPage start : {QueryPage::Data, QueryPage::Filter, QueryPage::Profile}) {
+        SCOPED_TRACE("start page " + std::to_string(static_cast<int>(start)));
+        LayoutBeforeShowRunner runner;
+        EditListQuery(nullptr, runner, m_query, start, [](QueryEditModel&, QueryEditModel::Applied) {},
+                      m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING));
+        EXPECT_EQ(runner.nShown, 1);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryDialogWindowTest, ::testing::Values("SQLite", "PostgreSQL"));
 
 }  // namespace
