@@ -53,6 +53,9 @@ namespace {
 // too (a page-sized background of a 600-dpi printer has 33 million pixels).
 constexpr int64_t kLargestPatternArea = 1 << 20;
 
+// The texts a PDF document keeps shaped (about 1.5 kB each).
+constexpr std::size_t kDocumentShapedTexts = 4096;
+
 // A colour as a pixel of a true-colour image surface.
 uint32_t PixelOf(COLORREF c) {
     return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
@@ -70,6 +73,20 @@ LOGFONT StockLogFont() {
     font.lfCharSet = ANSI_CHARSET;
     std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", "Arial");
     return font;
+}
+
+// Text measures the same on every surface: no hinting of outlines or
+// metrics (which would follow the surface), grey antialiasing. Pango
+// measures in user space without the context's own scale (a PDF maps
+// device pixels to points): metrics are the same on every surface.
+void ConfigureTextContext(PangoContext* pContext) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_context_set_matrix(pContext, nullptr);
+    pango_cairo_context_set_font_options(pContext, options);
+    cairo_font_options_destroy(options);
 }
 
 }  // namespace
@@ -98,18 +115,8 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
     m_state.clip = RECT{0, 0, nWidth, nHeight};
 
     m_layout = pango_cairo_create_layout(m_cr);
-    // Text measures the same on every surface: no hinting of outlines or
-    // metrics (which would follow the surface), grey antialiasing.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     PangoContext* context = pango_layout_get_context(m_layout);
-    // Pango measures in user space without the context's own scale (a PDF
-    // maps device pixels to points): metrics are the same on every surface.
-    pango_context_set_matrix(context, nullptr);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    ConfigureTextContext(context);
     pango_layout_context_changed(m_layout);
     m_shaped = std::make_unique<ShapedTextCache>(context);
 }
@@ -213,6 +220,22 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
     std::unique_ptr<CDC> pDC(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
     pDC->m_pPdfFile = std::move(pFile);
     pDC->m_pGlyphs = std::make_unique<GlyphBatch>();
+    // A page is vector output: a line's glyphs kept where their advances
+    // put them, not each at the nearest device pixel, are written without
+    // a correction of each glyph's place (the glyph batch brings them back
+    // to their rounded places when they drift by more than a pixel), which
+    // shortens a page's text commands. Their lines are measured as the
+    // rounded glyphs measure (what the pages were formatted with), and a
+    // wrapped text is laid out with rounded glyphs, so that it breaks where
+    // it broke when the page was formatted.
+    PangoContext* pLines = pango_cairo_create_context(cr);
+    ConfigureTextContext(pLines);
+    pango_context_set_round_glyph_positions(pLines, FALSE);
+    // A document meets a text again pages later (a date, a name between
+    // the keys of every row): it keeps more texts shaped than a window.
+    pDC->m_shaped = std::make_unique<ShapedTextCache>(pango_layout_get_context(pDC->m_layout), kDocumentShapedTexts,
+                                                      pLines);
+    g_object_unref(pLines);
     return pDC;
 }
 

@@ -2,7 +2,12 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
+
 namespace {
+
+// How far (Pango units) an unrounded glyph may sit from its rounded place.
+constexpr int kMostDrift = PANGO_SCALE;
 
 // The run's font as cairo draws it, null when Pango has none to give.
 cairo_scaled_font_t* ScaledFontOf(PangoGlyphItem* pRun) {
@@ -85,7 +90,13 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
     double x0 = 0, y0 = 0;
     cairo_get_current_point(cr, &x0, &y0);
     const char* pText = pango_layout_get_text(pLine->layout);
-    int runX = 0;  // Pango units from the line's start
+    // Unrounded glyphs (a document's) follow their advances while they stay
+    // within kMostDrift of where rounded glyphs would sit, and go back to
+    // that place when they drift further: the text keeps its place against
+    // the screen's drawing, and only every few glyphs carries a correction.
+    const bool bRounded = pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout));
+    int runX = 0;     // Pango units from the line's start
+    int roundedX = 0;  // where rounded glyphs would have brought the line
     for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
         auto* pRun = static_cast<PangoGlyphItem*>(pItem->data);
         cairo_scaled_font_t* pFont = ScaledFontOf(pRun);
@@ -108,6 +119,10 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
                 m_glyphs.push_back(cairo_glyph_t{glyph.glyph, x, y});
             }
             position += glyph.geometry.width;
+            if (!bRounded) {
+                roundedX += PANGO_UNITS_ROUND(glyph.geometry.width);
+                if (std::abs(runX + position - roundedX) > kMostDrift) position = roundedX - runX;
+            }
         }
         AddClusters(*pRun);
         m_text.append(pText + pRun->item->offset, static_cast<size_t>(pRun->item->length));

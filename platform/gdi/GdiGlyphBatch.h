@@ -11,7 +11,8 @@
 //
 // The batch holds a line's glyphs exactly where Pango's renderer would put
 // them, with the text and the clusters that map them to it (so that the
-// document's text reads as before). A line that only Pango's renderer draws
+// document's text reads as before); a line of unrounded glyphs (a PDF's)
+// is kept within a pixel of where rounded glyphs would sit. A line that only Pango's renderer draws
 // as it should (right-to-left runs, attributes, glyphs missing from their
 // font, shaped objects) is refused and drawn by Pango after the batch is
 // flushed. The owner flushes before anything else reaches the cairo context
