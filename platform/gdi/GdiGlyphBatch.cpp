@@ -31,6 +31,34 @@ bool OnlyShapingAttributes(GSList* pAttributes) {
 
 GlyphBatch::~GlyphBatch() {
     if (m_pFont != nullptr) cairo_scaled_font_destroy(m_pFont);
+    for (const auto& [pMeasuring, pShowing] : m_showing) {
+        cairo_scaled_font_destroy(pShowing);
+        cairo_scaled_font_destroy(pMeasuring);
+    }
+}
+
+cairo_scaled_font_t* GlyphBatch::ShowingFont(cairo_scaled_font_t* pMeasuring) {
+    for (const auto& [pKnown, pShowing] : m_showing)
+        if (pKnown == pMeasuring) return pShowing;
+    // The same face, size and options but for the subpixel order, which a
+    // document does not use: cairo makes another object of it.
+    cairo_matrix_t fontMatrix, ctm;
+    cairo_scaled_font_get_font_matrix(pMeasuring, &fontMatrix);
+    cairo_scaled_font_get_ctm(pMeasuring, &ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(pMeasuring, options);
+    cairo_font_options_set_subpixel_order(options, cairo_font_options_get_subpixel_order(options) == CAIRO_SUBPIXEL_ORDER_VBGR
+                                                       ? CAIRO_SUBPIXEL_ORDER_VRGB
+                                                       : CAIRO_SUBPIXEL_ORDER_VBGR);
+    cairo_scaled_font_t* pShowing =
+        cairo_scaled_font_create(cairo_scaled_font_get_font_face(pMeasuring), &fontMatrix, &ctm, options);
+    cairo_font_options_destroy(options);
+    if (cairo_scaled_font_status(pShowing) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(pShowing);
+        pShowing = cairo_scaled_font_reference(pMeasuring);
+    }
+    m_showing.emplace_back(cairo_scaled_font_reference(pMeasuring), pShowing);
+    return pShowing;
 }
 
 bool GlyphBatch::CanTake(PangoLayoutLine* pLine) {
@@ -138,7 +166,7 @@ void GlyphBatch::Flush(cairo_t* cr) {
         // The colour as the DC sets it for text (red in the low byte).
         cairo_set_source_rgb(cr, (m_color & 0xFF) / 255.0, ((m_color >> 8) & 0xFF) / 255.0,
                              ((m_color >> 16) & 0xFF) / 255.0);
-        cairo_set_scaled_font(cr, m_pFont);
+        cairo_set_scaled_font(cr, ShowingFont(m_pFont));
         cairo_show_text_glyphs(cr, m_text.data(), static_cast<int>(m_text.size()), m_glyphs.data(),
                                static_cast<int>(m_glyphs.size()), m_clusters.data(),
                                static_cast<int>(m_clusters.size()),

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GlyphBatch {
@@ -48,6 +49,12 @@ private:
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
     // The clusters that tie a run's glyphs to its characters.
     void AddClusters(const PangoGlyphItem& run);
+
+    // The font the page's glyphs are shown in for a font Pango measures
+    // with: an object of its own (one reference held), so that a document
+    // written on another thread locks another font than the measuring.
+    cairo_scaled_font_t* ShowingFont(cairo_scaled_font_t* pMeasuring);
+    std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> m_showing;  // measuring, showing
 
     cairo_scaled_font_t* m_pFont = nullptr;  // one reference held while the run is open
     uint32_t m_color = 0;

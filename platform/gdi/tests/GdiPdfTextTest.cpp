@@ -166,6 +166,34 @@ TEST_F(GdiPdfTextTest, ALongLineKeepsItsPlaceAgainstTheImageToItsEnd) {
     cairo_surface_destroy(page);
 }
 
+// Pages are written on the document's own thread while the next is drawn:
+// a page ended inside a saved state starts the next page with that state's
+// clip, which goes with the state as before.
+TEST_F(GdiPdfTextTest, APageEndedInsideASavedStateKeepsItsClipOnTheNextPage) {
+    const std::string pdf = m_folder.File("saved-clip.pdf");
+    auto document = NewDocument(pdf, -40);
+    ASSERT_NE(document, nullptr);
+    CDC& dc = *document;
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(0, 0, 200, 240);
+    dc.TextOut(10, 10, "MMMMMMMMMM");
+    dc.EndPage();
+    dc.TextOut(10, 10, "MMMMMMMMMM");
+    dc.RestoreDC(saved);
+    dc.TextOut(10, 120, "MMMMMMMMMM");
+    dc.EndPage();
+    ASSERT_TRUE(dc.EndDoc());
+    for (int nPage = 1; nPage <= 2; ++nPage) {
+        SCOPED_TRACE("page " + std::to_string(nPage));
+        cairo_surface_t* page = gditest::RenderPdfPage(pdf, 96, nPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(Count(page, RECT{0, 0, 200, 65}, Dark), 100);
+        EXPECT_EQ(Count(page, RECT{205, 0, 480, 65}, Dark), 0);
+        EXPECT_EQ(Count(page, RECT{0, 110, 480, 240}, Dark) > 100, nPage == 2);
+        cairo_surface_destroy(page);
+    }
+}
+
 // The words pdftotext reads from a PDF document, sorted.
 std::vector<std::string> PdfWords(const std::string& pdf) {
     const zeltest::ProgramRun run =
