@@ -38,6 +38,8 @@ inline void ExpectFirstPageMatchesGolden(const std::string& pdf, const std::stri
                 gditest::kDifferingPixels);
     EXPECT_TRUE(diff.sameSize) << golden;
     EXPECT_LE(diff.differing, gditest::kDifferingPixels) << "the page differs from " << golden << "; it is in " << pdf;
+    if (!diff.sameSize || diff.differing > gditest::kDifferingPixels)
+        cairo_surface_write_to_png(pPage, (golden.substr(0, golden.size() - 4) + "-actual.png").c_str());
     cairo_surface_destroy(pPage);
 }
 

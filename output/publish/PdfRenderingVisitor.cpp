@@ -62,7 +62,7 @@ bool PdfRenderingVisitor::BeginPage(int nWidth, int nHeight) {
         // cairo starts its page store anew on every change, so only a page
         // of another size changes it.
         if (nWidth != m_pageSize.cx || nHeight != m_pageSize.cy)
-            cairo_pdf_surface_set_size(m_pDC->GetSurface(), nWidth * kPointsPerTenthMm, nHeight * kPointsPerTenthMm);
+            m_pDC->SetPdfPageSize(nWidth * kPointsPerTenthMm, nHeight * kPointsPerTenthMm);
     }
     m_pageSize = SIZE{nWidth, nHeight};
     SetTenthMillimetreMapping(*m_pDC, 100);

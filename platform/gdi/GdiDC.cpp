@@ -3,6 +3,7 @@
 #include "GdiDC.h"
 
 #include "GdiGlyphBatch.h"
+#include "GdiPdfPages.h"
 #include "GdiShapedText.h"
 
 #include "platform/gdi/bitmap/DeviceBitmap.h"
@@ -53,6 +54,9 @@ namespace {
 // too (a page-sized background of a 600-dpi printer has 33 million pixels).
 constexpr int64_t kLargestPatternArea = 1 << 20;
 
+// The texts a PDF document keeps shaped (about 1.5 kB each).
+constexpr std::size_t kDocumentShapedTexts = 4096;
+
 // A colour as a pixel of a true-colour image surface.
 uint32_t PixelOf(COLORREF c) {
     return (static_cast<uint32_t>(GetRValue(c)) << 16) | (static_cast<uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
@@ -70,6 +74,20 @@ LOGFONT StockLogFont() {
     font.lfCharSet = ANSI_CHARSET;
     std::snprintf(font.lfFaceName, LF_FACESIZE, "%s", "Arial");
     return font;
+}
+
+// Text measures the same on every surface: no hinting of outlines or
+// metrics (which would follow the surface), grey antialiasing. Pango
+// measures in user space without the context's own scale (a PDF maps
+// device pixels to points): metrics are the same on every surface.
+void ConfigureTextContext(PangoContext* pContext) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_context_set_matrix(pContext, nullptr);
+    pango_cairo_context_set_font_options(pContext, options);
+    cairo_font_options_destroy(options);
 }
 
 }  // namespace
@@ -98,24 +116,16 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
     m_state.clip = RECT{0, 0, nWidth, nHeight};
 
     m_layout = pango_cairo_create_layout(m_cr);
-    // Text measures the same on every surface: no hinting of outlines or
-    // metrics (which would follow the surface), grey antialiasing.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     PangoContext* context = pango_layout_get_context(m_layout);
-    // Pango measures in user space without the context's own scale (a PDF
-    // maps device pixels to points): metrics are the same on every surface.
-    pango_context_set_matrix(context, nullptr);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
+    ConfigureTextContext(context);
     pango_layout_context_changed(m_layout);
     m_shaped = std::make_unique<ShapedTextCache>(context);
 }
 
 CDC::~CDC() {
     FlushGlyphs();
+    m_pPageWriter.reset();  // the pages handed over are written first
+    if (m_pPage != nullptr) cairo_surface_destroy(m_pPage);
     m_pGlyphs.reset();
     if (m_layoutDescription) {
         pango_font_description_free(m_layoutDescription);
@@ -205,14 +215,38 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    cairo_t* cr = cairo_create(surface);
-    // User space is the device's pixels, the page keeps its points.
+    // Each page is drawn on a recorded page of the paper's size: user space
+    // is the device's pixels, the page keeps its points.
+    const double widthPt = nPaperWidth * points, heightPt = nPaperHeight * points;
+    const cairo_rectangle_t extents{0, 0, widthPt, heightPt};
+    cairo_surface_t* pPage = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(pPage);
     cairo_scale(cr, 72.0 / nDpi, 72.0 / nDpi);
     const int width = MulDiv(nPaperWidth, nDpi, 254);
     const int height = MulDiv(nPaperHeight, nDpi, 254);
     std::unique_ptr<CDC> pDC(new CDC(surface, cr, width, height, nDpi, DT_RASPRINTER, true, true));
+    pDC->m_pPage = pPage;
+    pDC->m_pageWidth = widthPt;
+    pDC->m_pageHeight = heightPt;
     pDC->m_pPdfFile = std::move(pFile);
     pDC->m_pGlyphs = std::make_unique<GlyphBatch>();
+    // A page is vector output: a line's glyphs kept where their advances
+    // put them, not each at the nearest device pixel, are written without
+    // a correction of each glyph's place (the glyph batch brings them back
+    // to their rounded places when they drift by more than a pixel), which
+    // shortens a page's text commands. Their lines are measured as the
+    // rounded glyphs measure (what the pages were formatted with), and a
+    // wrapped text is laid out with rounded glyphs, so that it breaks where
+    // it broke when the page was formatted.
+    PangoContext* pLines = pango_cairo_create_context(cr);
+    ConfigureTextContext(pLines);
+    pango_context_set_round_glyph_positions(pLines, FALSE);
+    // A document meets a text again pages later (a date, a name between
+    // the keys of every row): it keeps more texts shaped than a window.
+    pDC->m_shaped = std::make_unique<ShapedTextCache>(pango_layout_get_context(pDC->m_layout), kDocumentShapedTexts,
+                                                      pLines);
+    g_object_unref(pLines);
+    pDC->m_pPageWriter = std::make_unique<PdfPageWriter>(surface, widthPt, heightPt);
     return pDC;
 }
 
@@ -821,14 +855,77 @@ bool CDC::WritePng(const std::string& path) const {
 
 void CDC::EndPage() {
     FlushGlyphs();
-    cairo_show_page(m_cr);
+    if (m_pPageWriter == nullptr) {
+        cairo_show_page(m_cr);
+        return;
+    }
+    m_pPageWriter->Write(m_pPage, m_pageWidth, m_pageHeight);
+    ++m_nPagesWritten;
+    StartRecordedPage();
+}
+
+void CDC::SetPdfPageSize(double width, double height) {
+    if (m_pPageWriter == nullptr || width <= 0 || height <= 0) return;
+    m_pageWidth = width;
+    m_pageHeight = height;
+    if (PageIsBlank()) StartRecordedPage();
+}
+
+bool CDC::PageIsBlank() const {
+    FlushGlyphs();
+    double x = 0, y = 0, width = 0, height = 0;
+    cairo_recording_surface_ink_extents(m_pPage, &x, &y, &width, &height);
+    return width <= 0 || height <= 0;
+}
+
+void CDC::ApplyClip(const State& state) {
+    const RECT& clip = state.clip;
+    if (clip.left > 0 || clip.top > 0 || clip.right < m_width || clip.bottom < m_height) {
+        cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+        cairo_clip(m_cr);
+    }
+    for (const RECT& part : state.excluded) {
+        cairo_rectangle(m_cr, clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+        cairo_rectangle(m_cr, part.left, part.top, part.right - part.left, part.bottom - part.top);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(m_cr);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+    }
+}
+
+void CDC::StartRecordedPage() {
+    const cairo_rectangle_t extents{0, 0, m_pageWidth, m_pageHeight};
+    cairo_surface_t* pPage = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cairo_t* cr = cairo_create(pPage);
+    cairo_scale(cr, 72.0 / m_dpi, 72.0 / m_dpi);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_destroy(m_cr);
+    cairo_surface_destroy(m_pPage);
+    m_cr = cr;
+    m_pPage = pPage;
+    // A page may end inside saved states (a printed page's drawing): the
+    // new page starts with their clips, each at its level.
+    for (const State& saved : m_saved) {
+        ApplyClip(saved);
+        cairo_save(m_cr);
+    }
+    ApplyClip(m_state);
 }
 
 bool CDC::EndDoc() {
     FlushGlyphs();
+    bool bWritten = true;
+    if (m_pPageWriter != nullptr) {
+        // What was drawn after the last page's end is the last page (and a
+        // document that ended no page has one, as cairo would give it).
+        if (m_nPagesWritten == 0 || !PageIsBlank()) m_pPageWriter->Write(m_pPage, m_pageWidth, m_pageHeight);
+        bWritten = m_pPageWriter->Status() == CAIRO_STATUS_SUCCESS;
+        m_pPageWriter.reset();
+    }
     cairo_surface_finish(m_surface);
     const bool bClosed = m_pPdfFile == nullptr || m_pPdfFile->Close();
-    return bClosed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+    return bWritten && bClosed && cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS &&
+           cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
 }
 
 // ---- helpers on the 0.1 mm mapping ----

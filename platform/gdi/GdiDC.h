@@ -40,6 +40,7 @@ typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
 class ShapedTextCache;
 class GlyphBatch;
+class PdfPageWriter;
 typedef struct _PangoFontDescription PangoFontDescription;
 class DibBlock;
 
@@ -223,14 +224,20 @@ public:
     void PlayMetaFile(const GdiMetafile& picture, const RECT& rect);
 
     // ---- surfaces ----
+    // A PDF's is the document: its metadata is set before the first page
+    // ends (the pages are then written on the document's own thread).
     cairo_surface_t* GetSurface() const { return m_surface; }
     // The cairo context, every text drawn so far on it (a caller that draws
     // on it directly draws after the DC's texts).
     cairo_t* GetContext() const;
     // The image written as PNG (image DCs); false on failure.
     bool WritePng(const std::string& path) const;
-    // Ends a page of a PDF (the next drawing starts a new one).
+    // Ends a page of a PDF (the next drawing starts a new one); the page is
+    // written on the document's own thread while the next one is drawn.
     void EndPage();
+    // The size (points) of a PDF's pages from the page begun last on, which
+    // keeps the size it was begun with once anything is drawn on it.
+    void SetPdfPageSize(double width, double height);
     // Finishes a PDF document; false when it could not be written.
     bool EndDoc();
 
@@ -309,6 +316,18 @@ private:
     // The file a PDF document is written to, with the failure of any write.
     struct PdfFile;
     std::unique_ptr<PdfFile> m_pPdfFile;
+    // A PDF's pages: each drawn on a recorded page (m_cr's target) that the
+    // writer paints into the document on its thread.
+    std::unique_ptr<PdfPageWriter> m_pPageWriter;
+    cairo_surface_t* m_pPage = nullptr;
+    double m_pageWidth = 0, m_pageHeight = 0;  // points
+    int m_nPagesWritten = 0;
+    // Starts the next recorded page with the clip of the DC's state and of
+    // each state saved.
+    void StartRecordedPage();
+    // The clip of a state on the context.
+    void ApplyClip(const State& state);
+    bool PageIsBlank() const;
 
     cairo_surface_t* m_surface;
     cairo_t* m_cr;

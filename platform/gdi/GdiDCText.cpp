@@ -75,15 +75,32 @@ int RoundPango(int units) {
     return PANGO_PIXELS(units);
 }
 
+// The width of a line in Pango units as its glyphs measure each placed at
+// a whole pixel, whether or not its layout rounds them: a document that
+// draws unrounded glyphs measures its texts as the pages were formatted.
+int RoundedGlyphsWidth(PangoLayoutLine* pLine) {
+    if (pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout))) {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(pLine, nullptr, &logical);
+        return logical.width;
+    }
+    int width = 0;
+    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
+        const PangoGlyphString* pGlyphs = static_cast<PangoGlyphItem*>(pItem->data)->glyphs;
+        for (int i = 0; i < pGlyphs->num_glyphs; ++i) width += PANGO_UNITS_ROUND(pGlyphs->glyphs[i].geometry.width);
+    }
+    return width;
+}
+
 // The width of a layout line in pixels; without its trailing blanks where
 // the line was broken at them (a wrapped line ends at the last character
 // that shows, as the framework aligns it).
 int LineWidth(PangoLayoutLine* pLine, const char* pText, bool bWrapped) {
+    if (!bWrapped) {
+        return RoundPango(RoundedGlyphsWidth(pLine));
+    }
     PangoRectangle logical;
     pango_layout_line_get_extents(pLine, nullptr, &logical);
-    if (!bWrapped) {
-        return RoundPango(logical.width);
-    }
     int end = pLine->start_index + pLine->length;
     while (end > pLine->start_index && (pText[end - 1] == ' ' || pText[end - 1] == '\t')) {
         --end;
@@ -205,9 +222,10 @@ void CDC::SetLayoutText(const std::string& text, int nWrapWidth, bool bSinglePar
 }
 
 int CDC::LayoutLineWidth() {
-    PangoRectangle logical;
-    pango_layout_get_extents(m_current, nullptr, &logical);
-    return RoundPango(logical.width);
+    int widest = 0;
+    for (GSList* pItem = pango_layout_get_lines_readonly(m_current); pItem != nullptr; pItem = pItem->next)
+        widest = std::max(widest, RoundedGlyphsWidth(static_cast<PangoLayoutLine*>(pItem->data)));
+    return RoundPango(widest);
 }
 
 void CDC::ShowLayoutLine(int x, int yTop, int nWidth) {

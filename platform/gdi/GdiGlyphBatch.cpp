@@ -2,7 +2,12 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
+
 namespace {
+
+// How far (Pango units) an unrounded glyph may sit from its rounded place.
+constexpr int kMostDrift = PANGO_SCALE;
 
 // The run's font as cairo draws it, null when Pango has none to give.
 cairo_scaled_font_t* ScaledFontOf(PangoGlyphItem* pRun) {
@@ -26,6 +31,34 @@ bool OnlyShapingAttributes(GSList* pAttributes) {
 
 GlyphBatch::~GlyphBatch() {
     if (m_pFont != nullptr) cairo_scaled_font_destroy(m_pFont);
+    for (const auto& [pMeasuring, pShowing] : m_showing) {
+        cairo_scaled_font_destroy(pShowing);
+        cairo_scaled_font_destroy(pMeasuring);
+    }
+}
+
+cairo_scaled_font_t* GlyphBatch::ShowingFont(cairo_scaled_font_t* pMeasuring) {
+    for (const auto& [pKnown, pShowing] : m_showing)
+        if (pKnown == pMeasuring) return pShowing;
+    // The same face, size and options but for the subpixel order, which a
+    // document does not use: cairo makes another object of it.
+    cairo_matrix_t fontMatrix, ctm;
+    cairo_scaled_font_get_font_matrix(pMeasuring, &fontMatrix);
+    cairo_scaled_font_get_ctm(pMeasuring, &ctm);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_scaled_font_get_font_options(pMeasuring, options);
+    cairo_font_options_set_subpixel_order(options, cairo_font_options_get_subpixel_order(options) == CAIRO_SUBPIXEL_ORDER_VBGR
+                                                       ? CAIRO_SUBPIXEL_ORDER_VRGB
+                                                       : CAIRO_SUBPIXEL_ORDER_VBGR);
+    cairo_scaled_font_t* pShowing =
+        cairo_scaled_font_create(cairo_scaled_font_get_font_face(pMeasuring), &fontMatrix, &ctm, options);
+    cairo_font_options_destroy(options);
+    if (cairo_scaled_font_status(pShowing) != CAIRO_STATUS_SUCCESS) {
+        cairo_scaled_font_destroy(pShowing);
+        pShowing = cairo_scaled_font_reference(pMeasuring);
+    }
+    m_showing.emplace_back(cairo_scaled_font_reference(pMeasuring), pShowing);
+    return pShowing;
 }
 
 bool GlyphBatch::CanTake(PangoLayoutLine* pLine) {
@@ -85,7 +118,13 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
     double x0 = 0, y0 = 0;
     cairo_get_current_point(cr, &x0, &y0);
     const char* pText = pango_layout_get_text(pLine->layout);
-    int runX = 0;  // Pango units from the line's start
+    // Unrounded glyphs (a document's) follow their advances while they stay
+    // within kMostDrift of where rounded glyphs would sit, and go back to
+    // that place when they drift further: the text keeps its place against
+    // the screen's drawing, and only every few glyphs carries a correction.
+    const bool bRounded = pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout));
+    int runX = 0;     // Pango units from the line's start
+    int roundedX = 0;  // where rounded glyphs would have brought the line
     for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
         auto* pRun = static_cast<PangoGlyphItem*>(pItem->data);
         cairo_scaled_font_t* pFont = ScaledFontOf(pRun);
@@ -108,6 +147,10 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
                 m_glyphs.push_back(cairo_glyph_t{glyph.glyph, x, y});
             }
             position += glyph.geometry.width;
+            if (!bRounded) {
+                roundedX += PANGO_UNITS_ROUND(glyph.geometry.width);
+                if (std::abs(runX + position - roundedX) > kMostDrift) position = roundedX - runX;
+            }
         }
         AddClusters(*pRun);
         m_text.append(pText + pRun->item->offset, static_cast<size_t>(pRun->item->length));
@@ -123,7 +166,7 @@ void GlyphBatch::Flush(cairo_t* cr) {
         // The colour as the DC sets it for text (red in the low byte).
         cairo_set_source_rgb(cr, (m_color & 0xFF) / 255.0, ((m_color >> 8) & 0xFF) / 255.0,
                              ((m_color >> 16) & 0xFF) / 255.0);
-        cairo_set_scaled_font(cr, m_pFont);
+        cairo_set_scaled_font(cr, ShowingFont(m_pFont));
         cairo_show_text_glyphs(cr, m_text.data(), static_cast<int>(m_text.size()), m_glyphs.data(),
                                static_cast<int>(m_glyphs.size()), m_clusters.data(),
                                static_cast<int>(m_clusters.size()),

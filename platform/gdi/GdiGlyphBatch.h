@@ -11,7 +11,8 @@
 //
 // The batch holds a line's glyphs exactly where Pango's renderer would put
 // them, with the text and the clusters that map them to it (so that the
-// document's text reads as before). A line that only Pango's renderer draws
+// document's text reads as before); a line of unrounded glyphs (a PDF's)
+// is kept within a pixel of where rounded glyphs would sit. A line that only Pango's renderer draws
 // as it should (right-to-left runs, attributes, glyphs missing from their
 // font, shaped objects) is refused and drawn by Pango after the batch is
 // flushed. The owner flushes before anything else reaches the cairo context
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GlyphBatch {
@@ -47,6 +49,12 @@ private:
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
     // The clusters that tie a run's glyphs to its characters.
     void AddClusters(const PangoGlyphItem& run);
+
+    // The font the page's glyphs are shown in for a font Pango measures
+    // with: an object of its own (one reference held), so that a document
+    // written on another thread locks another font than the measuring.
+    cairo_scaled_font_t* ShowingFont(cairo_scaled_font_t* pMeasuring);
+    std::vector<std::pair<cairo_scaled_font_t*, cairo_scaled_font_t*>> m_showing;  // measuring, showing
 
     cairo_scaled_font_t* m_pFont = nullptr;  // one reference held while the run is open
     uint32_t m_color = 0;

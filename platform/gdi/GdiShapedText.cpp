@@ -19,26 +19,34 @@ void AppendBytes(std::string& key, T value) {
 
 }  // namespace
 
-ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity)
-    : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))), m_nHalf(nCapacity > 1 ? nCapacity / 2 : 1) {}
+ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity, PangoContext* pLineContext)
+    : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))),
+      m_pLineContext(static_cast<PangoContext*>(g_object_ref(pLineContext != nullptr ? pLineContext : pContext))),
+      m_nHalf(nCapacity > 1 ? nCapacity / 2 : 1) {}
 
 ShapedTextCache::~ShapedTextCache() {
     Clear();
+    g_object_unref(m_pLineContext);
     g_object_unref(m_pContext);
 }
 
 void ShapedTextCache::Clear() {
+    m_pLast = nullptr;
     for (Layouts* pHalf : {&m_layouts, &m_old}) {
         for (auto& entry : *pHalf) g_object_unref(entry.second);
         pHalf->clear();
     }
-    for (PangoLayout* pLayout : m_spare) g_object_unref(pLayout);
-    m_spare.clear();
+    for (auto* pSpare : {&m_spare, &m_spareLines}) {
+        for (PangoLayout* pLayout : *pSpare) g_object_unref(pLayout);
+        pSpare->clear();
+    }
 }
 
 void ShapedTextCache::Age() {
+    m_pLast = nullptr;
     // The layouts stay made: a new text sets each up again from scratch.
-    for (auto& entry : m_old) m_spare.push_back(entry.second);
+    for (auto& entry : m_old)
+        (pango_layout_get_context(entry.second) == m_pContext ? m_spare : m_spareLines).push_back(entry.second);
     m_old.clear();
     m_old.swap(m_layouts);
 }
@@ -67,6 +75,16 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     AppendBytes(m_key, static_cast<char>(bLineEnds && shape.singleParagraph));
     AppendBytes(m_key, HasTab(text) ? shape.tabWidth : -1);
     m_key += text;
+    // A cell's text is measured and then drawn: the second call asks for
+    // the layout the first one answered.
+    if (m_pLast != nullptr && m_key == m_lastKey) return m_pLast;
+    PangoLayout* pLayout = Find(shape, text);
+    m_lastKey = m_key;
+    m_pLast = pLayout;
+    return pLayout;
+}
+
+PangoLayout* ShapedTextCache::Find(const Shape& shape, const std::string& text) {
     const auto found = m_layouts.find(m_key);
     if (found != m_layouts.end()) return found->second;
     if (auto node = m_old.extract(m_key); !node.empty()) {
@@ -75,12 +93,14 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     }
 
     if (m_layouts.size() >= m_nHalf) Age();
+    PangoContext* pContext = shape.wrapWidth < 0 ? m_pLineContext : m_pContext;
+    std::vector<PangoLayout*>& spare = pContext == m_pContext ? m_spare : m_spareLines;
     PangoLayout* pLayout = nullptr;
-    if (m_spare.empty()) {
-        pLayout = pango_layout_new(m_pContext);
+    if (spare.empty()) {
+        pLayout = pango_layout_new(pContext);
     } else {
-        pLayout = m_spare.back();
-        m_spare.pop_back();
+        pLayout = spare.back();
+        spare.pop_back();
     }
     Configure(pLayout, shape, text);
     m_layouts.emplace(m_key, pLayout);

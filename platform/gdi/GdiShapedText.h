@@ -31,7 +31,11 @@ public:
         int tabWidth;                      // a stop every this many pixels, -1 for Pango's own
     };
 
-    explicit ShapedTextCache(PangoContext* pContext, std::size_t nCapacity = 1024);
+    // Texts that are not wrapped may take a context of their own
+    // (pLineContext): a document's glyphs unrounded, where a wrapped text
+    // keeps the glyphs its lines were broken with.
+    explicit ShapedTextCache(PangoContext* pContext, std::size_t nCapacity = 1024,
+                             PangoContext* pLineContext = nullptr);
     ~ShapedTextCache();
     ShapedTextCache(const ShapedTextCache&) = delete;
     ShapedTextCache& operator=(const ShapedTextCache&) = delete;
@@ -53,11 +57,19 @@ private:
     // are kept for the texts to come: making and freeing a layout costs
     // about as much as laying a short text out.
     void Age();
+    // The layout of m_key: one made before, or a new one for the shape and
+    // text.
+    PangoLayout* Find(const Shape& shape, const std::string& text);
 
-    PangoContext* m_pContext;  // one reference held
+    PangoContext* m_pContext;      // one reference held
+    PangoContext* m_pLineContext;  // of texts not wrapped; one reference held
     std::size_t m_nHalf;       // the most layouts of each half
     Layouts m_layouts;         // the young half
     Layouts m_old;
-    std::vector<PangoLayout*> m_spare;  // layouts of an emptied cache, one reference each
+    // Layouts of an emptied cache, one reference each, by their context.
+    std::vector<PangoLayout*> m_spare;
+    std::vector<PangoLayout*> m_spareLines;
     std::string m_key;  // reused by every lookup
+    std::string m_lastKey;            // of the layout answered last
+    PangoLayout* m_pLast = nullptr;   // null once the cache may have reused it
 };

@@ -77,7 +77,8 @@ inline void ExpectFontsEmbedded(const std::string& pdf) {
 // Every page of the report, formatted on the image's context and drawn on it
 // inside the margins, matches its golden (stem "-page" n), and the PDF's
 // page n rendered back at 96 dpi differs from it in at most nAllowed pixels
-// by more than nTolerance. The image must be of the paper's size at 96 dpi
+// by more than nTolerance, a pixel's neighbours counting as its place (the
+// PDF's glyphs are not rounded to whole pixels). The image must be of the paper's size at 96 dpi
 // and the PDF published at that resolution from pages formatted on it.
 // Answers the number of pages.
 inline int ExpectPdfPagesAsDrawn(AtRepFr& report, const std::string& pdf, CDC& image, SIZE paper, POINT margin,
@@ -94,7 +95,7 @@ inline int ExpectPdfPagesAsDrawn(AtRepFr& report, const std::string& pdf, CDC& i
         gditest::ExpectMatchesGolden(image, goldenStem + "-page" + std::to_string(nPage));
         cairo_surface_t* rendered = gditest::RenderPdfPage(pdf, 96, nPage);
         if (rendered == nullptr) return nPage;
-        const gditest::PixelDifference diff = gditest::ComparePixels(rendered, image.GetSurface(), nTolerance);
+        const gditest::PixelDifference diff = gditest::ComparePixelsWithinAPixel(rendered, image.GetSurface(), nTolerance);
         std::printf("[%s page %d against the drawn page] differing pixels %d (allowed %d)\n", goldenStem.c_str(),
                     nPage, diff.differing, nAllowed);
         EXPECT_TRUE(diff.sameSize);

@@ -266,6 +266,42 @@ TEST_F(GdiGoldenTest, ThePageInAPdfLooksAsOnTheImage) {
     cairo_surface_destroy(rendered);
 }
 
+// The comparison that lets a PDF's unrounded glyphs sit up to a pixel off
+// still finds a text two pixels off, a missing word and a missing line.
+TEST_F(GdiGoldenTest, APixelsNeighboursCountAsItsPlaceButNoFurther) {
+    const CFont& font = m_fonts.Find(Font("Arial", -16));
+    const auto draw = [&](int dx, int dy, const char* lpszText, bool bLine) {
+        auto dc = CDC::CreateImage(240, 60);
+        dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(10 + dx, 10 + dy, lpszText);
+        if (bLine) dc->FillRect(RECT{10, 45, 200, 46}, CBrush(RGB(0, 0, 0)));
+        return dc;
+    };
+    const auto page = draw(0, 0, "North East 1234 12/23/2021", true);
+    const struct {
+        const char* what;
+        std::unique_ptr<CDC> other;
+        bool bSame;
+    } cases[] = {
+        {"the same", draw(0, 0, "North East 1234 12/23/2021", true), true},
+        {"a pixel across", draw(1, 0, "North East 1234 12/23/2021", true), true},
+        {"a pixel down", draw(0, 1, "North East 1234 12/23/2021", true), true},
+        {"two pixels across", draw(2, 0, "North East 1234 12/23/2021", true), false},
+        {"two pixels down", draw(0, 2, "North East 1234 12/23/2021", true), false},
+        {"a word missing", draw(0, 0, "North East 12/23/2021", true), false},
+        {"the line missing", draw(0, 0, "North East 1234 12/23/2021", false), false},
+    };
+    for (const auto& c : cases) {
+        const gditest::PixelDifference diff =
+            gditest::ComparePixelsWithinAPixel(c.other->GetSurface(), page->GetSurface(), gditest::kPixelTolerance);
+        if (c.bSame)
+            EXPECT_EQ(diff.differing, 0) << c.what;
+        else
+            EXPECT_GT(diff.differing, 40) << c.what;
+    }
+}
+
 TEST_F(GdiGoldenTest, RecordedPicturePlaysScaledIntoARectangle) {
     auto recording = CDC::CreateRecording(100, 100);
     EXPECT_EQ(recording->GetDeviceCaps(TECHNOLOGY), DT_METAFILE);

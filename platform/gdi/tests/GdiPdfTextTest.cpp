@@ -129,6 +129,71 @@ TEST_F(GdiPdfTextTest, TextsKeepTheirPlaceAmongFillsClipsAndPages) {
     cairo_surface_destroy(second);
 }
 
+// A document's glyphs are not rounded to whole pixels, yet a long line
+// stays within a pixel of where the image draws it all along its length
+// (the image's glyphs, each rounded alone, drift from their advances by
+// several pixels over the line), and a right-aligned text ends where the
+// image's does.
+TEST_F(GdiPdfTextTest, ALongLineKeepsItsPlaceAgainstTheImageToItsEnd) {
+    const std::string pdf = m_folder.File("long-line.pdf");
+    const auto draw = [&](CDC& dc) {
+        dc.SelectObject(&m_fonts.Find(Font("Arial", -13)));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(4, 10, "1111111111111111111111111111111111111111111111111111111111111111111111111111");
+        dc.TextOut(4, 40, "Mid West Power Tools 12/23/2021 193.30 Pacific Hand Tools 05/30/2019 161.06");
+        RECT right{4, 70, 470, 90};
+        dc.DrawText("0.00 11.11 22.22 33.33 44.44 55.55 66.66 77.77 88.88 99.99", -1, &right,
+                    DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    auto document = CDC::CreatePdf(pdf, kPaperWidth, kPaperHeight, 96);
+    ASSERT_NE(document, nullptr);
+    draw(*document);
+    document->EndPage();
+    ASSERT_TRUE(document->EndDoc());
+    auto image = CDC::CreateImage(480, 240);
+    draw(*image);
+
+    cairo_surface_t* page = gditest::RenderPdfPage(pdf, 96);
+    ASSERT_NE(page, nullptr);
+    const gditest::PixelDifference diff = gditest::ComparePixelsWithinAPixel(page, image->GetSurface(), 64);
+    EXPECT_TRUE(diff.sameSize);
+    // The renderer's own antialiasing of glyphs off the pixels leaves about
+    // an eighth of the text's dark pixels unmatched; glyphs left to drift
+    // from their rounded places (several pixels by a line's end) leave more
+    // than half.
+    const int nDark = Count(image->GetSurface(), RECT{0, 0, 480, 240}, Dark);
+    EXPECT_LT(diff.differing, nDark / 4) << "of " << nDark << " dark pixels";
+    cairo_surface_destroy(page);
+}
+
+// Pages are written on the document's own thread while the next is drawn:
+// a page ended inside a saved state starts the next page with that state's
+// clip, which goes with the state as before.
+TEST_F(GdiPdfTextTest, APageEndedInsideASavedStateKeepsItsClipOnTheNextPage) {
+    const std::string pdf = m_folder.File("saved-clip.pdf");
+    auto document = NewDocument(pdf, -40);
+    ASSERT_NE(document, nullptr);
+    CDC& dc = *document;
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(0, 0, 200, 240);
+    dc.TextOut(10, 10, "MMMMMMMMMM");
+    dc.EndPage();
+    dc.TextOut(10, 10, "MMMMMMMMMM");
+    dc.RestoreDC(saved);
+    dc.TextOut(10, 120, "MMMMMMMMMM");
+    dc.EndPage();
+    ASSERT_TRUE(dc.EndDoc());
+    for (int nPage = 1; nPage <= 2; ++nPage) {
+        SCOPED_TRACE("page " + std::to_string(nPage));
+        cairo_surface_t* page = gditest::RenderPdfPage(pdf, 96, nPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_GT(Count(page, RECT{0, 0, 200, 65}, Dark), 100);
+        EXPECT_EQ(Count(page, RECT{205, 0, 480, 65}, Dark), 0);
+        EXPECT_EQ(Count(page, RECT{0, 110, 480, 240}, Dark) > 100, nPage == 2);
+        cairo_surface_destroy(page);
+    }
+}
+
 // The words pdftotext reads from a PDF document, sorted.
 std::vector<std::string> PdfWords(const std::string& pdf) {
     const zeltest::ProgramRun run =

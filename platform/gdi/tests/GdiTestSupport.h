@@ -90,6 +90,52 @@ inline PixelDifference ComparePixels(cairo_surface_t* pActual, cairo_surface_t* 
     return result;
 }
 
+// Compares two RGB24/ARGB32 image surfaces of one size where either may
+// have its glyphs placed up to a pixel off (a PDF's unrounded glyphs
+// against a raster drawing): a pixel differs when the other image holds no
+// pixel within the tolerance at its place or next to it (one pixel away
+// across or down), in either direction. A text moved by two pixels, a
+// missing word or a missing line still differs.
+inline PixelDifference ComparePixelsWithinAPixel(cairo_surface_t* pActual, cairo_surface_t* pExpected,
+                                                 int nTolerance) {
+    PixelDifference result;
+    cairo_surface_flush(pActual);
+    cairo_surface_flush(pExpected);
+    const int width = cairo_image_surface_get_width(pActual);
+    const int height = cairo_image_surface_get_height(pActual);
+    if (width != cairo_image_surface_get_width(pExpected) || height != cairo_image_surface_get_height(pExpected)) {
+        result.sameSize = false;
+        return result;
+    }
+    const auto pixel = [](cairo_surface_t* pSurface, int x, int y) {
+        const unsigned char* data = cairo_image_surface_get_data(pSurface);
+        return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(pSurface))[x];
+    };
+    const auto distance = [](uint32_t a, uint32_t b) {
+        int worst = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        return worst;
+    };
+    // Whether the other image matches the pixel at (x, y) or next to it.
+    const auto matched = [&](cairo_surface_t* pOne, cairo_surface_t* pOther, int x, int y) {
+        const uint32_t own = pixel(pOne, x, y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx >= 0 && ny >= 0 && nx < width && ny < height && distance(own, pixel(pOther, nx, ny)) <= nTolerance)
+                    return true;
+            }
+        return false;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            result.largest = std::max(result.largest, distance(pixel(pActual, x, y), pixel(pExpected, x, y)));
+            if (!matched(pActual, pExpected, x, y) || !matched(pExpected, pActual, x, y)) ++result.differing;
+        }
+    return result;
+}
+
 inline std::string GoldenPath(const std::string& name) {
     return std::string(ZEL_GOLDEN_DIR) + "/" + name + ".png";
 }

@@ -346,11 +346,12 @@ TEST_P(ListReportPublish, ThePdfHoldsThePlainRowsAndEachPageIsTheDrawnPage) {
 
     // Every page as the drawing layer draws it: its golden, and the PDF
     // rendered back at the image's resolution. The renderer antialiases the
-    // many texts on its own: the tolerance passes the grey of their edges
-    // (about 500 pixels stay off), while a blank page is off by some 22,000
-    // and a page without one column by thousands.
+    // many texts on its own and places their glyphs off the pixels: the
+    // tolerance and a pixel's neighbours pass the grey of their edges
+    // (at most about 500 pixels stay off), while a blank page is off by some
+    // 22,000 and a page without one column by thousands.
     const int nPages = pdftest::ExpectPdfPagesAsDrawn(m_report, path, *pImage, SIZE{1600, 1200}, POINT{60, 40},
-                                                      "list-report", 64, 605 * 454 / 100);
+                                                      "list-report", 64, 605 * 454 / 200);
     EXPECT_GE(nPages, 3);
     pdftest::ExpectPdfInfo(path, nPages, SIZE{1600, 1200}, "Order lines");
     pdftest::ExpectFontsEmbedded(path);

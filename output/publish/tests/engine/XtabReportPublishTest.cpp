@@ -148,7 +148,7 @@ TEST_P(XtabReportPublish, ThePdfTextHoldsTheTitlesAndThePlainPivotsFormattedSums
         ExpectCellTextsWhole(*pList, *pImage);
     }
     const int nPages = pdftest::ExpectPdfPagesAsDrawn(m_report, path, *pImage, paper, POINT{60, 40}, "xtab-report",
-                                                      64, static_cast<int>(std::lround(paper.cx * 96 / 254.0)) * 454 / 100);
+                                                      64, static_cast<int>(std::lround(paper.cx * 96 / 254.0)) * 454 / 200);
     EXPECT_GE(nPages, 1);
     pdftest::ExpectPdfInfo(path, nPages, paper, "Revenue");
     pdftest::ExpectFontsEmbedded(path);
