@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "WxToolkit.h"
+#include "platform/wxui/tests/InputTaken.h"
 
 namespace realinput {
 
@@ -192,8 +193,8 @@ inline bool ClickTreeRowText(wxTreeCtrl& tree, const wxString& text, bool bDoubl
 // A drag with the mouse from an item of one tree onto an item of another
 // (or the same) tree, in small steps as a hand moves; without a target item
 // the drag ends in the empty room near the bottom of the tree. False when an
-// item is out of sight. With bCtrl, Ctrl is held when the button goes up
-// (a copy).
+// item is out of sight or a step was never taken. With bCtrl, Ctrl is held
+// when the button goes up (a copy).
 inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target,
                          bool bCtrl = false) {
     wxRect a, b;
@@ -206,27 +207,28 @@ inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtr
     const wxPoint start = from.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
     const wxPoint end =
         onto.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
-    wxUIActionSimulator user;
-    user.MouseMove(start);
+    // Each step waits until the tree has it: the press before the moves,
+    // every move before the next (the drop target follows the last one the
+    // tree was told of), and the release once the pointer is over the target.
+    InputTaken input;
+    bool bTaken = input.MoveTo(start);
     Pump([] { return false; }, 100);
-    user.MouseDown();
+    bTaken = bTaken && input.Press();
+    // A drag begins only a moment after its press.
     Pump([] { return false; }, 150);
-    for (int n = 1; n <= 12; ++n) {
-        user.MouseMove(start + (end - start) * n / 12);
-        Pump([] { return false; }, 60);
-    }
+    for (int n = 1; n <= 12 && bTaken; ++n) bTaken = input.MoveTo(start + (end - start) * n / 12);
     Pump([] { return false; }, 200);
     if (bCtrl) {
-        user.KeyDown(WXK_CONTROL);
+        input.User().KeyDown(WXK_CONTROL);
         Pump([] { return false; }, 100);
     }
-    user.MouseUp();
+    bTaken = input.Release() && bTaken;
     Pump([] { return false; }, 300);
     if (bCtrl) {
-        user.KeyUp(WXK_CONTROL);
+        input.User().KeyUp(WXK_CONTROL);
         Pump([] { return false; }, 100);
     }
-    return true;
+    return bTaken;
 }
 
 // A click on a notebook's tab, found by the notebook's own hit test.
