@@ -596,19 +596,26 @@ private:
     }
     void OnHighlight(wxMenuEvent& event) {
         m_nHighlighted = event.GetMenuId();
+        ++m_nHighlights;
         event.Skip();
     }
     void Tick() {
         if (!m_bOpen || m_bChose) return;
+        // A Down the menu has not followed yet: the next would walk past
+        // the item on a loaded machine. A menu that never follows is given
+        // up (about 30 seconds of ticks).
+        if (m_nPresses > 0 && m_nHighlights == m_nHighlightsAtPress && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);
             m_bChose = true;
             m_timer.Stop();
-        } else if (++m_nPresses > 12) {
+        } else if (m_nIdleTicks >= 200 || ++m_nPresses > 12) {
             user.Char(WXK_ESCAPE);
             m_timer.Stop();
         } else {
+            m_nHighlightsAtPress = m_nHighlights;
+            m_nIdleTicks = 0;
             user.Char(WXK_DOWN);
         }
     }
@@ -620,6 +627,9 @@ private:
     bool m_bOpen = false;
     bool m_bChose = false;
     int m_nHighlighted = wxID_NONE;
+    int m_nHighlights = 0;
+    int m_nHighlightsAtPress = 0;
+    int m_nIdleTicks = 0;
     int m_nPresses = 0;
 };
 

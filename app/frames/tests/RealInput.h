@@ -281,8 +281,10 @@ inline bool ChooseMenuByKeys(wxFrame& frame, char cMenu, char cItem, const std::
 inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& frames, char cMenu, int nItemId,
                                  const std::function<bool()>& done = {}, int nMs = 30000) {
     int nHighlighted = wxID_NONE;
+    int nHighlights = 0;
     auto note = [&](wxMenuEvent& event) {
         nHighlighted = event.GetMenuId();
+        ++nHighlights;
         event.Skip();
     };
     for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
@@ -291,7 +293,14 @@ inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& f
     Pump([] { return false; }, 300);
     Key(cMenu, wxMOD_ALT);
     Pump([] { return false; }, 200);
-    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) Key(WXK_DOWN);
+    // The next Down only once the menu has moved: keys sent ahead of a menu
+    // that is slow to follow (a loaded machine) walk past the item. Every
+    // Down moves the highlight, so a wait that ends unmoved is a fault.
+    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) {
+        const int nWas = nHighlights;
+        Key(WXK_DOWN);
+        if (!Pump([&] { return nHighlights > nWas; }, InputTaken::kWaitMs)) break;
+    }
     for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
     if (nHighlighted != nItemId) {
         Key(WXK_ESCAPE);

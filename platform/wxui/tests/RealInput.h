@@ -91,6 +91,9 @@ inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
     return true;
 }
 
+// Long enough for any load: a menu that moved ends the wait at once.
+constexpr int kMenuMoveMs = 30000;
+
 // A menu bar's menu chosen from the keyboard as a user does: Alt with the
 // menu's mnemonic opens it, the Down key walks to the item (into a submenu
 // first when one is given: walked to, then opened with Right), Enter
@@ -100,13 +103,23 @@ inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
 inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, int nItemId,
                            int nSubmenuId = wxID_NONE) {
     int nHighlighted = wxID_NONE;
+    int nHighlights = 0;
     auto note = [&](wxMenuEvent& event) {
         nHighlighted = event.GetMenuId();
+        ++nHighlights;
         event.Skip();
     };
     for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    // The next Down only once the menu has moved: keys sent ahead of a menu
+    // that is slow to follow (a loaded machine) walk past the item. Every
+    // Down moves the highlight (the menu passes over separators and items
+    // it cannot choose), so a wait that ends unmoved is a fault.
     auto walkTo = [&](int nId) {
-        for (int n = 0; n < 80 && nHighlighted != nId; ++n) Press(WXK_DOWN);
+        for (int n = 0; n < 80 && nHighlighted != nId; ++n) {
+            const int nWas = nHighlights;
+            Press(WXK_DOWN);
+            if (!ZelWxPumpUntil([&] { return nHighlights > nWas; }, kMenuMoveMs)) return false;
+        }
         return nHighlighted == nId;
     };
     Press(nMnemonic, wxMOD_ALT);
@@ -169,20 +182,27 @@ private:
     }
     void OnHighlight(wxMenuEvent& event) {
         m_nHighlighted = event.GetMenuId();
+        ++m_nHighlights;
         event.Skip();
     }
     void Tick() {
         if (!m_bOpen || m_bChose || m_bClosed) return;
+        // A Down the menu has not followed yet: the next would walk past
+        // the item on a loaded machine. A menu that never follows is given
+        // up (about 30 seconds of ticks).
+        if (m_nPresses > 0 && m_nHighlights == m_nHighlightsAtPress && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nItem != wxID_NONE && m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);
             m_bChose = true;
             m_timer.Stop();
-        } else if (m_nItem == wxID_NONE || ++m_nPresses > 12) {
+        } else if (m_nItem == wxID_NONE || m_nIdleTicks >= 200 || ++m_nPresses > 12) {
             user.Char(WXK_ESCAPE);
             m_bClosed = true;
             m_timer.Stop();
         } else {
+            m_nHighlightsAtPress = m_nHighlights;
+            m_nIdleTicks = 0;
             user.Char(WXK_DOWN);
         }
     }
@@ -195,6 +215,9 @@ private:
     bool m_bChose = false;
     bool m_bClosed = false;
     int m_nHighlighted = wxID_NONE;
+    int m_nHighlights = 0;
+    int m_nHighlightsAtPress = 0;
+    int m_nIdleTicks = 0;
     int m_nPresses = 0;
     std::vector<std::pair<int, bool>> m_items;
 };
