@@ -73,7 +73,7 @@ inline bool ChooseEntryByKeys(wxChoice& choice, int nEntry) {
     for (int n = nWas; n < nEntry; ++n) Key(WXK_DOWN);
     for (int n = nWas; n > nEntry; --n) Key(WXK_UP);
     Key(WXK_RETURN);
-    return Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+    return Pump([&] { return choice.GetSelection() == nEntry; }, InputTaken::kWaitMs);
 }
 
 // The rows from nTop to nBottom of the list's client area show the row;
@@ -141,9 +141,9 @@ inline bool SelectRowByKeys(wxListBox& list, int nRow) {
     for (int n = nShown; n != nRow;) {
         n += n < nRow ? 1 : -1;
         Key(n > nShown ? WXK_DOWN : WXK_UP);
-        if (!Pump([&] { return list.GetSelection() == n; }, 1000)) return false;
+        if (!Pump([&] { return list.GetSelection() == n; }, InputTaken::kWaitMs)) return false;
     }
-    return Pump([&] { return list.GetSelection() == nRow; }, 1000);
+    return Pump([&] { return list.GetSelection() == nRow; }, InputTaken::kWaitMs);
 }
 
 // The same on the row that shows the text (its first match).
@@ -244,7 +244,7 @@ inline bool ClickTab(wxNotebook& book, int nPage) {
             user.MouseMove(book.GetScreenPosition() + wxPoint(x + 6, y + 4));
             Pump([] { return false; }, 60);
             user.MouseClick();
-            Pump([&] { return book.GetSelection() == nPage; }, 1000);
+            Pump([&] { return book.GetSelection() == nPage; }, InputTaken::kWaitMs);
             return book.GetSelection() == nPage;
         }
     return false;
@@ -319,7 +319,7 @@ inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& f
 inline int RunShown(wxDialog& dialog, const std::function<void()>& script, bool* pLeftOpen = nullptr) {
     if (pLeftOpen != nullptr) *pLeftOpen = false;
     dialog.CallAfter([&dialog, script, pLeftOpen] {
-        Pump([&dialog] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&dialog] { return dialog.IsShownOnScreen(); }, InputTaken::kWaitMs);
         Pump([] { return false; }, 300);
         script();
         if (!Pump([&dialog] { return !dialog.IsModal(); }, 2000)) {

@@ -229,7 +229,7 @@ private:
 //     realinput::RightClickAndChoose(chooser, edit, wxPoint(20, 10));
 inline bool RightClickAndChoose(PopupMenuChooser& chooser, wxWindow& window, wxPoint client) {
     ClickAt(window, client, wxMOUSE_BTN_RIGHT);
-    ZelWxPumpUntil([&] { return chooser.Chose() || chooser.Closed(); }, 5000);
+    ZelWxPumpUntil([&] { return chooser.Chose() || chooser.Closed(); }, kMenuMoveMs);
     ZelWxPump(200);
     return chooser.Chose();
 }
