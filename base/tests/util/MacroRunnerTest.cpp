@@ -182,7 +182,10 @@ TEST_F(MacroRunnerTest, TerminationMessageEndsTheWaitWhileTheProgramRuns) {
     RunMacroWithin(macro, IDS_ASK_FILE);
     const std::filesystem::path folder = std::filesystem::path(waiter).parent_path();
     EXPECT_FALSE(std::filesystem::exists(folder / "ended")) << "the wait lasted until the program ended";
+    // Let go and seen to end, before its folder goes.
     std::ofstream(folder / "release").put('x');
+    for (int n = 0; n < 6000 && !std::filesystem::exists(folder / "ended"); ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pump.dispatched, (std::vector<UINT>{WM_PAINT}));
     EXPECT_EQ(pump.idles, 2);  // idle processing twice after each dispatched message
     EXPECT_EQ(pump.messages.size(), 1u);
