@@ -4,6 +4,7 @@
 // waits for each event to be handled before the next.
 #pragma once
 
+#include <wx/anybutton.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -58,8 +59,15 @@ inline void ClickAt(wxWindow& window, const wxPoint& point, bool bDouble = false
     Pump([] { return false; }, 150);
 }
 
-// A click in the middle of a control.
+// A click in the middle of a control. A button's click is waited for
+// until the button has taken it: its command has run then (a dialog ended
+// by OK has ended), however far the program lags behind the test.
 inline void Click(wxWindow& control) {
+    if (dynamic_cast<wxAnyButton*>(&control) != nullptr) {
+        InputTaken().Click(control);
+        Pump([] { return false; }, 60);
+        return;
+    }
     const wxSize size = control.GetClientSize();
     ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
 }
@@ -113,19 +121,23 @@ inline bool ClickRow(wxListBox& list, int nRow, bool bDouble = false) {
 
 // A click (or double click) on an entry of a list the program draws
 // itself (a hierarchical list), scrolled into view first, with Ctrl held
-// when asked; false when the entry is not there.
+// when asked; false when the entry is not there or the list never took
+// the click.
 inline bool ClickEntry(wxVListBox& list, int nEntry, bool bDouble = false, bool bControl = false) {
     if (nEntry < 0 || static_cast<size_t>(nEntry) >= list.GetItemCount()) return false;
     list.ScrollToRow(static_cast<size_t>(nEntry));
     Pump([] { return false; }, 60);
     const wxRect rect = list.GetItemRect(static_cast<size_t>(nEntry));
     if (rect.IsEmpty()) return false;
-    wxUIActionSimulator user;
-    if (bControl) user.KeyDown(WXK_CONTROL);
+    InputTaken input;
+    if (bControl) input.User().KeyDown(WXK_CONTROL);
     ClickAt(list, wxPoint(rect.x + std::min(rect.width / 2, 60), rect.y + rect.height / 2), bDouble);
-    if (bControl) user.KeyUp(WXK_CONTROL);
+    // What the click does (an entry opened by a double click) is read only
+    // once the list has taken it, both clicks of a double click.
+    const bool bTaken = Pump([&] { return input.Releases() >= (bDouble ? 2 : 1); }, InputTaken::kWaitMs);
+    if (bControl) input.User().KeyUp(WXK_CONTROL);
     Pump([] { return false; }, 60);
-    return true;
+    return bTaken;
 }
 
 // A single-selection list's row chosen at the keyboard, as a user reaches
@@ -158,8 +170,10 @@ inline bool ClickTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool bDoub
     Pump([] { return false; }, 60);
     wxRect rect;
     if (!tree.GetBoundingRect(item, rect, true)) return false;
+    InputTaken input;
     ClickAt(tree, wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2), bDouble);
-    return true;
+    // Read after the tree has taken the click, both clicks of a double one.
+    return Pump([&] { return input.Releases() >= (bDouble ? 2 : 1); }, InputTaken::kWaitMs);
 }
 
 // The top-level items of a tree with a hidden root (the rows of a flat

@@ -83,6 +83,10 @@ public:
         m_user.MouseMove(window.ClientToScreen(wxPoint(size.x / 2, size.y / 2)));
         return Press() && Release();
     }
+    // The presses (a double click's second counts) and releases taken
+    // since this began.
+    int Presses() const { return m_nPresses; }
+    int Releases() const { return m_nReleases; }
     wxUIActionSimulator& User() { return m_user; }
 
 private:
