@@ -10,6 +10,7 @@
 //     realinput::Press('G', wxMOD_CONTROL);
 #pragma once
 
+#include <wx/anybutton.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -19,6 +20,7 @@
 #include <wx/window.h>
 
 #include "WxToolkit.h"
+#include "platform/wxui/tests/InputTaken.h"
 
 #include <utility>
 #include <vector>
@@ -44,7 +46,15 @@ inline void ClickAt(wxWindow& window, wxPoint client, int nButton = wxMOUSE_BTN_
     ZelWxPump(80);
 }
 
+// A button's click is waited for until the button has taken it: its
+// command has run then (a dialog ended by OK has ended), however far the
+// program lags behind the test.
 inline void ClickOn(wxWindow& window) {
+    if (dynamic_cast<wxAnyButton*>(&window) != nullptr) {
+        InputTaken().Click(window);
+        ZelWxPump(40);
+        return;
+    }
     const wxSize size = window.GetClientSize();
     ClickAt(window, wxPoint(size.x / 2, size.y / 2));
 }
