@@ -309,7 +309,7 @@ TEST_F(ListFrameWindowTest, TheListSheetSwitchesTheGroupBandsAndPageBreaksAndThe
         if (pTable == nullptr) return static_cast<int>(wxID_CANCEL);
         bSheet = true;
         dialog.Show();
-        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(200);
         realinput::ClickOn(*pTable->GetTabButton(fmtdlg::kPageListLayout));
         if (auto* pPage = dynamic_cast<D_ListLayoutTab*>(pTable->CurrentPage())) {

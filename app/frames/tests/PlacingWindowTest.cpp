@@ -604,7 +604,8 @@ private:
         // A Down the menu has not followed yet: the next would walk past
         // the item on a loaded machine. A menu that never follows is given
         // up (about 30 seconds of ticks).
-        if (m_nPresses > 0 && m_nHighlights == m_nHighlightsAtPress && ++m_nIdleTicks < 200) return;
+        const bool bFollowed = m_nHighlights > m_nHighlightsAtPress && m_nHighlighted != wxID_NONE;
+        if (m_nPresses > 0 && !bFollowed && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);

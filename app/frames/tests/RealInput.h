@@ -313,7 +313,8 @@ inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& f
     for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) {
         const int nWas = nHighlights;
         Key(WXK_DOWN);
-        if (!Pump([&] { return nHighlights > nWas; }, InputTaken::kWaitMs)) break;
+        // A deselect (of no item) comes before the select.
+        if (!Pump([&] { return nHighlights > nWas && nHighlighted != wxID_NONE; }, InputTaken::kWaitMs)) break;
     }
     for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
     if (nHighlighted != nItemId) {

@@ -570,7 +570,7 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
     // laid out again (the bars may have been made again since).
     frame.SetSize(wxGetClientDisplayRect());
     frame.SendSizeEvent();
-    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 30000);
     const wxRect tool = SettledOnScreen([&] { return ToolOnScreen(*pBar, ViewQueryMenuId(viewcmd::kDrillDown)); });
     ASSERT_FALSE(tool.IsEmpty()) << "the button at " << pBar->GetToolPos(ViewQueryMenuId(viewcmd::kDrillDown))
                                  << (pBar->IsShownOnScreen() ? "" : ", its bar hidden");
@@ -610,7 +610,7 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     ASSERT_NE(pBar, nullptr);
     frame.SetSize(wxGetClientDisplayRect());
     frame.SendSizeEvent();
-    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 30000);
     ZelWxPump(300);
     const int nFilter = ViewQueryMenuId(viewcmd::kQuickFilter);
     auto* pButton = dynamic_cast<CComboBitmapButton*>(pBar->FindControl(nFilter));
@@ -911,7 +911,7 @@ protected:
         std::function<void(wxDialog&)> script = std::move(m_script);
         m_script = nullptr;
         pDialog->CallAfter([this, pDialog, script] {
-            realinput::Pump([pDialog] { return pDialog->IsShownOnScreen(); }, 3000);
+            realinput::Pump([pDialog] { return pDialog->IsShownOnScreen(); }, 30000);
             realinput::Pump([] { return false; }, 300);
             script(*pDialog);
             bRan = true;

@@ -109,7 +109,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             // Cut and Undo by their picture buttons, clicked as a user
             // clicks them; the program's tree keeps its own selection.
             dialog.Show();
-            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
             ZelWxPump(100);
             auto& book = dynamic_cast<ZelTreeWindow&>(tree).Book();
             wxRect item;

@@ -128,7 +128,9 @@ inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, 
         for (int n = 0; n < 80 && nHighlighted != nId; ++n) {
             const int nWas = nHighlights;
             Press(WXK_DOWN);
-            if (!ZelWxPumpUntil([&] { return nHighlights > nWas; }, kMenuMoveMs)) return false;
+            // A deselect (of no item) comes before the select.
+            if (!ZelWxPumpUntil([&] { return nHighlights > nWas && nHighlighted != wxID_NONE; }, kMenuMoveMs))
+                return false;
         }
         return nHighlighted == nId;
     };
@@ -200,7 +202,8 @@ private:
         // A Down the menu has not followed yet: the next would walk past
         // the item on a loaded machine. A menu that never follows is given
         // up (about 30 seconds of ticks).
-        if (m_nPresses > 0 && m_nHighlights == m_nHighlightsAtPress && ++m_nIdleTicks < 200) return;
+        const bool bFollowed = m_nHighlights > m_nHighlightsAtPress && m_nHighlighted != wxID_NONE;
+        if (m_nPresses > 0 && !bFollowed && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nItem != wxID_NONE && m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);
