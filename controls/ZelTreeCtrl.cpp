@@ -224,6 +224,18 @@ void ZelTreeWindow::OnExpanding(wxTreeEvent& event, int action) {
 
 // ---- the user ------------------------------------------------------------------------
 
+namespace {
+
+// When the user pressed or moved: the X server's time of the event, so that
+// a press and a move handled together on a busy machine are still as far
+// apart as the hand made them; the clock now for an event made by the
+// program itself, which carries no time.
+long long EventMillis(const wxMouseEvent& event) {
+    return event.GetTimestamp() != 0 ? static_cast<long long>(event.GetTimestamp()) : wxGetLocalTimeMillis().GetValue();
+}
+
+}  // namespace
+
 long ZelTreeWindow::Send(wxEventType type, TreeItem item, const wxPoint& point, TreeItem dropItem, int direction) {
     ZelTreeEvent event(type, type == ZEL_EVT_TREE_ITEM_DROPPED && item == kNoTreeItem ? nullptr : this, item);
     event.SetEventObject(this);
@@ -235,7 +247,7 @@ long ZelTreeWindow::Send(wxEventType type, TreeItem item, const wxPoint& point, 
 }
 
 void ZelTreeWindow::OnLeftDown(wxMouseEvent& event) {
-    m_pressTime = wxGetLocalTimeMillis().GetValue();
+    m_pressTime = EventMillis(event);
     if (!m_book.multiSelect) {
         event.Skip();
         return;
@@ -263,9 +275,11 @@ void ZelTreeWindow::OnLeftDClick(wxMouseEvent& event) {
 void ZelTreeWindow::OnLeftUp(wxMouseEvent& event) {
     const bool wasPressed = m_book.GetPressedItem() != kNoTreeItem;
     m_book.Release();
-    m_pressTime = wxGetLocalTimeMillis().GetValue();
+    m_pressTime = EventMillis(event);
     SyncSelection();
-    if (m_dragging) DropAt(ClientToScreen(event.GetPosition()));
+    // Copy or move as Ctrl stood at the release: on a busy machine the key
+    // may be up by the time the release is handled.
+    if (m_dragging) DropAt(ClientToScreen(event.GetPosition()), event.ControlDown());
     // A press this tree took is not handed to the toolkit's own release, which
     // would select on its own.
     if (!wasPressed) event.Skip();
@@ -326,6 +340,9 @@ void ZelTreeWindow::OnMotion(wxMouseEvent& event) {
         const int dx = wxSystemSettings::GetMetric(wxSYS_DRAG_X, this);
         const int dy = wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this);
         if (std::abs(point.x - m_pressPoint.x) > std::max(dx, 1) || std::abs(point.y - m_pressPoint.y) > std::max(dy, 1)) {
+            // Too soon after the press the move begins nothing yet, and the
+            // press is kept: a later move may still begin the drag.
+            if (EventMillis(event) - m_pressTime < kDragDelayMs) return;
             m_book.DropPress();
             BeginDrag(pressed);
         }
@@ -343,8 +360,7 @@ void ZelTreeWindow::OnMotion(wxMouseEvent& event) {
 
 bool ZelTreeWindow::BeginDrag(TreeItem item) {
     const TreeItemRecord* record = m_book.GetRecord(item);
-    if (wxGetLocalTimeMillis().GetValue() - m_pressTime < kDragDelayMs || !m_dragSource || record == nullptr ||
-        !record->draggable)
+    if (!m_dragSource || record == nullptr || !record->draggable)
         return false;
     m_dragged = item;
     // A drag of an unselected item takes only that item.
@@ -412,8 +428,8 @@ void ZelTreeWindow::OnHoverTimer() {
         pTree->m_book.Expand(item, kTreeExpanded);
 }
 
-void ZelTreeWindow::DropAt(const wxPoint& screenPoint) {
-    m_book.copyMode = wxGetKeyState(WXK_CONTROL);
+void ZelTreeWindow::DropAt(const wxPoint& screenPoint, bool bControlDown) {
+    m_book.copyMode = bControlDown;
     wxWindow* pWindow = DropWindowAt(screenPoint);
     const TreeItem dragged = m_dragged;
     m_scrollTimer.Stop();

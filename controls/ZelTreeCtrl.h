@@ -150,7 +150,7 @@ private:
     void OnHoverTimer();
 
     bool BeginDrag(TreeItem item);
-    void DropAt(const wxPoint& screenPoint);
+    void DropAt(const wxPoint& screenPoint, bool bControlDown);
     void DropOnList(wxListCtrl& list, const wxPoint& screenPoint);
     void ClearDragState();
     long Send(wxEventType type, TreeItem item, const wxPoint& point = wxPoint(), TreeItem dropItem = kNoTreeItem,

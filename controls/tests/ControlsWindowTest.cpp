@@ -475,7 +475,7 @@ TEST_F(ControlsWindowTest, PicturesPassTheFocusOnAndLeaveTheirMagentaEntriesOut)
     auto* pColour = new ColorTransBitmapStatic(&dialog, 1305, 9001, wxALIGN_CENTRE_HORIZONTAL, wxPoint(120, 50),
                                                wxSize(20, 2));
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(150);
 
     // From the picture on, wherever the focus was.

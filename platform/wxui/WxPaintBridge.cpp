@@ -5,6 +5,9 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -37,6 +40,14 @@ bool ZelCaptureWindow(wxWindow& window, wxImage& rImage) {
     // be read back fresh on GTK 3: the X server's screen is read directly.
     const wxRect rect = window.GetScreenRect();
     if (rect.IsEmpty()) return false;
+    // What the window drew may still wait in its own connection's buffer,
+    // or in the server's queue for it, which a read on another connection
+    // does not wait for (on a loaded machine it is seen half drawn): the
+    // window's connection is synced first.
+    if (GtkWidget* pWidget = window.GetHandle()) {
+        GdkDisplay* pOwn = gtk_widget_get_display(pWidget);
+        if (pOwn != nullptr && GDK_IS_X11_DISPLAY(pOwn)) XSync(GDK_DISPLAY_XDISPLAY(pOwn), False);
+    }
     Display* pDisplay = XOpenDisplay(nullptr);
     if (pDisplay == nullptr) return false;
     XImage* pImage = XGetImage(pDisplay, DefaultRootWindow(pDisplay), rect.GetX(), rect.GetY(),

@@ -761,7 +761,7 @@ TEST_F(DesktopWindowsTest, OpeningALongReportShowsTheActivityStateAndCancelStops
     // The window stays; the next update formats its page.
     ASSERT_EQ(P().windows.Reports().Windows().size(), 1u);
     pWindow->View().UpdateView(kHintRebuild);
-    EXPECT_TRUE(Pump([&] { return pWindow->View().HasPage(); }, 3000));
+    EXPECT_TRUE(Pump([&] { return pWindow->View().HasPage(); }, 30000));
 }
 
 TEST_F(DesktopWindowsTest, PrintAndPrintPreviewAskForTheReportWindowAndPrintIsOffWhileAPreviewShows) {
@@ -2069,7 +2069,7 @@ TEST_F(DesktopWindowsTest, ARightClickOnTheAboutBoxsLogoBringsTheSplashBackAnima
     ASSERT_NE(pSplash->Animation(), nullptr);
     // Pictures fall with their texts; the splash stays past its three
     // seconds until a key.
-    ASSERT_TRUE(Pump([&] { return !pSplash->Animation()->Falling().empty(); }, 3000));
+    ASSERT_TRUE(Pump([&] { return !pSplash->Animation()->Falling().empty(); }, 30000));
     const SplashFallingObject first = pSplash->Animation()->Falling().front();
     EXPECT_FALSE(pSplash->Animation()->Text(first.nColumn).text.empty());
     Pump([] { return false; }, SplashWindow::kDisplayMilliseconds + 300);

@@ -223,7 +223,7 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
 
     // Insert > Picture, the band dragged, the file typed, OK.
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41017)));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
     ScriptedUser insertPicture;
     AddPictureInsertion(insertPicture, window, [&] { return pictureBand; }, P().picture);
     ASSERT_TRUE(insertPicture.Run(60000)) << insertPicture.Failure();
@@ -243,7 +243,7 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
 
     // Insert > Graph, the band dragged, the revenue charted, OK.
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41019)));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
     ScriptedUser insertGraph;
     AddGraphInsertion(insertGraph, window, [&] { return graphBand; }, "Revenue");
     ASSERT_TRUE(insertGraph.Run(60000)) << insertGraph.Failure();
@@ -347,7 +347,7 @@ TEST_F(InsertRoadTest, ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
     // Insert > Calculation, a click in the body, the revenue as the
     // calculation, OK.
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(40027)));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<CalcHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<CalcHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
     ScriptedUser user;
     user.Step("the click in the body", [&] {
         user.Click(ScreenPointOf(window, at));

@@ -309,7 +309,7 @@ TEST_F(ListFrameWindowTest, TheListSheetSwitchesTheGroupBandsAndPageBreaksAndThe
         if (pTable == nullptr) return static_cast<int>(wxID_CANCEL);
         bSheet = true;
         dialog.Show();
-        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(200);
         realinput::ClickOn(*pTable->GetTabButton(fmtdlg::kPageListLayout));
         if (auto* pPage = dynamic_cast<D_ListLayoutTab*>(pTable->CurrentPage())) {
@@ -530,7 +530,7 @@ TEST_F(ListFrameWindowTest, TheFormatBarsFaceChangesTheSelectedTextsFontUntilUnd
     CFaceComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
     TypeIntoList(*pFaces, face);
-    ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
+    ASSERT_TRUE(Pump([&] { return CString(pCell->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 30000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
     // The text, still selected, in its new face; the keys back to the
     // report window for its menus.
@@ -614,21 +614,21 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
     CFaceComboBox* pFaces = FaceBoxShowing(before, face);
     ASSERT_NE(pFaces, nullptr);
     TypeIntoList(*pFaces, face);
-    ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 5000));
+    ASSERT_TRUE(Pump([&] { return CString(pColumn->GetFont().GetFaceName()) == CString(face.utf8_str()); }, 30000));
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 1);
     // The keys are back in the report.
-    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 3000));
+    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 30000));
 
     // A size typed into the size box's list and Enter: the next undo step.
     auto* pSizes = FormatBox<CSizeComboBox>(120);
     ASSERT_NE(pSizes, nullptr);
     const int nWas = pColumn->GetFont().GetPointSize();
-    ASSERT_TRUE(Pump([&] { return pSizes->IsEnabled() && pSizes->GetSelectedValue() == nWas; }, 5000))
+    ASSERT_TRUE(Pump([&] { return pSizes->IsEnabled() && pSizes->GetSelectedValue() == nWas; }, 30000))
         << "the size box shows " << pSizes->GetSelectedValue() << " for " << nWas;
     EXPECT_EQ(pSizes->GetString(0), "6");  // the sizes of an outline face
     const int nSize = nWas == 14 ? 16 : 14;
     TypeIntoList(*pSizes, wxString::Format("%d", nSize));
-    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetPointSize() == nSize; }, 5000))
+    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetPointSize() == nSize; }, 30000))
         << "size " << pColumn->GetFont().GetPointSize();
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 2);
     EXPECT_EQ(CString(pColumn->GetFont().GetFaceName()), CString(face.utf8_str()));
@@ -642,11 +642,11 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
     ASSERT_NE(pColours, nullptr);
     const int nColour = pColumn->GetFont().GetColor() == kPickerColours[9] ? 12 : 9;
     ClickListEntry(*pColours, nColour);
-    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetColor() == kPickerColours[nColour]; }, 5000))
+    ASSERT_TRUE(Pump([&] { return pColumn->GetFont().GetColor() == kPickerColours[nColour]; }, 30000))
         << "colour " << std::hex << pColumn->GetFont().GetColor();
     EXPECT_EQ(window.View().UndoStack().UndoCount(), 3);
     EXPECT_EQ(pColours->GetSelectedValue(), kPickerColours[nColour]);
-    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 3000));
+    EXPECT_TRUE(Pump([&] { return wxWindow::FindFocus() == &window.View(); }, 30000));
 
     // A right press on a box shows the bars' menu, its list stays closed:
     // the third bar chosen there is shown.
@@ -660,7 +660,7 @@ TEST_F(ListFrameWindowTest, AClickOnAListCellSelectsItAndTheFormatBarAppliesToIt
         EXPECT_TRUE(realinput::RightClickAndChoose(chooser, *pSizes, wxPoint(10, pSizes->GetClientSize().y / 2)));
         EXPECT_FALSE(pSizes->IsPopupShown());
     }
-    EXPECT_TRUE(Pump([&] { return bars.IsBarShown(nThird) != bWasShown; }, 3000));
+    EXPECT_TRUE(Pump([&] { return bars.IsBarShown(nThird) != bWasShown; }, 30000));
     bars.ToggleBar(nThird);
 }
 
@@ -695,7 +695,7 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
 
     // The pointer over the zone shows the row cursor before the press.
     realinput::MoveTo(window.View(), rowPoint.device);
-    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorRowZone; }, 3000))
+    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorRowZone; }, 30000))
         << "cursor " << window.View().ShownCursorId();
     realinput::ClickAt(window.View(), rowPoint.device);
     ASSERT_TRUE(Pump([&] {
@@ -723,7 +723,7 @@ TEST_F(ListFrameWindowTest, TheListsEdgesSelectAWholeRowOrAWholeColumn) {
     AtDetail* pColumn = nullptr;
     pList->ColumnAt(columnPoint.client, pColumn, FALSE, FALSE, nullptr, TRUE, FALSE);
     realinput::MoveTo(window.View(), columnPoint.device);
-    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorColumnZone; }, 3000))
+    EXPECT_TRUE(Pump([&] { return window.View().ShownCursorId() == kCursorColumnZone; }, 30000))
         << "cursor " << window.View().ShownCursorId();
     realinput::ClickAt(window.View(), columnPoint.device);
     ASSERT_TRUE(Pump([&] {

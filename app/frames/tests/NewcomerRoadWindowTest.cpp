@@ -179,7 +179,7 @@ protected:
         const CRect graphBand(nBandLeft, list.top + 300, nBandLeft + nBandWidth, list.top + 600);
 
         ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'i', ClipInsertMenuId(41017)));
-        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
         ScriptedUser insertPicture;
         AddPictureInsertion(insertPicture, window, [&] { return pictureBand; }, P().picture);
         ASSERT_TRUE(insertPicture.Run(60000)) << insertPicture.Failure();
@@ -191,7 +191,7 @@ protected:
         EXPECT_NEAR(withPicture.GetRed(pictureCentre.x, pictureCentre.y), kPictureRed, 30) << "the picture does not show";
 
         ASSERT_TRUE(realinput::ChooseMenuItemByKeys(*P().windows.GetMainFrame(), frames, 'i', ClipInsertMenuId(41019)));
-        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
         ScriptedUser insertGraph;
         AddGraphInsertion(insertGraph, window, [&] { return graphBand; }, "Credit Limit");
         ASSERT_TRUE(insertGraph.Run(60000)) << insertGraph.Failure();

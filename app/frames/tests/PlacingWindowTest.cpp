@@ -67,6 +67,7 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "platform/wxui/tests/InputTaken.h"
 #include "platform/wxui/tests/RealInput.h"
 #include "platform/wxui/tests/WindowGoldens.h"
 #include "view/InsertKindCommands.h"
@@ -107,7 +108,9 @@ protected:
         }
     }
     static PlacingProgram& P() { return *WindowTestProgram<PlacingProgram>::Get(); }
-    static bool Pump(const std::function<bool()>& done, int nMilliseconds = 20000) {
+    // A wait ends as soon as its condition holds: its bound is for a fault,
+    // never reached by a loaded machine.
+    static bool Pump(const std::function<bool()>& done, int nMilliseconds = realinput::InputTaken::kWaitMs) {
         return ZelWxPumpUntil(done, nMilliseconds);
     }
     static ChildFrame* Open() {
@@ -192,7 +195,7 @@ TEST_F(PlacingWindowTest, InsertGraphPlacesAChartOverTheListsQueryThatUndoTakesB
         if (pSheet == nullptr) return static_cast<int>(wxID_CANCEL);
         bSheet = true;
         dialog.Show();
-        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&] { return dialog.IsShownOnScreen(); });
         ZelWxPump(200);
         bDataPage = dynamic_cast<D_GraphData*>(pSheet->CurrentPage()) != nullptr;
         realinput::ClickOn(*dialog.FindWindow(wxID_OK));
@@ -202,7 +205,7 @@ TEST_F(PlacingWindowTest, InsertGraphPlacesAChartOverTheListsQueryThatUndoTakesB
     };
     realinput::ClickAt(view, wxPoint(4, 4));
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'i', ClipInsertMenuId(41019)));
-    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }));
     // A rectangle dragged in the header, below the title.
     const CPoint from(header.left + 200, header.top + 150);
     const CPoint to(header.left + 1000, header.top + 560);
@@ -260,7 +263,7 @@ TEST_F(PlacingWindowTest, APicturePlacedOnTheListsRowsIsRefusedByNameAndNothingC
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
     realinput::ClickAt(view, wxPoint(4, 4));
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'i', ClipInsertMenuId(41017)));
-    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }));
     // A click on a cell of the list's first row: a text field.
     std::vector<InRepObj*> cells;
     auto* pFirstColumn = static_cast<AtDetail*>(pList->GetColumns().GetHead());
@@ -314,7 +317,7 @@ TEST_F(PlacingWindowTest, PasteSpecialPlacesACopiedPictureThatJoinsTheBitmapLibr
         if (pList == nullptr) return static_cast<int>(wxID_CANCEL);
         nOffered = pList->GetCount();
         dialog.CallAfter([&dialog] {
-            Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+            Pump([&] { return dialog.IsShownOnScreen(); });
             ZelWxPump(200);
             realinput::ClickOn(*dialog.FindWindow(wxID_OK));
         });
@@ -322,13 +325,13 @@ TEST_F(PlacingWindowTest, PasteSpecialPlacesACopiedPictureThatJoinsTheBitmapLibr
     };
     realinput::ClickAt(view, wxPoint(4, 4));
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'e', ID_EDIT_PASTE_SPECIAL_OBJECTS));
-    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }));
     // The picture, as a bitmap of the device and as a device-independent one.
     EXPECT_GE(nOffered, 1u);
     // A click in the header, right of the title's start, below it.
     const CRect header = PageRectOf(window, Report(window)->GetHeaderFrame());
     realinput::ClickAt(view, ClientPointOf(window, CPoint(header.left + 1200, header.top + 200)));
-    ASSERT_TRUE(Pump([&] { return pLibrary->GetEntryCount() == nEntries + 1 && view.HasPage(); }, 5000));
+    ASSERT_TRUE(Pump([&] { return pLibrary->GetEntryCount() == nEntries + 1 && view.HasPage(); }));
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
     CObList children;
     Report(window)->GetHeaderFrame()->GetChildren(children);
@@ -349,7 +352,7 @@ wxTreeItemId CatalogItem(ZelTreeWindow& tree, const std::string& folder, const s
             realinput::MoveTo(tree, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
             wxUIActionSimulator user;
             user.MouseDblClick();
-            ZelWxPumpUntil([&] { return tree.IsExpanded(tree.WxItem(top)); }, 2000);
+            ZelWxPumpUntil([&] { return tree.IsExpanded(tree.WxItem(top)); }, realinput::InputTaken::kWaitMs);
         }
         for (TreeItem child : book.GetChildren(top))
             if (book.GetItemText(child) == item) return tree.WxItem(child);
@@ -387,7 +390,7 @@ TEST_F(PlacingWindowTest, InsertDataPutsAnItemAddedInTheQueryDialogIntoTheListWh
     bool bAdded = false;
     P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
         dialog.CallAfter([&dialog, &bAdded] {
-            Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+            Pump([&] { return dialog.IsShownOnScreen(); });
             ZelWxPump(300);
             auto* pTree = dynamic_cast<ZelTreeWindow*>(dialog.FindWindow(querydlg::kDataItemTreeId));
             wxWindow* pAdd = dialog.FindWindow(querydlg::kDataAddId);
@@ -395,17 +398,19 @@ TEST_F(PlacingWindowTest, InsertDataPutsAnItemAddedInTheQueryDialogIntoTheListWh
             wxRect row;
             if (item.IsOk() && pAdd != nullptr && pTree->GetBoundingRect(item, row, true)) {
                 realinput::ClickAt(*pTree, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
-                realinput::ClickOn(*pAdd);
-                bAdded = true;
+                // Add is offered once the dialog has read the item chosen,
+                // and its click has added it once the button took it.
+                realinput::InputTaken input;
+                bAdded = Pump([&] { return pAdd->IsEnabled(); }) && input.Click(*pAdd);
             }
-            realinput::ClickOn(*dialog.FindWindow(bAdded ? wxID_OK : wxID_CANCEL));
+            realinput::InputTaken().Click(*dialog.FindWindow(bAdded ? wxID_OK : wxID_CANCEL));
         });
         return dialog.ShowModal();
     };
     realinput::ClickAt(view, wxPoint(4, 4));
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'o', static_cast<int>(kCmdInsertData) - kFormatViewMenuOffset,
                                           ID_FORMAT_INSERT_MENU));
-    ASSERT_TRUE(Pump([&] { return dynamic_cast<DataHdlr*>(&view.Input()->Handler()) != nullptr; }, 5000));
+    ASSERT_TRUE(Pump([&] { return dynamic_cast<DataHdlr*>(&view.Input()->Handler()) != nullptr; }));
     // A click in the left half of the second column's first cell.
     std::vector<InRepObj*> cells;
     view.Core()->GetCurrentPageInstance()->CollectInstancesOf(before[1], cells);
@@ -493,7 +498,15 @@ AtTextFr* EditTitleInPlace(ChildFrame& window) {
         wxUIActionSimulator user;
         user.MouseDblClick();
     }
-    if (!ZelWxPumpUntil([&] { return view.TextEditor()->Control() != nullptr; }, 5000)) return nullptr;
+    if (!ZelWxPumpUntil([&] { return view.TextEditor()->Control() != nullptr; }, realinput::InputTaken::kWaitMs))
+        return nullptr;
+    // Keys go where the keyboard is: until the editor has it they would
+    // reach the page (Ctrl+V there pastes into the report).
+    if (!ZelWxPumpUntil([&] {
+            wxTextCtrl* pEdit = view.TextEditor()->Control();
+            return pEdit != nullptr && wxWindow::FindFocus() == pEdit;
+        }, realinput::InputTaken::kWaitMs))
+        return nullptr;
     return pTitle;
 }
 
@@ -514,7 +527,7 @@ TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnoth
     // At the end: the copied value, one token.
     realinput::Press(WXK_END);
     realinput::Press('V', wxMOD_CONTROL);
-    ASSERT_TRUE(Pump([&] { return edit.GetValue().utf8_string() != before; }, 3000));
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().utf8_string() != before; }));
     InPlaceTextEdit& model = *view.TextEditor()->Model();
     ASSERT_EQ(model.Tokens().size(), static_cast<size_t>(nSegments) + 1);
     EXPECT_NE(model.Tokens().back().pSegment, nullptr);
@@ -525,7 +538,7 @@ TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnoth
     ASSERT_TRUE(ZelService<IZelClipboard>::Get().Put(text));
     realinput::Press(WXK_HOME);
     realinput::Press('V', wxMOD_CONTROL);
-    ASSERT_TRUE(Pump([&] { return edit.GetValue().StartsWith("Revenue: "); }, 3000));
+    ASSERT_TRUE(Pump([&] { return edit.GetValue().StartsWith("Revenue: "); }));
     // Ctrl+Z does nothing while editing.
     realinput::Press('Z', wxMOD_CONTROL);
     ZelWxPump(200);
@@ -533,7 +546,7 @@ TEST_F(PlacingWindowTest, CtrlVInTheInPlaceEditorPastesACopiedValueWholeAndAnoth
     EXPECT_TRUE(edit.GetValue().StartsWith("Revenue: "));
     // Escape: the text into the title, one step.
     realinput::Press(WXK_ESCAPE);
-    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }));
     // The typed text joined the title's literal; the value is a segment.
     EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 1);
     CString shown;
@@ -583,19 +596,27 @@ private:
     }
     void OnHighlight(wxMenuEvent& event) {
         m_nHighlighted = event.GetMenuId();
+        ++m_nHighlights;
         event.Skip();
     }
     void Tick() {
         if (!m_bOpen || m_bChose) return;
+        // A Down the menu has not followed yet: the next would walk past
+        // the item on a loaded machine. A menu that never follows is given
+        // up (about 30 seconds of ticks).
+        const bool bFollowed = m_nHighlights > m_nHighlightsAtPress && m_nHighlighted != wxID_NONE;
+        if (m_nPresses > 0 && !bFollowed && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);
             m_bChose = true;
             m_timer.Stop();
-        } else if (++m_nPresses > 12) {
+        } else if (m_nIdleTicks >= 200 || ++m_nPresses > 12) {
             user.Char(WXK_ESCAPE);
             m_timer.Stop();
         } else {
+            m_nHighlightsAtPress = m_nHighlights;
+            m_nIdleTicks = 0;
             user.Char(WXK_DOWN);
         }
     }
@@ -607,6 +628,9 @@ private:
     bool m_bOpen = false;
     bool m_bChose = false;
     int m_nHighlighted = wxID_NONE;
+    int m_nHighlights = 0;
+    int m_nHighlightsAtPress = 0;
+    int m_nIdleTicks = 0;
     int m_nPresses = 0;
 };
 
@@ -614,7 +638,7 @@ private:
 bool ChooseFromEditorMenu(wxTextCtrl& edit, int nItem) {
     PopupItemChooser chooser(edit, nItem);
     realinput::ClickAt(edit, wxPoint(edit.GetClientSize().x / 2, edit.GetClientSize().y / 2), wxMOUSE_BTN_RIGHT);
-    ZelWxPumpUntil([&] { return chooser.Chose(); }, 5000);
+    ZelWxPumpUntil([&] { return chooser.Chose(); }, realinput::InputTaken::kWaitMs);
     ZelWxPump(300);
     if (!chooser.Chose()) std::cerr << "editor menu: opened " << chooser.Opened() << "\n";
     return chooser.Chose();
@@ -646,7 +670,7 @@ TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWho
     // The quantity at the end of the title, then selected whole.
     realinput::Press(WXK_END);
     realinput::Press('V', wxMOD_CONTROL);
-    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }, 3000));
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }));
     AtTextSeg* pValue = model.Tokens().back().pSegment;
     ASSERT_NE(pValue, nullptr);
     const std::string shownBefore = model.Tokens().back().text;
@@ -660,7 +684,7 @@ TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWho
     P().runner.handlers["value-format-dialog"] = [&](wxDialog& dialog) {
         bAsked = true;
         dialog.Show();
-        Pump([&] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&] { return dialog.IsShownOnScreen(); });
         ZelWxPump(200);
         wxWindow* pBox = dialog.FindWindow(IDC_DATAFMT_FIRST_BOX);
         if (pBox == nullptr) return static_cast<int>(wxID_CANCEL);
@@ -677,7 +701,7 @@ TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWho
     };
     const CString patternBefore = pValue->GetText();
     ASSERT_TRUE(ChooseFromEditorMenu(edit, kEditorMenuFormatValue));
-    ASSERT_TRUE(Pump([&] { return bAsked && pValue->GetText() != patternBefore; }, 5000))
+    ASSERT_TRUE(Pump([&] { return bAsked && pValue->GetText() != patternBefore; }))
         << "asked " << bAsked << " pattern " << pValue->GetText().GetString();
     ASSERT_NE(view.TextEditor()->Control(), nullptr) << "the editing went on";
     const std::string shownFormatted = model.Tokens().back().text;
@@ -699,7 +723,7 @@ TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWho
     EXPECT_TRUE(ZelService<IZelClipboard>::Get().IsFormatAvailable(ZelRegisterClipboardFormat(kTextSegClipboardFormat)));
     realinput::Press(WXK_END);
     realinput::Press('V', wxMOD_CONTROL);
-    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 2; }, 3000));
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 2; }));
     EXPECT_NE(model.Tokens().back().pSegment, nullptr);
     EXPECT_NE(model.Tokens().back().pSegment, pValue);
     EXPECT_FALSE(model.Tokens().back().bEditable);
@@ -707,7 +731,7 @@ TEST_F(PlacingWindowTest, TheEditorsValueMenuFormatsAValueAndItsCopyPastesAsAWho
 
     // Escape: all of it one step, which Edit > Undo takes back.
     realinput::Press(WXK_ESCAPE);
-    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }));
     EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 2);
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
     realinput::ClickAt(view, wxPoint(4, 4));
@@ -747,12 +771,12 @@ TEST_F(PlacingWindowTest, APasteFromAnotherReportInTheEditorIsTakenBackWithItsCo
     InPlaceTextEdit& model = *view.TextEditor()->Model();
     realinput::Press(WXK_END);
     realinput::Press('V', wxMOD_CONTROL);
-    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }, 3000));
+    ASSERT_TRUE(Pump([&] { return model.Tokens().size() == static_cast<size_t>(nSegments) + 1; }));
     // The column joined the query at the paste, under the edit's step.
     EXPECT_EQ(pQuery->GetColumnList().GetCount(), nColumns + 1);
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
     realinput::Press(WXK_ESCAPE);
-    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }, 5000));
+    ASSERT_TRUE(Pump([&] { return view.TextEditor()->Control() == nullptr && view.HasPage(); }));
     EXPECT_EQ(pTitle->GetSegments().GetCount(), nSegments + 1);
     EXPECT_EQ(view.UndoStack().UndoCount(), 1);
 

@@ -704,11 +704,11 @@ TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOut
         EXPECT_FALSE(Find<wxCheckBox>(sheet, kGroupSmartId).GetValue());
         // A level selected: the first button ungroups, the second is off.
         EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Line Name")));
-        EXPECT_TRUE(realinput::Pump([&] { return !associate.IsEnabled(); }, 1000));
+        EXPECT_TRUE(realinput::Pump([&] { return !associate.IsEnabled(); }, 30000));
         EXPECT_EQ(Find<wxButton>(sheet, kGroupGroupId).GetLabel(), Text(IDS_QUERY_GROUP_UNGROUP));
         // The quantity goes with the line.
         EXPECT_TRUE(realinput::ClickTreeItem(tree, GroupRow(tree, "Quantity")));
-        EXPECT_TRUE(realinput::Pump([&] { return associate.IsEnabled(); }, 1000));
+        EXPECT_TRUE(realinput::Pump([&] { return associate.IsEnabled(); }, 30000));
         EXPECT_EQ(associate.GetLabel(), Text(IDS_QUERY_GROUP_ASSOCIATE));
         realinput::Click(associate);
         std::vector<std::string> rows = GroupRows(tree);
@@ -718,7 +718,7 @@ TEST_F(QuerySheetWindowTest, TheGroupPageGroupsByItsButtonsAndADragPutsALevelOut
         EXPECT_EQ(*(line + 1), "  Quantity");
         // The line dragged onto the region becomes the outer level.
         EXPECT_TRUE(realinput::DragTreeItem(tree, GroupRow(tree, "Line Name"), tree, GroupRow(tree, "Region Name")));
-        EXPECT_TRUE(realinput::Pump([&] { return !GroupRows(tree).empty() && GroupRows(tree)[0] == "Line Name"; }, 2000))
+        EXPECT_TRUE(realinput::Pump([&] { return !GroupRows(tree).empty() && GroupRows(tree)[0] == "Line Name"; }, 30000))
             << ::testing::PrintToString(GroupRows(tree));
         realinput::Click(Find<wxWindow>(sheet, wxID_OK));
     }));
@@ -773,7 +773,7 @@ TEST_F(QuerySheetWindowTest, TheDataPageSumsACatalogItemEditsItsDefinitionAndUnm
         auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
         auto& summary = Find<wxButton>(sheet, kDataSummaryId);
-        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 30000));
         realinput::Click(summary);
         ASSERT_EQ(columns.GetCount(), 2u);
         EXPECT_TRUE(realinput::ClickTreeRow(columns, 1));
@@ -829,7 +829,7 @@ TEST_F(QuerySheetWindowTest, TheDefinitionsLevelListPutsASummaryAtTheLevelChosen
         auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
         EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Order Lines", "Quantity")));
         auto& summary = Find<wxButton>(sheet, kDataSummaryId);
-        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 1000));
+        EXPECT_TRUE(realinput::Pump([&] { return summary.IsEnabled(); }, 30000));
         realinput::Click(summary);
         ASSERT_EQ(columns.GetCount(), 3u);
         ShowPage(sheet, IDS_QUERY_PAGE_GROUP);
@@ -1382,7 +1382,7 @@ TEST_F(QuerySheetWindowTest, ACrosstabsLeftEdgeSelectsARowOrEveryHeadingAndItsHe
     const zonetest::ZonePoint beside = find(LIST_ZONE_ROW, inTitles);
     ASSERT_GE(beside.device.x, 0) << "no point beside the headings lies in the row zone";
     realinput::ClickAt(window.View(), beside.device);
-    ASSERT_TRUE(realinput::Pump([&] { return selected().size() == every.size(); }, 5000))
+    ASSERT_TRUE(realinput::Pump([&] { return selected().size() == every.size(); }, 30000))
         << "the click beside the headings selected " << selected().size() << " objects";
     for (AtRepObj* pTitle : every) EXPECT_NE(std::find(selected().begin(), selected().end(), pTitle), selected().end());
 

@@ -4,6 +4,7 @@
 // waits for each event to be handled before the next.
 #pragma once
 
+#include <wx/anybutton.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "WxToolkit.h"
+#include "platform/wxui/tests/InputTaken.h"
 
 namespace realinput {
 
@@ -57,8 +59,15 @@ inline void ClickAt(wxWindow& window, const wxPoint& point, bool bDouble = false
     Pump([] { return false; }, 150);
 }
 
-// A click in the middle of a control.
+// A click in the middle of a control. A button's click is waited for
+// until the button has taken it: its command has run then (a dialog ended
+// by OK has ended), however far the program lags behind the test.
 inline void Click(wxWindow& control) {
+    if (dynamic_cast<wxAnyButton*>(&control) != nullptr) {
+        InputTaken().Click(control);
+        Pump([] { return false; }, 60);
+        return;
+    }
     const wxSize size = control.GetClientSize();
     ClickAt(control, wxPoint(size.GetWidth() / 2, size.GetHeight() / 2));
 }
@@ -72,7 +81,7 @@ inline bool ChooseEntryByKeys(wxChoice& choice, int nEntry) {
     for (int n = nWas; n < nEntry; ++n) Key(WXK_DOWN);
     for (int n = nWas; n > nEntry; --n) Key(WXK_UP);
     Key(WXK_RETURN);
-    return Pump([&] { return choice.GetSelection() == nEntry; }, 1000);
+    return Pump([&] { return choice.GetSelection() == nEntry; }, InputTaken::kWaitMs);
 }
 
 // The rows from nTop to nBottom of the list's client area show the row;
@@ -112,19 +121,23 @@ inline bool ClickRow(wxListBox& list, int nRow, bool bDouble = false) {
 
 // A click (or double click) on an entry of a list the program draws
 // itself (a hierarchical list), scrolled into view first, with Ctrl held
-// when asked; false when the entry is not there.
+// when asked; false when the entry is not there or the list never took
+// the click.
 inline bool ClickEntry(wxVListBox& list, int nEntry, bool bDouble = false, bool bControl = false) {
     if (nEntry < 0 || static_cast<size_t>(nEntry) >= list.GetItemCount()) return false;
     list.ScrollToRow(static_cast<size_t>(nEntry));
     Pump([] { return false; }, 60);
     const wxRect rect = list.GetItemRect(static_cast<size_t>(nEntry));
     if (rect.IsEmpty()) return false;
-    wxUIActionSimulator user;
-    if (bControl) user.KeyDown(WXK_CONTROL);
+    InputTaken input;
+    if (bControl) input.User().KeyDown(WXK_CONTROL);
     ClickAt(list, wxPoint(rect.x + std::min(rect.width / 2, 60), rect.y + rect.height / 2), bDouble);
-    if (bControl) user.KeyUp(WXK_CONTROL);
+    // What the click does (an entry opened by a double click) is read only
+    // once the list has taken it, both clicks of a double click.
+    const bool bTaken = Pump([&] { return input.Releases() >= (bDouble ? 2 : 1); }, InputTaken::kWaitMs);
+    if (bControl) input.User().KeyUp(WXK_CONTROL);
     Pump([] { return false; }, 60);
-    return true;
+    return bTaken;
 }
 
 // A single-selection list's row chosen at the keyboard, as a user reaches
@@ -140,9 +153,9 @@ inline bool SelectRowByKeys(wxListBox& list, int nRow) {
     for (int n = nShown; n != nRow;) {
         n += n < nRow ? 1 : -1;
         Key(n > nShown ? WXK_DOWN : WXK_UP);
-        if (!Pump([&] { return list.GetSelection() == n; }, 1000)) return false;
+        if (!Pump([&] { return list.GetSelection() == n; }, InputTaken::kWaitMs)) return false;
     }
-    return Pump([&] { return list.GetSelection() == nRow; }, 1000);
+    return Pump([&] { return list.GetSelection() == nRow; }, InputTaken::kWaitMs);
 }
 
 // The same on the row that shows the text (its first match).
@@ -157,8 +170,10 @@ inline bool ClickTreeItem(wxTreeCtrl& tree, const wxTreeItemId& item, bool bDoub
     Pump([] { return false; }, 60);
     wxRect rect;
     if (!tree.GetBoundingRect(item, rect, true)) return false;
+    InputTaken input;
     ClickAt(tree, wxPoint(rect.GetX() + rect.GetWidth() / 2, rect.GetY() + rect.GetHeight() / 2), bDouble);
-    return true;
+    // Read after the tree has taken the click, both clicks of a double one.
+    return Pump([&] { return input.Releases() >= (bDouble ? 2 : 1); }, InputTaken::kWaitMs);
 }
 
 // The top-level items of a tree with a hidden root (the rows of a flat
@@ -192,8 +207,8 @@ inline bool ClickTreeRowText(wxTreeCtrl& tree, const wxString& text, bool bDoubl
 // A drag with the mouse from an item of one tree onto an item of another
 // (or the same) tree, in small steps as a hand moves; without a target item
 // the drag ends in the empty room near the bottom of the tree. False when an
-// item is out of sight. With bCtrl, Ctrl is held when the button goes up
-// (a copy).
+// item is out of sight or a step was never taken. With bCtrl, Ctrl is held
+// when the button goes up (a copy).
 inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, const wxTreeItemId& target,
                          bool bCtrl = false) {
     wxRect a, b;
@@ -206,27 +221,28 @@ inline bool DragTreeItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtr
     const wxPoint start = from.ClientToScreen(wxPoint(a.GetX() + a.GetWidth() / 2, a.GetY() + a.GetHeight() / 2));
     const wxPoint end =
         onto.ClientToScreen(wxPoint(b.GetX() + std::min(b.GetWidth() / 2, 30), b.GetY() + b.GetHeight() / 2));
-    wxUIActionSimulator user;
-    user.MouseMove(start);
+    // Each step waits until the tree has it: the press before the moves,
+    // every move before the next (the drop target follows the last one the
+    // tree was told of), and the release once the pointer is over the target.
+    InputTaken input;
+    bool bTaken = input.MoveTo(start);
     Pump([] { return false; }, 100);
-    user.MouseDown();
+    bTaken = bTaken && input.Press();
+    // A drag begins only a moment after its press.
     Pump([] { return false; }, 150);
-    for (int n = 1; n <= 12; ++n) {
-        user.MouseMove(start + (end - start) * n / 12);
-        Pump([] { return false; }, 60);
-    }
+    for (int n = 1; n <= 12 && bTaken; ++n) bTaken = input.MoveTo(start + (end - start) * n / 12);
     Pump([] { return false; }, 200);
     if (bCtrl) {
-        user.KeyDown(WXK_CONTROL);
+        input.User().KeyDown(WXK_CONTROL);
         Pump([] { return false; }, 100);
     }
-    user.MouseUp();
+    bTaken = input.Release() && bTaken;
     Pump([] { return false; }, 300);
     if (bCtrl) {
-        user.KeyUp(WXK_CONTROL);
+        input.User().KeyUp(WXK_CONTROL);
         Pump([] { return false; }, 100);
     }
-    return true;
+    return bTaken;
 }
 
 // A click on a notebook's tab, found by the notebook's own hit test.
@@ -242,7 +258,7 @@ inline bool ClickTab(wxNotebook& book, int nPage) {
             user.MouseMove(book.GetScreenPosition() + wxPoint(x + 6, y + 4));
             Pump([] { return false; }, 60);
             user.MouseClick();
-            Pump([&] { return book.GetSelection() == nPage; }, 1000);
+            Pump([&] { return book.GetSelection() == nPage; }, InputTaken::kWaitMs);
             return book.GetSelection() == nPage;
         }
     return false;
@@ -279,8 +295,10 @@ inline bool ChooseMenuByKeys(wxFrame& frame, char cMenu, char cItem, const std::
 inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& frames, char cMenu, int nItemId,
                                  const std::function<bool()>& done = {}, int nMs = 30000) {
     int nHighlighted = wxID_NONE;
+    int nHighlights = 0;
     auto note = [&](wxMenuEvent& event) {
         nHighlighted = event.GetMenuId();
+        ++nHighlights;
         event.Skip();
     };
     for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
@@ -289,7 +307,15 @@ inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& f
     Pump([] { return false; }, 300);
     Key(cMenu, wxMOD_ALT);
     Pump([] { return false; }, 200);
-    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) Key(WXK_DOWN);
+    // The next Down only once the menu has moved: keys sent ahead of a menu
+    // that is slow to follow (a loaded machine) walk past the item. Every
+    // Down moves the highlight, so a wait that ends unmoved is a fault.
+    for (int n = 0; n < 80 && nHighlighted != nItemId; ++n) {
+        const int nWas = nHighlights;
+        Key(WXK_DOWN);
+        // A deselect (of no item) comes before the select.
+        if (!Pump([&] { return nHighlights > nWas && nHighlighted != wxID_NONE; }, InputTaken::kWaitMs)) break;
+    }
     for (wxWindow* pFrame : frames) pFrame->Unbind(wxEVT_MENU_HIGHLIGHT, note);
     if (nHighlighted != nItemId) {
         Key(WXK_ESCAPE);
@@ -308,7 +334,7 @@ inline bool ChooseMenuItemByKeys(wxFrame& frame, const std::vector<wxWindow*>& f
 inline int RunShown(wxDialog& dialog, const std::function<void()>& script, bool* pLeftOpen = nullptr) {
     if (pLeftOpen != nullptr) *pLeftOpen = false;
     dialog.CallAfter([&dialog, script, pLeftOpen] {
-        Pump([&dialog] { return dialog.IsShownOnScreen(); }, 3000);
+        Pump([&dialog] { return dialog.IsShownOnScreen(); }, InputTaken::kWaitMs);
         Pump([] { return false; }, 300);
         script();
         if (!Pump([&dialog] { return !dialog.IsModal(); }, 2000)) {

@@ -422,7 +422,7 @@ protected:
                 ASSERT_TRUE(pList->GetItemRect(nItem, rect, wxLIST_RECT_LABEL));
                 realinput::ClickAt(*pList, rect.GetPosition() + wxPoint(rect.GetWidth() / 2, rect.GetHeight() / 2));
                 auto& wizard = Find<wxButton>(sheet, ID_FILE_NEW_WIZARD);
-                EXPECT_TRUE(realinput::Pump([&] { return wizard.IsEnabled(); }, 2000));
+                EXPECT_TRUE(realinput::Pump([&] { return wizard.IsEnabled(); }, 30000));
                 realinput::Click(wizard);
             });
         };
@@ -632,7 +632,7 @@ TEST_F(ReportWizardWindowTest, AFolderInTheCatalogSelectionKeepsItsValuesOut) {
     EXPECT_FALSE(bEdgeAddWithFolder);
     EXPECT_EQ(nRowsAfterDrag, 0u);
     // The abandoned report's window goes.
-    EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 5000));
+    EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 30000));
 }
 
 TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {

@@ -154,7 +154,7 @@ TEST_F(SelectionMenuWindowTest, ZoomInAndEditTextReachTheirHandlersOnTheReportWi
     escape.m_keyCode = WXK_ESCAPE;
     escape.SetEventObject(pEdit);
     pEdit->GetEventHandler()->ProcessEvent(escape);
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return view.TextEditor()->Control() == nullptr; }, 5000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return view.TextEditor()->Control() == nullptr; }, 30000));
     EXPECT_EQ(view.UndoStack().UndoCount(), 2);
     EXPECT_EQ(view.UndoStack().GetUndoTextId(), static_cast<UINT>(IDS_UNDO_EDIT_TEXT));
     ZelWxPumpUntil([&] { return view.HasPage(); }, 5000);

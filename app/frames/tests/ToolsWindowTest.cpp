@@ -194,7 +194,7 @@ TEST_F(ToolsWindowTest, TheMouseMovesAndRemovesBarButtonsWhileCustomising) {
 
     // The first button onto the fourth: it goes before it.
     realinput::Drag(*window(), ItemMiddle(*window(), 0), *window(), ItemMiddle(*window(), 3) - wxPoint(4, 0));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons != before; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons != before; }, 30000));
     std::vector<UINT> moved = before;
     moved.erase(moved.begin());
     moved.insert(moved.begin() + 2, before[0]);
@@ -205,7 +205,7 @@ TEST_F(ToolsWindowTest, TheMouseMovesAndRemovesBarButtonsWhileCustomising) {
     ASSERT_NE(window(), nullptr);
     const wxSize frame = m_pFrame->GetClientSize();
     realinput::Drag(*window(), ItemMiddle(*window(), 0), *m_pFrame, wxPoint(frame.x / 2, frame.y * 2 / 3));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons.size() == before.size() - 1; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return m_pBars->Set().Bars()[0].buttons.size() == before.size() - 1; }, 30000));
     std::vector<UINT> removed = moved;
     removed.erase(removed.begin());
     EXPECT_EQ(m_pBars->Set().Bars()[0].buttons, removed);
@@ -261,7 +261,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     const int nOnto = static_cast<int>(nSeparator) + 3;
     realinput::Drag(*window(nMain), ItemMiddle(*window(nMain), static_cast<int>(nSeparator)), *window(nMain),
                     ItemMiddle(*window(nMain), nOnto) - wxPoint(4, 0));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain) != mainBefore; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain) != mainBefore; }, 30000));
     std::vector<UINT> mainMoved = mainBefore;
     mainMoved.erase(mainMoved.begin() + static_cast<std::ptrdiff_t>(nSeparator));
     mainMoved.insert(mainMoved.begin() + nOnto - 1, toolbars::kSeparatorId);
@@ -273,7 +273,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     const wxSize frame = m_pFrame->GetClientSize();
     realinput::Drag(*window(nMain), ItemMiddle(*window(nMain), static_cast<int>(nNext)), *m_pFrame,
                     wxPoint(frame.x / 2, frame.y * 2 / 3));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == mainMoved.size() - 1; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == mainMoved.size() - 1; }, 30000));
     std::vector<UINT> mainRemoved = mainMoved;
     mainRemoved.erase(mainRemoved.begin() + static_cast<std::ptrdiff_t>(nNext));
     EXPECT_EQ(buttons(nMain), mainRemoved);
@@ -283,7 +283,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     ASSERT_EQ(formatBefore[6], 41000u);
     realinput::Drag(*window(nFormat), ItemMiddle(*window(nFormat), 0), *window(nFormat),
                     ItemMiddle(*window(nFormat), 6) - wxPoint(4, 0));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat) != formatBefore; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat) != formatBefore; }, 30000));
     // It takes its separator along and keeps apart from the style
     // buttons by a new one.
     std::vector<UINT> formatMoved = formatBefore;
@@ -300,7 +300,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesSeparatorsAndTheFormatBoxesWhileCustomisi
     // The face box off every bar: it goes with the separator after it.
     realinput::Drag(*window(nFormat), ItemMiddle(*window(nFormat), 4), *m_pFrame,
                     wxPoint(frame.x / 2, frame.y * 2 / 3));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat).size() == formatMoved.size() - 2; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nFormat).size() == formatMoved.size() - 2; }, 30000));
     std::vector<UINT> formatRemoved = formatMoved;
     formatRemoved.erase(formatRemoved.begin() + 4, formatRemoved.begin() + 6);
     EXPECT_EQ(buttons(nFormat), formatRemoved);
@@ -352,7 +352,7 @@ TEST_F(ToolsWindowTest, TheMouseCarriesTheFilterSplitButtonWhileCustomising) {
     ASSERT_TRUE(m_pFrame->GetScreenRect().Contains(pButton->GetScreenRect()));
     realinput::Drag(*pButton, wxPoint(8, pButton->GetClientSize().y / 2), *m_pFrame,
                     wxPoint(frame.x / 2, frame.y * 2 / 3));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == before.size() - 1; }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return buttons(nMain).size() == before.size() - 1; }, 30000));
     std::vector<UINT> removed = before;
     removed.erase(removed.begin() + nFilter);
     EXPECT_EQ(buttons(nMain), removed);

@@ -345,7 +345,7 @@ TEST_F(ViewQueryWindowTest, TheRetrievalSwitchKeepsUpdatesFromRunningTheQueryUnt
     ASSERT_TRUE(IsSelectionMenuCommandChecked(nSwitch, &window));
 
     ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
-    ASSERT_TRUE(realinput::Pump([&] { return !pFrame->GetRetrievalFlag(); }, 5000));
+    ASSERT_TRUE(realinput::Pump([&] { return !pFrame->GetRetrievalFlag(); }, 30000));
     EXPECT_FALSE(IsSelectionMenuCommandChecked(nSwitch, &window));
     EXPECT_TRUE(window.Document().IsModified());
 
@@ -364,7 +364,7 @@ TEST_F(ViewQueryWindowTest, TheRetrievalSwitchKeepsUpdatesFromRunningTheQueryUnt
 
     // Switched on again, the next retrieval shows the rows.
     ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
-    ASSERT_TRUE(realinput::Pump([&] { return pFrame->GetRetrievalFlag() != FALSE; }, 5000));
+    ASSERT_TRUE(realinput::Pump([&] { return pFrame->GetRetrievalFlag() != FALSE; }, 30000));
     ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
     EXPECT_TRUE(realinput::Pump([&] { return window.View().HasPage() && !pFrame->NeedsRun(); }, 20000));
     EXPECT_GT(pQuery->GetFetchedRowCount(), 0u);

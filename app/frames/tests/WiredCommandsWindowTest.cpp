@@ -570,7 +570,7 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
     // laid out again (the bars may have been made again since).
     frame.SetSize(wxGetClientDisplayRect());
     frame.SendSizeEvent();
-    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 30000);
     const wxRect tool = SettledOnScreen([&] { return ToolOnScreen(*pBar, ViewQueryMenuId(viewcmd::kDrillDown)); });
     ASSERT_FALSE(tool.IsEmpty()) << "the button at " << pBar->GetToolPos(ViewQueryMenuId(viewcmd::kDrillDown))
                                  << (pBar->IsShownOnScreen() ? "" : ", its bar hidden");
@@ -583,13 +583,13 @@ TEST_F(WiredCommandsWindowTest, HoldingTheDrillButtonSelectsTheDrillSpotsUntilIt
     // The button's own part, not its arrow.
     MovePointerTo(user, wxPoint(tool.x + tool.width / 4, tool.y + tool.height / 2));
     user.MouseDown();
-    EXPECT_TRUE(ZelWxPumpUntil([&] { return window.View().DrillSpots().AreShown(); }, 3000));
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return window.View().DrillSpots().AreShown(); }, 30000));
     ZelWxPump(200);
     // The first column drills; the others do not.
     EXPECT_NE(Selection(window).FindRange(cells[0]), nullptr);
     EXPECT_EQ(Selection(window).FindRange(cells[1]), nullptr);
     user.MouseUp();
-    EXPECT_TRUE(ZelWxPumpUntil([&] { return !window.View().DrillSpots().AreShown(); }, 3000));
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return !window.View().DrillSpots().AreShown(); }, 30000));
     ZelWxPump(300);
     EXPECT_TRUE(Selection(window).IsEmpty());
     EXPECT_TRUE(P().runner.asked.empty()) << P().runner.asked.front();
@@ -610,7 +610,7 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     ASSERT_NE(pBar, nullptr);
     frame.SetSize(wxGetClientDisplayRect());
     frame.SendSizeEvent();
-    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return pBar->IsShownOnScreen(); }, 30000);
     ZelWxPump(300);
     const int nFilter = ViewQueryMenuId(viewcmd::kQuickFilter);
     auto* pButton = dynamic_cast<CComboBitmapButton*>(pBar->FindControl(nFilter));
@@ -622,7 +622,7 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     Selection(window).SelectAllOf(cells[0]);
     window.View().Refresh();
     // The button follows the command's state, which the selection enables.
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return pButton->IsEnabled(); }, 3000));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return pButton->IsEnabled(); }, 30000));
     ZelWxPump(200);
 
     // What shows while the menu is open, seen from inside its own loop.
@@ -651,7 +651,7 @@ TEST_F(WiredCommandsWindowTest, TheFilterButtonsArrowDropsItsMenuBelowTheButton)
     EXPECT_EQ(frame.GetStatusBar()->GetStatusText(frame.GetStatusBarPane()).utf8_string(),
               CommandPrompt(viewcmd::kQuickFilterButton));
     user.MouseDown();
-    EXPECT_TRUE(ZelWxPumpUntil([&] { return nItems != 0; }, 3000));
+    EXPECT_TRUE(ZelWxPumpUntil([&] { return nItems != 0; }, 30000));
     user.MouseUp();
     ZelWxPump(300);
     EXPECT_GT(nItems, 0);
@@ -911,7 +911,7 @@ protected:
         std::function<void(wxDialog&)> script = std::move(m_script);
         m_script = nullptr;
         pDialog->CallAfter([this, pDialog, script] {
-            realinput::Pump([pDialog] { return pDialog->IsShownOnScreen(); }, 3000);
+            realinput::Pump([pDialog] { return pDialog->IsShownOnScreen(); }, 30000);
             realinput::Pump([] { return false; }, 300);
             script(*pDialog);
             bRan = true;

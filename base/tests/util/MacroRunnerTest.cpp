@@ -166,16 +166,26 @@ public:
 };
 
 TEST_F(MacroRunnerTest, TerminationMessageEndsTheWaitWhileTheProgramRuns) {
-    const std::string sleeper = m_temp.Write("sleeper.sh", "#!/bin/sh\nsleep 3\n");
-    std::filesystem::permissions(sleeper, std::filesystem::perms::owner_all);
+    // The program runs until the test lets it end, and says when it ended:
+    // the wait must have ended before, however slow the machine.
+    const std::string waiter = m_temp.Write(
+        "waiter.sh",
+        "#!/bin/sh\nhere=$(dirname \"$0\")\nn=0\n"
+        "while [ ! -e \"$here/release\" ] && [ $n -lt 6000 ]; do sleep 0.05; n=$((n + 1)); done\n"
+        "touch \"$here/ended\"\n");
+    std::filesystem::permissions(waiter, std::filesystem::perms::owner_all);
     const std::string macro = m_temp.Write("m.zmac", "x");
-    SetMacroProgram(sleeper.c_str());
+    SetMacroProgram(waiter.c_str());
     MessagePump pump;
     pump.messages = {WM_PAINT, ZelGetRunMacroTerminationMessage(), WM_TIMER};
     ZelMessagePumpScope scope(&pump);
-    const auto start = std::chrono::steady_clock::now();
     RunMacroWithin(macro, IDS_ASK_FILE);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::filesystem::path folder = std::filesystem::path(waiter).parent_path();
+    EXPECT_FALSE(std::filesystem::exists(folder / "ended")) << "the wait lasted until the program ended";
+    // Let go and seen to end, before its folder goes.
+    std::ofstream(folder / "release").put('x');
+    for (int n = 0; n < 6000 && !std::filesystem::exists(folder / "ended"); ++n)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(pump.dispatched, (std::vector<UINT>{WM_PAINT}));
     EXPECT_EQ(pump.idles, 2);  // idle processing twice after each dispatched message
     EXPECT_EQ(pump.messages.size(), 1u);

@@ -41,6 +41,7 @@
 #include "ShownRunner.h"
 #include "WxPaintBridge.h"
 #include "platform/wxui/tests/WindowGoldens.h"
+#include "platform/wxui/tests/InputTaken.h"
 #include <wx/uiaction.h>
 
 namespace {
@@ -108,7 +109,7 @@ TEST(FoldersEditorWindowTest, CutAndUndoInTheTreeThenANewFolderSavedByOk) {
             // Cut and Undo by their picture buttons, clicked as a user
             // clicks them; the program's tree keeps its own selection.
             dialog.Show();
-            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
             ZelWxPump(100);
             auto& book = dynamic_cast<ZelTreeWindow&>(tree).Book();
             wxRect item;
@@ -260,7 +261,17 @@ static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::stri
         // A press soon after a click would come as a double click: the
         // item is dragged without being clicked first (it goes alone).
         ASSERT_TRUE(realinput::DragTreeItem(tree, city, tree, folder, bCopy));
-        realinput::Pump([] { return false; }, 400);
+        // The drop is carried out once the drag has ended, and the tree
+        // filled again: OK or a picture before then would miss it.
+        const bool bDropped = realinput::Pump([&] {
+            const wxTreeItemId now = FindItem(tree, wxString::FromUTF8(target));
+            if (!now.IsOk()) return false;
+            wxTreeItemIdValue inner;
+            for (wxTreeItemId item = tree.GetFirstChild(now, inner); item.IsOk(); item = tree.GetNextChild(now, inner))
+                if (tree.GetItemText(item) == "City") return true;
+            return false;
+        }, realinput::InputTaken::kWaitMs);
+        EXPECT_TRUE(bDropped) << "City never showed in " << target;
         if (pShot != nullptr) {
             // The pointer off the tree, so that no tip covers it.
             wxUIActionSimulator().MouseMove(dialog.ClientToScreen(wxPoint(dialog.GetClientSize().GetWidth() - 4, 4)));
@@ -271,7 +282,9 @@ static void DragCityOntoAnOpenFolder(const fs::path& path, bool bCopy, std::stri
             realinput::Pump([] { return false; }, 200);
             EXPECT_TRUE(ZelCaptureWindow(tree, *pShot));
         }
-        realinput::Click(*dialog.FindWindow(wxID_OK));
+        // The dialog ends by this click, not by the runner's cancel after
+        // the script: waited for until the button has taken it.
+        EXPECT_TRUE(realinput::InputTaken().Click(*dialog.FindWindow(wxID_OK)));
     };
     EXPECT_TRUE(RunFoldersEditor(nullptr, runner, nullptr));
     app.SetOpenCatalog(nullptr);

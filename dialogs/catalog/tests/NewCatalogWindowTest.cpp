@@ -116,7 +116,7 @@ TEST(NewCatalogWindowTest, AMissingFolderIsRefusedEveryTableOrChosenOnesMakeTheC
     std::string catalogShown;
     runner.tableSteps = [&](wxDialog& dialog) {
         dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(150);
         bAddEnabledEmpty = dialog.FindWindow(kTablesAddId)->IsEnabled();
         // Retrieve lists the database unless the auto-retrieve preference

@@ -25,6 +25,7 @@
 #include "catalog/logon/LogonSqlEnvironment.h"
 #include "controls/HierListBox.h"
 #include "data/sql/CatalogSqlEnvironments.h"
+#include "platform/wxui/tests/InputTaken.h"
 #include "query/snapshot/SnapshotServices.h"
 
 namespace tablestest {
@@ -49,7 +50,7 @@ public:
         if (auto it = scripts.find(name); it != scripts.end()) script = it->second;
         if (!script) return wxID_CANCEL;
         dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, realinput::InputTaken::kWaitMs);
         ZelWxPump(200);
         script(dialog);
         if (dialog.IsShown()) dialog.Hide();

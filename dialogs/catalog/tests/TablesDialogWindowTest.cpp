@@ -99,7 +99,8 @@ bool ClickEntry(HierListBox& list, const char* lpszText) {
     if (n < 0) return false;
     const wxRect rect = list.GetItemRect(static_cast<size_t>(n));
     realinput::ClickAt(list, wxPoint(rect.x + 30, rect.y + rect.height / 2));
-    return list.Model().GetSelCount() > 0;
+    // The list selects when it takes the click, later on a loaded machine.
+    return realinput::Pump([&] { return list.Model().GetSelCount() > 0; }, realinput::InputTaken::kWaitMs);
 }
 
 // The source lists the database (Retrieve pressed when it is not listed on
@@ -108,7 +109,7 @@ void ListSource(wxDialog& dialog) {
     HierListBox& source = List(dialog, kTablesSourceListId);
     wxWindow* pRetrieve = dialog.FindWindow(kTablesRetrieveId);
     if (source.Model().GetCount() == 0 && pRetrieve->IsShown()) realinput::Click(*pRetrieve);
-    realinput::Pump([&] { return source.Model().GetCount() > 0; });
+    realinput::Pump([&] { return source.Model().GetCount() > 0; }, realinput::InputTaken::kWaitMs);
 }
 
 // The text prompt answered with a typed text and OK.

@@ -60,7 +60,7 @@ struct ShownSheetRunner : IWxModalRunner {
     int Run(wxDialog& dialog, const std::string& name) override {
         asked.push_back(name);
         dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(150);
         if (steps) steps(dialog);
         int nAnswer = wxID_CANCEL;
@@ -114,7 +114,7 @@ inline void ExpectEveryShownPageShowsItsControlsWhole(D_Tab& sheet,
 // The sheet shown on the screen and walked as above.
 inline void ExpectEveryPageShowsItsControlsWhole(D_Tab& sheet, const std::function<void(D_Tab&, int)>& onPage = {}) {
     sheet.Show();
-    ZelWxPumpUntil([&] { return sheet.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return sheet.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     ExpectEveryShownPageShowsItsControlsWhole(sheet, onPage);
     sheet.Hide();

@@ -128,7 +128,7 @@ TEST_F(GraphSheetWindowTest, TheChosenColumnsKindAndTitleFontReachTheGraphOnOk) 
         // The sub-pages and the kinds are chosen on their pictures, on the
         // sheet shown.
         dialog.Show();
-        ASSERT_TRUE(ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000));
         ZelWxPump(100);
         auto& kindPage = Window<RadioBitmap>(dialog, fmtdlg::IDC_GRAPH_PAGE_KIND);
         EXPECT_EQ(kindPage.CurrentCell(), 1);  // the page opens on the kinds

@@ -90,7 +90,7 @@ TEST_F(ObjectSheetWindowTest, ThePagesDropDownsEditTheModelAndOkWritesEveryObjec
     D_Object dialog(nullptr, sheet, fmtdlg::kPageSize);
     ASSERT_TRUE(dialog.IsStarted());
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     EXPECT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPageSize);
     EXPECT_FALSE(dialog.GetTabButton(fmtdlg::kPageColumnTitle)->IsShown());  // no list column
@@ -172,7 +172,7 @@ TEST_F(ObjectSheetWindowTest, TheAlignmentPageOfOneObjectOffersNoChoiceWhereTher
     ObjectSheetModel sheet({m_frame.boxes.front()}, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageAlign);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPageAlign);
     EXPECT_EQ(Control<ZelComboListBox>(dialog, IDC_ALIGN_HORZ_LIST).GetCount(), 4u);
@@ -224,7 +224,7 @@ TEST_F(ObjectSheetWindowTest, ThePageEventDiagramGreysThePagesTheBoxesSuppress) 
     ObjectSheetModel sheet(m_frame.boxes, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageEvent);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     ASSERT_EQ(dialog.Tabs().CurrentPageId(), fmtdlg::kPageEvent);
     realinput::ClickOn(*dialog.FindWindow(IDC_PAGE_EVENT_FIRST_BOX));
@@ -248,7 +248,7 @@ TEST_F(ObjectSheetWindowTest, EveryPageShowsItsControlsWhole) {
     ObjectSheetModel sheet(m_frame.boxes, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageAlign);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     for (int nPage : {fmtdlg::kPageAlign, fmtdlg::kPageSize, fmtdlg::kPageEvent}) {
         dialog.SelectPage(nPage);
         ASSERT_EQ(dialog.Tabs().CurrentPageId(), nPage);
@@ -284,7 +284,7 @@ TEST_F(ObjectSheetWindowTest, TheHeightsDownwardWedgeGoesWhileItsModeListIsDown)
     ObjectSheetModel sheet(m_frame.boxes, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageSize);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     wxWindow& line = *dialog.FindWindow(IDC_SIZE_HEIGHT_MARK_BOTTOM);
     // A pixel inside the wedge, two below the line's end.
@@ -313,7 +313,7 @@ TEST_F(ObjectSheetWindowTest, TheAlignmentPageOfTwoObjectsLooksAsItsGolden) {
     ObjectSheetModel sheet(m_frame.boxes, m_view);
     D_Object dialog(nullptr, sheet, fmtdlg::kPageAlign);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     wxImage shot;
     ASSERT_TRUE(ZelCaptureWindow(dialog, shot));

@@ -227,7 +227,7 @@ TEST_F(StylesWindowTest, TheSummaryDialogStaysOpenUntilAKindIsChosen) {
     fmtdlg::SummaryModel model({&region});
     D_SmartSummary dialog(nullptr, model);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     EXPECT_FALSE(dialog.KindButton(fmtdlg::SummaryKind::Sum).IsEnabled());
     EXPECT_TRUE(dialog.KindButton(fmtdlg::SummaryKind::Count).IsEnabled());

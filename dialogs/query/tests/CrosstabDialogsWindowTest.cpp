@@ -659,7 +659,7 @@ TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRows
             realinput::Click(view);
             realinput::Key(WXK_DOWN);
             realinput::Key(WXK_RETURN);
-            ASSERT_TRUE(realinput::Pump([&] { return view.GetSelection() == 1 && nAsked == 1; }, 3000))
+            ASSERT_TRUE(realinput::Pump([&] { return view.GetSelection() == 1 && nAsked == 1; }, 30000))
                 << view.GetSelection();
             shown = querydlgtest::TreeLabels(catalog);
             path = Control<wxStaticText>(sheet, XtabPageControl::FolderPath).GetLabel().utf8_string();
@@ -674,7 +674,7 @@ TEST_P(CrosstabFolderViewWindow, TheFolderViewsFileColumnsBecomeTheCrosstabsRows
                                                    std::pair{"region_code", XtabPageControl::AddToCells}}) {
                 ASSERT_TRUE(realinput::ClickTreeItem(catalog, querydlgtest::ItemLabelled(catalog, lpszColumn)));
                 auto& add = Control<TavBitmapButton>(sheet, nAdd);
-                ASSERT_TRUE(realinput::Pump([&] { return add.IsEnabled(); }, 2000)) << lpszColumn;
+                ASSERT_TRUE(realinput::Pump([&] { return add.IsEnabled(); }, 30000)) << lpszColumn;
                 realinput::Click(add);
                 realinput::Pump([] { return false; }, 200);
             }

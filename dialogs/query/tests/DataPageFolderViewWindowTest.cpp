@@ -95,7 +95,7 @@ TEST_P(DataPageFolderViewTest, TheFolderViewListsTheHotfilesAndItsColumnsReadThe
             realinput::Click(source);
             realinput::Key(WXK_DOWN);
             realinput::Key(WXK_RETURN);
-            ASSERT_TRUE(realinput::Pump([&] { return source.GetSelection() == 1 && nAsked == 1; }, 3000))
+            ASSERT_TRUE(realinput::Pump([&] { return source.GetSelection() == 1 && nAsked == 1; }, 30000))
                 << source.GetSelection();
             shown = Texts(tree);
             path = Control<wxStaticText>(dialog, kDataFolderPathId).GetLabel().utf8_string();

@@ -247,7 +247,7 @@ TEST_P(QueryDialogsWindowTest, ACatalogConditionIsChosenAmongTheFoldersThatHoldC
         auto& list = Control<HierListBox>(dialog, kCatalogConditionListId);
         for (int n = 0; n < list.Model().GetCount(); ++n) entries.push_back(list.Model().GetItemText(n));
         dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(150);
         auto clickEntry = [&](int nEntry) {
             const wxRect rect = list.GetItemRect(static_cast<size_t>(nEntry));

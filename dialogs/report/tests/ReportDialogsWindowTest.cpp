@@ -152,7 +152,7 @@ TEST_F(ReportDialogsTest, EveryPropertiesPageShowsItsControlsWhole) {
     ReportProperties properties(report, host);
     D_Report dialog(nullptr, properties, REPORT_PAGE_TYPE);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     for (UINT page : {REPORT_PAGE_TYPE, REPORT_PAGE_SIZE, REPORT_PAGE_ZOOM, REPORT_PAGE_MACRO, REPORT_PAGE_IMAGE}) {
         ASSERT_TRUE(dialog.ShowPage(page)) << page;
         ZelWxPump(50);
@@ -174,7 +174,7 @@ TEST_F(ReportDialogsTest, TheTypePagesPictureButtonsChooseTheReportsKind) {
     ReportProperties properties(report, host);
     D_Report dialog(nullptr, properties, REPORT_PAGE_TYPE);
     dialog.Show();
-    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+    ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
     ZelWxPump(100);
     auto& screen = Control<RadioBitmap>(dialog, ID_REPTYPE_SCREEN);
     auto& page = Control<RadioBitmap>(dialog, ID_REPTYPE_PAGE);

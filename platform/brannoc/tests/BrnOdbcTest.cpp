@@ -278,7 +278,9 @@ TEST_F(BrnOdbcMariaDb, TheServerEndsAnOpenAtTheTimeLimitAndServesTheNext) {
     const int rc = BrnTestOpen(server_, req);
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(rc, BRN_ERR_TIME_LIMIT) << BrnTestExplain(server_);
-    EXPECT_LT(took, std::chrono::seconds(20));
+    // Without the limit the statement runs for hours; two minutes is a
+    // margin no load reaches.
+    EXPECT_LT(took, std::chrono::seconds(120));
     // The limit stays the request's own: the next request runs without one.
     EXPECT_EQ(LayerRows("{SELECT SLEEP(1.5) + COUNT(*) FROM items}"), (std::vector<std::vector<std::string>>{{"3"}}));
 }

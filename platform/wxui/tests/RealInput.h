@@ -10,6 +10,7 @@
 //     realinput::Press('G', wxMOD_CONTROL);
 #pragma once
 
+#include <wx/anybutton.h>
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -19,6 +20,7 @@
 #include <wx/window.h>
 
 #include "WxToolkit.h"
+#include "platform/wxui/tests/InputTaken.h"
 
 #include <utility>
 #include <vector>
@@ -44,7 +46,15 @@ inline void ClickAt(wxWindow& window, wxPoint client, int nButton = wxMOUSE_BTN_
     ZelWxPump(80);
 }
 
+// A button's click is waited for until the button has taken it: its
+// command has run then (a dialog ended by OK has ended), however far the
+// program lags behind the test.
 inline void ClickOn(wxWindow& window) {
+    if (dynamic_cast<wxAnyButton*>(&window) != nullptr) {
+        InputTaken().Click(window);
+        ZelWxPump(40);
+        return;
+    }
     const wxSize size = window.GetClientSize();
     ClickAt(window, wxPoint(size.x / 2, size.y / 2));
 }
@@ -91,6 +101,9 @@ inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
     return true;
 }
 
+// Long enough for any load: a menu that moved ends the wait at once.
+constexpr int kMenuMoveMs = 30000;
+
 // A menu bar's menu chosen from the keyboard as a user does: Alt with the
 // menu's mnemonic opens it, the Down key walks to the item (into a submenu
 // first when one is given: walked to, then opened with Right), Enter
@@ -100,13 +113,25 @@ inline bool Wheel(wxWindow& window, wxPoint client, int nNotchesDown) {
 inline bool ChooseMenuItem(const std::vector<wxWindow*>& frames, int nMnemonic, int nItemId,
                            int nSubmenuId = wxID_NONE) {
     int nHighlighted = wxID_NONE;
+    int nHighlights = 0;
     auto note = [&](wxMenuEvent& event) {
         nHighlighted = event.GetMenuId();
+        ++nHighlights;
         event.Skip();
     };
     for (wxWindow* pFrame : frames) pFrame->Bind(wxEVT_MENU_HIGHLIGHT, note);
+    // The next Down only once the menu has moved: keys sent ahead of a menu
+    // that is slow to follow (a loaded machine) walk past the item. Every
+    // Down moves the highlight (the menu passes over separators and items
+    // it cannot choose), so a wait that ends unmoved is a fault.
     auto walkTo = [&](int nId) {
-        for (int n = 0; n < 80 && nHighlighted != nId; ++n) Press(WXK_DOWN);
+        for (int n = 0; n < 80 && nHighlighted != nId; ++n) {
+            const int nWas = nHighlights;
+            Press(WXK_DOWN);
+            // A deselect (of no item) comes before the select.
+            if (!ZelWxPumpUntil([&] { return nHighlights > nWas && nHighlighted != wxID_NONE; }, kMenuMoveMs))
+                return false;
+        }
         return nHighlighted == nId;
     };
     Press(nMnemonic, wxMOD_ALT);
@@ -169,20 +194,28 @@ private:
     }
     void OnHighlight(wxMenuEvent& event) {
         m_nHighlighted = event.GetMenuId();
+        ++m_nHighlights;
         event.Skip();
     }
     void Tick() {
         if (!m_bOpen || m_bChose || m_bClosed) return;
+        // A Down the menu has not followed yet: the next would walk past
+        // the item on a loaded machine. A menu that never follows is given
+        // up (about 30 seconds of ticks).
+        const bool bFollowed = m_nHighlights > m_nHighlightsAtPress && m_nHighlighted != wxID_NONE;
+        if (m_nPresses > 0 && !bFollowed && ++m_nIdleTicks < 200) return;
         wxUIActionSimulator user;
         if (m_nItem != wxID_NONE && m_nHighlighted == m_nItem) {
             user.Char(WXK_RETURN);
             m_bChose = true;
             m_timer.Stop();
-        } else if (m_nItem == wxID_NONE || ++m_nPresses > 12) {
+        } else if (m_nItem == wxID_NONE || m_nIdleTicks >= 200 || ++m_nPresses > 12) {
             user.Char(WXK_ESCAPE);
             m_bClosed = true;
             m_timer.Stop();
         } else {
+            m_nHighlightsAtPress = m_nHighlights;
+            m_nIdleTicks = 0;
             user.Char(WXK_DOWN);
         }
     }
@@ -195,6 +228,9 @@ private:
     bool m_bChose = false;
     bool m_bClosed = false;
     int m_nHighlighted = wxID_NONE;
+    int m_nHighlights = 0;
+    int m_nHighlightsAtPress = 0;
+    int m_nIdleTicks = 0;
     int m_nPresses = 0;
     std::vector<std::pair<int, bool>> m_items;
 };
@@ -206,7 +242,7 @@ private:
 //     realinput::RightClickAndChoose(chooser, edit, wxPoint(20, 10));
 inline bool RightClickAndChoose(PopupMenuChooser& chooser, wxWindow& window, wxPoint client) {
     ClickAt(window, client, wxMOUSE_BTN_RIGHT);
-    ZelWxPumpUntil([&] { return chooser.Chose() || chooser.Closed(); }, 5000);
+    ZelWxPumpUntil([&] { return chooser.Chose() || chooser.Closed(); }, kMenuMoveMs);
     ZelWxPump(200);
     return chooser.Chose();
 }

@@ -91,7 +91,7 @@ protected:
             EXPECT_EQ(pColumns->GetEntryCount(), 2);
             // The check box of the first column clicked by the user flips it.
             dialog.Show();
-            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
             ZelWxPump(150);
             const bool bBefore = pColumns->IsChecked(0);
             const wxRect first = pColumns->GetItemRect(0);

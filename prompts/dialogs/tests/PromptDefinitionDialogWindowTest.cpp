@@ -119,7 +119,7 @@ TEST_F(PromptDefinitionDialogWindowTest, TheSqlLengthTakesOnlyNumbersAndItsArrow
         Edit(dialog, ID_PROMPT_DEF_NAME)->SetValue("Code");
         dialog.ChooseDataType(PromptType::String);
         dialog.Show();
-        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+        ZelWxPumpUntil([&] { return dialog.IsShownOnScreen(); }, 30000);
         ZelWxPump(150);
         // The first SQL type whose length applies.
         auto* pSqlType = dynamic_cast<wxChoice*>(dialog.FindWindow(ID_PROMPT_DEF_SQL_TYPE));

@@ -178,10 +178,10 @@ TEST_F(RunPromptDialogWindowTest, AWrongTypedAnswerIsRefusedWithItsReason) {
         RunPromptDialog dialog(nullptr, cells);
         dialog.Show();
         dialog.Raise();
-        ASSERT_TRUE(ZelWxPumpUntil([&] { return wxWindow::FindFocus() == dialog.GetInput(0); }, 2000));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return wxWindow::FindFocus() == dialog.GetInput(0); }, 30000));
         for (const char* p = c.typed; *p != '\0'; ++p) realinput::Press(*p);
         realinput::Press(WXK_RETURN);
-        ASSERT_TRUE(ZelWxPumpUntil([&] { return !presenter.shown.empty(); }, 2000));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return !presenter.shown.empty(); }, 30000));
         EXPECT_EQ(presenter.shown[0], std::string("The answer \"") + c.typed + "\" of the prompt \"Order Year\" is not " +
                                           c.form + ".");
         EXPECT_FALSE(dialog.IsCommitted());
@@ -190,7 +190,7 @@ TEST_F(RunPromptDialogWindowTest, AWrongTypedAnswerIsRefusedWithItsReason) {
         // The refused text is selected: the right answer replaces it.
         for (const char* p = "2021"; *p != '\0'; ++p) realinput::Press(*p);
         realinput::Press(WXK_RETURN);
-        EXPECT_TRUE(ZelWxPumpUntil([&] { return dialog.IsCommitted(); }, 2000));
+        EXPECT_TRUE(ZelWxPumpUntil([&] { return dialog.IsCommitted(); }, 30000));
         EXPECT_EQ(pYear->GetValueText(), "2021");
         EXPECT_EQ(presenter.shown.size(), 1u);
         dialog.Hide();
@@ -215,7 +215,7 @@ TEST_F(RunPromptDialogWindowTest, TabFromEitherEndOfTheCellsGoesToOk) {
         key.SetShiftDown(bShift);
         key.SetEventObject(dialog.GetInput(nCell));
         dialog.GetEventHandler()->ProcessEvent(key);
-        EXPECT_TRUE(ZelWxPumpUntil([&] { return wxWindow::FindFocus() == pOk; }, 1000)) << nCell;
+        EXPECT_TRUE(ZelWxPumpUntil([&] { return wxWindow::FindFocus() == pOk; }, 30000)) << nCell;
     }
     dialog.Hide();
 }

@@ -63,7 +63,11 @@ void Settle(int nMilliseconds) {
 
 namespace {
 
-constexpr int kKeyWait = 1500;
+// A key that must move the menus (a Down in an open menu, a Right that
+// opens a menu) is followed before the next key, however slow the machine:
+// keys sent ahead of the menus walk past what they were aimed at. The
+// bound is for a fault only.
+constexpr int kFollowWait = 30000;
 
 void Press(int nKey, int nModifiers = wxMOD_NONE) {
     wxUIActionSimulator keys;
@@ -100,20 +104,24 @@ bool MenuKeys::OpenTopMenu(size_t nTopMenu) {
     const wxMenu* pTarget = m_bar.GetMenu(nTopMenu);
     // Alt and the menu's mnemonic, as a user opens it.
     if (const int nMnemonic = UniqueMnemonic(m_bar, nTopMenu)) {
+        const int nOpened = m_events.OpenCount();
         Press(nMnemonic, wxMOD_ALT);
-        if (WaitFor([&] { return m_events.IsOpen(pTarget); }, kKeyWait)) return true;
+        WaitFor([&] { return m_events.OpenCount() > nOpened; }, kFollowWait);
+        if (m_events.IsOpen(pTarget)) return true;
         CloseAll();
     }
     // Else F10 opens the first menu and Right goes on to the next; on an
     // item that opens a submenu Right opens that first, and once more goes
     // on.
     Press(WXK_F10);
-    if (!WaitFor([&] { return m_events.IsOpen(m_bar.GetMenu(0)); }, kKeyWait)) return false;
+    if (!WaitFor([&] { return m_events.IsOpen(m_bar.GetMenu(0)); }, kFollowWait)) return false;
     for (size_t n = 1; n <= nTopMenu; ++n) {
         const wxMenu* pNext = m_bar.GetMenu(n);
         for (int nPress = 0; nPress < 2 && !m_events.IsOpen(pNext); ++nPress) {
+            // Each Right opens a menu: the next one, or a submenu first.
+            const int nOpened = m_events.OpenCount();
             Press(WXK_RIGHT);
-            WaitFor([&] { return m_events.IsOpen(pNext); }, kKeyWait);
+            WaitFor([&] { return m_events.OpenCount() > nOpened; }, kFollowWait);
         }
         if (!m_events.IsOpen(pNext)) return false;
     }
@@ -128,8 +136,10 @@ bool MenuKeys::Highlight(const wxMenuItem& item) {
     for (size_t n = 0; n <= nSteps && m_events.Highlighted() != nTarget; ++n) {
         const int nCount = m_events.HighlightCount();
         Press(WXK_DOWN);
-        // A deselect and a select follow each press.
-        WaitFor([&] { return m_events.HighlightCount() >= nCount + 2 || m_events.Highlighted() == nTarget; }, kKeyWait);
+        // A deselect (of no item) and a select follow each press; the
+        // first press in a menu only selects.
+        WaitFor([&] { return m_events.HighlightCount() > nCount && m_events.Highlighted() != wxID_NONE; },
+                kFollowWait);
     }
     return m_events.Highlighted() == nTarget;
 }
@@ -138,7 +148,7 @@ bool MenuKeys::OpenSubmenu(const wxMenuItem& item) {
     if (!Highlight(item)) return false;
     const wxMenu* pSub = item.GetSubMenu();
     Press(WXK_RIGHT);
-    return WaitFor([&] { return m_events.IsOpen(pSub); }, kKeyWait);
+    return WaitFor([&] { return m_events.IsOpen(pSub); }, kFollowWait);
 }
 
 bool MenuKeys::Reach(const MenuPath& path, std::string& why) {
