@@ -9,7 +9,12 @@ namespace {
 // Set on the notebook from a change of its pages until its next layout.
 constexpr const char* kLayoutPending = "zel-report-tabs-layout-pending";
 
-void MarkLayoutPending(GtkNotebook* pNotebook) { g_object_set_data(G_OBJECT(pNotebook), kLayoutPending, GINT_TO_POINTER(1)); }
+// The notebook is not drawn until its next layout (OnDraw), so one is asked
+// for: a change that queued none itself would leave it undrawn.
+void MarkLayoutPending(GtkNotebook* pNotebook) {
+    g_object_set_data(G_OBJECT(pNotebook), kLayoutPending, GINT_TO_POINTER(1));
+    gtk_widget_queue_resize(GTK_WIDGET(pNotebook));
+}
 
 void ShowTabsWhilePagesShow(GtkNotebook* pNotebook) {
     MarkLayoutPending(pNotebook);
