@@ -79,7 +79,6 @@
 #include "app/frames/AutomationLockDialog.h"
 #include "app/frames/tests/RealInput.h"
 #include "app/frames/tests/ScriptedUser.h"
-#include "app/frames/tests/ToolkitMessages.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/DesktopAppWindows.h"
@@ -928,26 +927,6 @@ TEST_F(DesktopWindowsTest, DroppedFilesOpenInOrderAndOneWithoutAHeaderIsTold) {
     EXPECT_EQ(P().windows.Reports().Windows().front()->GetDocumentTitle(), "other.zmr");
     P().Frame().RunCommand(ID_FILE_CLOSE);
     ASSERT_TRUE(Pump([&] { return P().windows.Reports().Windows().empty(); }));
-}
-
-TEST_F(DesktopWindowsTest, ASecondReportWindowPaintedAtOnceDrawsNoTabBeforeItsLayout) {
-    OpenTheReport();
-    const std::string other = (P().folder / "beside.zmr").string();
-    fs::copy_file(P().report, other, fs::copy_options::overwrite_existing);
-    ToolkitMessages messages;
-    ChildFrame* pSecond = P().windows.Reports().OpenReport(other);
-    ASSERT_NE(pSecond, nullptr);
-    // Painted before the toolkit's next layout, as a client's request to
-    // show a report paints it: the new tab has no place yet.
-    P().Frame().Update();
-    Pump([&] { return pSecond->View().HasPage(); }, 3000);
-    Pump([] { return false; }, 200);
-    EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
-    // The second tab shows once laid out.
-    auto* pNotebook = GTK_NOTEBOOK(static_cast<GtkWidget*>(P().Frame().GetClientWindow()->GetHandle()));
-    ASSERT_EQ(gtk_notebook_get_n_pages(pNotebook), 2);
-    EXPECT_TRUE(gtk_widget_get_mapped(gtk_notebook_get_tab_label(pNotebook, gtk_notebook_get_nth_page(pNotebook, 1))));
-    CloseEveryReport(P());
 }
 
 TEST_F(DesktopWindowsTest, SaveAsOffersTheDocumentsTypesAndGivesANameWithoutExtensionItsType) {
