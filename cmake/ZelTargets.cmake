@@ -48,7 +48,9 @@
 #                   [DEFINITIONS ...] [INCLUDES ...] [DEPENDS ...])
 #     A program that opens windows, run by CTest as one case under a virtual
 #     X server of its own (scripts/with-xvfb.sh; without Xvfb the case is
-#     skipped, exit code 77). TIMEOUT (120 unless told) bounds each case.
+#     skipped, exit code 77). A case fails at the first toolkit critical and
+#     when its run printed a toolkit warning of a window laid out at a
+#     negative size. TIMEOUT (120 unless told) bounds each case.
 #     ENGINES makes one case per database engine, NAME_<engine>, with
 #     ZEL_WINDOW_TEST_ENGINE set; SHARDS splits each case into N cases,
 #     NAME[_<engine>]_<i>of<N>, each running every N-th test of the program

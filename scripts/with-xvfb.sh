@@ -3,9 +3,9 @@
 # Xvfb on a display number it picks itself (-displayfd, so that parallel test
 # runs never collide), pins what changes pixels (theme, fonts, screen size
 # and depth, locale, animations), runs the program with DISPLAY set (ended at
-# the first toolkit critical, failed on request when the toolkit warned of a
-# window laid out at a negative size), and stops the server. Without Xvfb it says so and answers 77, which CTest
-# counts as skipped.
+# the first toolkit critical, failed when the toolkit warned of a window laid
+# out at a negative size), and stops the server. Without Xvfb it says so and
+# answers 77, which CTest counts as skipped.
 #
 #   scripts/with-xvfb.sh PROGRAM [ARG...]
 set -uo pipefail
@@ -55,8 +55,8 @@ export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_
 # A window laid out at a negative size is a fault even where the toolkit
 # only warns of it (a notebook's gadget drawn at a negative size, a widget
 # given less than its minimum): standard error is read as it passes, and a
-# test that asks for it (ZEL_TOOLKIT_WARNINGS_FAIL, set by its CMake file)
-# fails when its run printed such a warning, with the lines named.
+# run that printed such a warning fails, with the lines named. The programs
+# the program starts write to the same standard error and are held to it too.
 "$@" 2> >(tee "$work/stderr" >&2)
 status=$?
 # A process the program started may hold standard error open after it
@@ -67,7 +67,7 @@ for _ in $(seq 1 40); do
   sleep 0.05
 done
 kill "$copier" 2>/dev/null
-if [ "$status" -eq 0 ] && [ -n "${ZEL_TOOLKIT_WARNINGS_FAIL:-}" ] &&
+if [ "$status" -eq 0 ] &&
    grep -E 'Gtk-WARNING.*(negative dimensions|Negative content|for_size smaller than min-size)' "$work/stderr" >"$work/layout-warnings"; then
   echo "with-xvfb: the toolkit laid a window out at a negative size:" >&2
   sort -u "$work/layout-warnings" | head -n 20 >&2

@@ -2,7 +2,8 @@
 // of report windows out with a tab row even while none of its pages shows
 // (a report window being opened, or hidden on its way out), and then draws
 // that row's tabs and arrows at a negative size. The row shows only while a
-// report window does.
+// report window does. A tab added beside others is drawn only once the
+// notebook has given it its place.
 #pragma once
 
 class wxWindow;

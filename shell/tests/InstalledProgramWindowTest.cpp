@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -97,10 +98,12 @@ void TypeText(const std::string& window, const std::string& text) {
 }
 
 // A program started in the background with the test's environment; ended
-// (by its process id) when the object goes.
+// (by its process id) when the object goes. What it wrote goes to its log,
+// which is then passed on to the test's standard error, where the window
+// test runner reads the toolkit's warnings of every program it ran.
 class StartedProgram {
 public:
-    StartedProgram(const std::vector<std::string>& argv, const fs::path& log) {
+    StartedProgram(const std::vector<std::string>& argv, const fs::path& log) : m_log(log) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -113,10 +116,12 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
     ~StartedProgram() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+        std::cerr << ReadAll(m_log);
     }
     StartedProgram(const StartedProgram&) = delete;
     StartedProgram& operator=(const StartedProgram&) = delete;
@@ -134,6 +139,7 @@ public:
     }
 
 private:
+    fs::path m_log;
     pid_t m_pid = 0;
 };
 
