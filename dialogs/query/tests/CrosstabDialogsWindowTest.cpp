@@ -415,29 +415,17 @@ TEST_P(CrosstabSheetWindow, TheCrosstabPagesPictureButtonsAddAndItsPicturesHandT
     ExpectMatchesGolden(summaryPicture, "crosstab-row-summaries-picture");
 }
 
-// The query sheet's Filter and Profile pages work on the crosstab as built:
-// once the Crosstab page changed the edges, choosing a filter of the
-// crosstab's own builds it first in the build dialog (its OK clicked); the
-// Profile page, nothing changed since, builds nothing; after another change
-// of the edges a build cancelled on the way into the Profile page leaves it
-// without a query (no SQL, nothing to run).
 // The crosstab's sheet shown, each tab clicked in turn: every page holds
 // its controls whole at the default font.
 TEST_P(CrosstabSheetWindow, EveryPageShowsItsControlsWhole) {
     m_catalog.RefreshPermissionCache();
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
     ASSERT_NE(pCrosstab, nullptr);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
     CrosstabEditModel model(static_cast<AtPowerQuery&>(*pCrosstab));
     std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
     QuerySheetSetup setup;
     setup.pCatalogRoot = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
-    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld, setup), wxID_CANCEL);
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(pHeld, setup);
     ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
     EXPECT_EQ(walked.size(), 6u);
 }
@@ -453,22 +441,21 @@ TEST_P(CrosstabSheetWindow, EveryPageOfATemplatesSheetShowsItsControlsWhole) {
     CrosstabMetaQuery& mq = model.GetMetaQuery();
     mq.SetTemplate(TRUE);
     mq.AddRowItem(Column(CString("Where"), CString("Which city?"), 3, TRUE, TRUE, FALSE), -1);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
     std::unique_ptr<MetaQuery> pHeld(&mq);
-    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld,
-                            querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false)),
-              wxID_CANCEL);
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(
+        pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false));
     ASSERT_EQ(pHeld.release(), &mq);
     ASSERT_FALSE(walked.empty());
     EXPECT_EQ(walked.front(), std::string(ZelGetString(IDS_XTAB_TEMPLATE_TITLE)));
     EXPECT_EQ(walked.size(), 7u);
 }
 
+// The query sheet's Filter and Profile pages work on the crosstab as built:
+// once the Crosstab page changed the edges, choosing a filter of the
+// crosstab's own builds it first in the build dialog (its OK clicked); the
+// Profile page, nothing changed since, builds nothing; after another change
+// of the edges a build cancelled on the way into the Profile page leaves it
+// without a query (no SQL, nothing to run).
 TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithItsProgress) {
     m_catalog.RefreshPermissionCache();
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();

@@ -423,15 +423,8 @@ TEST_P(QueryDialogWindowTest, EveryPageOfATypedInStatementsSheetShowsItsControls
     request.pQuery = &typed;
     std::unique_ptr<MetaQuery> pHeld(MetaQueryBuilder::Instance().BuildMetaQuery(request));
     ASSERT_NE(dynamic_cast<SQLMetaQuery*>(pHeld.get()), nullptr);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
-    EXPECT_EQ(RunQuerySheet(nullptr, shown, pHeld,
-                            querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false)),
-              wxID_CANCEL);
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(
+        pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false));
     // The working copy a prepare made is the caller's to delete.
     delete pHeld->GetReplacementQuery();
     pHeld.reset();

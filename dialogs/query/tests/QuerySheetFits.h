@@ -5,11 +5,13 @@
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QueryDialogsTestSupport.h"
 #include "app/frames/tests/RealInput.h"
+#include "dialogs/catalog/tests/ShownRunner.h"
 #include "dialogs/query/QueryDialog.h"
 #include "platform/wxui/tests/WindowFits.h"
 
@@ -30,6 +32,21 @@ inline std::vector<std::string> ExpectEveryTabShowsItsControlsWhole(wxDialog& sh
         ExpectFitsItsControls(sheet, "page \"" + title + "\"");
         walked.push_back(title);
     }
+    return walked;
+}
+
+// The sheet run over the held query as Query > Edit Query runs it, each tab
+// clicked in turn (above), then cancelled: the titles of the pages walked.
+// The sheet may replace the held query; what it holds after is the caller's.
+inline std::vector<std::string> WalkTheSheetAndCancel(std::unique_ptr<MetaQuery>& held,
+                                                       const querydlg::QuerySheetSetup& setup) {
+    std::vector<std::string> walked;
+    ShownRunner shown;
+    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
+        walked = ExpectEveryTabShowsItsControlsWhole(sheet);
+        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
+    };
+    EXPECT_EQ(querydlg::RunQuerySheet(nullptr, shown, held, setup), wxID_CANCEL);
     return walked;
 }
 

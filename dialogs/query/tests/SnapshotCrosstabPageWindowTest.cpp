@@ -135,17 +135,10 @@ TEST_P(SnapshotCrosstabPageWindow, EveryPageShowsItsControlsWhole) {
     ASSERT_TRUE(pCrosstab->Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(*pCrosstab));
     pCrosstab->SetDataSourceKind(2, FALSE);
     CrosstabEditModel model(*pCrosstab);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
     std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
-    const int nResult =
-        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false));
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(
+        pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), false));
     ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
-    EXPECT_EQ(nResult, wxID_CANCEL);
     EXPECT_EQ(walked.size(), 6u);
 }
 

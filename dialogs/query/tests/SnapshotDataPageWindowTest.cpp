@@ -103,17 +103,10 @@ TEST_P(SnapshotDataPageTest, TheQueryDialogShowsThePageForAQueryOverItsSnapshot)
 TEST_P(SnapshotDataPageTest, EveryPageShowsItsControlsWhole) {
     m_catalog.RefreshPermissionCache();
     QueryEditModel model(m_query);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
     std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
-    const int nResult =
-        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(
+        pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
     ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
-    EXPECT_EQ(nResult, wxID_CANCEL);
     ASSERT_FALSE(walked.empty());
     EXPECT_EQ(walked.front(), std::string(ZelGetString(IDS_SNAPDATA_PAGE)));
     EXPECT_EQ(walked.size(), 7u);

@@ -132,17 +132,10 @@ TEST_P(TemplateDataPageWindow, EveryPageShowsItsControlsWhole) {
     ListMetaQuery& mq = model.GetMetaQuery();
     mq.SetTemplate(TRUE);
     mq.InsertColumn(Column("Region", "Which region?", 3, TRUE, TRUE, FALSE), ColumnIds::Null);
-    std::vector<std::string> walked;
-    ShownRunner shown;
-    shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
-        walked = querydlgtest::ExpectEveryTabShowsItsControlsWhole(sheet);
-        realinput::Click(*sheet.FindWindow(wxID_CANCEL));
-    };
     std::unique_ptr<MetaQuery> pHeld(&mq);
-    const int nResult =
-        RunQuerySheet(nullptr, shown, pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
+    const std::vector<std::string> walked = querydlgtest::WalkTheSheetAndCancel(
+        pHeld, querydlgtest::ReportQuerySetup(m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING), true));
     ASSERT_EQ(pHeld.release(), &mq);
-    EXPECT_EQ(nResult, wxID_CANCEL);
     EXPECT_EQ(walked.size(), 6u);
 }
 

@@ -56,17 +56,24 @@ struct PixelDifference {
     bool sameSize = true;
 };
 
+// Both surfaces' drawing flushed to their pixels; false, with the result
+// marked, when they differ in size.
+inline bool FlushedAtOneSize(cairo_surface_t* pActual, cairo_surface_t* pExpected, PixelDifference& result) {
+    cairo_surface_flush(pActual);
+    cairo_surface_flush(pExpected);
+    result.sameSize = cairo_image_surface_get_width(pActual) == cairo_image_surface_get_width(pExpected) &&
+                      cairo_image_surface_get_height(pActual) == cairo_image_surface_get_height(pExpected);
+    return result.sameSize;
+}
+
 // Compares two RGB24/ARGB32 image surfaces channel by channel.
 inline PixelDifference ComparePixels(cairo_surface_t* pActual, cairo_surface_t* pExpected, int nTolerance) {
     PixelDifference result;
-    cairo_surface_flush(pActual);
-    cairo_surface_flush(pExpected);
-    const int width = cairo_image_surface_get_width(pActual);
-    const int height = cairo_image_surface_get_height(pActual);
-    if (width != cairo_image_surface_get_width(pExpected) || height != cairo_image_surface_get_height(pExpected)) {
-        result.sameSize = false;
+    if (!FlushedAtOneSize(pActual, pExpected, result)) {
         return result;
     }
+    const int width = cairo_image_surface_get_width(pActual);
+    const int height = cairo_image_surface_get_height(pActual);
     const unsigned char* a = cairo_image_surface_get_data(pActual);
     const unsigned char* e = cairo_image_surface_get_data(pExpected);
     const int strideA = cairo_image_surface_get_stride(pActual);
@@ -99,14 +106,11 @@ inline PixelDifference ComparePixels(cairo_surface_t* pActual, cairo_surface_t* 
 inline PixelDifference ComparePixelsWithinAPixel(cairo_surface_t* pActual, cairo_surface_t* pExpected,
                                                  int nTolerance) {
     PixelDifference result;
-    cairo_surface_flush(pActual);
-    cairo_surface_flush(pExpected);
-    const int width = cairo_image_surface_get_width(pActual);
-    const int height = cairo_image_surface_get_height(pActual);
-    if (width != cairo_image_surface_get_width(pExpected) || height != cairo_image_surface_get_height(pExpected)) {
-        result.sameSize = false;
+    if (!FlushedAtOneSize(pActual, pExpected, result)) {
         return result;
     }
+    const int width = cairo_image_surface_get_width(pActual);
+    const int height = cairo_image_surface_get_height(pActual);
     const auto pixel = [](cairo_surface_t* pSurface, int x, int y) {
         const unsigned char* data = cairo_image_surface_get_data(pSurface);
         return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(pSurface))[x];
