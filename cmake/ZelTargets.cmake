@@ -50,7 +50,9 @@
 #     X server of its own (scripts/with-xvfb.sh; without Xvfb the case is
 #     skipped, exit code 77). A case fails at the first toolkit critical and
 #     when its run printed a toolkit warning of a window laid out at a
-#     negative size. TIMEOUT (120 unless told) bounds each case.
+#     negative size. TIMEOUT (300 unless told) bounds each case: a hang
+#     ends there, and a busy machine that runs a window program at a
+#     fraction of its speed never reaches it.
 #     ENGINES makes one case per database engine, NAME_<engine>, with
 #     ZEL_WINDOW_TEST_ENGINE set; SHARDS splits each case into N cases,
 #     NAME[_<engine>]_<i>of<N>, each running every N-th test of the program
@@ -296,7 +298,7 @@ function(zel_window_test name)
   cmake_parse_arguments(ARG "FONTS;WINDOW_DATA;GDI_DATA;BIN_DIR" "TIMEOUT;SHARDS"
     "SOURCES;DEPS;ENGINES;PARTS;SHUFFLE_SEEDS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   zel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
   if(ARG_INCLUDES)

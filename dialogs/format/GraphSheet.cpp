@@ -184,6 +184,8 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
     m_pRange->Append(Text(IDS_GRAPH_RANGE_CURRENT_ROW));
     m_pRange->Append(Text(IDS_GRAPH_RANGE_ALL_ROWS));
     m_pRange->SetSelection(m_page.RangeEntry());
+    // Either entry shows whole when chosen; the swap box keeps clear of it.
+    m_pRange->SetSize(wxSize(std::max(m_pRange->GetSize().x, m_pRange->GetBestSize().x), -1));
     new wxStaticText(this, wxID_ANY, Text(IDS_GRAPH_DATA_AVAILABLE), wxPoint(10, 44));
     m_pAvailable = new wxListBox(this, IDC_GRAPH_AVAILABLE, wxPoint(10, 62), wxSize(130, 110), 0, nullptr,
                                  wxLB_EXTENDED | wxLB_HSCROLL);
@@ -192,7 +194,8 @@ D_GraphData::D_GraphData(D_ObjGraph& host)
     new wxStaticText(this, wxID_ANY, Text(IDS_GRAPH_DATA_CHOSEN), wxPoint(232, 44));
     m_pChosen = new wxListBox(this, IDC_GRAPH_CHOSEN, wxPoint(232, 62), wxSize(130, 110), 0, nullptr,
                               wxLB_EXTENDED | wxLB_HSCROLL);
-    new wxCheckBox(this, IDC_GRAPH_SWAP, Text(IDS_GRAPH_DATA_SWAP), wxPoint(222, 12));
+    new wxCheckBox(this, IDC_GRAPH_SWAP, Text(IDS_GRAPH_DATA_SWAP),
+                   wxPoint(std::max(222, m_pRange->GetRect().GetRight() + 12), 12));
     // The arrangement's two pictures: the rows the chart reads on the left
     // (on light grey), the chart they make on the right.
     PaintedPanel(this, IDC_GRAPH_PICTURE_LEFT, wxPoint(370, 40), wxSize(80, 64),

@@ -17,6 +17,7 @@
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/listbox.h>
@@ -27,6 +28,7 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,14 @@ inline int FirstRowHiddenBy(const wxListBox& list, int& nRowHeight) {
 #endif
 }
 
+// How much wider a choice must be to show each of its entries whole when
+// chosen (the toolkit ends a longer one with an ellipsis): its best width
+// holds its longest entry with the button's arrow and edges.
+inline int LongestEntryCutBy(const wxChoice& choice) {
+    if (choice.GetCount() == 0) return 0;
+    return std::max(0, choice.GetBestSize().x - choice.GetSize().x);
+}
+
 // The windows whose children are the dialog's own controls laid out in them.
 inline bool HoldsControls(const wxWindow& window) {
     if (dynamic_cast<const wxScrollHelperBase*>(&window) != nullptr) return false;
@@ -138,6 +148,11 @@ inline void CollectMisfits(const wxWindow& parent, std::vector<std::string>& mis
             if (nHidden > 0 && nHidden < nRowHeight)
                 misfits.push_back(Describe(*pChild) + " shows its first row cut by " + std::to_string(nHidden) + " of its " +
                                   std::to_string(nRowHeight) + " pixels");
+        }
+        if (const auto* pChoice = dynamic_cast<const wxChoice*>(pChild)) {
+            const int nCut = LongestEntryCutBy(*pChoice);
+            if (nCut > 0)
+                misfits.push_back(Describe(*pChild) + " cuts its longest entry by " + std::to_string(nCut) + " pixels");
         }
         if (HoldsControls(*pChild)) CollectMisfits(*pChild, misfits);
     }
