@@ -2,6 +2,7 @@
 // comes back format by format, and a fresh copy replaces the old one whole.
 #include "ClipboardFormats.h"
 #include "WxClipboard.h"
+#include "ToolkitStartedTest.h"
 #include "WxToolkit.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,7 @@
 
 namespace {
 
-class WxClipboardTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        s_bStarted = ZelWxStart(error);
-    }
-    void SetUp() override {
-        if (!s_bStarted) GTEST_SKIP() << "no display";
-    }
-    static inline bool s_bStarted = false;
-};
+class WxClipboardTest : public ToolkitStartedTest {};
 
 // A 2 x 1 24-bit DIB (each row padded to 4 bytes).
 ClipboardData::Bytes SmallDib() {

@@ -4,6 +4,7 @@
 // ends the program).
 #include "WxFileDialog.h"
 #include "WxModal.h"
+#include "ToolkitStartedTest.h"
 #include "WxToolkit.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,7 @@ public:
     void TakeValues() override {}
 };
 
-class WxFileDialogTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        s_bStarted = ZelWxStart(error);
-    }
-    void SetUp() override {
-        if (!s_bStarted) GTEST_SKIP() << "no display";
-    }
-    static inline bool s_bStarted = false;
-};
+class WxFileDialogTest : public ToolkitStartedTest {};
 
 }  // namespace
 
