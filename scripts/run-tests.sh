@@ -44,4 +44,8 @@ slots=$(( (memory_mb - 4096) / 512 ))
 spec="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' "$slots" > "$spec"
 echo "run-tests: $JOBS jobs, memory for $(( slots / 3 )) window programs at once"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$spec"
+status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$spec" || status=$?
+# The run's end says why each failing test failed: the log above is long.
+if [ "$status" -ne 0 ]; then bash "$here/failed-tests-summary.sh" "$BUILD_DIR"; fi
+exit "$status"

@@ -374,10 +374,12 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
         after.Key('s', wxMOD_CONTROL);
         return true;
     });
+    auto lastReturn = std::chrono::steady_clock::now();
     after.Step("the Save As chooser", [&] {
         GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
         if (pChooser == nullptr || !after.TypeIntoFocusedEntry(pChooser, saved.string())) return false;
         after.Key(WXK_RETURN);
+        lastReturn = std::chrono::steady_clock::now();
         return true;
     });
     after.Step("the saved file", [&] {
@@ -386,6 +388,17 @@ TEST_F(NewcomerRoadTest, FromTheWelcomeDialogToASavedReportAndOut) {
         if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
             after.PointAt(pQuestion);
             after.Key(WXK_RETURN);
+        }
+        // A Return the chooser's entry spent on its completion leaves the
+        // chooser open with the name typed: a person presses it again.
+        if (GtkWindow* pChooser = ScriptedUser::ShownDesktopDialog(true);
+            pChooser != nullptr && std::chrono::steady_clock::now() - lastReturn > std::chrono::seconds(3)) {
+            std::string shown;
+            if (ScriptedUser::FocusedEntryText(pChooser, shown) && shown == saved.string()) {
+                after.PointAt(pChooser);
+                after.Key(WXK_RETURN);
+                lastReturn = std::chrono::steady_clock::now();
+            }
         }
         ChildFrame* pWindow = P().ReportWindow();
         return fs::exists(saved) && pWindow != nullptr && !pWindow->Document().IsModified();

@@ -20,6 +20,7 @@
 #include <wx/window.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "WxToolkit.h"
 
@@ -29,6 +30,8 @@ class InputTaken : public wxEventFilter {
 public:
     // Long enough for any load: a step that is taken ends the wait at once.
     static constexpr int kWaitMs = 30000;
+    // How long a move may go unheard before it is made again.
+    static constexpr int kNudgeMs = 1000;
 
     InputTaken() { wxEvtHandler::AddFilter(this); }
     ~InputTaken() override { wxEvtHandler::RemoveFilter(this); }
@@ -53,25 +56,42 @@ public:
 
     // The pointer to a point of the screen; true once a window was told of
     // the move there (at once when the pointer stood there: the X server
-    // reports no move then).
+    // reports no move then). Under load the toolkit now and then never hands
+    // on a move that the X server made: the pointer stands at the point and
+    // no window hears of it until the pointer moves again. A hand never
+    // stops dead at its target, so a move not heard of within a second is
+    // made once more, by way of the pixel beside it.
     bool MoveTo(const wxPoint& screen) {
         if (wxGetMousePosition() == screen) return true;
-        m_user.MouseMove(screen);
         // A window's coordinates may round a pixel off the screen's.
-        return ZelWxPumpUntil([&] { return std::abs(m_lastMove.x - screen.x) <= 1 && std::abs(m_lastMove.y - screen.y) <= 1; },
-                              kWaitMs);
+        auto heard = [&] { return std::abs(m_lastMove.x - screen.x) <= 1 && std::abs(m_lastMove.y - screen.y) <= 1; };
+        m_user.MouseMove(screen);
+        bool bTaken = ZelWxPumpUntil(heard, kNudgeMs);
+        for (int nWaited = kNudgeMs; !bTaken && nWaited < kWaitMs; nWaited += kNudgeMs) {
+            m_user.MouseMove(screen + wxPoint(1, 0));
+            ZelWxPumpUntil([] { return false; }, 20);
+            m_user.MouseMove(screen);
+            bTaken = ZelWxPumpUntil(heard, kNudgeMs);
+        }
+        if (!bTaken) {
+            const wxPoint pointer = wxGetMousePosition();
+            std::cerr << "input not taken: a move to (" << screen.x << ", " << screen.y << "); the last move a window saw was at ("
+                      << m_lastMove.x << ", " << m_lastMove.y << "), the pointer is at (" << pointer.x << ", " << pointer.y
+                      << ")\n";
+        }
+        return bTaken;
     }
     // A button pressed, or let go, where the pointer is; true once a window
     // took it.
     bool Press(int nButton = wxMOUSE_BTN_LEFT) {
         const int nWas = m_nPresses;
         m_user.MouseDown(nButton);
-        return ZelWxPumpUntil([&] { return m_nPresses > nWas; }, kWaitMs);
+        return Taken(ZelWxPumpUntil([&] { return m_nPresses > nWas; }, kWaitMs), "a press");
     }
     bool Release(int nButton = wxMOUSE_BTN_LEFT) {
         const int nWas = m_nReleases;
         m_user.MouseUp(nButton);
-        return ZelWxPumpUntil([&] { return m_nReleases > nWas; }, kWaitMs);
+        return Taken(ZelWxPumpUntil([&] { return m_nReleases > nWas; }, kWaitMs), "a release");
     }
     // A left click in the middle of a window (a button), true once the
     // window took its release: a button's command has run by then. A
@@ -90,6 +110,15 @@ public:
     wxUIActionSimulator& User() { return m_user; }
 
 private:
+    // A step no window took is said where the test's failure is read.
+    static bool Taken(bool bTaken, const char* lpszStep) {
+        if (!bTaken) {
+            const wxPoint pointer = wxGetMousePosition();
+            std::cerr << "input not taken: " << lpszStep << " at (" << pointer.x << ", " << pointer.y << ")\n";
+        }
+        return bTaken;
+    }
+
     wxUIActionSimulator m_user;
     wxPoint m_lastMove{-1, -1};
     int m_nPresses = 0;
