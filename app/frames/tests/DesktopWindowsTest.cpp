@@ -545,8 +545,16 @@ TEST_F(DesktopWindowsTest, TheCatalogOnTheCommandLineOpensAndTheStartUpChoiceIsO
                                "Help: Help Topics Search Help... Using Help What's This? -Read Me -Release Notes -Support "
                                "About Zelvorant...\n");
     // The report state, with the idle prompt while no report is open, and
-    // the catalog's name.
+    // the catalog's name. A pointer an earlier test left over a tool button
+    // shows that button's prompt instead: it moves to the empty report area
+    // first, as a user's hand moves off the bar.
     CZelStatusBar& bar = frame.StatusBar().ZelBar();
+    if (wxWindow* pClient = frame.GetClientWindow()) {
+        wxUIActionSimulator user;
+        const wxRect area = pClient->GetScreenRect();
+        user.MouseMove(area.GetPosition() + wxPoint(area.GetWidth() / 2, area.GetHeight() / 2));
+        Pump([&] { return bar.GetShownState() == CZelStatusBar::kReportState; }, 5000);
+    }
     EXPECT_EQ(&bar, StatusBarHandle().Get());
     EXPECT_EQ(bar.GetShownState(), CZelStatusBar::kReportState);
     EXPECT_EQ(frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kTitlePane),
