@@ -92,7 +92,10 @@ int main(int argc, char** argv) {
     appArgv.push_back(nullptr);
 
     const std::string libPath = ProgramFolder() + "/libZelvorant.so";
-    void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // Bound lazily: the library and the toolkit's libraries it loads hold
+    // thousands of calls a run never makes, and binding them all before the
+    // first line of a batch script was an eighth of the start-up's work.
+    void* lib = dlopen(libPath.c_str(), RTLD_LAZY | RTLD_GLOBAL);
     if (!lib) {
         std::fprintf(stderr, "zelvorant: cannot load %s: %s\n", libPath.c_str(), dlerror());
         return 2;

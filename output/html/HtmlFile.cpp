@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -46,9 +45,7 @@ int CreateFile(const fs::path& path) {
 
 }  // namespace
 
-CrlfFileBuffer::CrlfFileBuffer() : m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {
-    setp(m_buffer.get(), m_buffer.get() + kBufferSize);
-}
+CrlfFileBuffer::CrlfFileBuffer() : m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 CrlfFileBuffer::~CrlfFileBuffer() = default;
 
@@ -57,7 +54,7 @@ void CrlfFileBuffer::Attach(int nFile) {
     m_pCollected = nullptr;
     m_pTarget = nullptr;
     m_nWriteError = 0;
-    setp(m_buffer.get(), m_buffer.get() + kBufferSize);
+    m_nBuffered = 0;
 }
 
 void CrlfFileBuffer::Collect(std::string& collected, const fs::path& target) {
@@ -83,61 +80,65 @@ void CrlfFileBuffer::Spill() {
     m_pCollected = nullptr;
 }
 
-bool CrlfFileBuffer::Flush() {
-    const char* p = pbase();
-    const char* const end = pptr();
-    setp(m_buffer.get(), m_buffer.get() + kBufferSize);
-    if (m_nWriteError != 0) return false;
-    if (p == end) return true;
-    if (m_nFile < 0 && m_pCollected == nullptr) {
-        m_nWriteError = EBADF;
-        return false;
-    }
-    // The lines are copied whole, each line end written as CR LF: at most
-    // twice the bytes collected.
-    const auto nCollected = static_cast<size_t>(end - p);
-    if (m_translated.size() < 2 * nCollected) m_translated.resize(2 * nCollected);
-    char* out = m_translated.data();
-    while (p < end) {
-        const auto* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char* const pCopyEnd = pLineEnd != nullptr ? pLineEnd : end;
-        std::memcpy(out, p, static_cast<size_t>(pCopyEnd - p));
-        out += pCopyEnd - p;
-        if (pLineEnd == nullptr) break;
-        *out++ = '\r';
-        *out++ = '\n';
-        p = pLineEnd + 1;
-    }
-    const auto nTranslated = static_cast<size_t>(out - m_translated.data());
+bool CrlfFileBuffer::Write(const char* pBytes, size_t nCount) {
     if (m_pCollected != nullptr) {
-        m_pCollected->append(m_translated.data(), nTranslated);
+        m_pCollected->append(pBytes, nCount);
         if (m_pCollected->size() > kMaxCollected) Spill();
+    } else if (m_nFile < 0) {
+        m_nWriteError = EBADF;
     } else {
-        m_nWriteError = WriteAll(m_nFile, m_translated.data(), nTranslated);
+        m_nWriteError = WriteAll(m_nFile, pBytes, nCount);
     }
     return m_nWriteError == 0;
 }
 
+bool CrlfFileBuffer::Flush() {
+    if (m_nWriteError != 0) return false;
+    if (m_nBuffered == 0) return true;
+    const size_t nCount = m_nBuffered;
+    m_nBuffered = 0;
+    return Write(m_buffer.get(), nCount);
+}
+
+bool CrlfFileBuffer::Put(const char* pBytes, size_t nCount) {
+    if (m_nWriteError != 0) return false;
+    if (nCount > kBufferSize - m_nBuffered && !Flush()) return false;
+    if (nCount >= kBufferSize) return Write(pBytes, nCount);
+    std::memcpy(m_buffer.get() + m_nBuffered, pBytes, nCount);
+    m_nBuffered += nCount;
+    return true;
+}
+
 CrlfFileBuffer::int_type CrlfFileBuffer::overflow(int_type ch) {
-    if (!Flush()) return traits_type::eof();
-    if (!traits_type::eq_int_type(ch, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(ch);
-        pbump(1);
-    }
-    return traits_type::not_eof(ch);
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return Flush() ? traits_type::not_eof(ch) : traits_type::eof();
+    const char c = traits_type::to_char_type(ch);
+    const bool bPut = c == '\n' ? Put("\r\n", 2) : Put(&c, 1);
+    return bPut ? ch : traits_type::eof();
 }
 
 std::streamsize CrlfFileBuffer::xsputn(const char* pText, std::streamsize nCount) {
-    std::streamsize nDone = 0;
-    while (nDone < nCount) {
-        if (pptr() == epptr() && !Flush()) break;
-        const auto nRoom = static_cast<std::streamsize>(epptr() - pptr());
-        const std::streamsize nPart = std::min(nRoom, nCount - nDone);
-        std::memcpy(pptr(), pText + nDone, static_cast<size_t>(nPart));
-        pbump(static_cast<int>(nPart));
-        nDone += nPart;
+    const char* p = pText;
+    const char* const end = pText + nCount;
+    char* const buffer = m_buffer.get();
+    while (p < end) {
+        const auto* pLineEnd = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const auto nPart = static_cast<size_t>((pLineEnd != nullptr ? pLineEnd : end) - p);
+        const size_t nEnd = pLineEnd != nullptr ? 2 : 0;
+        if (m_nWriteError == 0 && nPart + nEnd <= kBufferSize - m_nBuffered) {
+            // The usual case: the line and its end fit the buffer.
+            std::memcpy(buffer + m_nBuffered, p, nPart);
+            m_nBuffered += nPart;
+            if (nEnd != 0) {
+                buffer[m_nBuffered++] = '\r';
+                buffer[m_nBuffered++] = '\n';
+            }
+        } else if (!Put(p, nPart) || (nEnd != 0 && !Put("\r\n", 2))) {
+            return p - pText;
+        }
+        if (pLineEnd == nullptr) break;
+        p = pLineEnd + 1;
     }
-    return nDone;
+    return nCount;
 }
 
 int CrlfFileBuffer::sync() { return Flush() ? 0 : -1; }

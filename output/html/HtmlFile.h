@@ -24,11 +24,17 @@
 
 class HtmlFileQueue;
 
-// A stream buffer that collects the text of a file and writes it with
-// "\r\n" for every "\n", when its buffer is full and when it is flushed:
-// to the file's descriptor, or (for a file written on the queue's thread)
-// onto a text that holds the whole file. A file that grows past a
-// megabyte is not held whole: it is created then and written from there on.
+// A stream buffer that writes the text of a file with "\r\n" for every
+// "\n", through a buffer of its own written when full and when flushed: to
+// the file's descriptor, or (for a file written on the queue's thread) onto
+// a text that holds the whole file. A file that grows past a megabyte is
+// not held whole: it is created then and written from there on.
+//
+// Its put area stays empty, so that every text comes through xsputn and
+// every single character through overflow: a line end becomes CR LF as the
+// text arrives, and the text is copied into the buffer once (a page file is
+// thousands of short lines; copied in first and then again to find the line
+// ends, its bytes were copied twice).
 class CrlfFileBuffer : public std::streambuf {
 public:
     CrlfFileBuffer();
@@ -39,8 +45,9 @@ public:
     void Attach(int nFile);
     // The text the next flushes append to, and the file it is meant for.
     void Collect(std::string& collected, const std::filesystem::path& target);
-    // Stops writing anywhere; answers the descriptor written to (-1 while
-    // the file was only collected).
+    // Stops writing anywhere (what the buffer holds is dropped: flush
+    // first); answers the descriptor written to (-1 while the file was only
+    // collected).
     int Detach();
     // The error number of the first write that failed, 0 when none did.
     int GetWriteError() const { return m_nWriteError; }
@@ -51,7 +58,13 @@ protected:
     int sync() override;
 
 private:
+    // Bytes already in the file's form into the buffer; false once a
+    // write failed.
+    bool Put(const char* pBytes, size_t nCount);
+    // Writes what the buffer holds.
     bool Flush();
+    // Writes the bytes to the collected text or the descriptor.
+    bool Write(const char* pBytes, size_t nCount);
     // The collected file, too large to hold, created and written so far.
     void Spill();
 
@@ -60,7 +73,7 @@ private:
     const std::filesystem::path* m_pTarget = nullptr;
     int m_nWriteError = 0;
     std::unique_ptr<char[]> m_buffer;
-    std::vector<char> m_translated;
+    size_t m_nBuffered = 0;
 };
 
 class HtmlFile {

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class BMPEntry;
 class InRepObj;
@@ -29,6 +30,19 @@ constexpr int HTML_ERROR_FILE = 3;
 
 // Throws HtmlException 3 unless the stream is good.
 void CheckHtmlStream(const std::ostream& stream);
+
+// Writes the bytes as the stream's write does (a stream not good takes
+// nothing and fails, a short write marks it bad), straight to its buffer:
+// an HTML file's stream has no tied stream and no unit buffering, so the
+// write's sentry would only check the state, and on a list's hundreds of
+// thousands of cells that cost a tenth of writing them.
+inline void PutHtmlBytes(std::ostream& out, std::string_view bytes) {
+    const auto nCount = static_cast<std::streamsize>(bytes.size());
+    if (!out.good())
+        out.setstate(std::ios_base::failbit);
+    else if (out.rdbuf()->sputn(bytes.data(), nCount) != nCount)
+        out.setstate(std::ios_base::badbit);
+}
 
 class IHtmlOutput {
 public:

@@ -104,7 +104,7 @@ void InListTextCell::WriteHtmlCell(IHtmlOutput& writer) {
     cell.assign(shape.htmlOpening);
     AppendHtmlText(writer, cell, GetValueText());
     cell += shape.htmlClosing;
-    out.write(cell.data(), static_cast<std::streamsize>(cell.size()));
+    PutHtmlBytes(out, cell);
     CheckHtmlStream(out);
 }
 

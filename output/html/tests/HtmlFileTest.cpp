@@ -44,10 +44,13 @@ std::string WithCrLf(const std::string& text) {
 
 TEST(HtmlFileTest, EveryFileHoldsItsTextWithCrLfLineEnds) {
     const fs::path folder = htmltest::NewFolder("files");
+    // A line longer than the stream's buffer, written whole.
+    const std::string longLine = Lines(3, 10) + std::string(70000, 'x') + "\n\n" + Lines(3, 10);
     struct Case {
         const char* name;
         bool bQueued;
         std::string text;
+        bool bWhole = false;  // in one write, not in pieces
     } cases[] = {
         {"empty.htm", true, ""},
         {"small.htm", true, Lines(3, 10)},
@@ -56,6 +59,9 @@ TEST(HtmlFileTest, EveryFileHoldsItsTextWithCrLfLineEnds) {
         {"page.htm", true, Lines(2000, 60)},
         {"large.htm", true, Lines(30000, 60) + "no line end"},
         {"large-here.htm", false, Lines(30000, 60)},
+        {"page-whole.htm", true, Lines(2000, 60), true},
+        {"long-line.htm", true, longLine, true},
+        {"long-line-here.htm", false, longLine, true},
     };
     HtmlFileQueue queue;
     HtmlFile queued;
@@ -64,8 +70,9 @@ TEST(HtmlFileTest, EveryFileHoldsItsTextWithCrLfLineEnds) {
     for (const Case& c : cases) {
         HtmlFile& file = c.bQueued ? queued : here;
         file.Open(folder / c.name);
+        if (c.bWhole) file.Stream() << c.text;
         // Written in pieces of several sizes, as the writers do.
-        for (size_t at = 0; at < c.text.size(); at += 7) {
+        for (size_t at = 0; !c.bWhole && at < c.text.size(); at += 7) {
             if (at % 2 == 0)
                 file.Stream() << c.text.substr(at, 7);
             else
