@@ -113,8 +113,11 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
     // to draw.
     if (pLine->layout == nullptr || pango_layout_get_attributes(pLine->layout) != nullptr) return false;
     m_runs.clear();
-    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next)
+    m_runFonts.clear();
+    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
         m_runs.push_back(static_cast<const PangoGlyphItem*>(pItem->data));
+        m_runFonts.push_back(ScaledFontOf(m_runs.back()));
+    }
     if (!CanTake(m_runs)) return false;
     AddRuns(cr, pango_layout_get_text(pLine->layout),
             pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout)), color);
@@ -122,9 +125,10 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
 }
 
 bool GlyphBatch::Add(cairo_t* cr, const ShapedLine& line, uint32_t color) {
+    // The line was made of runs the batch takes (GdiShapedLine.h).
     m_runs.clear();
     for (const PangoGlyphItem& run : line.Runs()) m_runs.push_back(&run);
-    if (!CanTake(m_runs)) return false;
+    m_runFonts = line.Fonts();
     AddRuns(cr, line.Text().c_str(), line.IsRounded(), color);
     return true;
 }
@@ -141,8 +145,9 @@ void GlyphBatch::AddRuns(cairo_t* cr, const char* pText, bool bRounded, uint32_t
     // the screen's drawing, and only every few glyphs carries a correction.
     int runX = 0;     // Pango units from the line's start
     int roundedX = 0;  // where rounded glyphs would have brought the line
-    for (const PangoGlyphItem* pRun : m_runs) {
-        cairo_scaled_font_t* pFont = ScaledFontOf(pRun);
+    for (size_t r = 0; r < m_runs.size(); ++r) {
+        const PangoGlyphItem* pRun = m_runs[r];
+        cairo_scaled_font_t* pFont = m_runFonts[r];
         if (m_pFont != pFont || m_color != color) {
             Flush(cr);
             Start(pFont, color);

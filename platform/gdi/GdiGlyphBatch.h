@@ -41,7 +41,8 @@ public:
     // the run first. False when the line is one only Pango draws; nothing
     // was added then.
     bool Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color);
-    // The same for a line shaped without a layout (GdiShapedLine.h).
+    // The same for a line shaped without a layout (GdiShapedLine.h), which
+    // is made only of runs the batch takes.
     bool Add(cairo_t* cr, const ShapedLine& line, uint32_t color);
     // Draws the run collected so far on the context and empties it.
     void Flush(cairo_t* cr);
@@ -50,8 +51,9 @@ public:
 private:
     // Whether the batch can place every glyph of the runs as Pango would.
     static bool CanTake(const std::vector<const PangoGlyphItem*>& runs);
-    // Adds the runs of a line whose items index the text.
+    // Adds the runs of a line whose items index the text, in their fonts.
     void AddRuns(cairo_t* cr, const char* pText, bool bRounded, uint32_t color);
+    std::vector<cairo_scaled_font_t*> m_runFonts;  // of the line being added
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
     // The clusters that tie a run's glyphs to its characters.
     void AddClusters(const PangoGlyphItem& run);

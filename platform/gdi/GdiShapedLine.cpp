@@ -1,6 +1,7 @@
 #include "GdiShapedLine.h"
 
 #include <glib.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ bool HasOnlyPlainCharacters(const std::string& text) {
 bool IsPlainRun(const PangoItem& item, const PangoGlyphString& glyphs) {
     const PangoAnalysis& analysis = item.analysis;
     if ((analysis.level & 1) != 0 || (analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) != 0 ||
-        analysis.extra_attrs != nullptr || analysis.font == nullptr)
+        analysis.extra_attrs != nullptr || analysis.font == nullptr || !PANGO_IS_CAIRO_FONT(analysis.font))
         return false;
     if (glyphs.num_glyphs == 0 || glyphs.log_clusters[0] != 0) return false;
     for (int i = 0; i < glyphs.num_glyphs; ++i) {
@@ -81,6 +82,11 @@ std::unique_ptr<ShapedLine> ShapedLine::Make(PangoContext* pContext, const Pango
         pango_shape_with_flags(pText + item->offset, item->length, pText, length, &item->analysis, glyphs, flags);
         pLine->m_runs.push_back(PangoGlyphItem{item, glyphs, 0, 0, 0});
         bPlain = IsPlainRun(*item, *glyphs);
+        if (bPlain) {
+            cairo_scaled_font_t* pScaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(item->analysis.font));
+            bPlain = pScaled != nullptr && cairo_scaled_font_status(pScaled) == CAIRO_STATUS_SUCCESS;
+            pLine->m_fonts.push_back(pScaled);
+        }
         for (int i = 0; i < glyphs->num_glyphs; ++i) {
             width += glyphs->glyphs[i].geometry.width;
             pLine->m_roundedWidth += PANGO_UNITS_ROUND(glyphs->glyphs[i].geometry.width);

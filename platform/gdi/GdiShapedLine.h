@@ -9,7 +9,9 @@
 // this very line, glyph for glyph, is shaped this way: one paragraph of
 // characters that break no line, left to right, in glyphs its fonts have,
 // and, where it is wrapped, no wider than its width. Any other text is a
-// layout's to shape (Make answers null).
+// layout's to shape (Make answers null). What a PDF page's glyph runs ask
+// of a line is checked once here, not at every drawing of it.
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <memory>
@@ -31,6 +33,8 @@ public:
     // The runs in their visual order, which is the text's; each item's
     // offset indexes Text().
     const std::vector<PangoGlyphItem>& Runs() const { return m_runs; }
+    // Each run's font as cairo draws it (the run's font holds it).
+    const std::vector<cairo_scaled_font_t*>& Fonts() const { return m_fonts; }
     // Whether the context placed every glyph at a whole pixel.
     bool IsRounded() const { return m_bRounded; }
     // Pango units: the advances, each rounded to a whole pixel, as a line
@@ -45,6 +49,7 @@ private:
 
     std::string m_text;
     std::vector<PangoGlyphItem> m_runs;  // items and glyph strings owned
+    std::vector<cairo_scaled_font_t*> m_fonts;
     bool m_bRounded = false;
     int m_roundedWidth = 0;
     PangoRectangle m_ink{0, 0, 0, 0};
