@@ -41,7 +41,85 @@ bool IsPlainRun(const PangoItem& item, const PangoGlyphString& glyphs) {
     return true;
 }
 
+bool IsPrintableAscii(const std::string& text) {
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+bool HasAsciiLetter(const std::string& text) {
+    for (char c : text)
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+    return false;
+}
+
+// The items of a text as a layout has them made: the font over the
+// context's own description, for the whole text.
+GList* Itemize(PangoContext* pContext, const PangoFontDescription* pFont, const std::string& text) {
+    PangoAttrList* pAttributes = pango_attr_list_new();
+    pango_attr_list_insert(pAttributes, pango_attr_font_desc_new(pFont));
+    GList* pItems = pango_itemize(pContext, text.c_str(), 0, static_cast<int>(text.size()), pAttributes, nullptr);
+    pango_attr_list_unref(pAttributes);
+    return pItems;
+}
+
+void FreeItems(GList* pItems) {
+    for (GList* p = pItems; p != nullptr; p = p->next) pango_item_free(static_cast<PangoItem*>(p->data));
+    g_list_free(pItems);
+}
+
+// The one item the whole text is, or null.
+PangoItem* OneItem(PangoContext* pContext, const PangoFontDescription* pFont, const std::string& text) {
+    GList* pItems = Itemize(pContext, pFont, text);
+    PangoItem* pItem = nullptr;
+    if (pItems != nullptr && pItems->next == nullptr) {
+        auto* pOnly = static_cast<PangoItem*>(pItems->data);
+        if (pOnly->length == static_cast<int>(text.size()) && pOnly->analysis.extra_attrs == nullptr)
+            pItem = pango_item_copy(pOnly);
+    }
+    FreeItems(pItems);
+    return pItem;
+}
+
 }  // namespace
+
+AsciiItems::~AsciiItems() {
+    for (auto& entry : m_found)
+        for (PangoItem* pItem : {entry.second.withLetters, entry.second.withoutLetters})
+            if (pItem != nullptr) pango_item_free(pItem);
+}
+
+PangoItem* AsciiItems::ItemOf(PangoContext* pContext, const PangoFontDescription* pFont, const std::string& fontKey,
+                              const std::string& text) {
+    Found* pFound = nullptr;
+    for (auto& entry : m_found)
+        if (entry.first.first == pContext && entry.first.second == fontKey) pFound = &entry.second;
+    if (pFound == nullptr) {
+        std::string letters, others;
+        for (char c = 0x20; c <= 0x7E; ++c) {
+            letters.push_back(c);
+            if (!HasAsciiLetter(std::string(1, c))) others.push_back(c);
+        }
+        Found found;
+        // Only where both ranges are one item each: then every character
+        // of either has the same font, and every text of it one script.
+        found.withLetters = OneItem(pContext, pFont, letters);
+        found.withoutLetters = found.withLetters != nullptr ? OneItem(pContext, pFont, others) : nullptr;
+        if (found.withoutLetters == nullptr && found.withLetters != nullptr) {
+            pango_item_free(found.withLetters);
+            found.withLetters = nullptr;
+        }
+        m_found.emplace_back(std::make_pair(pContext, fontKey), found);
+        pFound = &m_found.back().second;
+    }
+    const PangoItem* pTemplate = HasAsciiLetter(text) ? pFound->withLetters : pFound->withoutLetters;
+    if (pTemplate == nullptr) return nullptr;
+    PangoItem* pItem = pango_item_copy(const_cast<PangoItem*>(pTemplate));
+    pItem->offset = 0;
+    pItem->length = static_cast<int>(text.size());
+    pItem->num_chars = static_cast<int>(text.size());
+    return pItem;
+}
 
 ShapedLine::~ShapedLine() {
     for (PangoGlyphItem& run : m_runs) {
@@ -51,7 +129,8 @@ ShapedLine::~ShapedLine() {
 }
 
 std::unique_ptr<ShapedLine> ShapedLine::Make(PangoContext* pContext, const PangoFontDescription* pFont,
-                                             const std::string& text, int nWrapWidth) {
+                                             const std::string& text, int nWrapWidth, AsciiItems* pAsciiItems,
+                                             const std::string* pFontKey) {
     // A text with a right-to-left character (a run at an odd level below)
     // is left to a layout, which decides its paragraph's direction.
     if (!HasOnlyPlainCharacters(text)) return nullptr;
@@ -60,14 +139,12 @@ std::unique_ptr<ShapedLine> ShapedLine::Make(PangoContext* pContext, const Pango
     pLine->m_bRounded = pango_context_get_round_glyph_positions(pContext);
     if (text.empty()) return pLine;
 
-    // The font as a layout gives it to the itemizer: over the context's own
-    // description, for the whole text.
-    PangoAttrList* pAttributes = pango_attr_list_new();
-    pango_attr_list_insert(pAttributes, pango_attr_font_desc_new(pFont));
     const char* pText = pLine->m_text.c_str();
     const int length = static_cast<int>(pLine->m_text.size());
-    GList* pItems = pango_itemize(pContext, pText, 0, length, pAttributes, nullptr);
-    pango_attr_list_unref(pAttributes);
+    PangoItem* pAscii = pAsciiItems != nullptr && pFontKey != nullptr && IsPrintableAscii(text)
+                            ? pAsciiItems->ItemOf(pContext, pFont, *pFontKey, text)
+                            : nullptr;
+    GList* pItems = pAscii != nullptr ? g_list_prepend(nullptr, pAscii) : Itemize(pContext, pFont, pLine->m_text);
 
     const auto flags = pLine->m_bRounded ? PANGO_SHAPE_ROUND_POSITIONS : PANGO_SHAPE_NONE;
     bool bPlain = true;

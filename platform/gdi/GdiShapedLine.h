@@ -16,15 +16,45 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// What Pango's itemizer makes of a text of printable ASCII characters in a
+// font on a context, found once: where the whole printable range is one
+// item (one font has every character), any such text is one item of the
+// same analysis, told apart only by whether it has a letter (the Latin
+// script) or not (the common script of digits, signs and blanks). The
+// report's texts are mostly such, and itemizing looks up a font for every
+// character.
+class AsciiItems {
+public:
+    AsciiItems() = default;
+    ~AsciiItems();
+    AsciiItems(const AsciiItems&) = delete;
+    AsciiItems& operator=(const AsciiItems&) = delete;
+
+    // The one item of the text (printable ASCII only) in the font (named by
+    // fontKey) on the context, or null where the itemizer is to run.
+    PangoItem* ItemOf(PangoContext* pContext, const PangoFontDescription* pFont, const std::string& fontKey,
+                      const std::string& text);
+
+private:
+    struct Found {
+        PangoItem* withLetters = nullptr;  // null where the range is no one item
+        PangoItem* withoutLetters = nullptr;
+    };
+    std::vector<std::pair<std::pair<PangoContext*, std::string>, Found>> m_found;  // few: one per font and context
+};
 
 class ShapedLine {
 public:
     // The text's line in the font (with its absolute size) on the context,
     // wrapped at a width in Pango units (-1 for none); null where only a
-    // layout gives the text its lines and glyphs.
+    // layout gives the text its lines and glyphs. With pItems (and the
+    // font's key), a text of printable ASCII takes its item from there.
     static std::unique_ptr<ShapedLine> Make(PangoContext* pContext, const PangoFontDescription* pFont,
-                                            const std::string& text, int nWrapWidth);
+                                            const std::string& text, int nWrapWidth, AsciiItems* pItems = nullptr,
+                                            const std::string* pFontKey = nullptr);
     ~ShapedLine();
     ShapedLine(const ShapedLine&) = delete;
     ShapedLine& operator=(const ShapedLine&) = delete;

@@ -106,7 +106,7 @@ ShapedTextCache::Shaped ShapedTextCache::FindKey(const Shape& shape, const std::
     PangoContext* pContext = shape.wrapWidth < 0 ? m_pLineContext : m_pContext;
     Entry entry;
     if (m_bDirectLines && !bLayout && !HasLineEnd(text) && !HasTab(text))
-        entry.line = ShapedLine::Make(pContext, shape.font, text, shape.wrapWidth);
+        entry.line = ShapedLine::Make(pContext, shape.font, text, shape.wrapWidth, &m_asciiItems, shape.fontKey);
     if (entry.line == nullptr) {
         std::vector<PangoLayout*>& spare = pContext == m_pContext ? m_spare : m_spareLines;
         if (spare.empty()) {

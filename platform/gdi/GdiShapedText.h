@@ -93,6 +93,7 @@ private:
     // Layouts of an emptied cache, one reference each, by their context.
     std::vector<PangoLayout*> m_spare;
     std::vector<PangoLayout*> m_spareLines;
+    AsciiItems m_asciiItems;  // of the lines shaped directly
     std::string m_key;  // reused by every lookup
     std::string m_lastKey;  // of the text answered last
     Shaped m_last;          // empty once the cache may have reused it

@@ -11,6 +11,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,12 @@ protected:
             const PangoGlyphItem& mine = line.Runs()[r];
             EXPECT_EQ(runs[r]->item->offset, mine.item->offset);
             EXPECT_EQ(runs[r]->item->length, mine.item->length);
+            EXPECT_EQ(runs[r]->item->num_chars, mine.item->num_chars);
             EXPECT_EQ(runs[r]->item->analysis.font, mine.item->analysis.font);
+            EXPECT_EQ(runs[r]->item->analysis.script, mine.item->analysis.script);
+            EXPECT_EQ(runs[r]->item->analysis.language, mine.item->analysis.language);
+            EXPECT_EQ(runs[r]->item->analysis.level, mine.item->analysis.level);
+            EXPECT_EQ(runs[r]->item->analysis.flags, mine.item->analysis.flags);
             const PangoGlyphString& a = *runs[r]->glyphs;
             const PangoGlyphString& b = *mine.glyphs;
             ASSERT_EQ(a.num_glyphs, b.num_glyphs);
@@ -90,18 +96,35 @@ const char* const kPlainTexts[] = {
     "office fjord", "  padded  ", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E text", "a\xE2\x80\x8B" "b", "#####",
 };
 
+// Each text itemized, and each ASCII text also from the items found once
+// for its font (texts with and without letters, met in either order).
 TEST_F(GdiShapedLineTest, PlainTextsShapeAsTheirLayoutsDo) {
+    const std::string fontKey = "Liberation Sans 35px";
+    std::vector<std::string> texts(std::begin(kPlainTexts), std::end(kPlainTexts));
+    for (const char* text : {"()[]{}", "x", "0", "'quoted' \"marks\"", "~!@#$%^&*_+=|<>?", "12 ab 34", "a1-b2.c3"})
+        texts.push_back(text);
     for (bool bRounded : {true, false}) {
         PangoContext* pContext = Context(bRounded);
-        for (const char* text : kPlainTexts) {
-            SCOPED_TRACE(std::string(text) + (bRounded ? " rounded" : " unrounded"));
-            const auto line = ShapedLine::Make(pContext, m_pFont, text, -1);
-            ASSERT_NE(line, nullptr);
-            EXPECT_EQ(line->Text(), text);
-            EXPECT_EQ(line->IsRounded(), bRounded);
-            PangoLayout* pLayout = LayoutOf(pContext, text, -1);
-            ExpectSameLine(pLayout, *line);
-            g_object_unref(pLayout);
+        AsciiItems items;
+        for (const std::string& text : texts) {
+            for (AsciiItems* pItems : {static_cast<AsciiItems*>(nullptr), &items}) {
+                SCOPED_TRACE(text + (bRounded ? " rounded" : " unrounded") + (pItems ? " items kept" : ""));
+                const auto line = ShapedLine::Make(pContext, m_pFont, text, -1, pItems, &fontKey);
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->Text(), text);
+                EXPECT_EQ(line->IsRounded(), bRounded);
+                PangoLayout* pLayout = LayoutOf(pContext, text, -1);
+                ExpectSameLine(pLayout, *line);
+                g_object_unref(pLayout);
+            }
+        }
+        // The face has every printable ASCII character: such texts took
+        // their item from what was found once.
+        for (const char* text : {"Region Name", "1234.50"}) {
+            PangoItem* pItem = items.ItemOf(pContext, m_pFont, fontKey, text);
+            ASSERT_NE(pItem, nullptr) << text;
+            EXPECT_EQ(pItem->num_chars, static_cast<int>(std::strlen(text)));
+            pango_item_free(pItem);
         }
         g_object_unref(pContext);
     }
