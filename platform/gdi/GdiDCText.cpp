@@ -68,6 +68,8 @@ std::string StripPrefixes(const std::string& text, int* pUnderline) {
 }
 
 void RemoveBytes(std::string& text, const char* pBytes) {
+    // Most texts hold none of them: they are not rewritten.
+    if (text.find_first_of(pBytes) == std::string::npos) return;
     text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return std::strchr(pBytes, c) != nullptr; }),
                text.end());
 }
