@@ -196,12 +196,12 @@ CString InTextFr::GetOverflowChar() {
 
 const CFont* InTextFr::GetRowFont(CDC* pDC) {
     if (m_bRowFontFetched || pDC == nullptr) return m_pRowFont;
-    LOGFONT logFont{};
-    int nPointSize = 0;
+    // Only the font and its colour are wanted: the frame's LOGFONT is not
+    // made again for every cell.
     COLORREF colour = 0;
     DWORD dwKey = GetKey();
-    m_pRowFont = static_cast<const CFont*>(
-        GetTextFrame()->ResolveRowFormat(pDC, &logFont, &nPointSize, &colour, &dwKey, FALSE));
+    m_pRowFont =
+        static_cast<const CFont*>(GetTextFrame()->ResolveRowFormat(pDC, nullptr, nullptr, &colour, &dwKey, FALSE));
     m_textColour = colour;
     m_bRowFontFetched = TRUE;
     return m_pRowFont;

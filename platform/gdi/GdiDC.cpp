@@ -119,7 +119,9 @@ CDC::CDC(cairo_surface_t* pSurface, cairo_t* pContext, int nWidth, int nHeight, 
     PangoContext* context = pango_layout_get_context(m_layout);
     ConfigureTextContext(context);
     pango_layout_context_changed(m_layout);
-    m_shaped = std::make_unique<ShapedTextCache>(context);
+    // A DC that only measures shapes its one-line texts without layouts:
+    // they give the same measures.
+    m_shaped = std::make_unique<ShapedTextCache>(context, 1024, nullptr, !bHasOutput);
 }
 
 CDC::~CDC() {
@@ -243,8 +245,10 @@ std::unique_ptr<CDC> CDC::CreatePdf(const std::string& path, int nPaperWidth, in
     pango_context_set_round_glyph_positions(pLines, FALSE);
     // A document meets a text again pages later (a date, a name between
     // the keys of every row): it keeps more texts shaped than a window.
+    // Its one-line texts are shaped without layouts: the page's glyph runs
+    // take their glyphs alike.
     pDC->m_shaped = std::make_unique<ShapedTextCache>(pango_layout_get_context(pDC->m_layout), kDocumentShapedTexts,
-                                                      pLines);
+                                                      pLines, true);
     g_object_unref(pLines);
     pDC->m_pPageWriter = std::make_unique<PdfPageWriter>(surface, widthPt, heightPt);
     return pDC;

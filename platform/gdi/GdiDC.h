@@ -39,6 +39,7 @@ typedef struct _cairo_surface cairo_surface_t;
 typedef struct _PangoLayout PangoLayout;
 typedef struct _PangoLayoutLine PangoLayoutLine;
 class ShapedTextCache;
+class ShapedLine;
 class GlyphBatch;
 class PdfPageWriter;
 typedef struct _PangoFontDescription PangoFontDescription;
@@ -304,12 +305,18 @@ private:
     void SetLayoutText(const std::string& text, int nWrapWidth, bool bSingleParagraph, int nTabWidth);
     int LayoutLineWidth();  // device pixels
     void ShowLayoutLine(int x, int yTop, int nWidth);
-    // Draws a line of the layout from its top-left, with the font's
-    // underline and strike-out.
-    void ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth);
+    // A line of text to place: a layout's line, or a line shaped without a
+    // layout.
+    struct TextLine {
+        PangoLayoutLine* layoutLine = nullptr;
+        const ShapedLine* shaped = nullptr;
+    };
+    // Draws a line from its top-left, with the font's underline and
+    // strike-out.
+    void ShowLine(const TextLine& line, int x, int yTop, int nWidth);
     // Whether all that ShowLine (and an opaque background) sets for a line
     // falls inside a device rectangle.
-    bool LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const RECT& box);
+    bool LineInside(const TextLine& line, int x, int yTop, int nWidth, const RECT& box);
     LONG TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
                     int nTabOrigin, bool bDraw);
 
@@ -353,7 +360,11 @@ private:
     // The glyphs of a PDF document's text lines, one run per font and colour
     // until something else is drawn (GdiGlyphBatch.h); null on other surfaces.
     std::unique_ptr<GlyphBatch> m_pGlyphs;
-    PangoLayout* m_current = nullptr;  // the layout set last, valid until the next is set
+    // The text set last, valid until the next is set: its layout, or its
+    // line shaped without one (output-less and PDF DCs shape one-line texts
+    // directly, where nothing but the glyphs is drawn).
+    PangoLayout* m_current = nullptr;
+    const ShapedLine* m_currentLine = nullptr;
     // The font the layouts take: which font, at which device size.
     const CFont* m_layoutFont = nullptr;
     int m_layoutEm = 0;

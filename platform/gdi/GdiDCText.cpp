@@ -8,6 +8,7 @@
 #include "GdiDC.h"
 
 #include "GdiGlyphBatch.h"
+#include "GdiShapedLine.h"
 #include "GdiShapedText.h"
 
 #include <cairo.h>
@@ -67,6 +68,8 @@ std::string StripPrefixes(const std::string& text, int* pUnderline) {
 }
 
 void RemoveBytes(std::string& text, const char* pBytes) {
+    // Most texts hold none of them: they are not rewritten.
+    if (text.find_first_of(pBytes) == std::string::npos) return;
     text.erase(std::remove_if(text.begin(), text.end(), [&](char c) { return std::strchr(pBytes, c) != nullptr; }),
                text.end());
 }
@@ -180,12 +183,24 @@ void CDC::PrepareFont() {
     pango_font_metrics_unref(metrics);
 }
 
-void CDC::ShowLine(PangoLayoutLine* pLine, int x, int yTop, int nWidth) {
+void CDC::ShowLine(const TextLine& line, int x, int yTop, int nWidth) {
     const int baseline = yTop + m_deviceMetrics.tmAscent;
     cairo_move_to(m_cr, x, baseline);
-    if (m_pGlyphs == nullptr || !m_pGlyphs->Add(m_cr, pLine, m_state.textColor)) {
+    if (line.shaped != nullptr) {
+        if (m_pGlyphs == nullptr || !m_pGlyphs->Add(m_cr, *line.shaped, m_state.textColor)) {
+            // Not met where lines are shaped directly (their runs are the
+            // page's to take), but drawn as Pango draws its runs if it were.
+            FlushGlyphs();
+            int runX = 0;
+            for (const PangoGlyphItem& run : line.shaped->Runs()) {
+                cairo_move_to(m_cr, x + static_cast<double>(runX) / PANGO_SCALE, baseline);
+                pango_cairo_show_glyph_item(m_cr, line.shaped->Text().c_str(), const_cast<PangoGlyphItem*>(&run));
+                runX += pango_glyph_string_get_width(run.glyphs);
+            }
+        }
+    } else if (m_pGlyphs == nullptr || !m_pGlyphs->Add(m_cr, line.layoutLine, m_state.textColor)) {
         FlushGlyphs();
-        pango_cairo_show_layout_line(m_cr, pLine);
+        pango_cairo_show_layout_line(m_cr, line.layoutLine);
     }
     const LOGFONT& logFont = m_layoutFont->GetLogFont();
     if (logFont.lfUnderline) {
@@ -218,10 +233,13 @@ void CDC::SetLayoutLine(const char* pText, int nLength) {
 
 void CDC::SetLayoutText(const std::string& text, int nWrapWidth, bool bSingleParagraph, int nTabWidth) {
     const ShapedTextCache::Shape shape{m_layoutDescription, &m_layoutFontKey, nWrapWidth, bSingleParagraph, nTabWidth};
-    m_current = m_shaped->Layout(shape, text);
+    const ShapedTextCache::Shaped shaped = m_shaped->Find(shape, text);
+    m_current = shaped.layout;
+    m_currentLine = shaped.line;
 }
 
 int CDC::LayoutLineWidth() {
+    if (m_currentLine != nullptr) return RoundPango(m_currentLine->RoundedWidth());
     int widest = 0;
     for (GSList* pItem = pango_layout_get_lines_readonly(m_current); pItem != nullptr; pItem = pItem->next)
         widest = std::max(widest, RoundedGlyphsWidth(static_cast<PangoLayoutLine*>(pItem->data)));
@@ -234,7 +252,9 @@ void CDC::ShowLayoutLine(int x, int yTop, int nWidth) {
         FillDeviceRect(RECT{x, yTop, x + nWidth, yTop + m_deviceMetrics.tmHeight});
     }
     SetColor(m_state.textColor);
-    ShowLine(pango_layout_get_line_readonly(m_current, 0), x, yTop, nWidth);
+    ShowLine(m_currentLine != nullptr ? TextLine{nullptr, m_currentLine}
+                                      : TextLine{pango_layout_get_line_readonly(m_current, 0), nullptr},
+             x, yTop, nWidth);
 }
 
 BOOL CDC::GetTextExtentPoint(const char* pText, int nLength, SIZE* pSize) {
@@ -264,10 +284,13 @@ BOOL CDC::TextOut(int x, int y, const char* pText, int nLength) {
     return TRUE;
 }
 
-bool CDC::LineInside(PangoLayoutLine* pLine, int x, int yTop, int nWidth, const RECT& box) {
+bool CDC::LineInside(const TextLine& line, int x, int yTop, int nWidth, const RECT& box) {
     const int baseline = yTop + m_deviceMetrics.tmAscent;
     PangoRectangle ink;
-    pango_layout_line_get_pixel_extents(pLine, &ink, nullptr);
+    if (line.shaped != nullptr)
+        ink = line.shaped->InkPixels();
+    else
+        pango_layout_line_get_pixel_extents(line.layoutLine, &ink, nullptr);
     const auto inside = [&](int l, int t, int r, int b) {
         return l >= box.left && t >= box.top && r <= box.right && b <= box.bottom;
     };
@@ -361,19 +384,24 @@ int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nForm
         pango_layout_set_attributes(m_layout, attributes);
         pango_attr_list_unref(attributes);
         m_current = m_layout;
+        m_currentLine = nullptr;
     }
 
     // Each line's width, and whether it was broken (not a paragraph's end).
-    const char* layoutText = pango_layout_get_text(m_current);
-    GSList* lines = pango_layout_get_lines_readonly(m_current);
-    std::vector<std::pair<PangoLayoutLine*, int>> placed;
+    std::vector<std::pair<TextLine, int>> placed;
     int widest = 0;
-    for (GSList* item = lines; item; item = item->next) {
-        auto* line = static_cast<PangoLayoutLine*>(item->data);
-        const bool broken = item->next && !static_cast<PangoLayoutLine*>(item->next->data)->is_paragraph_start;
-        const int lineWidth = LineWidth(line, layoutText, broken);
-        widest = std::max(widest, lineWidth);
-        placed.emplace_back(line, lineWidth);
+    if (m_currentLine != nullptr) {
+        widest = RoundPango(m_currentLine->RoundedWidth());
+        placed.emplace_back(TextLine{nullptr, m_currentLine}, widest);
+    } else {
+        const char* layoutText = pango_layout_get_text(m_current);
+        for (GSList* item = pango_layout_get_lines_readonly(m_current); item; item = item->next) {
+            auto* line = static_cast<PangoLayoutLine*>(item->data);
+            const bool broken = item->next && !static_cast<PangoLayoutLine*>(item->next->data)->is_paragraph_start;
+            const int lineWidth = LineWidth(line, layoutText, broken);
+            widest = std::max(widest, lineWidth);
+            placed.emplace_back(TextLine{line, nullptr}, lineWidth);
+        }
     }
     const int textHeight = static_cast<int>(placed.size()) * m.tmHeight;
 

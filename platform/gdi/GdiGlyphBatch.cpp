@@ -1,5 +1,7 @@
 #include "GdiGlyphBatch.h"
 
+#include "GdiShapedLine.h"
+
 #include <pango/pangocairo.h>
 
 #include <cstdlib>
@@ -10,7 +12,7 @@ namespace {
 constexpr int kMostDrift = PANGO_SCALE;
 
 // The run's font as cairo draws it, null when Pango has none to give.
-cairo_scaled_font_t* ScaledFontOf(PangoGlyphItem* pRun) {
+cairo_scaled_font_t* ScaledFontOf(const PangoGlyphItem* pRun) {
     PangoFont* pFont = pRun->item->analysis.font;
     if (pFont == nullptr || !PANGO_IS_CAIRO_FONT(pFont)) return nullptr;
     cairo_scaled_font_t* pScaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(pFont));
@@ -61,12 +63,8 @@ cairo_scaled_font_t* GlyphBatch::ShowingFont(cairo_scaled_font_t* pMeasuring) {
     return pShowing;
 }
 
-bool GlyphBatch::CanTake(PangoLayoutLine* pLine) {
-    // Attributes (a marked mnemonic, colours, rises) are Pango's renderer's
-    // to draw.
-    if (pLine->layout == nullptr || pango_layout_get_attributes(pLine->layout) != nullptr) return false;
-    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
-        auto* pRun = static_cast<PangoGlyphItem*>(pItem->data);
+bool GlyphBatch::CanTake(const std::vector<const PangoGlyphItem*>& runs) {
+    for (const PangoGlyphItem* pRun : runs) {
         const PangoAnalysis& analysis = pRun->item->analysis;
         // Right-to-left runs map their clusters backwards; a run with
         // drawing attributes, offsets or a centred baseline is placed by
@@ -111,23 +109,45 @@ void GlyphBatch::Start(cairo_scaled_font_t* pFont, uint32_t color) {
 }
 
 bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
-    if (!CanTake(pLine)) return false;
+    // Attributes (a marked mnemonic, colours, rises) are Pango's renderer's
+    // to draw.
+    if (pLine->layout == nullptr || pango_layout_get_attributes(pLine->layout) != nullptr) return false;
+    m_runs.clear();
+    m_runFonts.clear();
+    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
+        m_runs.push_back(static_cast<const PangoGlyphItem*>(pItem->data));
+        m_runFonts.push_back(ScaledFontOf(m_runs.back()));
+    }
+    if (!CanTake(m_runs)) return false;
+    AddRuns(cr, pango_layout_get_text(pLine->layout),
+            pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout)), color);
+    return true;
+}
+
+bool GlyphBatch::Add(cairo_t* cr, const ShapedLine& line, uint32_t color) {
+    // The line was made of runs the batch takes (GdiShapedLine.h).
+    m_runs.clear();
+    for (const PangoGlyphItem& run : line.Runs()) m_runs.push_back(&run);
+    m_runFonts = line.Fonts();
+    AddRuns(cr, line.Text().c_str(), line.IsRounded(), color);
+    return true;
+}
+
+void GlyphBatch::AddRuns(cairo_t* cr, const char* pText, bool bRounded, uint32_t color) {
     // Pango places a line from the context's current point as cairo hands
     // it back (through its fixed-point device space): the same start gives
     // the same glyph positions to the last bit.
     double x0 = 0, y0 = 0;
     cairo_get_current_point(cr, &x0, &y0);
-    const char* pText = pango_layout_get_text(pLine->layout);
     // Unrounded glyphs (a document's) follow their advances while they stay
     // within kMostDrift of where rounded glyphs would sit, and go back to
     // that place when they drift further: the text keeps its place against
     // the screen's drawing, and only every few glyphs carries a correction.
-    const bool bRounded = pango_context_get_round_glyph_positions(pango_layout_get_context(pLine->layout));
     int runX = 0;     // Pango units from the line's start
     int roundedX = 0;  // where rounded glyphs would have brought the line
-    for (GSList* pItem = pLine->runs; pItem != nullptr; pItem = pItem->next) {
-        auto* pRun = static_cast<PangoGlyphItem*>(pItem->data);
-        cairo_scaled_font_t* pFont = ScaledFontOf(pRun);
+    for (size_t r = 0; r < m_runs.size(); ++r) {
+        const PangoGlyphItem* pRun = m_runs[r];
+        cairo_scaled_font_t* pFont = m_runFonts[r];
         if (m_pFont != pFont || m_color != color) {
             Flush(cr);
             Start(pFont, color);
@@ -156,7 +176,6 @@ bool GlyphBatch::Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color) {
         m_text.append(pText + pRun->item->offset, static_cast<size_t>(pRun->item->length));
         runX += position;  // the run's width
     }
-    return true;
 }
 
 void GlyphBatch::Flush(cairo_t* cr) {

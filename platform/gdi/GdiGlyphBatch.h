@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+class ShapedLine;
+
 class GlyphBatch {
 public:
     GlyphBatch() = default;
@@ -39,13 +41,19 @@ public:
     // the run first. False when the line is one only Pango draws; nothing
     // was added then.
     bool Add(cairo_t* cr, PangoLayoutLine* pLine, uint32_t color);
+    // The same for a line shaped without a layout (GdiShapedLine.h), which
+    // is made only of runs the batch takes.
+    bool Add(cairo_t* cr, const ShapedLine& line, uint32_t color);
     // Draws the run collected so far on the context and empties it.
     void Flush(cairo_t* cr);
     bool IsEmpty() const { return m_glyphs.empty() && m_text.empty(); }
 
 private:
-    // Whether the batch can place every glyph of the line as Pango would.
-    static bool CanTake(PangoLayoutLine* pLine);
+    // Whether the batch can place every glyph of the runs as Pango would.
+    static bool CanTake(const std::vector<const PangoGlyphItem*>& runs);
+    // Adds the runs of a line whose items index the text, in their fonts.
+    void AddRuns(cairo_t* cr, const char* pText, bool bRounded, uint32_t color);
+    std::vector<cairo_scaled_font_t*> m_runFonts;  // of the line being added
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
     // The clusters that tie a run's glyphs to its characters.
     void AddClusters(const PangoGlyphItem& run);
@@ -61,4 +69,5 @@ private:
     std::vector<cairo_glyph_t> m_glyphs;
     std::vector<cairo_text_cluster_t> m_clusters;
     std::string m_text;
+    std::vector<const PangoGlyphItem*> m_runs;  // of the line being added
 };

@@ -19,9 +19,11 @@ void AppendBytes(std::string& key, T value) {
 
 }  // namespace
 
-ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity, PangoContext* pLineContext)
+ShapedTextCache::ShapedTextCache(PangoContext* pContext, std::size_t nCapacity, PangoContext* pLineContext,
+                                 bool bDirectLines)
     : m_pContext(static_cast<PangoContext*>(g_object_ref(pContext))),
       m_pLineContext(static_cast<PangoContext*>(g_object_ref(pLineContext != nullptr ? pLineContext : pContext))),
+      m_bDirectLines(bDirectLines),
       m_nHalf(nCapacity > 1 ? nCapacity / 2 : 1) {}
 
 ShapedTextCache::~ShapedTextCache() {
@@ -31,9 +33,10 @@ ShapedTextCache::~ShapedTextCache() {
 }
 
 void ShapedTextCache::Clear() {
-    m_pLast = nullptr;
+    m_last = Shaped{};
     for (Layouts* pHalf : {&m_layouts, &m_old}) {
-        for (auto& entry : *pHalf) g_object_unref(entry.second);
+        for (auto& entry : *pHalf)
+            if (entry.second.layout != nullptr) g_object_unref(entry.second.layout);
         pHalf->clear();
     }
     for (auto* pSpare : {&m_spare, &m_spareLines}) {
@@ -42,11 +45,16 @@ void ShapedTextCache::Clear() {
     }
 }
 
+void ShapedTextCache::Spare(Entry& entry) {
+    if (entry.layout == nullptr) return;
+    (pango_layout_get_context(entry.layout) == m_pContext ? m_spare : m_spareLines).push_back(entry.layout);
+    entry.layout = nullptr;
+}
+
 void ShapedTextCache::Age() {
-    m_pLast = nullptr;
+    m_last = Shaped{};
     // The layouts stay made: a new text sets each up again from scratch.
-    for (auto& entry : m_old)
-        (pango_layout_get_context(entry.second) == m_pContext ? m_spare : m_spareLines).push_back(entry.second);
+    for (auto& entry : m_old) Spare(entry.second);
     m_old.clear();
     m_old.swap(m_layouts);
 }
@@ -66,7 +74,7 @@ void ShapedTextCache::Configure(PangoLayout* pLayout, const Shape& shape, const 
     pango_layout_set_text(pLayout, text.data(), static_cast<int>(text.size()));
 }
 
-PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text) {
+ShapedTextCache::Shaped ShapedTextCache::Lookup(const Shape& shape, const std::string& text, bool bLayout) {
     const bool bLineEnds = HasLineEnd(text);
     m_key.clear();
     m_key += *shape.fontKey;
@@ -74,35 +82,40 @@ PangoLayout* ShapedTextCache::Layout(const Shape& shape, const std::string& text
     AppendBytes(m_key, shape.wrapWidth);
     AppendBytes(m_key, static_cast<char>(bLineEnds && shape.singleParagraph));
     AppendBytes(m_key, HasTab(text) ? shape.tabWidth : -1);
+    // Where lines are shaped directly, a layout asked for as such is kept
+    // apart from what the same text would otherwise be.
+    AppendBytes(m_key, static_cast<char>(m_bDirectLines && bLayout));
     m_key += text;
     // A cell's text is measured and then drawn: the second call asks for
-    // the layout the first one answered.
-    if (m_pLast != nullptr && m_key == m_lastKey) return m_pLast;
-    PangoLayout* pLayout = Find(shape, text);
+    // the text the first one answered.
+    if ((m_last.layout != nullptr || m_last.line != nullptr) && m_key == m_lastKey) return m_last;
+    m_last = FindKey(shape, text, bLayout);
     m_lastKey = m_key;
-    m_pLast = pLayout;
-    return pLayout;
+    return m_last;
 }
 
-PangoLayout* ShapedTextCache::Find(const Shape& shape, const std::string& text) {
+ShapedTextCache::Shaped ShapedTextCache::FindKey(const Shape& shape, const std::string& text, bool bLayout) {
     const auto found = m_layouts.find(m_key);
-    if (found != m_layouts.end()) return found->second;
+    if (found != m_layouts.end()) return found->second.Get();
     if (auto node = m_old.extract(m_key); !node.empty()) {
         if (m_layouts.size() >= m_nHalf) Age();
-        return m_layouts.insert(std::move(node)).position->second;
+        return m_layouts.insert(std::move(node)).position->second.Get();
     }
 
     if (m_layouts.size() >= m_nHalf) Age();
     PangoContext* pContext = shape.wrapWidth < 0 ? m_pLineContext : m_pContext;
-    std::vector<PangoLayout*>& spare = pContext == m_pContext ? m_spare : m_spareLines;
-    PangoLayout* pLayout = nullptr;
-    if (spare.empty()) {
-        pLayout = pango_layout_new(pContext);
-    } else {
-        pLayout = spare.back();
-        spare.pop_back();
+    Entry entry;
+    if (m_bDirectLines && !bLayout && !HasLineEnd(text) && !HasTab(text))
+        entry.line = ShapedLine::Make(pContext, shape.font, text, shape.wrapWidth, &m_asciiItems, shape.fontKey);
+    if (entry.line == nullptr) {
+        std::vector<PangoLayout*>& spare = pContext == m_pContext ? m_spare : m_spareLines;
+        if (spare.empty()) {
+            entry.layout = pango_layout_new(pContext);
+        } else {
+            entry.layout = spare.back();
+            spare.pop_back();
+        }
+        Configure(entry.layout, shape, text);
     }
-    Configure(pLayout, shape, text);
-    m_layouts.emplace(m_key, pLayout);
-    return pLayout;
+    return m_layouts.emplace(m_key, std::move(entry)).first->second.Get();
 }
