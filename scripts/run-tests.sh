@@ -41,11 +41,11 @@ mkdir -p "$BUILD_DIR/test-config"
 memory_mb=${ZEL_TEST_MEMORY_MB:-$("$here/free-memory-mb.sh")}
 slots=$(( (memory_mb - 4096) / 512 ))
 [ "$slots" -ge 3 ] || slots=3
-spec="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
-printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' "$slots" > "$spec"
+resources="$(cd "$BUILD_DIR" && pwd)/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' "$slots" > "$resources"
 echo "run-tests: $JOBS jobs, memory for $(( slots / 3 )) window programs at once"
 status=0
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$spec" || status=$?
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --no-tests=error --resource-spec-file "$resources" || status=$?
 # The run's end says why each failing test failed: the log above is long.
 if [ "$status" -ne 0 ]; then bash "$here/failed-tests-summary.sh" "$BUILD_DIR"; fi
 exit "$status"
