@@ -53,7 +53,6 @@ private:
     static bool CanTake(const std::vector<const PangoGlyphItem*>& runs);
     // Adds the runs of a line whose items index the text, in their fonts.
     void AddRuns(cairo_t* cr, const char* pText, bool bRounded, uint32_t color);
-    std::vector<cairo_scaled_font_t*> m_runFonts;  // of the line being added
     void Start(cairo_scaled_font_t* pFont, uint32_t color);
     // The clusters that tie a run's glyphs to its characters.
     void AddClusters(const PangoGlyphItem& run);
@@ -70,4 +69,5 @@ private:
     std::vector<cairo_text_cluster_t> m_clusters;
     std::string m_text;
     std::vector<const PangoGlyphItem*> m_runs;  // of the line being added
+    std::vector<cairo_scaled_font_t*> m_runFonts;  // each run's, of the line being added
 };

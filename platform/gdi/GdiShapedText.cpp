@@ -105,7 +105,8 @@ ShapedTextCache::Shaped ShapedTextCache::FindKey(const Shape& shape, const std::
     if (m_layouts.size() >= m_nHalf) Age();
     PangoContext* pContext = shape.wrapWidth < 0 ? m_pLineContext : m_pContext;
     Entry entry;
-    if (m_bDirectLines && !bLayout && !HasLineEnd(text) && !HasTab(text))
+    // A text with line ends or tabs needs a layout: Make says so itself.
+    if (m_bDirectLines && !bLayout)
         entry.line = ShapedLine::Make(pContext, shape.font, text, shape.wrapWidth, &m_asciiItems, shape.fontKey);
     if (entry.line == nullptr) {
         std::vector<PangoLayout*>& spare = pContext == m_pContext ? m_spare : m_spareLines;
