@@ -37,14 +37,19 @@ void CTableBuffer::Reset() {
     m_bInitialised = false;
 }
 
-BYTE* CTableBuffer::SlotAddress(DWORD dwSlot, BOOL bWriting) {
+BYTE* CTableBuffer::SlotAddress(DWORD dwSlot, BOOL bWriting, UINT* pnLeft) {
     const std::uint64_t offset = static_cast<std::uint64_t>(dwSlot) * m_nSlotSize;
     if (offset + m_nSlotSize > 0xFFFFFFFFull) return nullptr;  // past the 32-bit byte space
     UINT left = 0;
-    return GetAddress(static_cast<DWORD>(offset), m_nSlotSize, &left, bWriting);
+    BYTE* p = GetAddress(static_cast<DWORD>(offset), m_nSlotSize, &left, bWriting);
+    if (pnLeft != nullptr) *pnLeft = p != nullptr ? left : 0;
+    return p;
 }
 
-BYTE* CTableBuffer::GetRow(DWORD dwRow, int nMode) {
+BYTE* CTableBuffer::GetRow(DWORD dwRow, int nMode) { return LocateRow(dwRow, nMode, nullptr); }
+
+BYTE* CTableBuffer::LocateRow(DWORD dwRow, int nMode, UINT* pnLeft) {
+    if (pnLeft != nullptr) *pnLeft = 0;
     if (m_nSlotSize == 0) return nullptr;
     if (!IsRowHeld(dwRow) && nMode != kStore) {
         if (!FetchMore(dwRow) || !IsRowHeld(dwRow)) return nullptr;
@@ -54,7 +59,7 @@ BYTE* CTableBuffer::GetRow(DWORD dwRow, int nMode) {
     const BOOL bWriting = nMode == kStore ? TRUE : FALSE;
     for (;;) {
         if (m_dwFirstHeld == 0) {
-            if (BYTE* p = SlotAddress(dwRow, bWriting)) return p;
+            if (BYTE* p = SlotAddress(dwRow, bWriting, pnLeft)) return p;
             // No further page: only a row being stored turns the buffer into
             // a ring; a held row that cannot be read back stays.
             const DWORD capacity = GetRingCapacity();
@@ -64,9 +69,9 @@ BYTE* CTableBuffer::GetRow(DWORD dwRow, int nMode) {
         }
         const DWORD capacity = GetRingCapacity();
         const DWORD wrapRow = capacity + m_dwFirstHeld - m_dwRingStart;
-        if (dwRow < wrapRow) return SlotAddress(dwRow + m_dwRingStart - m_dwFirstHeld, bWriting);
+        if (dwRow < wrapRow) return SlotAddress(dwRow + m_dwRingStart - m_dwFirstHeld, bWriting, pnLeft);
         const DWORD p = dwRow - wrapRow;
-        if (p < m_dwRingStart) return SlotAddress(p, bWriting);
+        if (p < m_dwRingStart) return SlotAddress(p, bWriting, pnLeft);
         if (nMode != kStore) return nullptr;
         Advance(p - m_dwRingStart + 1);
     }
@@ -89,12 +94,21 @@ BOOL CTableBuffer::FetchMore(DWORD dwRow) {
 
 UINT CTableBuffer::StoreRows(const BYTE* pFetchBuffer, UINT nRows) {
     const UINT stride = m_nFetchStride != 0 ? m_nFetchStride : m_nCopyLength;
-    for (UINT k = 0; k < nRows; ++k) {
-        BYTE* slot = GetRow(m_dwEndRow, kStore);
+    UINT k = 0;
+    while (k < nRows) {
+        UINT left = 0;
+        BYTE* slot = LocateRow(m_dwEndRow, kStore, &left);
         if (slot == nullptr) return k;
-        std::memcpy(slot, pFetchBuffer + static_cast<size_t>(k) * stride, m_nCopyLength);
-        slot[m_nSlotSize - 1] = 255;
-        ++m_dwEndRow;
+        // Slots tile a page, so the slots after this one up to the page's end
+        // take the next rows without a look-up each. Not in a ring: there
+        // every row stored first drops the oldest one.
+        UINT run = 1;
+        if (m_dwFirstHeld == 0) run = std::clamp<UINT>(left / m_nSlotSize, 1, nRows - k);
+        for (UINT j = 0; j < run; ++j, ++k, slot += m_nSlotSize) {
+            std::memcpy(slot, pFetchBuffer + static_cast<size_t>(k) * stride, m_nCopyLength);
+            slot[m_nSlotSize - 1] = 255;
+            ++m_dwEndRow;
+        }
     }
     return nRows;
 }

@@ -79,7 +79,10 @@ public:
     DWORD GetRingCapacity() const { return m_nSlotSize != 0 ? GetExtent() / m_nSlotSize : 0; }
 
 private:
-    BYTE* SlotAddress(DWORD dwSlot, BOOL bWriting);
+    // The slot's address and the bytes from it to its page's end.
+    BYTE* SlotAddress(DWORD dwSlot, BOOL bWriting, UINT* pnLeft = nullptr);
+    // GetRow, also answering the bytes from the slot to its page's end.
+    BYTE* LocateRow(DWORD dwRow, int nMode, UINT* pnLeft);
 
     DWORD m_dwFirstHeld = 0;
     DWORD m_dwEndRow = 0;

@@ -3,17 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-BYTE* BrnRowWriter::Place(size_t col, bool isNull) {
-    if (m_failed || col >= m_columns.size()) return nullptr;
-    const BrnColumnSlot& c = m_columns[col];
-    BYTE* at = m_row + c.offset;
-    if (c.nullable) at[c.shape.length] = isNull ? 1 : 0;
-    return at;
-}
-
-void BrnRowWriter::Done(size_t col, bool ok, bool truncated) {
-    if (truncated) ++m_truncated;
-    if (ok) return;
+void BrnRowWriter::Fail(size_t col) {
     m_failed = true;
     const BrnColumnSlot& c = m_columns[col];
     m_error = "column " + std::to_string(col + 1) + " (" + (c.name ? *c.name : std::string()) + "): " + m_error;

@@ -61,8 +61,15 @@ public:
 
 private:
     // The value's place, with its indicator set; null when the column is
-    // out of range or the row already failed.
-    BYTE* Place(size_t col, bool isNull);
+    // out of range or the row already failed. Inline, as Done is: they run
+    // for every value of every row.
+    BYTE* Place(size_t col, bool isNull) {
+        if (m_failed || col >= m_columns.size()) return nullptr;
+        const BrnColumnSlot& c = m_columns[col];
+        BYTE* at = m_row + c.offset;
+        if (c.nullable) at[c.shape.length] = isNull ? 1 : 0;
+        return at;
+    }
     bool IsLarge(size_t col) const {
         const SHORT t = m_columns[col].shape.sqlType;
         return t == BRN_TYPE_BLOB || t == BRN_TYPE_LONGTEXT;
@@ -70,7 +77,12 @@ private:
     void Large(BYTE* at, std::string bytes);
     // The road of a transformed column: a value object after all.
     void Transformed(size_t col, BrnValue value);
-    void Done(size_t col, bool ok, bool truncated);
+    void Done(size_t col, bool ok, bool truncated) {
+        if (truncated) ++m_truncated;
+        if (!ok) Fail(col);
+    }
+    // Marks the row failed, the encoder's reason named with its column.
+    void Fail(size_t col);
 
     const std::vector<BrnColumnSlot>& m_columns;
     BlobStore m_store;

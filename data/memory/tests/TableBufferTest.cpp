@@ -122,6 +122,31 @@ TEST_F(TableBuffer, FullBufferBecomesARing) {
     EXPECT_EQ(buffer.GetRow(3, CTableBuffer::kRead), nullptr);
 }
 
+// One batch that runs past the last page it can have: its first rows fill
+// the pages a page at a time, the rest go on round the ring, each dropping
+// the oldest row.
+TEST_F(TableBuffer, ABatchThatFillsTheBufferGoesOnAsARing) {
+    CTableBuffer buffer;
+    RecordingOwner owner;
+    buffer.Init(1000, &owner, Settings(2 * 16000, 16000));
+    buffer.SetRowGeometry(1000, 999, 1000);
+    constexpr DWORD kRows = 75, kCapacity = 32;
+    std::vector<unsigned char> fetch(1000 * kRows);
+    for (DWORD r = 0; r < kRows; ++r) std::memcpy(fetch.data() + r * 1000, RecordingOwner::RowBytes(r, 999).data(), 999);
+    ASSERT_EQ(buffer.StoreRows(fetch.data(), kRows), kRows);
+    EXPECT_EQ(buffer.GetEndRow(), kRows);
+    EXPECT_EQ(buffer.GetFirstHeldRow(), kRows - kCapacity);
+    for (DWORD r = kRows - kCapacity; r < kRows; ++r) {
+        const BYTE* slot = buffer.GetRow(r, CTableBuffer::kReadNoFetch);
+        ASSERT_NE(slot, nullptr) << r;
+        EXPECT_EQ(std::memcmp(slot, RecordingOwner::RowBytes(r, 999).data(), 999), 0) << r;
+        EXPECT_EQ(slot[999], 255) << r;
+    }
+    DWORD freedRows = 0;
+    for (auto& f : owner.freed) freedRows += f.second;
+    EXPECT_EQ(freedRows, kRows - kCapacity);
+}
+
 // Rows beyond the memory budget go to the page file and come back intact.
 TEST_F(TableBuffer, RowsBeyondTheBudgetLiveInThePageFile) {
     CTableBuffer buffer;
