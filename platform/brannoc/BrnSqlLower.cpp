@@ -763,12 +763,13 @@ private:
     // with its missing values last, the order puts them first; SQLite sorts
     // again for keys beyond the partition's). The frame stays the whole
     // partition, so every row keeps its value. PostgreSQL takes the
-    // partition's order of missing values from the window's own keys: they
-    // are the partition's, and the rest of the order is then a sort within
-    // each partition, which gives the first row once the first partition is
-    // sorted. SQLite drops the select's sort when it is the partition
-    // followed by the window's keys: they are the keys after the
-    // partition's.
+    // partition's order of missing values from the window's own keys, so
+    // its window keys are the partition's followed by the rest of the
+    // order: the window's one sort then delivers the select's order (a sort
+    // by the partition alone, the rest sorted within each partition after
+    // it, took a tenth longer to the first row). SQLite drops the select's
+    // sort when it is the partition followed by the window's keys: they are
+    // the keys after the partition's.
     void SortWholePartitionsAsDelivered(BrnSqlSelect& s, const std::vector<BrnSqlOrderKey>& orderBy) const {
         if (orderBy.empty() || s.distinct) return;
         // A key that names a list item stands for the item's expression as
@@ -813,7 +814,7 @@ private:
                 sorted.push_back(BrnSqlClone(*partition[match]));
             }
             const bool postgres = engine_ == BrnEngine::Postgres;
-            const size_t from = postgres ? 0 : n, to = postgres ? n : orderBy.size();
+            const size_t from = postgres ? 0 : n, to = orderBy.size();
             if (from == to) return;
             partition = std::move(sorted);
             for (size_t i = from; i < to; ++i) {

@@ -167,9 +167,9 @@ std::vector<NotationCase> WindowCases() {
          {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\" ORDER BY T1.\"AMT\" ASC ROWS BETWEEN UNBOUNDED "
           "PRECEDING AND UNBOUNDED FOLLOWING) AS c3",
           "ORDER BY c1 ASC, c2 ASC"},
-         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\" ORDER BY T1.\"REGION\" ASC NULLS FIRST ROWS BETWEEN "
-          "UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS c3",
-          "ORDER BY c1 ASC NULLS FIRST"},
+         {"SUM(T1.\"AMT\") OVER (PARTITION BY T1.\"REGION\" ORDER BY T1.\"REGION\" ASC NULLS FIRST,T1.\"AMT\" ASC "
+          "NULLS FIRST ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING) AS c3",
+          "ORDER BY c1 ASC NULLS FIRST, c2 ASC NULLS FIRST"},
          {{"E", "5", "35"}, {"E", "10", "35"}, {"E", "20", "35"}, {"W", "NULL", "10"}, {"W", "3", "10"}, {"W", "7", "10"}},
          true},
         {"5 totals and counts",
@@ -289,8 +289,8 @@ std::vector<NotationCase> WindowCases() {
              " ORDER BY c1 DESC,c2 ASC) D1",
          {"SUM(c2) OVER (PARTITION BY c1 ORDER BY D1.c2 ASC ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING)",
           "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC, D1.c2 ASC"},
-         {"SUM(c2) OVER (PARTITION BY c1 ORDER BY D1.c1 DESC NULLS LAST ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED "
-          "FOLLOWING)",
+         {"SUM(c2) OVER (PARTITION BY c1 ORDER BY D1.c1 DESC NULLS LAST,D1.c2 ASC NULLS FIRST ROWS BETWEEN UNBOUNDED "
+          "PRECEDING AND UNBOUNDED FOLLOWING)",
           "FROM \"SALES\" T1) D1 ORDER BY D1.c1 DESC NULLS LAST, D1.c2 ASC NULLS FIRST"},
          {{"W", "NULL", "10"}, {"W", "3", "10"}, {"W", "7", "10"}, {"E", "5", "35"}, {"E", "10", "35"}, {"E", "20", "35"}},
          true},
@@ -302,8 +302,8 @@ std::vector<NotationCase> WindowCases() {
              F + " ORDER BY c2 DESC,c1 ASC,c3 ASC",
          {"PARTITION BY T1.\"PROD\",T1.\"REGION\" ORDER BY T1.\"AMT\" ASC ROWS BETWEEN UNBOUNDED PRECEDING AND "
           "UNBOUNDED FOLLOWING"},
-         {"PARTITION BY T1.\"PROD\",T1.\"REGION\" ORDER BY T1.\"PROD\" DESC NULLS LAST,T1.\"REGION\" ASC NULLS FIRST "
-          "ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"},
+         {"PARTITION BY T1.\"PROD\",T1.\"REGION\" ORDER BY T1.\"PROD\" DESC NULLS LAST,T1.\"REGION\" ASC NULLS FIRST,"
+          "T1.\"AMT\" ASC NULLS FIRST ROWS BETWEEN UNBOUNDED PRECEDING AND UNBOUNDED FOLLOWING"},
          {{"E", "b", "5", "5"}, {"W", "b", "NULL", "3"}, {"W", "b", "3", "3"},
           {"E", "a", "10", "30"}, {"E", "a", "20", "30"}, {"W", "a", "7", "7"}},
          true},
