@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -324,6 +326,53 @@ TEST_F(ViewQueryWindowTest, TheQueryMenuOpensTheAccessPageAndTheReportsMacroAndP
     P().runner.handlers.erase("report-properties");
     EXPECT_EQ(pages, (std::vector<UINT>{REPORT_PAGE_MACRO, REPORT_PAGE_IMAGE}));
     EXPECT_FALSE(window.Document().IsModified());
+}
+
+// Query > Schedule... on a machine without a crontab program (and without a
+// user service manager): after the save question is answered Yes, the
+// schedule program fails, and the user is told in a box that the schedule
+// could not be set and why; the program left no script of the job behind.
+TEST_F(ViewQueryWindowTest, ScheduleWithoutACrontabProgramSaysInABoxWhyTheScheduleCouldNotBeSet) {
+    ChildFrame& window = Window();
+    const fs::path folder = fs::path(P().report).parent_path() / "no-crontab";
+    const fs::path bare = folder / "bin";
+    const fs::path data = folder / "data";
+    fs::create_directories(bare);
+    const char* lpszPath = std::getenv("PATH");
+    const char* lpszData = std::getenv("XDG_DATA_HOME");
+    const std::string oldPath = lpszPath != nullptr ? lpszPath : "";
+    const std::optional<std::string> oldData = lpszData != nullptr ? std::optional<std::string>(lpszData) : std::nullopt;
+    setenv("PATH", bare.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string failure = "The schedule could not be set: ";
+    P().runner.handlers["message"] = [&](wxDialog& dialog) {
+        const std::string text = static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string();
+        return static_cast<int>(text.rfind(failure, 0) == 0 ? wxID_OK : wxID_YES);
+    };
+    P().runner.messages.clear();
+    window.Document().SetModifiedFlag(TRUE);
+    const bool bChosen = ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kSchedule));
+    const auto told = [&] {
+        for (const std::string& text : P().runner.messages)
+            if (text.rfind(failure, 0) == 0) return true;
+        return false;
+    };
+    const bool bTold = bChosen && realinput::Pump(told, 20000);
+    setenv("PATH", oldPath.c_str(), 1);
+    if (oldData)
+        setenv("XDG_DATA_HOME", oldData->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    P().runner.handlers.erase("message");
+    ASSERT_TRUE(bChosen);
+    EXPECT_TRUE(bTold);
+    ASSERT_GE(P().runner.messages.size(), 2u);
+    EXPECT_NE(P().runner.messages.front().find(window.Document().GetTitle().GetString()), std::string::npos)
+        << P().runner.messages.front();
+    EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_EQ(P().runner.messages.back(),
+              failure + "the program crontab, which sets the schedule, cannot be found along the search path");
+    EXPECT_FALSE(fs::exists(data)) << "the failed schedule left its script";
 }
 
 // Selection > Retrieve Data Automatically switches the report query's
