@@ -6,13 +6,14 @@
 // names directly under the output folder, or to a publisher's page or
 // picture in its HTML folder: never out of the folder, through a link, or
 // to another name. The seed corpus is fuzz/seeds/sample_written_list_fuzz.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "SampleWrittenList.h"
 

@@ -1,12 +1,13 @@
 #include "SampleWrittenList.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -30,10 +31,12 @@ bool ReadField(std::string_view& text, T& rValue) {
 std::string OpenFailure(const fs::path& path, int nError) {
     switch (nError) {
         case ELOOP:
-            return path.string() + " is a link, not the list an earlier run wrote; the job leaves it as it is: "
-                                   "move it away";
+            return path.string() +
+                   " is a link, not the list an earlier run wrote; the job leaves it as it is: "
+                   "move it away";
         case ENXIO:
-            return path.string() + " is not the list an earlier run wrote; the job leaves it as it is: move it away";
+            return path.string() +
+                   " is not the list an earlier run wrote; the job leaves it as it is: move it away";
         default:
             return "the list of an earlier run's outputs " + path.string() + " cannot be read (" +
                    std::strerror(nError) + ")";
@@ -46,8 +49,8 @@ std::string SampleWrittenListText(const std::vector<SampleWrittenFile>& files) {
     std::string text;
     for (const SampleWrittenFile& file : files) {
         if (file.path.empty() || file.path.find('\n') != std::string::npos) continue;
-        text += std::to_string(file.size) + ' ' + std::to_string(file.modifiedNs) + ' ' + std::to_string(file.inode) +
-                ' ' + file.path + '\n';
+        text += std::to_string(file.size) + ' ' + std::to_string(file.modifiedNs) + ' ' +
+                std::to_string(file.inode) + ' ' + file.path + '\n';
     }
     return text;
 }
@@ -59,7 +62,8 @@ std::vector<SampleWrittenFile> ParseSampleWrittenList(std::string_view text) {
         std::string_view line = text.substr(0, end);
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         SampleWrittenFile file;
-        if (!ReadField(line, file.size) || !ReadField(line, file.modifiedNs) || !ReadField(line, file.inode)) continue;
+        if (!ReadField(line, file.size) || !ReadField(line, file.modifiedNs) || !ReadField(line, file.inode))
+            continue;
         if (line.empty()) continue;
         file.path = std::string(line);
         files.push_back(std::move(file));
@@ -83,11 +87,13 @@ SampleListRead ReadSampleWrittenList(const fs::path& path, std::string& rText, s
         why = OpenFailure(path, errno);
         result = SampleListRead::Refused;
     } else if (!S_ISREG(status.st_mode)) {
-        why = path.string() + " is not the list an earlier run wrote; the job leaves it as it is: move it away";
+        why =
+            path.string() + " is not the list an earlier run wrote; the job leaves it as it is: move it away";
         result = SampleListRead::Refused;
     } else if (static_cast<std::uintmax_t>(status.st_size) > SAMPLE_WRITTEN_LIST_MAX_BYTES) {
-        why = path.string() + " is larger than any list of outputs the job writes; the job leaves it as it is: "
-                              "move it away";
+        why = path.string() +
+              " is larger than any list of outputs the job writes; the job leaves it as it is: "
+              "move it away";
         result = SampleListRead::Refused;
     } else {
         // Up to one byte past the bound: a file that grew since is refused too.
@@ -105,8 +111,9 @@ SampleListRead ReadSampleWrittenList(const fs::path& path, std::string& rText, s
             nHave += static_cast<size_t>(nRead);
         }
         if (result == SampleListRead::Read && nHave > SAMPLE_WRITTEN_LIST_MAX_BYTES) {
-            why = path.string() + " is larger than any list of outputs the job writes; the job leaves it as it is: "
-                                  "move it away";
+            why = path.string() +
+                  " is larger than any list of outputs the job writes; the job leaves it as it is: "
+                  "move it away";
             result = SampleListRead::Refused;
         }
         if (result == SampleListRead::Read) {
@@ -122,13 +129,15 @@ bool SampleFileAsItIs(const fs::path& path, SampleWrittenFile& rRecord) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     rRecord.size = static_cast<std::uintmax_t>(status.st_size);
-    rRecord.modifiedNs = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    rRecord.modifiedNs =
+        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
     rRecord.inode = static_cast<std::uintmax_t>(status.st_ino);
     return true;
 }
 
 bool IsSampleHtmlPublisherName(const SampleListNames& names, const std::string& name) {
-    if (std::find(names.htmlPictures.begin(), names.htmlPictures.end(), name) != names.htmlPictures.end()) return true;
+    if (std::find(names.htmlPictures.begin(), names.htmlPictures.end(), name) != names.htmlPictures.end())
+        return true;
     const std::string& base = names.htmlBaseName;
     constexpr std::string_view kPage = ".htm";
     if (base.empty() || name.size() < base.size() + kPage.size() || name.compare(0, base.size(), base) != 0 ||
@@ -158,7 +167,8 @@ fs::path SampleListedPath(const fs::path& folder, const std::string& relative, c
             if (parts[0] == name) return folder / name;
         return {};
     }
-    if (parts.size() != 2 || parts[0] != names.htmlFolder || !IsSampleHtmlPublisherName(names, parts[1])) return {};
+    if (parts.size() != 2 || parts[0] != names.htmlFolder || !IsSampleHtmlPublisherName(names, parts[1]))
+        return {};
     std::error_code ec;
     if (fs::symlink_status(folder / names.htmlFolder, ec).type() != fs::file_type::directory) return {};
     return folder / names.htmlFolder / parts[1];
