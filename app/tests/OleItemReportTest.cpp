@@ -30,6 +30,7 @@
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageLayout.h"
 #include "ReportFile.h"
+#include "catalog/admin/AtCatalogAdmin.h"
 #include "ReportCommands.h"
 #include "ReportDocument.h"
 #include "ReportOleLinks.h"
@@ -615,7 +616,9 @@ TEST_F(OleItemReportTest, LinkOperationsThatFailChangeNothingAndSayWhy) {
     const std::string linked = Folder() + "/linked.txt";
     std::ofstream(linked) << "linked\n";
     ReportFileHeader header;
-    header.SetVersionText("Writer 3.0");
+    header.wVersion = 15972;
+    header.strLinkTarget = m_catalog.c_str();
+    header.dwCatalogStamp = m_stamp;
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -629,6 +632,8 @@ TEST_F(OleItemReportTest, LinkOperationsThatFailChangeNothingAndSayWhy) {
     const std::string path = Folder() + "/links.zmr";
     ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
 
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), ""));
+    ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
     CZelDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
     EXPECT_TRUE(IsReportCommandEnabled(doc, REPORT_CMD_EDIT_LINKS));
