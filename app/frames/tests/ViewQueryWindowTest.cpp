@@ -426,8 +426,8 @@ size_t CountIn(const std::string& path, const std::string& what) {
 // A frame with a query of its own whose Retrieve Data Automatically is
 // switched off by the Selection menu: an update of the view after its query
 // changed runs no statement of it (the SQL log counts them) and the status
-// bar says why the frame is empty; switched on again, the next update runs
-// it.
+// bar says why the frame is empty; Retrieve Data on it runs it once, and
+// switched on again, the next update runs it.
 TEST_F(ViewQueryWindowTest, AFrameWhoseRetrievalIsOffKeepsItsQueryFromRunningOnAViewUpdate) {
     const std::string log = (P().folder / "subreport-sql.log").string();
     ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, log.c_str()));
@@ -504,15 +504,25 @@ TEST_F(ViewQueryWindowTest, AFrameWhoseRetrievalIsOffKeepsItsQueryFromRunningOnA
     EXPECT_TRUE(own.NeedsRun());
     EXPECT_NE(messageText().find("Revenue"), std::string::npos) << messageText();
 
-    // Switched on again, the next update runs it once, and the text goes.
+    // Query > Retrieve Data on the form runs it once, the text goes, and
+    // the switch stays off.
+    selectForm();
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
+    realinput::Pump([&] { return window.View().HasPage() && !own.NeedsRun(); }, 20000);
+    EXPECT_FALSE(own.NeedsRun());
+    EXPECT_EQ(CountIn(log, sql), 2 * nRun);
+    EXPECT_FALSE(own.GetRetrievalFlag());
+    EXPECT_EQ(messageText().find("Revenue"), std::string::npos) << messageText();
+
+    // Switched on again, the next update after a change runs it.
     selectForm();
     ASSERT_FALSE(IsSelectionMenuCommandChecked(nSwitch, &window));
     ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
     ASSERT_TRUE(realinput::Pump([&] { return own.GetRetrievalFlag() != FALSE; }, 30000));
+    own.Invalidate(FALSE);
     window.Document().UpdateAllViews(kHintRebuild);
     realinput::Pump([&] { return window.View().HasPage() && !own.NeedsRun(); }, 20000);
     EXPECT_FALSE(own.NeedsRun());
-    EXPECT_EQ(CountIn(log, sql), 2 * nRun);
-    EXPECT_EQ(messageText().find("Revenue"), std::string::npos) << messageText();
+    EXPECT_EQ(CountIn(log, sql), 3 * nRun);
     window.Document().SetModifiedFlag(FALSE);
 }
