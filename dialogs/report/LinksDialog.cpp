@@ -14,7 +14,7 @@
 
 namespace {
 
-// The framework's number of the links dialog.
+// The dialog's number, its help id: the number of its command.
 constexpr UINT kEditLinksTemplateId = 57857;
 
 wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
