@@ -737,6 +737,9 @@ void HeadlessAutomationHost::HideLockDialog() {
 bool HeadlessAutomationHost::IsLockDialogShown() { return m_pWindows != nullptr && m_pWindows->IsLockDialogShown(); }
 
 IDrillFilterDialogs* HeadlessAutomationHost::GetDrillFilterDialogs() {
+    // Nobody would answer a dialog of a program kept from its user: its
+    // clients are told instead.
+    if (!m_session.IsInteractive()) return nullptr;
     if (pDrillFilterDialogs != nullptr) return pDrillFilterDialogs;
     return m_pWindows != nullptr ? m_pWindows->DrillFilterDialogs() : nullptr;
 }
@@ -748,5 +751,6 @@ void HeadlessAutomationHost::BringMainWindowToTop() {
 void HeadlessAutomationHost::ShowAboutBox() {
     // A program without windows has no About box to show: it says so.
     if (m_pWindows == nullptr) ThrowAutomationError(IDS_AUTO_NO_WINDOWS);
+    if (!m_session.IsInteractive()) ThrowAutomationError(IDS_AUTO_ABOUT_BOX_NO_USER);
     m_pWindows->ShowAboutBox();
 }

@@ -276,13 +276,20 @@ void CAppAuto::OpenDrillDownReport(DispatchCall& call) {
         AtExpr* pSummary = pMediator->SummaryFilterAccepts() ? filtered.GetSummaryFilter() : nullptr;
         std::unique_ptr<DrillFilter> pFilter(builder.Build(*values, pDetail, pSummary, filtered.GetColumnList()));
         // A filter that drops values shows more rows than the client asked
-        // for: where the program has windows the user is told, as the
-        // report's warning option asks, and the filter applies; without
-        // windows nobody could be told, and the report is not handed out.
+        // for: where a user is at the program's windows the user is told,
+        // as the report's warning option asks, and the filter applies;
+        // otherwise nobody could be told, and the client hears which values
+        // were dropped instead of getting the report.
         IDrillFilterDialogs* pDialogs = m_host.GetDrillFilterDialogs();
-        if (pFilter == nullptr || (pFilter->HasDroppedValues() && pDialogs == nullptr)) {
+        if (pFilter == nullptr) {
             pDocument->OnCloseDocument();
             ThrowAutomationError(IDS_DRILL_NO_FILTER_VALUES);
+        }
+        if (pFilter->HasDroppedValues() && pDialogs == nullptr) {
+            DrillFilterSummary summary;
+            SummarizeDrillFilter(*pFilter, summary);
+            pDocument->OnCloseDocument();
+            ThrowAutomationErrorWith(IDS_DRILL_VALUES_DROPPED, {JoinDrillFilterLines(summary.dropped).GetString()});
         }
         auto* pReport = dynamic_cast<AtRepFr*>(pDocument->GetReport());
         if (pFilter->HasDroppedValues() && pReport != nullptr && pReport->GetDrillOption()) {

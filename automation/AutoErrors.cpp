@@ -46,6 +46,14 @@ void ThrowAutomationErrorWith(WORD nNumber, std::initializer_list<const char*> i
     ThrowAutomationError(nNumber, text);
 }
 
+void ThrowIfOutputFolderMissing(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return;
+    ThrowAutomationErrorWith(IDS_AUTO_OUTPUT_FOLDER_MISSING, {folder.c_str()});
+}
+
+void ThrowIfOutputFileFolderMissing(const std::filesystem::path& file) { ThrowIfOutputFolderMissing(file.parent_path()); }
+
 int GetAutomationArgumentOffset() { return g_nArgumentOffset; }
 void AddAutomationArgumentOffset(int n) { g_nArgumentOffset += n; }
 void SubtractAutomationArgumentOffset(int n) { g_nArgumentOffset -= n; }

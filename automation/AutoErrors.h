@@ -8,6 +8,7 @@
 // wrappers turns it into the client's dispatch exception.
 #pragma once
 
+#include <filesystem>
 #include <initializer_list>
 
 #include "CString.h"
@@ -36,6 +37,12 @@ constexpr WORD AUTO_ERROR_LAST = 28670;
 // Raises error nNumber with its text's placeholders %1, %2, ... filled
 // with the inserts in their order. Does not return.
 [[noreturn]] void ThrowAutomationErrorWith(WORD nNumber, std::initializer_list<const char*> inserts);
+
+// Raises the error that names the folder an output goes into when that
+// folder does not exist. The folder is the given one, or the folder part of
+// an output file's path (a bare file name is placed by the run itself).
+void ThrowIfOutputFolderMissing(const std::filesystem::path& folder);
+void ThrowIfOutputFileFolderMissing(const std::filesystem::path& file);
 
 // The offset added to every reported position.
 int GetAutomationArgumentOffset();

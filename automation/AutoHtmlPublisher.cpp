@@ -146,11 +146,12 @@ void AutoHtmlPublisher::Publish(DispatchCall& call) {
     CString baseName;
     const BOOL bFolder = GetStringArgument(&call.Arg(0), &folder, 1, FALSE);
     const BOOL bBase = GetStringArgument(&call.Arg(1), &baseName, 2, FALSE);
+    if (bFolder && bBase) ThrowIfOutputFolderMissing(folder.GetString());
     if (!bFolder || !bBase || !ValidateOutputPath(fs::path(folder.GetString()), baseName.GetString()))
         ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
     HtmlPublisher& publisher = Publisher();
-    m_document.CatalogDocument();
+    m_document.DataDocument();
     if (AtQuery* pQuery = m_document.Document().GetQuery()) m_document.ApplyHostPromptAnswers(*pQuery);
     try {
         RetrieveReportRows(m_document.Document());

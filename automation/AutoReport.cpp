@@ -11,6 +11,7 @@
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "app/AppWindows.h"
+#include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "app/ReportExportDocument.h"
@@ -26,6 +27,23 @@ namespace {
     CString text = ZelGetString(nNumber);
     if (!detail.IsEmpty()) text += CString(" ") + detail;
     ThrowAutomationError(nNumber, text);
+}
+
+// Whether the report's rows can be had: a report without a query needs
+// none; otherwise from a snapshot, from the connected database (a session
+// that connects for each query counts as connected between them), or from
+// the hot file that stands in for a catalog without a database.
+bool CanReachReportRows(CZelDoc& document) {
+    ReportQueryMediator* pMediator = document.GetQueryFrame();
+    if (pMediator == nullptr || pMediator->GetQuery() == nullptr) return true;
+    CAppAuto* pApp = GetAppAuto();
+    CZelDoc::OpenContext context;
+    if (pApp != nullptr) context.pSession = &pApp->Host().Session();
+    const ReportExportDocument exports(document, context);
+    if (exports.IsSnapshotData() || exports.IsDatabaseConnected()) return true;
+    if (context.pSession != nullptr && context.pSession->IsCatalogOpen() && context.pSession->IsDatabaseConnected())
+        return true;
+    return !exports.CatalogHasDatabase() && exports.HasHotFileAttached();
 }
 
 }  // namespace
@@ -63,12 +81,15 @@ CZelDoc& AutoReportDocument::Document() const {
     return *m_pDocument;
 }
 
-CZelDoc& AutoReportDocument::CatalogDocument() const {
+CZelDoc& AutoReportDocument::DataDocument() const {
     CZelDoc& document = Document();
     if (m_bCatalogClosed) {
         const std::string name = std::filesystem::path(document.GetPathName().GetString()).filename().string();
         ThrowAutomationErrorWith(IDS_AUTO_REPORT_CATALOG_CLOSED, {name.empty() ? document.GetTitle().GetString() : name.c_str()});
     }
+    // Every member that reads rows stops here: none answers with pages or
+    // counts without rows for a report whose rows cannot be had.
+    if (!CanReachReportRows(document)) ThrowAutomationError(IDS_EXPORT_NO_DATABASE);
     return document;
 }
 
@@ -301,8 +322,9 @@ void AutoPdfPublisher::SetDocOverrides(DispatchCall& call) {
 void AutoPdfPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
+    ThrowIfOutputFileFolderMissing(path.GetString());
     AutomationMemberScope scope;
-    CZelDoc& document = m_document.CatalogDocument();
+    CZelDoc& document = m_document.DataDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
     RetrieveReportRows(document);
@@ -350,8 +372,9 @@ void AutoExcelPublisher::Reset(DispatchCall& call) { call.result = VARIANT::Bool
 void AutoExcelPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
+    ThrowIfOutputFileFolderMissing(path.GetString());
     AutomationMemberScope scope;
-    CZelDoc& document = m_document.CatalogDocument();
+    CZelDoc& document = m_document.DataDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     CAppAuto* pApp = GetAppAuto();
     if (pReport == nullptr || pApp == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");

@@ -26,9 +26,11 @@ public:
     CZelDoc* GetDocument() const { return m_pDocument; }
     // The document, or the error of a closed one.
     CZelDoc& Document() const;
-    // The same for a member that reads the report's catalog: the error of
-    // a closed catalog once the catalog it was opened over has closed.
-    CZelDoc& CatalogDocument() const;
+    // The same for a member that reads the report's rows (retrieves,
+    // publishes, exports, prints): the error of a closed catalog once the
+    // catalog it was opened over has closed, and the error of a database
+    // not connected when no source can give the rows.
+    CZelDoc& DataDocument() const;
     // The catalog the report reads (null: none was open).
     void SetCatalog(const void* pCatalog) { m_pCatalog = pCatalog; }
     void OnCatalogClosed(const void* pCatalog) {

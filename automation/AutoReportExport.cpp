@@ -45,7 +45,8 @@ CString OutputFileArgument(const VARIANT& argument) {
 // Runs one export in a call scope over the document's export side.
 void AutoReportDocument::RunExport(const CString& path, const ExportRun& exportReport) {
     AutomationMemberScope scope;
-    CZelDoc& document = CatalogDocument();
+    if (!path.IsEmpty()) ThrowIfOutputFileFolderMissing(path.GetString());
+    CZelDoc& document = DataDocument();
     if (AtQuery* pQuery = document.GetQuery()) ApplyHostPromptAnswers(*pQuery);
     CAppAuto* pApp = GetAppAuto();
     CZelDoc::OpenContext context;

@@ -189,7 +189,7 @@ void AutoReportDocument::Print(DispatchCall& call) {
     if (nCopies < 2) nCopies = 1;
     // Pages run to 65535 at most ("to the end").
     const auto Page = [](long n) { return static_cast<int>(std::min<long>(std::max<long>(n, 1), kPrintAllPages)); };
-    CZelDoc& document = CatalogDocument();
+    CZelDoc& document = DataDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     CAppAuto* pApp = GetAppAuto();
     if (pReport == nullptr || pApp == nullptr) ThrowAutomationError(IDS_AUTO_PRINT_FAILED);
@@ -209,7 +209,7 @@ void AutoReportDocument::ResetRetrieval() {
 }
 
 long AutoReportDocument::Retrieve(long nMoreRows) {
-    CZelDoc& document = CatalogDocument();
+    CZelDoc& document = DataDocument();
     ReportQueryMediator* pMediator = document.GetQueryFrame();
     AtQuery* pQuery = document.GetQuery();
     if (pMediator == nullptr || pQuery == nullptr) return 0;
@@ -247,7 +247,7 @@ void AutoReportDocument::RetrieveRows(DispatchCall& call) {
 
 void AutoReportDocument::SchedulerRetrieve(DispatchCall&) {
     AutomationMemberScope scope;
-    CZelDoc& document = CatalogDocument();
+    CZelDoc& document = DataDocument();
     ReportQueryMediator* pMediator = document.GetQueryFrame();
     AtQuery* pQuery = document.GetQuery();
     if (pMediator == nullptr || pQuery == nullptr || pQuery->GetColumnCount() == 0) return;
@@ -261,7 +261,7 @@ void AutoReportDocument::SchedulerRetrieve(DispatchCall&) {
 
 void AutoReportDocument::Reexecute(DispatchCall&) {
     EnterRefusedWhileBusy();
-    CZelDoc& document = CatalogDocument();
+    CZelDoc& document = DataDocument();
     ReportQueryMediator* pMediator = document.GetQueryFrame();
     AtQuery* pQuery = document.GetQuery();
     if (pMediator == nullptr || pQuery == nullptr) return;

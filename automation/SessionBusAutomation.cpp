@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "Mbcs.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 
@@ -94,10 +95,17 @@ const GDBusInterfaceVTable* DispatchObject(GDBusConnection*, const gchar*, const
 
 const GDBusSubtreeVTable kSubtreeVTable = {&EnumerateObjects, &IntrospectObject, &DispatchObject, {nullptr}};
 
+// The bus carries only valid UTF-8: a text of the program's that is not
+// (a file name, a database's text, a script's) goes with its broken bytes
+// replaced.
+GVariant* BusString(const CString& text) {
+    return g_variant_new_string(ZelValidUtf8(text.GetString()).c_str());
+}
+
 void ReturnAutomationError(GDBusMethodInvocation* pInvocation, const EXCEPINFO& info) {
     g_dbus_method_invocation_return_dbus_error(
         pInvocation, kSessionBusErrorName,
-        (std::to_string(info.wCode) + ": " + info.bstrDescription.GetString()).c_str());
+        (std::to_string(info.wCode) + ": " + ZelValidUtf8(info.bstrDescription.GetString())).c_str());
 }
 
 // The number and text of a failure of the bus layer, its placeholders
@@ -111,7 +119,7 @@ std::string FailureText(UINT nId, std::initializer_list<std::string> inserts) {
 }
 
 void ReturnFailure(GDBusMethodInvocation* pInvocation, const std::string& text) {
-    g_dbus_method_invocation_return_dbus_error(pInvocation, kSessionBusFailedErrorName, text.c_str());
+    g_dbus_method_invocation_return_dbus_error(pInvocation, kSessionBusFailedErrorName, ZelValidUtf8(text.c_str()).c_str());
 }
 
 std::string HexCode(HRESULT hr) {
@@ -334,7 +342,7 @@ GVariant* SessionBusAutomation::ToBusValue(const VARIANT& value, const std::stri
         case VT_DATE: return g_variant_new_double(value.GetR8());
         case VT_BOOL: return g_variant_new_boolean(value.GetBool() ? TRUE : FALSE);
         case VT_CY: return g_variant_new_int64(value.GetCurrency());
-        case VT_BSTR: return g_variant_new_string(value.GetBstr().GetString());
+        case VT_BSTR: return BusString(value.GetBstr());
         case VT_DISPATCH: return g_variant_new_object_path(ExportObject(value.GetDispatch(), client).c_str());
         default: return g_variant_new_array(G_VARIANT_TYPE_VARIANT, nullptr, 0);
     }

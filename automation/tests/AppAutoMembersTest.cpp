@@ -326,17 +326,26 @@ public:
 };
 
 // A drill-down value the report has no column for is dropped: without
-// windows nobody could be told, and the report is refused; with them the
-// user is warned as the report's option asks, the filter applies to the
-// values kept, and the cleared box switches the report's warning off.
-TEST_F(AppAutoMembersTest, ADroppedDrillDownValueIsRefusedWithoutWindowsAndWarnedAboutWithThem) {
+// windows, or with nobody at them, nobody could be told, and the client
+// hears which value was dropped instead of getting the report; with a user
+// at them the user is warned as the report's option asks, the filter
+// applies to the values kept, and the cleared box switches the report's
+// warning off.
+TEST_F(AppAutoMembersTest, ADroppedDrillDownValueIsRefusedWithoutAUserAndWarnedAboutWithOne) {
     const std::string report = ReportFile();
     const VARIANT values = VARIANT::Bstr("[\"Region Name\"=\"Pacific\" \"Colour\"=\"Red\"]");
-    EXPECT_EQ(ErrorOf(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values}).first,
-              IDS_DRILL_NO_FILTER_VALUES);
+    const auto refused = ErrorOf(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values});
+    EXPECT_EQ(refused.first, IDS_DRILL_VALUES_DROPPED);
+    EXPECT_NE(refused.second.find("Colour"), std::string::npos) << refused.second;
+    EXPECT_EQ(refused.second.find("%1"), std::string::npos) << refused.second;
 
     AnsweringDrillFilterDialogs dialogs;
     m_host->pDrillFilterDialogs = &dialogs;
+    m_session->SetInteractive(false);
+    EXPECT_EQ(ErrorOf(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values}).first,
+              IDS_DRILL_VALUES_DROPPED);
+    EXPECT_TRUE(dialogs.shown.empty());
+    m_session->SetInteractive(true);
     VARIANT drilled = DispatchCallMethod(m_pApp, "OpenDrillDownReport", {VARIANT::Bstr(report.c_str()), values});
     m_host->pDrillFilterDialogs = nullptr;
     ASSERT_NE(drilled.GetDispatch(), nullptr);
@@ -434,6 +443,10 @@ protected:
 TEST_F(AppAutoWindowTest, VisibleWindowStateActivateAndQuitDriveTheMainWindow) {
     m_session->SetInteractive(false);
     EXPECT_EQ(DispatchGet(m_pApp, "WindowState").GetI2(), -1);
+    // Kept from its user, the program shows no About box that nobody
+    // would close.
+    EXPECT_EQ(DispatchErrorNumber(m_pApp, "ShowAboutBox", DISPATCH_METHOD, {}), IDS_AUTO_ABOUT_BOX_NO_USER);
+    EXPECT_EQ(m_window.nAbout, 0);
     // Visible() reads; Visible(TRUE) shows and hands the program to the user.
     EXPECT_FALSE(DispatchCallMethod(m_pApp, "Visible", {}).GetBool());
     EXPECT_EQ(m_window.nState, -1);

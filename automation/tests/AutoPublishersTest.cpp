@@ -115,10 +115,11 @@ TEST_F(AutoPublishersTest, TheHtmlPublisherPublishesIntoAFolderAndRefusesABadOne
     const std::string page = FileText(folder / "revenue.htm");
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("<html"), std::string::npos) << page.substr(0, 200);
-    // A folder that is not there, or no base name, publishes nothing.
+    // A folder that is not there (the error names it), or no base name,
+    // publishes nothing.
     EXPECT_EQ(AutoErrorOf(p, "Publish", DISPATCH_METHOD,
                           {VARIANT::Bstr((folder / "missing").c_str()), VARIANT::Bstr("revenue")}),
-              IDS_AUTO_BAD_ARGUMENT);
+              IDS_AUTO_OUTPUT_FOLDER_MISSING);
     EXPECT_EQ(AutoErrorOf(p, "Publish", DISPATCH_METHOD, {VARIANT::Bstr(folder.c_str()), VARIANT::I4(3)}),
               IDS_AUTO_BAD_ARGUMENT);
     EXPECT_FALSE(fs::exists(folder / "missing"));

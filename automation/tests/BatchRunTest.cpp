@@ -5,6 +5,7 @@
 // reaches for files or loops for ever ends with its error and status 1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,7 @@
 #include "ZelRegistry.h"
 #include "ZelRunProgram.h"
 #include "ZelTestFolder.h"
+#include "ZelTextIds.h"
 
 namespace {
 
@@ -214,6 +216,54 @@ TEST_F(BatchRunTest, AnUnansweredPromptAnAutomationErrorAndTheSandboxEndTheRunWi
         EXPECT_EQ(Run(c.body), 1);
         EXPECT_NE(m_err.str().find(c.said), std::string::npos) << m_err.str();
     }
+}
+
+// A publish into a folder that does not exist, from a script the program
+// runs with --script: the run ends with status 1 and says which folder,
+// whatever the output's kind.
+TEST_F(BatchRunTest, APublishIntoAFolderThatIsNotThereNamesTheFolder) {
+    WriteReport("", "");
+    const std::string missing = m_out + "/no/such/folder";
+    const struct {
+        const char* what;
+        std::string call;
+    } cases[] = {
+        {"HTML", "report:PublishHTML():Publish([[" + missing + "]], 'orders')"},
+        {"PDF", "report:PublishPDF():Publish([[" + missing + "/orders.pdf]])"},
+        {"XLSX", "report:PublishExcel():Publish([[" + missing + "/orders.xlsx]])"},
+        {"CSV", "report:Export([[" + missing + "/orders.csv]], 'Plaintab.flt')"},
+    };
+    // The program's library's dynamic TLS blocks, as in every run of it
+    // under the address checker; no display, as for a scheduled job.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string previousAsan = asan != nullptr ? asan : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string previousDisplay = display != nullptr ? display : "";
+    ::setenv("ASAN_OPTIONS", (previousAsan + (previousAsan.empty() ? "" : ":") + "intercept_tls_get_addr=0").c_str(), 1);
+    ::unsetenv("DISPLAY");
+    std::vector<zeltest::ProgramRun> runs;
+    for (const auto& c : cases) {
+        const std::string path = m_folder.Path() + "/publish.lua";
+        std::ofstream(path) << "assert(Application:OpenCatalog([[" << m_catalogPath << "]], '', '', '', '', true))\n"
+                            << "local report = Application:OpenReport([[" << m_reportPath << "]])\n"
+                            << c.call << "\n";
+        runs.push_back(zeltest::RunProgram(
+            {zeltest::BuiltProgram("zelvorant"), "--script", path, "--answer", "Order Year=2021"}));
+    }
+    if (display != nullptr) ::setenv("DISPLAY", previousDisplay.c_str(), 1);
+    if (asan != nullptr)
+        ::setenv("ASAN_OPTIONS", previousAsan.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
+    for (size_t n = 0; n < runs.size(); ++n) {
+        SCOPED_TRACE(cases[n].what);
+        EXPECT_EQ(runs[n].status, 1) << runs[n].err;
+        EXPECT_NE(runs[n].err.find(std::to_string(IDS_AUTO_OUTPUT_FOLDER_MISSING) + ": The folder " + missing +
+                                   " does not exist"),
+                  std::string::npos)
+            << runs[n].err;
+    }
+    EXPECT_FALSE(fs::exists(m_out + "/no"));
 }
 
 TEST_F(BatchRunTest, AScriptThatCannotBeReadIsRefused) {

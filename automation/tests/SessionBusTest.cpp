@@ -174,7 +174,7 @@ namespace {
 
 // A run of calls in a second process that keeps one connection for all of
 // them (zel_bus_call_client): one answer line a call.
-std::vector<std::string> ClientRun(const std::string& address, const std::string& calls) {
+std::vector<std::string> ClientRun(const std::string& address, const std::string& calls, std::string* pErr = nullptr) {
     std::atomic<bool> bDone{false};
     zeltest::ProgramRun run;
     std::thread client([&] {
@@ -186,6 +186,7 @@ std::vector<std::string> ClientRun(const std::string& address, const std::string
     while (!bDone && std::chrono::steady_clock::now() < deadline)
         if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     client.join();
+    if (pErr != nullptr) *pErr = run.err;
     std::vector<std::string> lines;
     for (size_t at = 0; at < run.out.size();) {
         const size_t end = run.out.find('\n', at);
@@ -253,4 +254,119 @@ TEST_F(SessionBusTest, AnEncryptedPasswordPutFromASecondProcessLogsTheClassOn) {
     EXPECT_TRUE(pSales->VerifyPassword("pw9"));
     EXPECT_FALSE(pSales->VerifyPassword(form));
     EXPECT_EQ(pAdmin->GetActiveProfile(), pSales);
+}
+
+namespace {
+
+// Counts what GLib and GIO complain of in this process (the bus's server
+// side) while it lives.
+class GLibComplaints {
+public:
+    GLibComplaints() {
+        for (const char* lpszDomain : {"GLib", "GLib-GIO", "GLib-GObject"})
+            m_handlers.emplace_back(lpszDomain, g_log_set_handler(lpszDomain,
+                                                                 static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL |
+                                                                                             G_LOG_LEVEL_WARNING),
+                                                                 &GLibComplaints::Count, this));
+    }
+    ~GLibComplaints() {
+        for (const auto& [domain, nHandler] : m_handlers) g_log_remove_handler(domain, nHandler);
+    }
+    GLibComplaints(const GLibComplaints&) = delete;
+    GLibComplaints& operator=(const GLibComplaints&) = delete;
+    const std::vector<std::string>& Said() const { return m_said; }
+
+private:
+    static void Count(const gchar* lpszDomain, GLogLevelFlags, const gchar* lpszMessage, gpointer pData) {
+        static_cast<GLibComplaints*>(pData)->m_said.push_back(std::string(lpszDomain) + ": " + lpszMessage);
+    }
+    std::vector<std::pair<const char*, guint>> m_handlers;
+    std::vector<std::string> m_said;
+};
+
+// U+FFFD, which stands for a byte that starts no UTF-8 character.
+const std::string kReplaced = "\xEF\xBF\xBD";
+
+}  // namespace
+
+// Texts that are not UTF-8 (a file name in another encoding, a script's
+// bytes) reach a second process as valid UTF-8, the broken bytes replaced,
+// in every kind of reply: a property, a method's result, a by-reference
+// argument and an error; the client hears of a call it could not make.
+TEST_F(SessionBusTest, TextsThatAreNotUtf8ReachTheClientWithTheirBytesReplaced) {
+    const std::string reportPath = m_folder.Path() + "/caf\xE9.zmr";
+    zeltest::WriteSampleReportFile(m_catalogPath, reportPath);
+    if (HasFatalFailure()) return;
+    // The report the program holds, opened here over its catalog and given
+    // a title in another encoding: the client's last report is its active one.
+    ASSERT_TRUE(DispatchCallMethod(m_pApp, "OpenCatalog", {VARIANT::Bstr(m_catalogPath.c_str())}).GetBool());
+    VARIANT report = DispatchCallMethod(m_pApp, "OpenReportNoExecute", {VARIANT::Bstr(reportPath.c_str())});
+    ASSERT_NE(report.GetDispatch(), nullptr);
+    DispatchCallMethod(report.GetDispatch(), "Title", {VARIANT::Bstr("Ol\xE9")});
+
+    GLibComplaints complaints;
+    std::string clientErrors;
+    const std::vector<std::string> ran = ClientRun(
+        m_address,
+        Line(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance",
+             std::string("('") + AUTO_APPLICATION_PROGID + "',)") +
+            // 1: ActiveDocument; 2: its Name, a property.
+            InvokeLine("$0", 3, DISPATCH_PROPERTYGET) + InvokeLine("$1", 3, DISPATCH_PROPERTYGET) +
+            // 3: Title, whose result is the title it had.
+            InvokeLine("$1", 9, DISPATCH_METHOD, "[<'new'>]") +
+            // 4: RunScript whose script fails with such a text: its errors
+            // come back through the second argument.
+            Line("$1", "org.zelvorant.Dispatch.InvokeByRef",
+                 "(80, uint16 1, [<'error(\"caf\\\\233\")'>, <''>], [1])") +
+            // 5, 6: the catalog closed, the report's members name it in their error.
+            InvokeLine("$0", 26, DISPATCH_METHOD) + InvokeLine("$1", 33, DISPATCH_METHOD) +
+            // 7: a call on the object of a call that answered none.
+            InvokeLine("$6", 3, DISPATCH_PROPERTYGET),
+        &clientErrors);
+    ASSERT_EQ(ran.size(), 8u) << ::testing::PrintToString(ran);
+    EXPECT_EQ(ran[2], "ok (<'caf" + kReplaced + ".zmr'>,)");
+    EXPECT_EQ(ran[3], "ok (<'Ol" + kReplaced + "'>,)");
+    EXPECT_EQ(ran[4].rfind("ok (<false>, [<'error(\"caf\\\\233\")'>, <'", 0), 0u) << ran[4];
+    EXPECT_NE(ran[4].find("caf" + kReplaced), std::string::npos) << ran[4];
+    EXPECT_EQ(ran[5], "ok (<true>,)");
+    EXPECT_EQ(ran[6].rfind("error ", 0), 0u) << ran[6];
+    EXPECT_NE(ran[6].find(std::to_string(IDS_AUTO_REPORT_CATALOG_CLOSED) + ": "), std::string::npos) << ran[6];
+    EXPECT_NE(ran[6].find("caf" + kReplaced + ".zmr"), std::string::npos) << ran[6];
+    EXPECT_EQ(ran[7].rfind("error not an object path", 0), 0u) << ran[7];
+    EXPECT_TRUE(complaints.Said().empty()) << ::testing::PrintToString(complaints.Said());
+    EXPECT_EQ(clientErrors, "");
+}
+
+// A report opened while no catalog is open has no rows to give: every
+// member that reads its rows is refused alike, and nothing is written.
+TEST_F(SessionBusTest, AReportOpenedWithoutACatalogRefusesEveryMemberThatReadsItsRows) {
+    const std::string reportPath = m_folder.Path() + "/revenue.zmr";
+    zeltest::WriteSampleReportFile(m_catalogPath, reportPath);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(m_session->IsCatalogOpen());
+    const std::string out = m_folder.Path() + "/out";
+    std::filesystem::create_directories(out);
+    const std::vector<std::string> ran = ClientRun(
+        m_address,
+        Line(kSessionBusFactoryPath, "org.zelvorant.ClassFactory.CreateInstance",
+             std::string("('") + AUTO_APPLICATION_PROGID + "',)") +
+            // 1: OpenReportNoExecute; 2: RetrieveAll; 3: Reexecute.
+            InvokeLine("$0", 43, DISPATCH_METHOD, "[<'" + reportPath + "'>]") + InvokeLine("$1", 33, DISPATCH_METHOD) +
+            InvokeLine("$1", 18, DISPATCH_METHOD) +
+            // 4, 5: PublishPDF and its Publish; 6, 7: HTML; 8, 9: XLSX.
+            InvokeLine("$1", 103, DISPATCH_METHOD) + InvokeLine("$4", 2, DISPATCH_METHOD, "[<'" + out + "/r.pdf'>]") +
+            InvokeLine("$1", 58, DISPATCH_METHOD) + InvokeLine("$6", 10, DISPATCH_METHOD, "[<'" + out + "'>, <'r'>]") +
+            InvokeLine("$1", 107, DISPATCH_METHOD) + InvokeLine("$8", 2, DISPATCH_METHOD, "[<'" + out + "/r.xlsx'>]") +
+            // 10: Export through the delimited-text filter.
+            InvokeLine("$1", 19, DISPATCH_METHOD, "[<'" + out + "/r.csv'>, <'Plaintab.flt'>]"));
+    ASSERT_EQ(ran.size(), 11u) << ::testing::PrintToString(ran);
+    EXPECT_NE(ran[1].find("objectpath"), std::string::npos) << ran[1];
+    for (size_t n : {2u, 3u, 5u, 7u, 9u, 10u}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(ran[n].rfind("error ", 0), 0u) << ran[n];
+        EXPECT_NE(ran[n].find(std::string(kSessionBusErrorName) + ": " + std::to_string(IDS_EXPORT_NO_DATABASE) + ": "),
+                  std::string::npos)
+            << ran[n];
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(out));
 }

@@ -10,6 +10,7 @@
 #include "GdiGlyphBatch.h"
 #include "GdiShapedLine.h"
 #include "GdiShapedText.h"
+#include "Mbcs.h"
 
 #include <cairo.h>
 #include <glib.h>
@@ -22,29 +23,6 @@
 #include <utility>
 
 namespace {
-
-// The text as valid UTF-8, so that Pango never meets a broken character: a
-// length that ends inside a character leaves that character out, and a byte
-// that starts no character becomes U+FFFD.
-std::string ValidUtf8(const char* pText, int nLength) {
-    size_t length = nLength < 0 ? std::strlen(pText) : static_cast<size_t>(nLength);
-    const gchar* end = nullptr;
-    if (g_utf8_validate(pText, static_cast<gssize>(length), &end)) {
-        return std::string(pText, length);
-    }
-    const gssize rest = static_cast<gssize>(pText + length - end);
-    if (g_utf8_get_char_validated(end, rest) == static_cast<gunichar>(-2)) {
-        // Only the last character is incomplete.
-        length = static_cast<size_t>(end - pText);
-        if (g_utf8_validate(pText, static_cast<gssize>(length), nullptr)) {
-            return std::string(pText, length);
-        }
-    }
-    gchar* valid = g_utf8_make_valid(pText, static_cast<gssize>(length));
-    std::string result(valid);
-    g_free(valid);
-    return result;
-}
 
 // Takes the mnemonic marks out: "&&" stays as one "&", a single "&" goes and
 // the character after it is underlined (its byte offset in *pUnderline, -1
@@ -228,7 +206,7 @@ void CDC::GetTextMetrics(TEXTMETRIC* pMetrics) {
 
 void CDC::SetLayoutLine(const char* pText, int nLength) {
     PrepareFont();
-    SetLayoutText(ValidUtf8(pText, nLength), -1, true, -1);
+    SetLayoutText(ZelValidUtf8(pText, nLength), -1, true, -1);
 }
 
 void CDC::SetLayoutText(const std::string& text, int nWrapWidth, bool bSingleParagraph, int nTabWidth) {
@@ -323,7 +301,7 @@ int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nForm
     if (!pText || !pRect) {
         return 0;
     }
-    std::string text = ValidUtf8(pText, nLength);
+    std::string text = ZelValidUtf8(pText, nLength);
     int underline = -1;
     if (!(nFormat & DT_NOPREFIX)) {
         text = StripPrefixes(text, &underline);
@@ -480,7 +458,7 @@ int CDC::DrawTextClipped(const char* pText, int nLength, RECT* pRect, UINT nForm
 
 LONG CDC::TabbedText(int x, int y, const char* pText, int nLength, int nTabPositions, const int* pTabStops,
                      int nTabOrigin, bool bDraw) {
-    const std::string text = ValidUtf8(pText, nLength);
+    const std::string text = ZelValidUtf8(pText, nLength);
     PrepareFont();
     const int start = ToDeviceX(x);
     const int origin = ToDeviceX(nTabOrigin);

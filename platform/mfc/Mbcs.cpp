@@ -1,6 +1,8 @@
 // UTF-8 character rules behind the _mbs functions and CString.
 #include "Mbcs.h"
 
+#include <glib.h>
+
 #include <clocale>
 #include <cstring>
 #include <cwctype>
@@ -263,4 +265,21 @@ unsigned char* _mbsstr(const unsigned char* str, const unsigned char* sub) {
         if (std::strncmp(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(sub), n) == 0)
             return const_cast<unsigned char*>(p);
     return nullptr;
+}
+
+std::string ZelValidUtf8(const char* pText, int nLength) {
+    if (pText == nullptr) return std::string();
+    size_t length = nLength < 0 ? std::strlen(pText) : static_cast<size_t>(nLength);
+    const gchar* end = nullptr;
+    if (g_utf8_validate(pText, static_cast<gssize>(length), &end)) return std::string(pText, length);
+    const gssize rest = static_cast<gssize>(pText + length - end);
+    if (nLength >= 0 && g_utf8_get_char_validated(end, rest) == static_cast<gunichar>(-2)) {
+        // Only the last character is incomplete: the length cut it.
+        length = static_cast<size_t>(end - pText);
+        if (g_utf8_validate(pText, static_cast<gssize>(length), nullptr)) return std::string(pText, length);
+    }
+    gchar* valid = g_utf8_make_valid(pText, static_cast<gssize>(length));
+    std::string result(valid);
+    g_free(valid);
+    return result;
 }

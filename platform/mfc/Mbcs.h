@@ -9,6 +9,7 @@
 #include "wintypes.h"
 
 #include <cstddef>
+#include <string>
 
 // Nonzero for a byte that starts a multi-byte sequence (0xC2..0xF4).
 int _ismbblead(unsigned int c);
@@ -68,3 +69,10 @@ size_t ZelMbCharLen(const unsigned char* p, size_t n);
 // Letter case of one code point, independent of the process locale.
 DWORD ZelMbToLower(DWORD cp);
 DWORD ZelMbToUpper(DWORD cp);
+
+// The text as valid UTF-8, for whatever takes nothing else (Pango, the
+// session bus): a byte that starts no character becomes U+FFFD, and a
+// length given that ends inside a character (it cut the text there) leaves
+// that character out. A negative length reads the whole text up to its
+// terminator, whose broken last character is replaced like any other.
+std::string ZelValidUtf8(const char* pText, int nLength = -1);

@@ -8,7 +8,8 @@
 // interface, and the arguments as a GVariant tuple text, separated by tabs.
 // "$N" in a path stands for the first object path that call N (from 0)
 // answered. Each call writes one line: "ok " and the answer, or "error "
-// and the error's message. Status 0 when every line was a call.
+// and the error's message. Status 0 when every line was a call (a line that
+// names no object, method or arguments GLib can send is none).
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -77,11 +78,28 @@ int main(int argc, char** argv) {
             nStatus = 1;
             continue;
         }
+        // A call GLib would refuse before sending it (a "$N" of a call
+        // that answered no object, a name or arguments of no call) fails
+        // here with its reason: GLib sets no error for it.
+        const char* lpszRefused = !g_variant_is_object_path(path.c_str())         ? "not an object path: "
+                                  : !g_dbus_is_interface_name(interfaceName.c_str()) ? "not an interface name: "
+                                  : !g_dbus_is_member_name(method.c_str())           ? "not a method name: "
+                                  : !g_variant_is_of_type(pArguments, G_VARIANT_TYPE_TUPLE) ? "arguments not a tuple: "
+                                                                                             : nullptr;
+        if (lpszRefused != nullptr) {
+            std::cout << "error " << lpszRefused << line << std::endl;
+            g_variant_unref(pArguments);
+            paths.emplace_back();
+            nStatus = 1;
+            continue;
+        }
         GVariant* pAnswer = g_dbus_connection_call_sync(pConnection, argv[2], path.c_str(), interfaceName.c_str(),
                                                         method.c_str(), pArguments, nullptr, G_DBUS_CALL_FLAGS_NONE,
                                                         120000, nullptr, &pError);
+        g_variant_unref(pArguments);
         if (pAnswer == nullptr) {
-            std::cout << "error " << pError->message << std::endl;
+            std::cout << "error " << (pError != nullptr ? pError->message : "the call failed without a reason")
+                      << std::endl;
             g_clear_error(&pError);
             paths.emplace_back();
             continue;

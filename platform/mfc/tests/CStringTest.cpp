@@ -299,3 +299,23 @@ TEST(CStringFormat, ExtractSubString) {
     EXPECT_EQ(part, "b");
     EXPECT_FALSE(AfxExtractSubString(part, "a;b", 2, ';'));
 }
+
+// Texts made valid UTF-8 for the libraries that take nothing else: a byte
+// that starts no character becomes U+FFFD, a whole text's broken last
+// character too, and only a length that cuts a character leaves it out.
+TEST(Mbcs, ValidUtf8ReplacesBrokenBytesAndDropsOnlyACutCharacter) {
+    const struct {
+        const char* text;
+        int nLength;
+        const char* expected;
+    } cases[] = {
+        {"Gr\xC3\xBC\xC3\x9F" "e", -1, "Gr\xC3\xBC\xC3\x9F" "e"},
+        {"caf\xE9 au lait", -1, "caf\xEF\xBF\xBD au lait"},
+        {"caf\xE9", -1, "caf\xEF\xBF\xBD"},
+        {"Gr\xC3\xBC" "e", 3, "Gr"},
+        {"a\xFF" "b", 3, "a\xEF\xBF\xBD" "b"},
+        {"", -1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ZelValidUtf8(c.text, c.nLength), c.expected) << c.text;
+    EXPECT_EQ(ZelValidUtf8(nullptr), "");
+}
