@@ -39,7 +39,9 @@ public:
 
     // The scrollers of the page the view shows (none in page layout or
     // without a page); nothing when they stand for that page already.
-    void Attach(ReportView& view);
+    // Answers whether the page got scrollers it did not have (its lists are
+    // drawn through them).
+    bool Attach(ReportView& view);
     void Drop();
     // Every list of the page shown, in either layout, takes the system
     // scroll bar's size in the view's logical units: it sizes the strips at
