@@ -506,8 +506,7 @@ void ReportPageView::EnablePageButtons(bool bOn) {
     m_pVBar->Hide();
     // Measured once: what the toolkit asks of a bar does not change while
     // it lives.
-    const wxSize least = m_pHBar->GetBestSize();
-    m_nBarLeast = std::min(least.x, least.y);
+    m_barLeast = {m_pHBar->GetBestSize(), m_pVBar->GetBestSize()};
     for (wxScrollBar* pBar : {m_pHBar, m_pVBar}) {
         // A bar is enabled as the view's scrolling says, not as a command
         // of its window's id would be: its update-UI event ends here, short
@@ -592,9 +591,11 @@ void ReportPageView::SyncBars() {
     if (!m_pView || m_pHBar == nullptr) return;
     const ViewScrollModel& scroll = m_pView->Scroll();
     const PageLayoutPlacement& place = m_pView->Placement();
-    auto apply = [this](wxScrollBar& bar, const ScrollBarState& state, bool bNeeded, int nPage, const CRect& rect) {
-        // A window too small for the toolkit's bar hides it.
-        const bool bRoom = rect.Width() >= m_nBarLeast && rect.Height() >= m_nBarLeast;
+    auto apply = [](wxScrollBar& bar, const wxSize& least, const ScrollBarState& state, bool bNeeded, int nPage,
+                    const CRect& rect) {
+        // A window too small for the toolkit's bar (across or along it)
+        // hides it.
+        const bool bRoom = rect.Width() >= least.GetWidth() && rect.Height() >= least.GetHeight();
         if (bar.IsShown() != bRoom) bar.Show(bRoom);
         if (!bRoom) return;
         const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());
@@ -612,8 +613,10 @@ void ReportPageView::SyncBars() {
         const bool bEnabled = state.enabled && bNeeded;
         if (bar.IsThisEnabled() != bEnabled) bar.Enable(bEnabled);
     };
-    apply(*m_pHBar, scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx, place.Bars().horizontal);
-    apply(*m_pVBar, scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy, place.Bars().vertical);
+    apply(*m_pHBar, m_barLeast[0], scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx,
+          place.Bars().horizontal);
+    apply(*m_pVBar, m_barLeast[1], scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy,
+          place.Bars().vertical);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const CRect& rect = place.Buttons()[i];
         const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());

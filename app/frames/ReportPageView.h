@@ -213,7 +213,8 @@ private:
     bool m_bFollowQueued = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
-    // The thickness below which the toolkit cannot draw a bar.
-    int m_nBarLeast = 0;
+    // The sizes below which the toolkit cannot lay the horizontal and the
+    // vertical bar out.
+    std::array<wxSize, 2> m_barLeast{};
     std::array<TavBitmapButton*, 4> m_buttons{};
 };

@@ -107,6 +107,8 @@ bool ViewListScrolling::Attach(ReportView& view) {
         view.ReleaseViewDC();
         scrolled.pVertical = new ListScrollBarWindow(m_pView, *pList, true);
         scrolled.pHorizontal = new ListScrollBarWindow(m_pView, *pList, false);
+        scrolled.verticalLeast = scrolled.pVertical->GetBestSize();
+        scrolled.horizontalLeast = scrolled.pHorizontal->GetBestSize();
         for (ListScrollBarWindow* pBar : {scrolled.pVertical, scrolled.pHorizontal}) {
             pBar->Hide();
             pBar->Bind(wxEVT_SCROLL_LINEUP, &ViewListScrolling::OnBar, this);
@@ -142,10 +144,15 @@ void ViewListScrolling::PlaceBars(ReportView& view) {
         const wxRect window(wxPoint(0, 0), m_pView->GetClientSize());
         const wxRect shownVertical = vertical.Intersect(window);
         const wxRect shownHorizontal = horizontal.Intersect(window);
-        if (list.pScroller->ShowsVerticalBar() && !shownVertical.IsEmpty() && list.pVertical->GetRect() != shownVertical)
+        // The toolkit cannot lay a bar out in less than its own least size.
+        auto fits = [](const wxSize& least, const wxRect& shown) {
+            return shown.GetWidth() >= least.GetWidth() && shown.GetHeight() >= least.GetHeight();
+        };
+        list.bVerticalRoom = fits(list.verticalLeast, shownVertical);
+        list.bHorizontalRoom = fits(list.horizontalLeast, shownHorizontal);
+        if (list.pScroller->ShowsVerticalBar() && list.bVerticalRoom && list.pVertical->GetRect() != shownVertical)
             list.pVertical->SetSize(shownVertical);
-        if (list.pScroller->ShowsHorizontalBar() && !shownHorizontal.IsEmpty() &&
-            list.pHorizontal->GetRect() != shownHorizontal)
+        if (list.pScroller->ShowsHorizontalBar() && list.bHorizontalRoom && list.pHorizontal->GetRect() != shownHorizontal)
             list.pHorizontal->SetSize(shownHorizontal);
         SyncBars(list);
     }
@@ -165,8 +172,10 @@ void ViewListScrolling::SyncBars(ScrolledList& list) {
     const ListScroller& scroller = *list.pScroller;
     // Positions 0 ... max - min.
     const ListScrollBar& vertical = scroller.VerticalBar();
-    apply(*list.pVertical, scroller.ShowsVerticalBar(), vertical.pos - vertical.min, vertical.max - vertical.min + 1);
-    apply(*list.pHorizontal, scroller.ShowsHorizontalBar(), scroller.HorizontalPos(), scroller.ColumnCount());
+    apply(*list.pVertical, scroller.ShowsVerticalBar() && list.bVerticalRoom, vertical.pos - vertical.min,
+          vertical.max - vertical.min + 1);
+    apply(*list.pHorizontal, scroller.ShowsHorizontalBar() && list.bHorizontalRoom, scroller.HorizontalPos(),
+          scroller.ColumnCount());
 }
 
 template <class Step>

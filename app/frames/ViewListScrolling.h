@@ -80,6 +80,13 @@ private:
         ListScrollBarWindow* pVertical = nullptr;
         ListScrollBarWindow* pHorizontal = nullptr;
         wxRect rect;
+        // The least size the toolkit lays each bar out in, measured as it
+        // is made; whether the part of the bar inside the window is room
+        // enough for it (a bar without it is hidden).
+        wxSize verticalLeast;
+        wxSize horizontalLeast;
+        bool bVerticalRoom = false;
+        bool bHorizontalRoom = false;
         // Where a thumb was dragged or warped to, until the scroll ends.
         int nTracked = -1;
     };

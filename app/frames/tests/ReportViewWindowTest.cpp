@@ -76,6 +76,7 @@
 #include "app/frames/tests/RealInput.h"
 #include "controls/BitmapButtons.h"
 #include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/ToolkitMessages.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "app/frames/tests/walk/WalkInput.h"
 #include "ZelAudit.h"
@@ -949,4 +950,41 @@ TEST_F(ReportViewWindowTest, ShowingAndHidingEachBarLeavesTheViewAtRest) {
             }
         }
     }
+}
+
+// The main window made as short and as narrow as it lets itself be, to
+// sizes on the way there and to heights just above its least (where the
+// report window has room for its rulers and little else), with the report
+// window in it and every bar shown: no part of it is laid out below zero
+// (the toolkit then warns of a negative size, or fails a check of the
+// report windows' tabs or of a scroll bar given less than its least).
+TEST_F(ReportViewWindowTest, NoSizeTheMainWindowAllowsLaysAPartOutBelowZero) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    CMainFrame& main = *P().windows.GetMainFrame();
+    ASSERT_TRUE(Pump([&] { return view.HasPage() && view.IsShownOnScreen(); }));
+    walk::Settle(300);
+    ToolkitMessages messages;
+    auto sizeTo = [&](const wxSize& size) {
+        main.SetSize(size);
+        walk::Settle(400);
+        main.Refresh();
+        main.Update();
+        walk::Settle(200);
+    };
+    const wxSize least = main.GetMinSize();
+    ASSERT_GT(least.GetWidth(), 0);
+    ASSERT_GT(least.GetHeight(), 0);
+    std::vector<wxSize> sizes = {wxSize(1100, 200), wxSize(1053, 140), least,           wxSize(least.GetWidth(), 1),
+                                 wxSize(1, least.GetHeight()),          wxSize(1, 1)};
+    for (int nAbove = 12; nAbove <= 96; nAbove += 12) sizes.emplace_back(1100, least.GetHeight() + nAbove);
+    for (const wxSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight()));
+        sizeTo(size);
+        // A size below the least is taken as the least.
+        EXPECT_GE(main.GetSize().GetWidth(), least.GetWidth());
+        EXPECT_GE(main.GetSize().GetHeight(), least.GetHeight());
+        EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+    }
+    main.SetSize(1240, 960);
 }
