@@ -133,9 +133,9 @@ wxSize BarSmallestSize(wxToolBar& bar) {
 }
 
 // The smallest size of the report windows' area (the notebook of their
-// tabs) as the toolkit lays it out: its own figure, not the one the frame's
-// layout gave it, which its size request keeps (and which is no less than
-// its current size).
+// tabs) as the toolkit lays it out: the notebook's own figure. What the
+// toolkit answers for the widget counts the size the frame's layout
+// requests for it, which is the size it has now.
 wxSize CentreMinimum(wxWindow& centre) {
     auto* pWidget = static_cast<GtkWidget*>(centre.GetHandle());
     if (pWidget == nullptr || !gtk_widget_get_visible(pWidget)) return wxSize();

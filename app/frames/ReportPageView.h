@@ -210,6 +210,7 @@ private:
     // A paint came while an update was formatting the pages and drew only
     // the background.
     bool m_bPaintedWhileUpdating = false;
+    // A FollowViewLater waits in the queue.
     bool m_bFollowQueued = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
