@@ -955,9 +955,11 @@ TEST_F(ReportViewWindowTest, ShowingAndHidingEachBarLeavesTheViewAtRest) {
 // The main window made as short and as narrow as it lets itself be, to
 // sizes on the way there and to heights just above its least (where the
 // report window has room for its rulers and little else), with the report
-// window in it and every bar shown: no part of it is laid out below zero
-// (the toolkit then warns of a negative size, or fails a check of the
-// report windows' tabs or of a scroll bar given less than its least).
+// window in it; then, at its least, each bar of the View menu switched and
+// switched back: no part of it is laid out below zero (the toolkit then
+// warns of a negative size, or fails a check of the report windows' tabs
+// or of a scroll bar given less than its least), and the window is never
+// smaller than its least for what it shows.
 TEST_F(ReportViewWindowTest, NoSizeTheMainWindowAllowsLaysAPartOutBelowZero) {
     ChildFrame& window = Window();
     ReportPageView& view = window.View();
@@ -985,6 +987,22 @@ TEST_F(ReportViewWindowTest, NoSizeTheMainWindowAllowsLaysAPartOutBelowZero) {
         EXPECT_GE(main.GetSize().GetWidth(), least.GetWidth());
         EXPECT_GE(main.GetSize().GetHeight(), least.GetHeight());
         EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+    }
+    // At its least, each bar of the View menu hidden and shown again: the
+    // window's least follows what shows.
+    sizeTo(wxSize(1, 1));
+    walk::MenuEvents events;
+    std::vector<int> bars = {ID_VIEW_STATUS_BAR, ID_VIEW_RULERS};
+    for (int nId = ID_VIEW_TOOLBAR_FIRST; main.ToolBars().BarOfMenuItem(nId) != 0; ++nId) bars.push_back(nId);
+    for (const int nId : bars) {
+        for (const char* lpszStep : {"switched", "switched back"}) {
+            SCOPED_TRACE(std::to_string(nId) + " " + lpszStep);
+            ASSERT_EQ(ChooseByKeys(window, events, nId), "");
+            walk::Settle(400);
+            EXPECT_GE(main.GetSize().GetWidth(), main.GetMinSize().GetWidth());
+            EXPECT_GE(main.GetSize().GetHeight(), main.GetMinSize().GetHeight());
+            EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+        }
     }
     main.SetSize(1240, 960);
 }
