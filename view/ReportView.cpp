@@ -483,13 +483,32 @@ BOOL ReportView::GetAutoScrollCode(CPoint pt, const CRect& view, const ScreenExt
 
 // ---- drawing ----
 
+void ReportView::MeasureForPaint() {
+    if (m_bSuppressDraw) return;
+    // A fresh state, as a paint's DC has: the measuring DC keeps the
+    // origins other steps set.
+    CDC& dc = *m_pMeasure;
+    const int nSaved = dc.SaveDC();
+    dc.SetViewportOrg(0, 0);
+    dc.SetWindowOrg(0, 0);
+    try {
+        m_dc.PrepareDC(dc, false);
+        if (m_preparedDCHook) {
+            const CPoint origin = m_bPageLayout ? m_dc.GetPrintOrigin(dc) : CPoint(0, 0);
+            m_preparedDCHook(dc, POINT{origin.x, origin.y});
+        }
+    } catch (...) {
+        dc.RestoreDC(nSaved);
+        m_dc.EndViewDC();
+        throw;
+    }
+    dc.RestoreDC(nSaved);
+    m_dc.EndViewDC();
+}
+
 void ReportView::Draw(CDC& dc) {
     if (m_bSuppressDraw) return;
     m_dc.PrepareDC(dc, false);
-    if (m_preparedDCHook) {
-        const CPoint origin = m_bPageLayout ? m_dc.GetPrintOrigin(dc) : CPoint(0, 0);
-        m_preparedDCHook(dc, POINT{origin.x, origin.y});
-    }
     if (m_bPageLayout) {
         m_dc.DrawPageLayout(dc, [this](CDC& page) {
             DrawPage(page);

@@ -197,7 +197,14 @@ public:
     // ---- drawing ----
     // OnDraw on the window's DC (device pixels, the whole client area).
     void Draw(CDC& dc);
-    // Called by Draw once the DC is prepared, with the origin of the
+    // The DC prepared as the next paint will prepare it, outside any paint:
+    // a fitted zoom takes its percentage for the window's size and, in page
+    // layout, the scroll sizes follow the zoomed sheet; the prepared-DC hook
+    // is called with it. The window calls it after whatever may change them
+    // (an update, its size, the layout, the zoom, a scroll) and then sets
+    // its bars and rulers from what it answers, so that a paint only draws.
+    void MeasureForPaint();
+    // Called by MeasureForPaint with the prepared DC and the origin of the
     // printable area in its logical units ((0, 0) in screen layout): the
     // rulers follow the DC's scale and offset.
     void SetPreparedDCHook(std::function<void(const CDC&, POINT)> hook) { m_preparedDCHook = std::move(hook); }

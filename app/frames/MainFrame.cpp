@@ -308,6 +308,9 @@ void CMainFrame::RunCommand(int nCommand) {
             case ID_VIEW_STATUS_BAR:
                 m_pStatusBar->Show(!m_pStatusBar->IsShown());
                 PositionStatusBar();
+                // The status bar shown takes its height from the client
+                // area: a frame at its smallest grows by it.
+                m_pToolBars->KeepFrameAroundBars();
                 SendSizeEvent();
                 break;
             case ID_FILE_SEND_MAIL:

@@ -132,6 +132,19 @@ wxSize BarSmallestSize(wxToolBar& bar) {
     return bVertical ? wxSize(nAcross + nWide, nAlong + nHigh) : wxSize(nAlong + nWide, nAcross + nHigh);
 }
 
+// The smallest size of the report windows' area (the notebook of their
+// tabs) as the toolkit lays it out: the notebook's own figure. What the
+// toolkit answers for the widget counts the size the frame's layout
+// requests for it, which is the size it has now.
+wxSize CentreMinimum(wxWindow& centre) {
+    auto* pWidget = static_cast<GtkWidget*>(centre.GetHandle());
+    if (pWidget == nullptr || !gtk_widget_get_visible(pWidget)) return wxSize();
+    int nWidth = 0, nHeight = 0, nNatural = 0;
+    GTK_WIDGET_GET_CLASS(pWidget)->get_preferred_width(pWidget, &nWidth, &nNatural);
+    GTK_WIDGET_GET_CLASS(pWidget)->get_preferred_height(pWidget, &nHeight, &nNatural);
+    return wxSize(nWidth, nHeight);
+}
+
 std::string PaneName(UINT nBarId, size_t nIndex) { return "bar" + std::to_string(nBarId) + "-" + std::to_string(nIndex); }
 
 // The drill spots of the report window that is active.
@@ -143,7 +156,7 @@ ViewDrillSpots* ActiveDrillSpots(wxFrame* pFrame) {
 
 }  // namespace
 
-MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m_manager(&frame) {
+MainToolBars::MainToolBars(wxFrame& frame, wxWindow& centre) : m_frame(frame), m_centre(centre), m_manager(&frame) {
     // The manager of an MDI frame takes its client window as the centre
     // itself; a second pane over the same window would lay it out twice.
     if (!m_manager.GetPane(&centre).IsOk())
@@ -364,20 +377,31 @@ void MainToolBars::ShowBars() {
 }
 
 void MainToolBars::LayOut() {
-    m_manager.Update();
+    // The frame first takes the size its bars need, so that the manager
+    // gives no bar less than its smallest.
     KeepFrameAroundBars();
+    m_manager.Update();
 }
 
 void MainToolBars::KeepFrameAroundBars() {
-    // A bar given less room than its buttons' smallest sizes is laid out by
-    // the toolkit at a negative size, so the frame never gets narrower (or
-    // lower) than the rows of its docked bars need at their smallest. The
-    // bars know their sizes only once they show (and their boxes change
-    // them), so this is looked at again when the frame is idle.
-    const wxSize needed = DockedBarsMinimum();
+    // A part given less room than its smallest size is laid out by the
+    // toolkit at a negative size, so the frame never gets narrower (or
+    // lower) than the rows of its docked bars and the report windows'
+    // area need at their smallest, with the menu bar and the status bar
+    // (while it shows) around them. The bars know their sizes only once
+    // they show (and their boxes change them), the report windows' tabs
+    // show only while a report window does, so this is looked at again
+    // when the frame is idle.
+    const wxSize needed = m_frame.ClientToWindowSize(DockedBarsMinimum());
     if (needed == m_frameMinimum) return;
     m_frameMinimum = needed;
-    m_frame.SetMinClientSize(needed);
+    m_frame.SetMinSize(needed);
+    // A frame made smaller before (or whose status bar now shows) grows to
+    // what it needs.
+    wxSize size = m_frame.GetSize();
+    if (size.GetWidth() >= needed.GetWidth() && size.GetHeight() >= needed.GetHeight()) return;
+    size.IncTo(needed);
+    m_frame.SetSize(size);
 }
 
 wxSize MainToolBars::DockedBarsMinimum() {
@@ -403,7 +427,7 @@ wxSize MainToolBars::DockedBarsMinimum() {
         }
     }
     // Rows across the frame stack up; the columns at its sides stand
-    // between them, side by side.
+    // between them, side by side, and so does the report windows' area.
     wxSize across, sides;
     for (const auto& [key, row] : rows) {
         const int nDirection = std::get<0>(key);
@@ -415,7 +439,8 @@ wxSize MainToolBars::DockedBarsMinimum() {
             sides.y = std::max(sides.y, row.y);
         }
     }
-    return wxSize(std::max(across.x, sides.x), across.y + sides.y);
+    const wxSize centre = CentreMinimum(m_centre);
+    return wxSize(std::max(across.x, sides.x + centre.x), across.y + std::max(sides.y, centre.y));
 }
 
 void MainToolBars::Rebuild() {

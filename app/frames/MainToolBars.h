@@ -102,6 +102,12 @@ public:
     // The face, size and colour boxes of the bars, in bar order.
     const std::vector<wxWindow*>& FormatBoxes() const { return m_formatBoxes; }
 
+    // The frame's smallest size made what its docked bars and the report
+    // windows' area between them need at their smallest, with the frame's
+    // own parts (the menu bar, the status bar while it shows); a frame
+    // smaller than that grows to it. Also done whenever the frame is idle.
+    void KeepFrameAroundBars();
+
 private:
     struct BarWindowEntry {
         UINT nBarId;
@@ -110,12 +116,11 @@ private:
     void ShowBars();
     void DestroyBars();
     // The manager lays the frame out again, and the frame's smallest size
-    // becomes what its docked bars need.
+    // becomes what its parts need (KeepFrameAroundBars).
     void LayOut();
-    // The client size that the docked, shown bars need at their smallest.
+    // The client size that the docked, shown bars need at their smallest,
+    // and the report windows' area with them.
     wxSize DockedBarsMinimum();
-    // The frame's smallest client size made what the bars need.
-    void KeepFrameAroundBars();
     void OnFrameIdle(wxIdleEvent& event);
     wxToolBar* MakeBarWindow(const toolbars::ToolBar& bar);
     void TakePlacesFromWindows();
@@ -127,6 +132,7 @@ private:
     void ShowButtonMenu(wxToolBar& bar, const wxPoint& below, UINT nCommand);
 
     wxFrame& m_frame;
+    wxWindow& m_centre;
     wxAuiManager m_manager;
     toolbars::ToolBarSet m_set;
     std::vector<BarWindowEntry> m_windows;

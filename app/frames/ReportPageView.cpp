@@ -308,7 +308,7 @@ void ReportPageView::UpdateView(int nHint) {
         m_bPaintedWhileUpdating = false;
         Refresh();
     }
-    SyncBars();
+    FollowView();
 }
 
 bool ReportPageView::RunPageButton(int nId) {
@@ -326,6 +326,7 @@ bool ReportPageView::RunPageButton(int nId) {
         });
     }
     if (bChanged) {
+        FollowView();
         Refresh();
         wxWindow::Update();
     }
@@ -339,7 +340,7 @@ void ReportPageView::ZoomTo(int nPercent) {
         m_pView->SetZoom(ReportZoom{kZoomPercent, nPercent});
         return true;
     });
-    SyncBars();
+    FollowView();
 }
 
 // ---- the View menu ----
@@ -433,7 +434,10 @@ bool ReportPageView::RunCommand(int nId) {
     if (!bEnabled) return true;
     auto step = [&](bool bLast) {
         FeatureScope feature(kFeatureReportScroll);
-        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) Refresh();
+        if (Guarded([&] { return bLast ? m_pView->LastPage() : m_pView->FirstPage(); })) {
+            FollowView();
+            Refresh();
+        }
     };
     switch (nId) {
     case ID_EDIT_UNDO_STEP:
@@ -475,6 +479,11 @@ bool ReportPageView::RunCommand(int nId) {
 
 // ---- IReportViewHost ----
 
+void ReportPageView::InvalidateView() {
+    Refresh();
+    FollowViewLater();
+}
+
 void ReportPageView::InvalidateRect(const CRect& rect) {
     const wxRect area(rect.left, rect.top, rect.Width(), rect.Height());
     RefreshRect(area);
@@ -497,7 +506,14 @@ void ReportPageView::EnablePageButtons(bool bOn) {
     m_pVBar = new wxScrollBar(this, wxID_ANY, wxPoint(0, 0), wxDefaultSize, wxSB_VERTICAL);
     m_pHBar->Hide();
     m_pVBar->Hide();
+    // Measured once: what the toolkit asks of a bar does not change while
+    // it lives.
+    m_barLeast = {m_pHBar->GetBestSize(), m_pVBar->GetBestSize()};
     for (wxScrollBar* pBar : {m_pHBar, m_pVBar}) {
+        // A bar is enabled as the view's scrolling says, not as a command
+        // of its window's id would be: its update-UI event ends here, short
+        // of the frames' command handlers.
+        pBar->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent&) {});
         for (const auto type : {wxEVT_SCROLL_LINEUP, wxEVT_SCROLL_LINEDOWN, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN, wxEVT_SCROLL_TOP,
                                 wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_THUMBRELEASE})
             pBar->Bind(type, &ReportPageView::OnScroll, this);
@@ -543,35 +559,70 @@ void ReportPageView::PlaceParts() {
     if (!m_pView) return;
     const wxSize client = GetClientSize();
     m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), ScrollBarWidth());
+    FollowView();
+}
+
+void ReportPageView::FollowView() {
+    if (!m_pView || m_pView->IsUpdating()) return;
+    // A page that failed to draw is not tried again before the next update.
+    if (!m_bDrawFailed) {
+        m_bDrawFailed = !Guarded([&] {
+            m_pView->MeasureForPaint();
+            // The lists of a page shown for the first time take their
+            // windows of bands before they are drawn: a page drawn before
+            // that is drawn again.
+            const bool bAttached = m_pListScrolling->Attach(*m_pView);
+            m_pListScrolling->SizeSelectionZones(*m_pView);
+            if (bAttached) Refresh();
+            return true;
+        });
+    }
     SyncBars();
+}
+
+void ReportPageView::FollowViewLater() {
+    if (m_bFollowQueued) return;
+    m_bFollowQueued = true;
+    CallAfter([this] {
+        m_bFollowQueued = false;
+        FollowView();
+    });
 }
 
 void ReportPageView::SyncBars() {
     if (!m_pView || m_pHBar == nullptr) return;
     const ViewScrollModel& scroll = m_pView->Scroll();
     const PageLayoutPlacement& place = m_pView->Placement();
-    auto apply = [](wxScrollBar& bar, const ScrollBarState& state, bool bNeeded, int nPage, const CRect& rect) {
-        // A window too small for the toolkit's bar hides it.
-        const wxSize least = bar.GetBestSize();
-        const bool bRoom = rect.Width() >= std::min(least.x, least.y) && rect.Height() >= std::min(least.x, least.y);
-        bar.Show(bRoom);
+    auto apply = [](wxScrollBar& bar, const wxSize& least, const ScrollBarState& state, bool bNeeded, int nPage,
+                    const CRect& rect) {
+        // A window too small for the toolkit's bar (across or along it)
+        // hides it.
+        const bool bRoom = rect.Width() >= least.GetWidth() && rect.Height() >= least.GetHeight();
+        if (bar.IsShown() != bRoom) bar.Show(bRoom);
         if (!bRoom) return;
         const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());
         if (bar.GetRect() != target) bar.SetSize(target);
-        bar.Enable(state.enabled && bNeeded);
+        // Positions 0 ... max, as the view keeps them; a bar not needed
+        // has the one position, and is disabled.
         nPage = std::max(nPage, 1);
-        // Positions 0 ... max, as the view keeps them.
-        if (bNeeded) {
-            bar.SetScrollbar(state.pos, nPage, state.max + nPage, nPage);
-        } else {
-            bar.SetScrollbar(0, 1, 1, 1);
-        }
+        const int nPos = bNeeded ? state.pos : 0;
+        const int nThumb = bNeeded ? nPage : 1;
+        const int nRange = bNeeded ? state.max + nPage : 1;
+        const int nStep = bNeeded ? nPage : 1;
+        if (bar.GetThumbPosition() != nPos || bar.GetThumbSize() != nThumb || bar.GetRange() != nRange ||
+            bar.GetPageSize() != nStep)
+            bar.SetScrollbar(nPos, nThumb, nRange, nStep);
+        const bool bEnabled = state.enabled && bNeeded;
+        if (bar.IsThisEnabled() != bEnabled) bar.Enable(bEnabled);
     };
-    apply(*m_pHBar, scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx, place.Bars().horizontal);
-    apply(*m_pVBar, scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy, place.Bars().vertical);
+    apply(*m_pHBar, m_barLeast[0], scroll.Horizontal(), scroll.HorizontalNeeded(), scroll.PageStep().cx,
+          place.Bars().horizontal);
+    apply(*m_pVBar, m_barLeast[1], scroll.Vertical(), scroll.VerticalNeeded(), scroll.PageStep().cy,
+          place.Bars().vertical);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const CRect& rect = place.Buttons()[i];
-        if (m_buttons[i] != nullptr) m_buttons[i]->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+        const wxRect target(rect.left, rect.top, rect.Width(), rect.Height());
+        if (m_buttons[i] != nullptr && m_buttons[i]->GetRect() != target) m_buttons[i]->SetSize(target);
     }
 }
 
@@ -597,18 +648,12 @@ void ReportPageView::OnPaint(wxPaintEvent&) {
     if (m_pView && m_pView->IsUpdating()) m_bPaintedWhileUpdating = true;
     if (!m_pView || m_pView->IsUpdating() || m_bDrawFailed) return;
     // A page that cannot be drawn is told once, not at every paint; the
-    // next update tries again.
+    // next update tries again. The paint only draws: the bars, the rulers
+    // and the lists' windows followed the view before (FollowView).
     m_bDrawFailed = !Guarded([&] {
-        // The lists of a page shown for the first time take their windows
-        // of bands before they are drawn.
-        m_pListScrolling->Attach(*m_pView);
-        m_pListScrolling->SizeSelectionZones(*m_pView);
         m_pView->Draw(*pDC);
         return true;
     });
-    pDC.reset();
-    // Drawing measures the zoomed sheet: the bars follow it.
-    SyncBars();
 }
 
 void ReportPageView::OnScroll(wxScrollEvent& event) {
@@ -627,7 +672,7 @@ void ReportPageView::OnScroll(wxScrollEvent& event) {
     const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, event.GetPosition())
                                     : m_pView->OnVScroll(nCode, event.GetPosition());
     m_pView->Scroll().TakeScrolled();
-    SyncBars();
+    FollowView();
     if (bMoved) Refresh();
     SetFocus();
 }
@@ -663,7 +708,7 @@ void ReportPageView::OnKey(wxKeyEvent& event) {
     auto scroll = [&](bool bHorizontal, int nCode) {
         const bool bMoved = bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0);
         m_pView->Scroll().TakeScrolled();
-        SyncBars();
+        FollowView();
         if (bMoved) Refresh();
     };
     switch (event.GetKeyCode()) {
@@ -724,7 +769,7 @@ void ReportPageView::OnWheel(wxMouseEvent& event) {
     for (int i = 0; i < nLines; ++i)
         bMoved = (bHorizontal ? m_pView->OnHScroll(nCode, 0) : m_pView->OnVScroll(nCode, 0)) || bMoved;
     m_pView->Scroll().TakeScrolled();
-    SyncBars();
+    FollowView();
     if (bMoved) Refresh();
 }
 

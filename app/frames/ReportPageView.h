@@ -155,8 +155,9 @@ private:
     void BindView();
     void UnbindView();
 
-    // IReportViewHost
-    void InvalidateView() override { Refresh(); }
+    // IReportViewHost. The whole view repainted may have another sheet
+    // (the zoom changed): the bars follow it once the step is done.
+    void InvalidateView() override;
     void InvalidateRect(const CRect& rect) override;
     void EnablePageButtons(bool bOn) override;
 
@@ -168,9 +169,20 @@ private:
     void OnKey(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void OnWheel(wxMouseEvent& event);
-    // The client rectangle to the view, the bars and buttons where the
-    // view places them, their ranges and positions as it keeps them.
+    // The client rectangle to the view, then FollowView.
     void PlaceParts();
+    // What the window shows beside the page follows the view, never from
+    // a paint (a paint only draws): the sheet measured as the next paint
+    // will draw it (the fitted zoom, the scroll sizes, the rulers), the
+    // page's scrolling lists, and the bars.
+    void FollowView();
+    // FollowView once the events queued now are handled (a step of the
+    // view that repainted it, from wherever it came).
+    void FollowViewLater();
+    // The own bars and the page buttons where the view places them, their
+    // ranges and positions as it keeps them: only what differs from what
+    // they show is set (setting a bar makes the toolkit lay it out and
+    // paint it again).
     void SyncBars();
     // Runs a step of the view at the window's boundary: a failure is told
     // and leaves the view as it stands (the report stays open).
@@ -198,7 +210,12 @@ private:
     // A paint came while an update was formatting the pages and drew only
     // the background.
     bool m_bPaintedWhileUpdating = false;
+    // A FollowViewLater waits in the queue.
+    bool m_bFollowQueued = false;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
+    // The sizes below which the toolkit cannot lay the horizontal and the
+    // vertical bar out.
+    std::array<wxSize, 2> m_barLeast{};
     std::array<TavBitmapButton*, 4> m_buttons{};
 };

@@ -123,7 +123,7 @@ void ViewRulers::SetUnitInches(bool bInches) {
 
 void ViewRulers::UpdateFromDC(const CDC& dc, POINT pageOrigin) {
     const wxPoint origin = m_pView->ClientToScreen(wxPoint(0, 0));
-    // Called while the view paints.
+    // Called inside the view's own steps: the rulers paint afterwards.
     m_pTop->DeferUpdates(true);
     m_pLeft->DeferUpdates(true);
     UpdateRulersFromDC(m_pTop->Ruler(), m_pLeft->Ruler(), dc, pageOrigin, POINT{origin.x, origin.y});

@@ -5,7 +5,7 @@
 // view.
 //
 // The report window calls ViewRulers: ShowRulers when its rulers are
-// switched, UpdateFromDC whenever the view prepared its DC for painting
+// switched, UpdateFromDC whenever the view prepared its DC as it will paint
 // (the scale and offset follow the zoom and the scroll position); the mouse
 // over the view moves both marks by itself.
 #pragma once
@@ -25,8 +25,9 @@ public:
     ~RulerWindow() override;
 
     CRuler& Ruler() { return *m_pRuler; }
-    // While another window paints, the ruler repaints at the toolkit's next
-    // frame instead of at once.
+    // While the view follows its sheet (inside its own size and scroll
+    // steps), the ruler repaints at the toolkit's next frame instead of at
+    // once.
     void DeferUpdates(bool bDefer) { m_bDeferUpdates = bDefer; }
 
     // IRulerSurface
@@ -62,8 +63,8 @@ public:
     bool AreShown() const { return m_bShown; }
     void SetUnitInches(bool bInches);
 
-    // The view's DC as it is prepared for painting; pageOrigin: the page's
-    // origin in the DC's logical units.
+    // The view's DC as it is prepared for painting (measured outside the
+    // paint); pageOrigin: the page's origin in the DC's logical units.
     void UpdateFromDC(const CDC& dc, POINT pageOrigin);
 
     RulerWindow& Top() { return *m_pTop; }

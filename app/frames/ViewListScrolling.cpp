@@ -74,11 +74,11 @@ void ViewListScrolling::SizeSelectionZones(ReportView& view) {
         if (auto* pList = dynamic_cast<InListFr*>(pInstance)) pList->SetSelectionZoneBar(bar);
 }
 
-void ViewListScrolling::Attach(ReportView& view) {
+bool ViewListScrolling::Attach(ReportView& view) {
     InRepFr* pPage = view.IsPageLayout() ? nullptr : view.GetCurrentPageInstance();
-    if (pPage != nullptr && pPage == m_pPage && m_pReportView == &view) return;
+    if (pPage != nullptr && pPage == m_pPage && m_pReportView == &view) return false;
     Drop();
-    if (pPage == nullptr) return;
+    if (pPage == nullptr) return false;
     m_pPage = pPage;
     m_pReportView = &view;
     std::vector<InRepObj*> instances;
@@ -107,6 +107,8 @@ void ViewListScrolling::Attach(ReportView& view) {
         view.ReleaseViewDC();
         scrolled.pVertical = new ListScrollBarWindow(m_pView, *pList, true);
         scrolled.pHorizontal = new ListScrollBarWindow(m_pView, *pList, false);
+        scrolled.verticalLeast = scrolled.pVertical->GetBestSize();
+        scrolled.horizontalLeast = scrolled.pHorizontal->GetBestSize();
         for (ListScrollBarWindow* pBar : {scrolled.pVertical, scrolled.pHorizontal}) {
             pBar->Hide();
             pBar->Bind(wxEVT_SCROLL_LINEUP, &ViewListScrolling::OnBar, this);
@@ -122,6 +124,7 @@ void ViewListScrolling::Attach(ReportView& view) {
         m_lists.push_back(std::move(scrolled));
     }
     PlaceBars(view);
+    return !m_lists.empty();
 }
 
 void ViewListScrolling::PlaceBars(ReportView& view) {
@@ -141,24 +144,38 @@ void ViewListScrolling::PlaceBars(ReportView& view) {
         const wxRect window(wxPoint(0, 0), m_pView->GetClientSize());
         const wxRect shownVertical = vertical.Intersect(window);
         const wxRect shownHorizontal = horizontal.Intersect(window);
-        if (list.pScroller->ShowsVerticalBar() && !shownVertical.IsEmpty()) list.pVertical->SetSize(shownVertical);
-        if (list.pScroller->ShowsHorizontalBar() && !shownHorizontal.IsEmpty()) list.pHorizontal->SetSize(shownHorizontal);
+        // The toolkit cannot lay a bar out in less than its own least size.
+        auto fits = [](const wxSize& least, const wxRect& shown) {
+            return shown.GetWidth() >= least.GetWidth() && shown.GetHeight() >= least.GetHeight();
+        };
+        list.bVerticalRoom = fits(list.verticalLeast, shownVertical);
+        list.bHorizontalRoom = fits(list.horizontalLeast, shownHorizontal);
+        if (list.pScroller->ShowsVerticalBar() && list.bVerticalRoom && list.pVertical->GetRect() != shownVertical)
+            list.pVertical->SetSize(shownVertical);
+        if (list.pScroller->ShowsHorizontalBar() && list.bHorizontalRoom && list.pHorizontal->GetRect() != shownHorizontal)
+            list.pHorizontal->SetSize(shownHorizontal);
         SyncBars(list);
     }
 }
 
 void ViewListScrolling::SyncBars(ScrolledList& list) {
+    // Only what differs is set: a bar set anew is laid out and painted
+    // again by the toolkit.
+    auto apply = [](wxScrollBar& window, bool bShown, int nPos, int nRange) {
+        if (window.IsShown() != bShown) window.Show(bShown);
+        if (!bShown) return;
+        // The thumb one position wide.
+        if (window.GetThumbPosition() != nPos || window.GetRange() != nRange || window.GetThumbSize() != 1 ||
+            window.GetPageSize() != 1)
+            window.SetScrollbar(nPos, 1, nRange, 1);
+    };
     const ListScroller& scroller = *list.pScroller;
-    const bool bVertical = scroller.ShowsVerticalBar();
-    list.pVertical->Show(bVertical);
-    if (bVertical) {
-        // Positions 0 ... max - min, the thumb one position wide.
-        const ListScrollBar& bar = scroller.VerticalBar();
-        list.pVertical->SetScrollbar(bar.pos - bar.min, 1, bar.max - bar.min + 1, 1);
-    }
-    const bool bHorizontal = scroller.ShowsHorizontalBar();
-    list.pHorizontal->Show(bHorizontal);
-    if (bHorizontal) list.pHorizontal->SetScrollbar(scroller.HorizontalPos(), 1, scroller.ColumnCount(), 1);
+    // Positions 0 ... max - min.
+    const ListScrollBar& vertical = scroller.VerticalBar();
+    apply(*list.pVertical, scroller.ShowsVerticalBar() && list.bVerticalRoom, vertical.pos - vertical.min,
+          vertical.max - vertical.min + 1);
+    apply(*list.pHorizontal, scroller.ShowsHorizontalBar() && list.bHorizontalRoom, scroller.HorizontalPos(),
+          scroller.ColumnCount());
 }
 
 template <class Step>

@@ -39,7 +39,9 @@ public:
 
     // The scrollers of the page the view shows (none in page layout or
     // without a page); nothing when they stand for that page already.
-    void Attach(ReportView& view);
+    // Answers whether the page got scrollers it did not have (its lists are
+    // drawn through them).
+    bool Attach(ReportView& view);
     void Drop();
     // Every list of the page shown, in either layout, takes the system
     // scroll bar's size in the view's logical units: it sizes the strips at
@@ -78,6 +80,13 @@ private:
         ListScrollBarWindow* pVertical = nullptr;
         ListScrollBarWindow* pHorizontal = nullptr;
         wxRect rect;
+        // The least size the toolkit lays each bar out in, measured as it
+        // is made; whether the part of the bar inside the window is room
+        // enough for it (a bar without it is hidden).
+        wxSize verticalLeast;
+        wxSize horizontalLeast;
+        bool bVerticalRoom = false;
+        bool bHorizontalRoom = false;
         // Where a thumb was dragged or warped to, until the scroll ends.
         int nTracked = -1;
     };

@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -392,3 +393,45 @@ TEST_F(ReportViewTest, AutoScrollCodesAtAndBeyondTheEdges) {
 }
 
 }  // namespace
+
+// The window measures the sheet before it paints, as the paint will draw
+// it: a fitted zoom, the scroll sizes of page layout and the DC its rulers
+// follow come from the measure, never from a paint (which only draws: its
+// window sets no bars from it).
+TEST_F(ReportViewTest, TheSheetIsMeasuredAsAPaintDrawsItAndOnlyTheMeasureTellsTheRulers) {
+    Open(95, false);
+    m_pView->OnUpdate(kHintRebuild);
+    std::vector<std::pair<CSize, POINT>> prepared;
+    m_pView->SetPreparedDCHook([&](const CDC& dc, POINT origin) { prepared.emplace_back(dc.GetViewportExt(), origin); });
+    m_pView->SetClientRect(CRect(0, 0, 300, 250), 16);
+    m_pView->SetZoom(ReportZoom{kZoomPercent, 150});
+    m_pView->MeasureForPaint();
+    m_pView->Scroll().OnVScroll(SB_PAGEDOWN, 0);
+    m_pView->MeasureForPaint();
+    ASSERT_EQ(prepared.size(), 2u);
+    prepared.erase(prepared.begin());
+    const CSize measured = m_pView->Scroll().TotalDevice();
+    const CPoint position = m_pView->Scroll().DevicePosition();
+    EXPECT_GT(measured.cy, 250);
+    EXPECT_GT(position.y, 0);
+    auto pImage = CDC::CreateImage(800, 600);
+    m_pView->Draw(*pImage);
+    EXPECT_EQ(prepared.size(), 1u);
+    EXPECT_EQ(m_pView->Scroll().TotalDevice(), measured);
+    EXPECT_EQ(m_pView->Scroll().DevicePosition(), position);
+    // The same DC again, whatever the measuring context did meanwhile.
+    m_pView->GetViewDC();
+    m_pView->ReleaseViewDC();
+    m_pView->MeasureForPaint();
+    ASSERT_EQ(prepared.size(), 2u);
+    EXPECT_EQ(prepared[1].first, prepared[0].first);
+    EXPECT_EQ(prepared[1].second.x, prepared[0].second.x);
+    EXPECT_EQ(prepared[1].second.y, prepared[0].second.y);
+
+    // A fitted width takes its percentage from the measure.
+    m_pView->SetClientRect(CRect(0, 0, 500, 600), 16);
+    m_pView->SetZoom(ReportZoom{kZoomFitWidth, 100});
+    m_pView->MeasureForPaint();
+    const int nPageWidth = MulDiv(1000, 37, 100);
+    EXPECT_EQ(m_pView->GetZoom(), (ReportZoom{kZoomFitWidth, (500 - 15 - 40) * 100 / nPageWidth}));
+}

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/eventfilter.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -50,6 +51,7 @@
 #include "app/frames/FormatCommand.h"
 #include "app/frames/FrameCommands.h"
 #include "app/frames/MainFrame.h"
+#include "app/frames/MainToolBars.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/ReportPropertiesCommand.h"
 #include "dialogs/report/ReportPropertiesDialog.h"
@@ -74,7 +76,9 @@
 #include "app/frames/tests/RealInput.h"
 #include "controls/BitmapButtons.h"
 #include "app/frames/tests/SampleWindowProgram.h"
+#include "app/frames/tests/ToolkitMessages.h"
 #include "app/frames/tests/WindowTestProgram.h"
+#include "app/frames/tests/walk/WalkInput.h"
 #include "ZelAudit.h"
 #include "ZelProduct.h"
 #include "ZelRegistry.h"
@@ -846,4 +850,159 @@ TEST_F(ReportViewWindowTest, AReportsStartMacroRunsOnlyOnceTheUserAgrees) {
     }
     fs::current_path(previousFolder);
     PrefWriteNumbered(IDS_SECTION_MACROS, IDS_KEY_MACRO_PROGRAM, nullptr);
+}
+
+namespace {
+
+// The paints one window gets while this lives.
+class PaintCount : public wxEventFilter {
+public:
+    explicit PaintCount(wxWindow& window) : m_window(window) { wxEvtHandler::AddFilter(this); }
+    ~PaintCount() override { wxEvtHandler::RemoveFilter(this); }
+    PaintCount(const PaintCount&) = delete;
+    PaintCount& operator=(const PaintCount&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == &m_window) ++m_nPaints;
+        return Event_Skip;
+    }
+    int Paints() const { return m_nPaints; }
+
+private:
+    wxWindow& m_window;
+    int m_nPaints = 0;
+};
+
+// An item of the report window's menu bar chosen as the user does: F10
+// opens the bar, the arrow keys walk to the item (into its submenu), Enter
+// chooses it. Empty, or why it was not reached.
+std::string ChooseByKeys(ChildFrame& window, walk::MenuEvents& events, int nId) {
+    wxMenuBar* pBar = window.GetMenuBar();
+    wxMenuItem* pItem = pBar != nullptr ? pBar->FindItem(nId) : nullptr;
+    if (pItem == nullptr) return "no item " + std::to_string(nId);
+    walk::MenuPath path;
+    for (size_t n = 0; n < pBar->GetMenuCount(); ++n) {
+        wxMenu* pTop = pBar->GetMenu(n);
+        if (pTop == pItem->GetMenu()) path.nTopMenu = n;
+        // An item of a submenu: the submenu's own item first.
+        for (wxMenuItem* pSub : pTop->GetMenuItems())
+            if (pSub->GetSubMenu() != nullptr && pSub->GetSubMenu() == pItem->GetMenu()) {
+                path.nTopMenu = n;
+                path.items.push_back(pSub);
+            }
+    }
+    path.items.push_back(pItem);
+    walk::MenuKeys keys(events, *pBar);
+    walk::GiveKeysTo(window);
+    walk::Settle(200);
+    std::string why;
+    if (!keys.Reach(path, why)) {
+        keys.CloseAll();
+        return why;
+    }
+    keys.Choose();
+    walk::WaitFor([&] { return !events.AnyOpen(); }, 1500);
+    events.Forget();
+    return {};
+}
+
+}  // namespace
+
+// Each bar of the View menu (every tool bar, the status bar, the rulers)
+// hidden and shown again through the menu, in page layout and in screen
+// layout, on a window wide enough that the sheet needs no horizontal bar:
+// once the window is laid out and drawn anew the view is at rest. A view
+// whose paint set its scroll bars queued a paint of itself with each one,
+// without end.
+TEST_F(ReportViewWindowTest, ShowingAndHidingEachBarLeavesTheViewAtRest) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    CMainFrame& main = *P().windows.GetMainFrame();
+    main.SetSize(1240, 960);
+    ASSERT_TRUE(Pump([&] { return view.HasPage() && view.IsShownOnScreen(); }));
+    walk::Settle(500);
+    ASSERT_TRUE(view.Core()->IsPageLayout());
+    std::vector<int> bars = {ID_VIEW_STATUS_BAR, ID_VIEW_RULERS};
+    for (int nId = ID_VIEW_TOOLBAR_FIRST; main.ToolBars().BarOfMenuItem(nId) != 0; ++nId) bars.push_back(nId);
+    ASSERT_GE(bars.size(), 5u);
+    walk::MenuEvents events;
+    // The paints that come once what the choice asked for has been done.
+    auto paintsAtRest = [&] {
+        walk::Settle(800);
+        PaintCount count(view);
+        Pump([] { return false; }, 1200);
+        return count.Paints();
+    };
+    for (const bool bScreen : {false, true}) {
+        SCOPED_TRACE(bScreen ? "screen layout" : "page layout");
+        if (bScreen) {
+            ASSERT_EQ(ChooseByKeys(window, events, ID_VIEW_SCREEN_LAYOUT), "");
+            ASSERT_TRUE(Pump([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }));
+        }
+        EXPECT_LE(paintsAtRest(), 2);
+        if (!bScreen) {
+            EXPECT_FALSE(view.Core()->Scroll().HorizontalNeeded());
+        }
+        for (const int nId : bars) {
+            for (const char* lpszStep : {"hidden", "shown again"}) {
+                SCOPED_TRACE(std::to_string(nId) + " " + lpszStep);
+                ASSERT_EQ(ChooseByKeys(window, events, nId), "");
+                EXPECT_LE(paintsAtRest(), 2);
+            }
+        }
+    }
+}
+
+// The main window made as short and as narrow as it lets itself be, to
+// sizes on the way there and to heights just above its least (where the
+// report window has room for its rulers and little else), with the report
+// window in it; then, at its least, each bar of the View menu switched and
+// switched back: no part of it is laid out below zero (the toolkit then
+// warns of a negative size, or fails a check of the report windows' tabs
+// or of a scroll bar given less than its least), and the window is never
+// smaller than its least for what it shows.
+TEST_F(ReportViewWindowTest, NoSizeTheMainWindowAllowsLaysAPartOutBelowZero) {
+    ChildFrame& window = Window();
+    ReportPageView& view = window.View();
+    CMainFrame& main = *P().windows.GetMainFrame();
+    ASSERT_TRUE(Pump([&] { return view.HasPage() && view.IsShownOnScreen(); }));
+    walk::Settle(300);
+    ToolkitMessages messages;
+    auto sizeTo = [&](const wxSize& size) {
+        main.SetSize(size);
+        walk::Settle(400);
+        main.Refresh();
+        main.Update();
+        walk::Settle(200);
+    };
+    const wxSize least = main.GetMinSize();
+    ASSERT_GT(least.GetWidth(), 0);
+    ASSERT_GT(least.GetHeight(), 0);
+    std::vector<wxSize> sizes = {wxSize(1100, 200), wxSize(1053, 140), least,           wxSize(least.GetWidth(), 1),
+                                 wxSize(1, least.GetHeight()),          wxSize(1, 1)};
+    for (int nAbove = 12; nAbove <= 96; nAbove += 12) sizes.emplace_back(1100, least.GetHeight() + nAbove);
+    for (const wxSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight()));
+        sizeTo(size);
+        // A size below the least is taken as the least.
+        EXPECT_GE(main.GetSize().GetWidth(), least.GetWidth());
+        EXPECT_GE(main.GetSize().GetHeight(), least.GetHeight());
+        EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+    }
+    // At its least, each bar of the View menu hidden and shown again: the
+    // window's least follows what shows.
+    sizeTo(wxSize(1, 1));
+    walk::MenuEvents events;
+    std::vector<int> bars = {ID_VIEW_STATUS_BAR, ID_VIEW_RULERS};
+    for (int nId = ID_VIEW_TOOLBAR_FIRST; main.ToolBars().BarOfMenuItem(nId) != 0; ++nId) bars.push_back(nId);
+    for (const int nId : bars) {
+        for (const char* lpszStep : {"switched", "switched back"}) {
+            SCOPED_TRACE(std::to_string(nId) + " " + lpszStep);
+            ASSERT_EQ(ChooseByKeys(window, events, nId), "");
+            walk::Settle(400);
+            EXPECT_GE(main.GetSize().GetWidth(), main.GetMinSize().GetWidth());
+            EXPECT_GE(main.GetSize().GetHeight(), main.GetMinSize().GetHeight());
+            EXPECT_TRUE(messages.Lines().empty()) << messages.Text();
+        }
+    }
+    main.SetSize(1240, 960);
 }
