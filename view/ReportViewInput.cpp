@@ -393,11 +393,15 @@ InListFr* OutermostList(InRepObj* pInstance) {
     return pList;
 }
 
-// Whether the instance is a list's column strip (its column titles) or lies
-// in it: what is put there becomes a column of the list.
-bool LiesInColumnStrip(const InRepObj& instance) {
-    for (const InRepObj* pAt = &instance; pAt != nullptr && !pAt->IsKindOf(RUNTIME_CLASS(InListFr)); pAt = pAt->GetParent())
-        if (pAt->IsKindOf(RUNTIME_CLASS(InColumnTitles))) return true;
+// Whether the instance is the outermost list's column strip (its column
+// titles) or lies in it: what is put there becomes a column of the list.
+// A group's heading band inside the list is no strip.
+bool LiesInColumnStrip(InRepObj& instance) {
+    InListFr* pList = OutermostList(&instance);
+    const InRepObj* pStrip = pList != nullptr ? pList->GetTitleBand() : nullptr;
+    if (pStrip == nullptr) return false;
+    for (const InRepObj* pAt = &instance; pAt != nullptr && pAt != pList; pAt = pAt->GetParent())
+        if (pAt == pStrip) return true;
     return false;
 }
 
