@@ -466,11 +466,14 @@ CRect ListValuesRect(InListFr& list) {
 }
 
 // The lists whose values an object put into the target would stand beside:
-// the list the point lay in, or the lists the target form holds.
+// the list the point lay in, or the lists the target form holds. A band of
+// a list (a group's heading) lays out what it takes by the list's rules.
 std::vector<InListFr*> NeighbourLists(const PlaceTarget& target, InRepFr* pPage) {
     if (target.pBesideList != nullptr) return {target.pBesideList};
     std::vector<InListFr*> lists;
-    if (pPage == nullptr || target.pFrame == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return lists;
+    if (pPage == nullptr || target.pFrame == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr)) ||
+        OutermostList(target.pFrame) != nullptr)
+        return lists;
     std::vector<InRepObj*> instances;
     pPage->CollectInstances(instances);
     for (InRepObj* pInstance : instances)
@@ -482,36 +485,41 @@ std::vector<InListFr*> NeighbourLists(const PlaceTarget& target, InRepFr* pPage)
 // Objects put into a form at a page point stay within the printed page:
 // screen layout shows no page edge, and an object drawn beyond it would show
 // nowhere (the form ends at the page's edge). The distance (zero or less)
-// the objects move left until their right side meets the page's; the
-// widest is as wide as the page at most. Lists and text fields place what
-// they take by their own rules.
+// the point moves left, in the target's client coordinates, until the
+// objects' right side meets the page's (the widest as wide as the page at
+// most). The form rounds the point to the grid: the moved point is rounded
+// down, so that the rounding cannot take the objects past the edge again.
+// Lists and text fields place what they take by their own rules.
 int ShiftIntoPage(const PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at, int nWidest) {
     if (target.pFrame == nullptr || pPage == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return 0;
     const int nPageWidth = report.GetWidth();
     if (nPageWidth <= 0) return 0;
     const int nLeft = at.x - pPage->GetPageRect().left;
     const int nOver = nLeft + std::min(nWidest, nPageWidth) - nPageWidth;
-    return nOver <= 0 ? 0 : -std::min(nOver, nLeft);
+    if (nOver <= 0) return 0;
+    LONG x = target.client.x - std::min(nOver, nLeft);
+    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
+    if (nGrid > 1 && x > 0) x = x / nGrid * nGrid;
+    return static_cast<int>(x - target.client.x);
 }
 
+// The width of the widest object as it will be placed: the rectangle's when
+// the objects take its size, else their own.
 int WidestOf(const std::vector<std::unique_ptr<AtRepObj>>& objects, const CRect& rect, bool bSizeFromRect) {
     int nWidest = 0;
-    for (const auto& pObject : objects) nWidest = std::max(nWidest, bSizeFromRect ? static_cast<int>(rect.Width()) : pObject->GetWidth());
+    for (const auto& pObject : objects)
+        nWidest = std::max(nWidest, bSizeFromRect ? static_cast<int>(rect.Width()) : pObject->GetWidth());
     return nWidest;
 }
 
+// The objects as wide as the page at most, and the point moved so that they
+// stand within it.
 void KeepWithinPage(PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at,
                     const std::vector<std::unique_ptr<AtRepObj>>& objects) {
     const int nPageWidth = report.GetWidth();
     for (const auto& pObject : objects)
         if (nPageWidth > 0 && pObject->GetWidth() > nPageWidth) pObject->SetSize(SIZE{nPageWidth, pObject->GetHeight()});
-    const int nShift = ShiftIntoPage(target, pPage, report, at, WidestOf(objects, CRect(), false));
-    if (nShift == 0) return;
-    target.client.x += nShift;
-    // The form rounds the point to the grid: down, so that the rounding
-    // cannot take the objects past the edge again.
-    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
-    if (nGrid > 1 && target.client.x > 0) target.client.x = target.client.x / nGrid * nGrid;
+    target.client.x += ShiftIntoPage(target, pPage, report, at, WidestOf(objects, CRect(), false));
 }
 
 // A text field takes only text frames, and a frame that takes no objects
