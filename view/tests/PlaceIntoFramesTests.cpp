@@ -1,8 +1,10 @@
 // Placing, pasting and dropping into every kind of frame without a window,
 // over a report whose body holds a list of three columns, a box beside it
-// and a chart: a list takes new objects as columns where they land (on its
-// body or on a column title), a box moved onto the list leaves the body for
-// a column, and a chart takes nothing: the placement is refused by name and
+// and a chart: a list takes new text frames as columns where they land (on
+// its body or on a column title) and other objects only on its column
+// titles (drawn beside its columns they go into the body, over its rows
+// they are refused), a box moved onto the list leaves the body for a
+// column, and a chart takes nothing: the placement is refused by name and
 // changes nothing, with no undo step. A new frame with a query of its own
 // has it defined (in the query dialog) under its new parent before it is
 // placed, a picture and a chart open their sheets; a cancel places nothing.
