@@ -89,15 +89,19 @@ HtmlNameCheck CheckHtmlPublishPath(const std::string& path) {
 
 std::string ProposedHtmlName(const CZelDoc& doc) { return ProposeHtmlFileName(doc.GetTitle().GetString()); }
 
+HtmlReportInfo HtmlReportInfoOf(const CZelDoc& doc) {
+    const std::string docPath = doc.GetPathName().GetString();
+    if (docPath.empty()) return HtmlReportInfo{std::string(), doc.GetCatalogFileTitle().GetString(), fs::path()};
+    const fs::path report(docPath);
+    return HtmlReportInfo{report.stem().string(), doc.GetCatalogFileTitle().GetString(), report.parent_path()};
+}
+
 void PublishDocumentAsHtml(CZelDoc& doc, const std::string& path, std::vector<std::string>& rWarnings,
                            std::function<WORD(CDC& dc)> countPages) {
     auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
     if (pReport == nullptr) throw HtmlException(HTML_ERROR_NO_PRINTER, "the document holds no report to publish");
     const fs::path chosen(path);
-    const std::string docPath = doc.GetPathName().GetString();
-    HtmlReportInfo info{chosen.stem().string(), doc.GetCatalogFileTitle().GetString(),
-                        docPath.empty() ? fs::path() : fs::path(docPath).parent_path()};
-    HtmlPublisher publisher(*pReport, doc.GetPublishTitle().GetString(), info);
+    HtmlPublisher publisher(*pReport, doc.GetPublishTitle().GetString(), HtmlReportInfoOf(doc));
     // The page range, the table of contents and its columns the report
     // keeps for this command.
     AtQuery* pQuery = doc.GetQuery();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "output/html/HtmlWriter.h"
 #include "wintypes.h"
 
 class CDC;
@@ -71,6 +72,13 @@ std::string HtmlMainFileOf(const std::string& path);
 // The document's name the command proposes (the title up to its first ".",
 // its spaces taken out from the left).
 std::string ProposedHtmlName(const CZelDoc& doc);
+
+// What the head tags of a publish of the document name: the report's own
+// file name (not the name the pages are published under; empty for a
+// report never saved), its catalog's, and the report's folder for the
+// includes of constant texts. The menu's publish and the automation
+// publisher both use it.
+HtmlReportInfo HtmlReportInfoOf(const CZelDoc& doc);
 
 // The run of the command: the report's options (page range, table of
 // contents and its columns) into the folder of the path under its name

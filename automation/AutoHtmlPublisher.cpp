@@ -10,6 +10,7 @@
 #include "PrefAccessors.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/HtmlPublishCommand.h"
 #include "app/ReportDocument.h"
 #include "layout/model/AtRepFr.h"
 #include "output/html/HtmlOptions.h"
@@ -57,9 +58,7 @@ void AutoHtmlPublisher::ResetToOptions() {
     CZelDoc& document = m_document.Document();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) ThrowAutomationError(IDS_PUBLISH_FAILED);
-    const std::string docPath = document.GetPathName().GetString();
-    HtmlReportInfo info{fs::path(docPath).stem().string(), document.GetCatalogFileTitle().GetString(),
-                        docPath.empty() ? fs::path() : fs::path(docPath).parent_path()};
+    const HtmlReportInfo info = HtmlReportInfoOf(document);
     const bool bMetaTags = m_pPublisher != nullptr ? m_pPublisher->GetExportMetaTags() : PrefGetHtmlPublishOption() != 0;
     m_pPublisher = std::make_unique<HtmlPublisher>(*pReport, m_document.ReportTitle().GetString(), info);
     m_pPublisher->SetExportMetaTags(bMetaTags);

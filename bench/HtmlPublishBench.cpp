@@ -327,10 +327,12 @@ void BM_ListReportAsHtml(benchmark::State& state) {
     OrderLinesReport report(query, text.font);
     const fs::path folder = fs::path(sample.Folder()) / "html";
     const fs::path plain = fs::path(sample.Folder()) / "plain";
-    // The button pictures are the plain program's constant files.
+    // The button pictures are the plain program's constant files: the
+    // pages of a list go down only, so the up and down buttons.
     std::map<std::string, std::vector<BYTE>> buttons;
     for (const HtmlButtonImage& image : HtmlButtonImages())
-        buttons[std::string(image.fileName)] = MakeHtmlButtonGif(image.button, image.bEnabled);
+        if (image.button == HtmlButton::Up || image.button == HtmlButton::Down)
+            buttons[std::string(image.fileName)] = MakeHtmlButtonGif(image.button, image.bEnabled);
     const double rssBefore = PeakRssMb();
 
     std::vector<double> ratios, publishMs, plainMs;

@@ -84,10 +84,17 @@ int ROHdlr::OnLButtonDown(ReportViewInput& view, UINT nFlags, CPoint point) {
     m_bounds = pPage->GetPageRect();
     const CPoint saved = m_current;
     m_current = view.ToLogical(point);
-    const bool bQualifies = CanPlaceAtCurrentPoint(view) && view.GetViewClientRect().PtInRect(point);
+    const bool bInView = view.GetViewClientRect().PtInRect(point) != FALSE;
+    const bool bQualifies = CanPlaceAtCurrentPoint(view) && bInView;
+    POINT client{};
+    const bool bInPart = pPage->LocateAt(m_current, client, TRUE) != nullptr;
     m_current = saved;
     if (bQualifies) return RatHdlr::OnLButtonDown(view, nFlags, point);
-    // Nowhere to go: back to the selection tool, the objects discarded.
+    // Nowhere to go: the user is told why (a press beside the view says
+    // nothing), then back to the selection tool, the objects discarded.
+    if (bInView && !m_objects.empty())
+        ZelMessageBoxById(bInPart ? IDS_PLACE_NOT_HERE : IDS_PLACE_OUTSIDE_PARTS, MB_ICONSTOP,
+                          m_objects.front()->GetName().GetString());
     view.OnSelectTool();
     return 1;
 }

@@ -350,6 +350,9 @@ struct PlaceTarget {
     InFrame* pFrame = nullptr;
     POINT client{0, 0};
     bool bText = false;
+    // The list the point lay in when the objects go beside it, into the
+    // frame that holds it.
+    InListFr* pBesideList = nullptr;
 };
 
 // A point of the page outside its page header, body and footer (beside a
@@ -381,7 +384,37 @@ InFrame* PartAtHeight(InRepFr& page, CPoint point, POINT& rClient) {
     return pChosen;
 }
 
-PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
+// The outermost list the instance lies in (the instance itself when it is
+// one), null when it lies in none.
+InListFr* OutermostList(InRepObj* pInstance) {
+    InListFr* pList = nullptr;
+    for (InRepObj* pAt = pInstance; pAt != nullptr; pAt = pAt->GetParent())
+        if (auto* pFound = dynamic_cast<InListFr*>(pAt)) pList = pFound;
+    return pList;
+}
+
+// Whether the instance is the outermost list's column strip (its column
+// titles) or lies in it: what is put there becomes a column of the list.
+// A group's heading band inside the list is no strip.
+bool LiesInColumnStrip(InRepObj& instance) {
+    InListFr* pList = OutermostList(&instance);
+    const InRepObj* pStrip = pList != nullptr ? pList->GetTitleBand() : nullptr;
+    if (pStrip == nullptr) return false;
+    for (const InRepObj* pAt = &instance; pAt != nullptr && pAt != pList; pAt = pAt->GetParent())
+        if (pAt == pStrip) return true;
+    return false;
+}
+
+// Whether the objects are all text frames: a list takes those where they
+// land as columns (a data item clicked onto its rows); anything else goes
+// into a list only from its column strip.
+bool AllText(const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    for (const auto& pObject : objects)
+        if (!pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) return false;
+    return true;
+}
+
+PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point, const std::vector<std::unique_ptr<AtRepObj>>& objects) {
     PlaceTarget target;
     if (pPage == nullptr) return target;
     target.pFrame = pPage->LocateAt(point, target.client, TRUE);
@@ -392,14 +425,109 @@ PlaceTarget FindPlaceTarget(InRepFr* pPage, CPoint point) {
             target.client = client;
         }
     }
+    // A picture, a chart or a box drawn on a list's rows or beside its
+    // columns goes into the frame that holds the list, where it was drawn:
+    // made a column it would stand in every row.
+    if (target.pFrame != nullptr && !AllText(objects) && !LiesInColumnStrip(*target.pFrame)) {
+        if (InListFr* pList = OutermostList(target.pFrame)) {
+            auto* pHolder = dynamic_cast<InFormFr*>(pList->GetParent());
+            if (pHolder != nullptr) {
+                const RECT client = pHolder->GetPageClientRect();
+                target.pFrame = pHolder;
+                target.client = POINT{point.x - client.left, point.y - client.top};
+                target.pBesideList = pList;
+            }
+        }
+    }
     target.bText = target.pFrame != nullptr && target.pFrame->IsKindOf(RUNTIME_CLASS(InTextFr)) &&
                    !target.pFrame->IsKindOf(RUNTIME_CLASS(InTitleFr));
     return target;
 }
 
+// The page rectangle the list's values take on the page: from its first
+// column's left to its last column's right (its cells and titles), down
+// the whole list, whose rows go on on the pages after.
+CRect ListValuesRect(InListFr& list) {
+    std::vector<InRepObj*> instances;
+    list.CollectInstances(instances);
+    CRect values;
+    for (InRepObj* pInstance : instances) {
+        if (!pInstance->IsKindOf(RUNTIME_CLASS(InTextFr))) continue;
+        const CRect cell(pInstance->GetPageRect());
+        if (cell.IsRectEmpty()) continue;
+        if (values.IsRectEmpty()) values = cell;
+        else values.UnionRect(values, cell);
+    }
+    if (values.IsRectEmpty()) return values;
+    const CRect whole(list.GetPageRect());
+    values.top = whole.top;
+    values.bottom = whole.bottom;
+    return values;
+}
+
+// The lists whose values an object put into the target would stand beside:
+// the list the point lay in, or the lists the target form holds. A band of
+// a list (a group's heading) lays out what it takes by the list's rules.
+std::vector<InListFr*> NeighbourLists(const PlaceTarget& target, InRepFr* pPage) {
+    if (target.pBesideList != nullptr) return {target.pBesideList};
+    std::vector<InListFr*> lists;
+    if (pPage == nullptr || target.pFrame == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr)) ||
+        OutermostList(target.pFrame) != nullptr)
+        return lists;
+    std::vector<InRepObj*> instances;
+    pPage->CollectInstances(instances);
+    for (InRepObj* pInstance : instances)
+        if (auto* pList = dynamic_cast<InListFr*>(pInstance); pList != nullptr && pList->GetParent() == target.pFrame)
+            lists.push_back(pList);
+    return lists;
+}
+
+// Objects put into a form at a page point stay within the printed page:
+// screen layout shows no page edge, and an object drawn beyond it would show
+// nowhere (the form ends at the page's edge). The distance (zero or less)
+// the point moves left, in the target's client coordinates, until the
+// objects' right side meets the page's (the widest as wide as the page at
+// most). The form rounds the point to the grid: the moved point is rounded
+// down, so that the rounding cannot take the objects past the edge again.
+// Lists and text fields place what they take by their own rules.
+int ShiftIntoPage(const PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at, int nWidest) {
+    if (target.pFrame == nullptr || pPage == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return 0;
+    const int nPageWidth = report.GetWidth();
+    if (nPageWidth <= 0) return 0;
+    const int nLeft = at.x - pPage->GetPageRect().left;
+    const int nOver = nLeft + std::min(nWidest, nPageWidth) - nPageWidth;
+    if (nOver <= 0) return 0;
+    LONG x = target.client.x - std::min(nOver, nLeft);
+    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
+    if (nGrid > 1 && x > 0) x = x / nGrid * nGrid;
+    return static_cast<int>(x - target.client.x);
+}
+
+// The width of the widest object as it will be placed: the rectangle's when
+// the objects take its size, else their own.
+int WidestOf(const std::vector<std::unique_ptr<AtRepObj>>& objects, const CRect& rect, bool bSizeFromRect) {
+    int nWidest = 0;
+    for (const auto& pObject : objects)
+        nWidest = std::max(nWidest, bSizeFromRect ? static_cast<int>(rect.Width()) : pObject->GetWidth());
+    return nWidest;
+}
+
+// The objects as wide as the page at most, and the point moved so that they
+// stand within it.
+void KeepWithinPage(PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at,
+                    const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+    const int nPageWidth = report.GetWidth();
+    for (const auto& pObject : objects)
+        if (nPageWidth > 0 && pObject->GetWidth() > nPageWidth) pObject->SetSize(SIZE{nPageWidth, pObject->GetHeight()});
+    target.client.x += ShiftIntoPage(target, pPage, report, at, WidestOf(objects, CRect(), false));
+}
+
 // A text field takes only text frames, and a frame that takes no objects
-// (a chart) none: the first object refused is named.
-bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_ptr<AtRepObj>>& objects) {
+// (a chart) none: the first object refused is named. An object may not
+// stand over a list's values, which it would hide on the screen and in
+// print (where it stands once moved into the page).
+bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_ptr<AtRepObj>>& objects,
+                      const CRect& rect, bool bSizeFromRect, InRepFr* pPage, AtRepFr& report) {
     if (target.pFrame == nullptr) return false;
     for (const auto& pObject : objects) {
         if (target.bText && !pObject->IsKindOf(RUNTIME_CLASS(AtTextFr))) {
@@ -411,33 +539,25 @@ bool CheckPlaceTarget(const PlaceTarget& target, const std::vector<std::unique_p
             return false;
         }
     }
-    return true;
-}
-
-// Objects put into a form at a page point stay within the printed page:
-// screen layout shows no page edge, and an object drawn beyond it would show
-// on the screen but never in page layout or print. The objects move left
-// until their right side meets the page's (as wide as the page at most);
-// the point is moved in the target's client coordinates. Lists and text
-// fields place what they take by their own rules.
-void KeepWithinPage(PlaceTarget& target, InRepFr* pPage, AtRepFr& report, CPoint at,
-                    const std::vector<std::unique_ptr<AtRepObj>>& objects) {
-    if (target.pFrame == nullptr || pPage == nullptr || !target.pFrame->IsKindOf(RUNTIME_CLASS(InFormFr))) return;
-    const int nPageWidth = report.GetWidth();
-    if (nPageWidth <= 0) return;
-    const int nLeft = at.x - pPage->GetPageRect().left;
-    int nWidest = 0;
+    const std::vector<InListFr*> lists = NeighbourLists(target, pPage);
+    if (lists.empty()) return true;
+    const int nShift = ShiftIntoPage(target, pPage, report, rect.TopLeft(), WidestOf(objects, rect, bSizeFromRect));
+    // Placed one below the other from the point down.
+    CPoint at(rect.left + nShift, rect.top);
     for (const auto& pObject : objects) {
-        if (pObject->GetWidth() > nPageWidth) pObject->SetSize(SIZE{nPageWidth, pObject->GetHeight()});
-        nWidest = std::max(nWidest, pObject->GetWidth());
+        const CSize size = bSizeFromRect ? rect.Size() : CSize(pObject->GetWidth(), pObject->GetHeight());
+        const CRect placed(at, CSize(std::max<LONG>(1, size.cx), std::max<LONG>(1, size.cy)));
+        for (InListFr* pList : lists) {
+            const CRect values = ListValuesRect(*pList);
+            CRect covered;
+            if (values.IsRectEmpty() || !covered.IntersectRect(values, placed)) continue;
+            ZelMessageBoxById(nShift != 0 ? IDS_PLACE_BEYOND_PAGE : IDS_PLACE_OVER_LIST, MB_ICONSTOP,
+                              pObject->GetName().GetString());
+            return false;
+        }
+        at.y += size.cy + 1;
     }
-    const int nOver = nLeft + nWidest - nPageWidth;
-    if (nOver <= 0) return;
-    target.client.x -= std::min(nOver, nLeft);
-    // The form rounds the point to the grid: down, so that the rounding
-    // cannot take the objects past the edge again.
-    const LONG nGrid = PrefGetSnapToGrid() != 0 ? static_cast<LONG>(PrefGetGridSize()) : 0;
-    if (nGrid > 1 && target.client.x > 0) target.client.x = target.client.x / nGrid * nGrid;
+    return true;
 }
 
 bool LiesInList(const InRepObj& instance) {
@@ -477,8 +597,8 @@ bool ReportViewInput::InsertIntoTarget(InFrame& target, std::vector<std::unique_
 void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bSizeFromRect,
                                    int nOrientation, bool bRecordUndo) {
     const CPoint at = rect.TopLeft();
-    PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), at);
-    if (!CheckPlaceTarget(target, objects)) return;  // the objects go with the list
+    PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), at, objects);
+    if (!CheckPlaceTarget(target, objects, rect, bSizeFromRect, GetCurrentPageInstance(), m_view.Report())) return;  // the objects go with the list
     AtFrame* pFirstFrame = nullptr;
     auto* pTargetFrame = dynamic_cast<AtFrame*>(target.pFrame->GetLayoutObject());
     for (const auto& pObject : objects) {
@@ -492,7 +612,7 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
     }
     if (bRecordUndo) PushUndo(IDS_UNDO_PLACE);
     if (pFirstFrame != nullptr) m_view.Report().SetDefaultDataFrame(pFirstFrame);
-    target = FindPlaceTarget(GetCurrentPageInstance(), at);
+    target = FindPlaceTarget(GetCurrentPageInstance(), at, objects);
     if (target.pFrame == nullptr) return;
     KeepWithinPage(target, GetCurrentPageInstance(), m_view.Report(), at, objects);
     for (const auto& pObject : objects) {
@@ -506,8 +626,8 @@ void ReportViewInput::PlaceObjects(std::vector<std::unique_ptr<AtRepObj>> object
 }
 
 void ReportViewInput::PasteObjectsAt(std::vector<std::unique_ptr<AtRepObj>> objects, const CRect& rect, bool bRecordUndo) {
-    const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft());
-    if (!CheckPlaceTarget(target, objects)) {
+    const PlaceTarget target = FindPlaceTarget(GetCurrentPageInstance(), rect.TopLeft(), objects);
+    if (!CheckPlaceTarget(target, objects, rect, false, GetCurrentPageInstance(), m_view.Report())) {
         DiscardReadObjects(objects);
         return;
     }

@@ -102,6 +102,18 @@ void BatchRunTest::RunTheJob(const std::string& dbUser, const std::string& dbPas
     // A frameset: the page's body holds the report's table.
     EXPECT_NE(ReadAll(fs::path(m_out) / "revenue.htm").find("revenueb1.htm"), std::string::npos);
     const std::string body = ReadAll(fs::path(m_out) / "revenueb1.htm");
+    // The head names the report's file, not the name published under; the
+    // folder holds the button pictures the pages show, and no other.
+    const std::string reportTag = "<meta name= \"Report\" content=\"" + fs::path(m_reportPath).stem().string() + "\">";
+    EXPECT_NE(body.find(reportTag), std::string::npos) << body;
+    std::string pages;
+    for (const auto& entry : fs::directory_iterator(m_out))
+        if (entry.path().extension() == ".htm") pages += ReadAll(entry.path());
+    for (const auto& entry : fs::directory_iterator(m_out))
+        if (entry.path().extension() == ".gif") {
+            EXPECT_NE(pages.find("src=\"" + entry.path().filename().string() + "\""), std::string::npos)
+                << entry.path().filename() << " is shown by no page";
+        }
     EXPECT_TRUE(fs::is_regular_file(fs::path(m_out) / "saved.zmr"));
 
     const zeltest::CsvReadBack csv = zeltest::ReadCsvWithPython(m_out + "/revenue.csv", ",");

@@ -2,8 +2,8 @@
  * own calls and the same files written with stdio straight into the
  * folder: a body file per page (the column titles, then the page's rows,
  * each value printed and escaped here), a navigation file per page, the
- * table of contents, the frameset and the button pictures (copied from a
- * folder of them). Line ends are CR LF; widths are pixels of the layout's
+ * table of contents, the frameset and the button pictures the pages show
+ * (copied from a folder of them). Line ends are CR LF; widths are pixels of the layout's
  * tenths of a millimetre (5 / 12).
  * Arguments: database, statement, output folder, rows a page, the folder of
  * the button pictures, the report's title, the report's name, the catalog's
@@ -16,8 +16,8 @@
 static const int kWidths[6] = {300, 300, 200, 250, 200, 250};
 static const int kListWidth = 2159 - 2 * 200;
 static const char* const kTitles[6] = {"Region Name", "Line Name", "Order Id", "Order Date", "Quantity", "Unit Price"};
-static const char* const kButtons[8] = {"tv47lf.gif",  "tv47rg.gif",  "tv47up.gif",  "tv47dn.gif",
-                                        "tv47lfd.gif", "tv47rgd.gif", "tv47upd.gif", "tv47dnd.gif"};
+/* The pages of the list go down only: the up and down buttons. */
+static const char* const kButtons[4] = {"tv47up.gif", "tv47dn.gif", "tv47upd.gif", "tv47dnd.gif"};
 
 static const char* folder;
 static const char* base = "orders";
@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         fprintf(toc, "<tr>\r\n<td><a href=\"%sb%ld.htm\" target=\"body\">%ld</a></td>\r\n</tr>\r\n", base, n, n);
     fputs("</table></body>\r\n</html>\r\n", toc);
     if (!Close(toc)) return 1;
-    for (int b = 0; b < 8; ++b)
+    for (int b = 0; b < 4; ++b)
         if (!CopyButton(argv[5], kButtons[b])) return 1;
     FILE* main = Open("orders.htm");
     if (main == NULL) return 1;

@@ -65,7 +65,6 @@ HtmlWriter::HtmlWriter(fs::path folder, std::string baseName, std::string title,
         throw HtmlException(HTML_ERROR_FILE, "not a bare file name: " + m_baseName);
     const char* pComments = std::getenv("ZEL_HTML_COMMENTS");
     m_bCommentsOn = pComments != nullptr && std::strcmp(pComments, "1") == 0;
-    WriteButtons();
     m_tocTitle = ZelGetString(IDS_HTML_TOC_TITLE);
     m_pageColumnHeading = ZelGetString(IDS_HTML_PAGE_HEADING);
     m_generator = ZelGetString(IDS_HTML_GENERATOR);
@@ -89,14 +88,14 @@ void HtmlWriter::CloseTocFile(HtmlFile& file) {
     }
 }
 
-void HtmlWriter::WriteButtons() {
-    for (const HtmlButtonImage& image : HtmlButtonImages()) {
-        const fs::path path = MakeDirPath(std::string(image.fileName));
-        if (WriteHtmlBinaryFile(path, MakeHtmlButtonGif(image.button, image.bEnabled))) continue;
-        std::string message = ZelGetString(IDS_HTML_BUTTON_NOT_WRITTEN);
-        if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path.string());
-        m_warnings.push_back(message);
-    }
+void HtmlWriter::WriteButtonFile(HtmlButton button, bool bEnabled) {
+    const std::string_view fileName = HtmlButtonFileName(button, bEnabled);
+    if (!m_writtenButtons.insert(fileName).second) return;
+    const fs::path path = MakeDirPath(std::string(fileName));
+    if (WriteHtmlBinaryFile(path, MakeHtmlButtonGif(button, bEnabled))) return;
+    std::string message = ZelGetString(IDS_HTML_BUTTON_NOT_WRITTEN);
+    if (const size_t at = message.find("%1"); at != std::string::npos) message.replace(at, 2, path.string());
+    m_warnings.push_back(message);
 }
 
 void HtmlWriter::WriteFilesInBackground(HtmlFileQueue::WrittenCallback onWritten) {
@@ -291,6 +290,7 @@ void HtmlWriter::WriteTarget(std::ostream& out, const char* pFrameName) {
 }
 
 void HtmlWriter::WriteButtonImage(std::ostream& out, HtmlButton button, bool bEnabled) {
+    WriteButtonFile(button, bEnabled);
     out << "<img src=\"" << Url(HtmlButtonFileName(button, bEnabled)) << "\" border=0>";
 }
 

@@ -5,8 +5,9 @@
 // the page (a single page without table of contents), or a main file that
 // is a frameset of a navigation bar and the body of the page, with a
 // navigation file and a body file per page, and the tables of contents
-// (by page, by column values, or both) beside them. The eight navigation
-// buttons are written when the writer is made.
+// (by page, by column values, or both) beside them. A navigation button's
+// picture is written the first time a page shows it, so the folder holds
+// only the buttons its pages use.
 //
 // File names: the main file is BASE.htm, a page labelled L has BASEnL.htm
 // (navigation) and BASEbL.htm (body), the tables of contents BASE_toc.htm,
@@ -38,6 +39,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -152,7 +154,8 @@ public:
     std::string FormatInstanceKey(const InRepObj& instance);
 
 private:
-    void WriteButtons();
+    // Writes the button's picture into the folder unless this run already did.
+    void WriteButtonFile(HtmlButton button, bool bEnabled);
     void WritePageHead(std::ostream& out, const std::string& subtitle, bool bTocMarker, InFrame* pPage) const;
     void WriteDataMetaTag(std::ostream& out, InFrame& page) const;
     bool WriteMainFile(InFrame& page, unsigned nPage, unsigned nPanel);
@@ -202,6 +205,7 @@ private:
     std::unordered_map<const InRepObj*, unsigned> m_anchorNumbers;
     unsigned m_nNextAnchor = 1;
     std::map<const BMPEntry*, std::filesystem::path> m_writtenPictures;
+    std::set<std::string_view> m_writtenButtons;
     std::string m_generator;
     std::vector<std::string> m_warnings;
     bool m_bTocUnwritten = false;

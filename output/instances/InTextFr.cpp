@@ -356,6 +356,11 @@ BOOL InTextFr::InsertObjectsAt(CDC*, CObList& objects, const POINT& point, const
     return TRUE;
 }
 
+BOOL InTitleFr::AcceptsObjects(AtRepObj* pObject) {
+    InFrame* pParent = GetParent() != nullptr ? GetParent()->AsFrame() : nullptr;
+    return pParent != nullptr ? pParent->AcceptsObjects(pObject) : InTextFr::AcceptsObjects(pObject);
+}
+
 BOOL InTitleFr::InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) {
     auto* pParent = GetParent() != nullptr ? GetParent()->AsFrame() : nullptr;
     if (pParent == nullptr) return FALSE;

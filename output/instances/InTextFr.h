@@ -159,8 +159,11 @@ public:
     InTitleFr(CDC* pDC, AtTextFr* pFrame, const POINT& position, DWORD* pKey, InRepObj* pParent)
         : InTextFr(pDC, pFrame, position, pKey, pParent) {}
 
-    // A title passes what is placed on it to the band that holds it.
+    // A title passes what is placed on it to the band that holds it, and
+    // takes what that band takes: a picture put on a list's column titles
+    // becomes a column of the list.
     BOOL InsertObjectsAt(CDC* pDC, CObList& objects, const POINT& point, const SIZE& grabOffset) override;
+    BOOL AcceptsObjects(AtRepObj* pObject) override;
 };
 
 // The instance of a crosstab title: its HTML cell spans the rows of the

@@ -1,8 +1,10 @@
 // Placing, pasting and dropping into every kind of frame without a window,
 // over a report whose body holds a list of three columns, a box beside it
-// and a chart: a list takes new objects as columns where they land (on its
-// body or on a column title), a box moved onto the list leaves the body for
-// a column, and a chart takes nothing: the placement is refused by name and
+// and a chart: a list takes new text frames as columns where they land (on
+// its body or on a column title) and other objects only on its column
+// titles (drawn beside its columns they go into the body, over its rows
+// they are refused), a box moved onto the list leaves the body for a
+// column, and a chart takes nothing: the placement is refused by name and
 // changes nothing, with no undo step. A new frame with a query of its own
 // has it defined (in the query dialog) under its new parent before it is
 // placed, a picture and a chart open their sheets; a cancel places nothing.
@@ -277,6 +279,60 @@ TEST_F(PlaceIntoFramesTest, AChartTakesNothingPlacedPastedOrDroppedAndNothingCha
     EXPECT_EQ(BodyCount(), nBody);
     EXPECT_EQ(ColumnOrder().size(), 3u);
     EXPECT_TRUE(m_undo.steps.empty());
+}
+
+// A box (no text) drawn on the list: beside its columns it goes into the
+// body where and as large as it was drawn, the list's columns unchanged;
+// over its rows it is refused by name (it would hide their values); on the
+// column titles it becomes a column. Text dropped on the rows still makes a
+// column (the first test).
+TEST_F(PlaceIntoFramesTest, ABoxDrawnOnTheListGoesBesideItsColumnsIsRefusedOverItsRowsAndIsAColumnOnItsTitles) {
+    ZelRecordingPresenter presenter;
+    ZelScopedMessagePresenter scope(&presenter);
+    auto newBox = [](const char* lpszName) {
+        std::vector<std::unique_ptr<AtRepObj>> objects;
+        objects.emplace_back(insttest::BorderedBox(50, 50, RGB(0x80, 0x20, 0x20)));
+        objects.back()->SetName(lpszName);
+        return objects;
+    };
+    const CRect list(InstanceOf(m_pList)->GetPageRect());
+    const size_t nBody = BodyCount();
+
+    // Right of the three columns (450 wide), inside the list's 600.
+    const CRect beside(CPoint(list.left + 480, list.top + 100), CSize(100, 120));
+    m_pInput->PlaceObjects(newBox("Beside"), beside, true, 1, true);
+    EXPECT_EQ(ColumnOrder().size(), 3u);
+    ASSERT_EQ(BodyCount(), nBody + 1);
+    CObList children;
+    Body()->GetChildren(children);
+    auto* pPlaced = static_cast<AtRepObj*>(children.GetTail());
+    EXPECT_EQ(pPlaced->GetName(), "Beside");
+    m_pView->OnUpdate(kHintRebuild);
+    ASSERT_NE(InstanceOf(pPlaced), nullptr);
+    EXPECT_EQ(CRect(InstanceOf(pPlaced)->GetPageRect()), beside);
+    EXPECT_TRUE(presenter.Boxes().empty());
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+
+    // Over the second column's rows, and reaching from beside onto them.
+    m_pInput->PlaceObjects(newBox("Over"), CRect(ListBodyAt(200), CSize(80, 80)), true, 1, true);
+    m_pInput->PlaceObjects(newBox("Reaching"), CRect(CPoint(list.left + 400, list.top + 100), CSize(150, 80)), true, 1,
+                           true);
+    ASSERT_EQ(presenter.Boxes().size(), 2u);
+    EXPECT_NE(presenter.Boxes()[0].text.find("\"Over\""), std::string::npos) << presenter.Boxes()[0].text;
+    EXPECT_NE(presenter.Boxes()[0].text.find("hide"), std::string::npos) << presenter.Boxes()[0].text;
+    EXPECT_NE(presenter.Boxes()[1].text.find("\"Reaching\""), std::string::npos) << presenter.Boxes()[1].text;
+    EXPECT_EQ(BodyCount(), nBody + 1);
+    EXPECT_EQ(ColumnOrder().size(), 3u);
+    EXPECT_EQ(m_undo.steps.size(), 1u);
+
+    // On the column titles: a column.
+    const CPoint title = CRect(ListInstance()->GetTitleBand()->GetPageRect()).TopLeft() + CPoint(10, 5);
+    m_pInput->PlaceObjects(newBox("Titled"), CRect(title, CSize(1, 1)), false, 1, true);
+    const std::vector<AtRepObj*> order = ColumnOrder();
+    EXPECT_EQ(presenter.Boxes().size(), 2u) << presenter.Boxes().back().text;
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0]->GetName(), "Titled");
+    EXPECT_EQ(BodyCount(), nBody + 1);
 }
 
 TEST_F(PlaceIntoFramesTest, ABoxMovedOntoTheListLeavesTheBodyForAColumnInOneStep) {

@@ -1523,6 +1523,14 @@ TEST_F(DesktopWindowsTest, PublishAsHtmlAsksForAUsableNameAndWritesTheReportsPag
     EXPECT_NE(ReadText(folder / "sales_ctoc.htm").find("Mid West"), std::string::npos);
     EXPECT_NE(ReadText(folder / "sales_ptoc.htm").find("salesb1.htm"), std::string::npos);
     EXPECT_NE(ReadText(folder / "salesn1.htm").find("sales_toc.htm"), std::string::npos);
+    // The head names the report's own file, not the name it was published
+    // under; beside the pages lie only the pictures they show (one page:
+    // no navigation button).
+    EXPECT_NE(main.find("<meta name= \"Report\" content=\"sample-report\">"), std::string::npos) << main;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() != ".htm") {
+            ADD_FAILURE() << entry.path().filename() << " is no page and none of them shows it";
+        }
 
     // The same name again: the user is asked before its files are replaced,
     // and Cancel asks for another name.

@@ -1,14 +1,15 @@
 // Inserting objects into the main job's saved report as a user does, under
 // the virtual X server with the X server's own input: the program started
 // as the shell starts it on the report (its logon and its order-year prompt
-// answered in their dialogs), at the main window's own size. Insert >
-// Picture, a rectangle dragged in the empty room right of the list, a file
-// typed into the picture sheet, OK; Insert > Graph the same way with the
-// revenue charted. After each the view shows the list's rows without being
-// told to paint again (the screen is read as it stands), each object stands
-// where and as large as it was drawn, moved into the page where it was
-// drawn beyond the page's edge, and the report published as PDF (the File >
-// Save As road) shows both there.
+// answered in their dialogs), at the main window's own size. In screen
+// layout, Insert > Picture and Insert > Graph with a rectangle dragged in the
+// room right of the list, which lies beyond the printed page where the
+// list's columns leave no room: each is refused with the reason and the
+// list's values show as before. In page layout, where the list fills the
+// page body: a picture drawn on the list's rows is refused with the reason
+// and is no column, a drag in the top margin is told why nothing goes there,
+// and a picture drawn in the page header stands there where and as large as
+// drawn, on the screen and in the report published as PDF.
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -54,6 +56,7 @@
 #include "dialogs/format/model/GraphDataModel.h"
 #include "layout/model/AtColTitles.h"
 #include "layout/model/AtFormFr.h"
+#include "layout/model/AtListFr.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
@@ -167,12 +170,18 @@ wxImage PdfFirstPage(const fs::path& pdf) {
     return image;
 }
 
-TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScreenAndInThePdf) {
+// The report's window: at the first call the start's dialogs answered as
+// the user answers them (the logon, its class preselected, and the order
+// year); null when it does not show.
+ChildFrame* OpenedReport(InsertRoadProgram& program) {
+    static bool s_bAnswered = false;
+    if (s_bAnswered) return program.ReportWindow();
+    s_bAnswered = true;
     ScriptedUser user;
     // The start's dialogs: the logon (its class preselected) and the
     // order year.
     user.Step("the logon", [&] {
-        return user.ClickButtonOf(wxString::FromUTF8(catdlg::CatalogLogonCaption(P().catalog)), "OK");
+        return user.ClickButtonOf(wxString::FromUTF8(catdlg::CatalogLogonCaption(program.catalog)), "OK");
     });
     user.Step("the order year typed", [&] {
         wxDialog* pPrompt = ScriptedUser::ShownDialog("Enter Prompt Values");
@@ -186,110 +195,206 @@ TEST_F(InsertRoadTest, APictureAndAGraphDrawnBesideTheListStandWhereDrawnOnScree
     });
     user.Step("the prompt's OK", [&] { return user.ClickButtonOf("Enter Prompt Values", "OK"); });
     user.Step("the report's first page", [&] {
-        ChildFrame* pWindow = P().ReportWindow();
+        ChildFrame* pWindow = program.ReportWindow();
         return pWindow != nullptr && pWindow->View().HasPage() && pWindow->View().IsShownOnScreen();
     });
-    ASSERT_TRUE(user.Run(120000)) << user.Failure();
+    if (!user.Run(120000)) {
+        ADD_FAILURE() << user.Failure();
+        return nullptr;
+    }
+    ZelWxPump(500);
+    return program.ReportWindow();
+}
+
+// The page rectangles of the list's cells (its values and titles) on the
+// page shown.
+std::vector<CRect> ListCells(ChildFrame& window, AtRepObj* pList) {
+    std::vector<CRect> cells;
+    InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+    InRepObj* pInstance = pPage != nullptr ? pPage->FindInstance(pList, 0) : nullptr;
+    if (pInstance == nullptr) return cells;
+    std::vector<InRepObj*> all;
+    pInstance->CollectInstances(all);
+    for (InRepObj* pCell : all)
+        if (pCell->IsKindOf(RUNTIME_CLASS(InTextFr))) cells.emplace_back(pCell->GetPageRect());
+    return cells;
+}
+
+// How many of the cells the rectangle covers.
+int CellsCovered(const std::vector<CRect>& cells, const CRect& rect) {
+    int n = 0;
+    for (const CRect& cell : cells) {
+        CRect both;
+        if (both.IntersectRect(cell, rect)) ++n;
+    }
+    return n;
+}
+
+// The desktop's message box the placing shows: its text read, then closed
+// by Return as a user closes it. Empty while none shows.
+std::string CloseShownMessage(ScriptedUser& user) {
+    GtkWindow* pMessage = ScriptedUser::ShownDesktopDialog(false);
+    if (pMessage == nullptr) return std::string();
+    const std::string text = ScriptedUser::DesktopDialogText(pMessage);
+    user.PointAt(pMessage);
+    user.Key(WXK_RETURN);
+    return text;
+}
+
+// Screen layout, the room right of the sample report's list: it lies
+// beyond the printed page, and within the page the list's columns leave no
+// room, so the picture and the chart drawn there are refused with the
+// reason; neither becomes a column or stands over the list's values, which
+// show as before (Mid West's revenue and orders).
+TEST_F(InsertRoadTest, APictureOrAChartDrawnRightOfTheListInScreenLayoutIsRefusedWithTheReason) {
+    ASSERT_NE(OpenedReport(P()), nullptr);
     ChildFrame& window = *P().ReportWindow();
     ReportPageView& view = window.View();
-    ZelWxPump(500);
     AtRepFr& report = *Report(window);
-    ASSERT_EQ(ObjectsOf<AtRepBMP>(window).size(), 0u);
     const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
-
-    // The list's rows and the room right of it, on the page shown.
+    if (view.Core()->IsPageLayout()) {
+        ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'v', ID_VIEW_SCREEN_LAYOUT));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
+        ZelWxPump(500);
+    }
+    view.UndoStack().Clear();
     CObList bodyChildren;
     report.GetBodyFrame()->GetChildren(bodyChildren);
-    auto* pList = dynamic_cast<AtRepObj*>(static_cast<CObject*>(bodyChildren.GetHead()));
+    auto* pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(bodyChildren.GetHead()));
     ASSERT_NE(pList, nullptr);
+    const INT_PTR nColumns = pList->GetColumns().GetCount();
     const CRect list = PageRectOf(window, pList);
-    ASSERT_FALSE(list.IsRectEmpty());
-    const wxPoint listRows = ScreenPointOf(window, list.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
-    const wxRect rowsOnScreen(listRows.x + 4, listRows.y + 4, 200, 160);
-    const wxImage before = ScreenOf(view);
-    ASSERT_GT(InkShare(before, rowsOnScreen), 0.02) << "the list's rows do not show before any insertion";
-
-    // Bands right of the list, inside the window's page (screen layout
-    // shows no page edge there: they lie beyond the printed page's).
     const CRect page(view.Core()->GetCurrentPageInstance()->GetPageRect());
-    // On the layout grid, which the band's sides are rounded to.
     const int nBandLeft = (list.right + 40 + 49) / 50 * 50;
-    const int nBandWidth = std::min(300, static_cast<int>(page.right) - 20 - nBandLeft);
-    ASSERT_GT(nBandWidth, 100) << "no room right of the list in the window";
-    const CRect pictureBand(nBandLeft, list.top + 50, nBandLeft + nBandWidth / 50 * 50, list.top + 250);
-    const CRect graphBand(nBandLeft, list.top + 300, nBandLeft + nBandWidth / 50 * 50, list.top + 600);
-    const int nPageWidth = report.GetWidth();
-    ASSERT_GT(pictureBand.right, nPageWidth) << "the band lies within the printed page";
+    ASSERT_GT(static_cast<int>(page.right) - 20 - nBandLeft, 900) << "no room right of the list in the window";
+    ASSERT_GT(nBandLeft + 300, report.GetWidth()) << "the band lies within the printed page";
+    const wxImage before = ScreenOf(view);
 
-    // Insert > Picture, the band dragged, the file typed, OK.
+    struct Case {
+        int nCommand;
+        CRect band;
+    };
+    for (const Case& drawn : {Case{41017, CRect(nBandLeft, list.top + 50, nBandLeft + 300, list.top + 250)},
+                              Case{41019, CRect(nBandLeft, list.top + 300, nBandLeft + 900, list.top + 1000)}}) {
+        ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(drawn.nCommand)));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
+        std::string refusal;
+        ScriptedUser user;
+        AddDrag(user, window, [&] { return drawn.band; });
+        user.Step("the refusal read and closed", [&] { return !(refusal = CloseShownMessage(user)).empty(); });
+        ASSERT_TRUE(user.Run(30000)) << user.Failure();
+        EXPECT_NE(refusal.find("right edge of the printed page"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("hide"), std::string::npos) << refusal;
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) == nullptr; }, 10000));
+    }
+    // Nothing placed (no sheet was asked for), no column, no step; the
+    // list's values as they were.
+    EXPECT_TRUE(ObjectsOf<AtRepBMP>(window).empty());
+    EXPECT_TRUE(ObjectsOf<AtGraph>(window).empty());
+    EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 0);
+    const wxImage after = ScreenOf(view);
+    const wxPoint listCorner = ScreenPointOf(window, list.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
+    const wxRect values(listCorner.x, listCorner.y, std::min(after.GetWidth(), 560) - listCorner.x, 200);
+    EXPECT_GT(InkShare(after, values), 0.02);
+    EXPECT_NEAR(InkShare(after, values), InkShare(before, values), 0.005) << "the list's values changed on the screen";
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+// Page layout, where the sample report's list fills the page body: a
+// picture drawn on the list's rows is refused with the reason (it would
+// hide their values) and is no column; one drawn in the page header beside
+// the title stands there where and as large as drawn, and prints there; a
+// drag in the top margin places nothing and says why.
+TEST_F(InsertRoadTest, InPageLayoutAPictureGoesInThePartItIsDrawnInAndNeverOverTheListsValues) {
+    ASSERT_NE(OpenedReport(P()), nullptr);
+    ChildFrame& window = *P().ReportWindow();
+    ReportPageView& view = window.View();
+    AtRepFr& report = *Report(window);
+    const std::vector<wxWindow*> frames{P().windows.GetMainFrame(), &window};
+    if (!view.Core()->IsPageLayout()) {
+        ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'v', ID_VIEW_PAGE_LAYOUT));
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
+        ZelWxPump(500);
+    }
+    view.UndoStack().Clear();
+    ASSERT_TRUE(ObjectsOf<AtRepBMP>(window).empty());
+    CObList bodyChildren;
+    report.GetBodyFrame()->GetChildren(bodyChildren);
+    auto* pList = dynamic_cast<AtListFr*>(static_cast<CObject*>(bodyChildren.GetHead()));
+    ASSERT_NE(pList, nullptr);
+    const INT_PTR nColumns = pList->GetColumns().GetCount();
+    const CRect list = PageRectOf(window, pList);
+    const CRect header = PageRectOf(window, report.GetHeaderFrame());
+    ASSERT_EQ(list, PageRectOf(window, report.GetBodyFrame())) << "the list fills the page body";
+    ASSERT_GT(header.Height(), 100);
+
+    // On the list's rows, below its titles.
+    const CRect onRows(list.left + 600, list.top + 300, list.left + 900, list.top + 500);
+    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41017)));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
+    std::string refusal;
+    ScriptedUser overRows;
+    AddDrag(overRows, window, [&] { return onRows; });
+    overRows.Step("the refusal read and closed", [&] { return !(refusal = CloseShownMessage(overRows)).empty(); });
+    ASSERT_TRUE(overRows.Run(30000)) << overRows.Failure();
+    EXPECT_NE(refusal.find("\"Picture"), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("hide"), std::string::npos) << refusal;
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) == nullptr; }, 10000));
+    EXPECT_TRUE(ObjectsOf<AtRepBMP>(window).empty());
+    EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
+    EXPECT_EQ(view.UndoStack().UndoCount(), 0);
+
+    // A drag in the top margin: nothing placed, and the reason.
+    const int nMargin = report.GetMargin(MARGIN_TOP);
+    ASSERT_GT(nMargin, 80);
+    const CRect inMargin(header.left + 300, header.top - nMargin * 3 / 4, header.left + 600, header.top - nMargin / 4);
+    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41017)));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
+    std::string margin;
+    ScriptedUser inTheMargin;
+    AddDrag(inTheMargin, window, [&] { return inMargin; });
+    inTheMargin.Step("the reason read and closed", [&] { return !(margin = CloseShownMessage(inTheMargin)).empty(); });
+    ASSERT_TRUE(inTheMargin.Run(30000)) << inTheMargin.Failure();
+    EXPECT_NE(margin.find("margin"), std::string::npos) << margin;
+    EXPECT_TRUE(ObjectsOf<AtRepBMP>(window).empty());
+
+    // In the page header, above the title: the header takes it.
+    // The picture's own shape (60 by 40), so that it fills the band.
+    const CRect inHeader(header.left + 1000, header.top, header.left + 1075, header.top + 50);
     ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41017)));
     ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
     ScriptedUser insertPicture;
-    AddPictureInsertion(insertPicture, window, [&] { return pictureBand; }, P().picture);
+    AddPictureInsertion(insertPicture, window, [&] { return inHeader; }, P().picture);
     ASSERT_TRUE(insertPicture.Run(60000)) << insertPicture.Failure();
-    // The screen as it stands: the list's rows, not a white window.
-    EXPECT_GT(InkShare(ScreenOf(view), rowsOnScreen), 0.02) << "the view went white after the picture";
     AtRepBMP* pPicture = ObjectsOf<AtRepBMP>(window).front();
-    const CRect pictureRect = PageRectOf(window, pPicture);
-    // As large as drawn, at the height drawn, moved left into the page.
-    EXPECT_EQ(pictureRect.Size(), pictureBand.Size());
-    EXPECT_NEAR(pictureRect.top, pictureBand.top, 13);
-    EXPECT_LE(pictureRect.right, nPageWidth);
-    EXPECT_GT(pictureRect.right, nPageWidth - 30);
-    // In the body, beside the rows it was drawn at (screen layout shows the
-    // body alone), not in the report frame over the page header.
-    EXPECT_EQ(pPicture->GetParent(), report.GetBodyFrame());
-    const CRect screenBody = PageRectOf(window, report.GetBodyFrame());
+    EXPECT_EQ(pPicture->GetParent(), report.GetHeaderFrame());
+    const CRect placedRect = PageRectOf(window, pPicture);
+    EXPECT_EQ(placedRect, inHeader) << placedRect.left << "," << placedRect.top << " " << placedRect.Width() << "x"
+                                    << placedRect.Height() << " drawn " << inHeader.left << "," << inHeader.top << " "
+                                    << inHeader.Width() << "x" << inHeader.Height();
+    EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
+    EXPECT_EQ(CellsCovered(ListCells(window, pList), PageRectOf(window, pPicture)), 0);
+    ExpectMatchesGolden(ScreenOf(view), "insert-road-page-layout-header-picture");
 
-    // Insert > Graph, the band dragged, the revenue charted, OK.
-    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'i', ClipInsertMenuId(41019)));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }, 30000));
-    ScriptedUser insertGraph;
-    AddGraphInsertion(insertGraph, window, [&] { return graphBand; }, "Revenue");
-    ASSERT_TRUE(insertGraph.Run(60000)) << insertGraph.Failure();
-    const wxImage afterGraph = ScreenOf(view);
-    EXPECT_GT(InkShare(afterGraph, rowsOnScreen), 0.02) << "the view went white after the graph";
-    AtGraph* pGraph = ObjectsOf<AtGraph>(window).front();
-    const CRect graphRect = PageRectOf(window, pGraph);
-    EXPECT_EQ(graphRect.Size(), graphBand.Size());
-    EXPECT_NEAR(graphRect.top, graphBand.top, 13);
-    EXPECT_LE(graphRect.right, nPageWidth);
-    ExpectMatchesGolden(afterGraph, "insert-road-picture-and-graph");
-
-    // View > Page Layout shows both within the page.
-    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'v', ID_VIEW_PAGE_LAYOUT));
-    ASSERT_TRUE(ZelWxPumpUntil([&] { return view.Core()->IsPageLayout() && view.HasPage(); }, 10000));
-    ZelWxPump(500);
-    const CRect printedPicture = PageRectOf(window, pPicture);
-    const CRect printedGraph = PageRectOf(window, pGraph);
-    EXPECT_EQ(printedPicture.Size(), pictureBand.Size());
-    EXPECT_EQ(printedGraph.Size(), graphBand.Size());
-    const CRect printedBody = PageRectOf(window, report.GetBodyFrame());
-    EXPECT_EQ(printedPicture.top - printedBody.top, pictureRect.top - screenBody.top);
-    EXPECT_EQ(printedGraph.top - printedBody.top, graphRect.top - screenBody.top);
-    EXPECT_EQ(printedPicture.left, pictureRect.left);
-
-    // The PDF (the road of File > Save As, PDF chosen): the picture's
-    // colour and the chart's ink where page layout puts them.
+    // The PDF (the road of File > Save As, PDF chosen) prints it there.
     const fs::path pdf = P().folder / "inserted.pdf";
     fs::remove(pdf);
     ASSERT_TRUE(window.Document().PublishPdf(CString(pdf.string().c_str()), CZelDoc::OpenContext{}));
     const wxImage printed = PdfFirstPage(pdf);
     ASSERT_TRUE(printed.IsOk());
-    auto toPixels = [&](const CRect& r) {
-        const int nLeft = report.GetMargin(MARGIN_LEFT), nTop = report.GetMargin(MARGIN_TOP);
-        auto px = [](int n) { return n * 96 / 254; };
-        return wxRect(wxPoint(px(nLeft + r.left), px(nTop + r.top)), wxPoint(px(nLeft + r.right), px(nTop + r.bottom)));
-    };
-    const wxRect picturePixels = toPixels(printedPicture);
-    const wxPoint centre(picturePixels.x + picturePixels.width / 2, picturePixels.y + picturePixels.height / 2);
+    auto px = [](int n) { return n * 96 / 254; };
+    const CRect placed = PageRectOf(window, pPicture);
+    const wxPoint centre(px(report.GetMargin(MARGIN_LEFT) + placed.CenterPoint().x),
+                         px(report.GetMargin(MARGIN_TOP) + placed.CenterPoint().y));
     ASSERT_TRUE(wxRect(0, 0, printed.GetWidth(), printed.GetHeight()).Contains(centre));
     EXPECT_NEAR(printed.GetRed(centre.x, centre.y), kPictureRed, 30);
     EXPECT_NEAR(printed.GetGreen(centre.x, centre.y), kPictureGreen, 30);
     EXPECT_NEAR(printed.GetBlue(centre.x, centre.y), kPictureBlue, 30);
-    EXPECT_GT(InkShare(printed, toPixels(printedGraph)), 0.05) << "the chart is not printed";
-    // The page's top-left corner keeps the title, not the picture.
-    EXPECT_NE(printed.GetRed(toPixels(CRect(0, 0, 40, 40)).x + 4, toPixels(CRect(0, 0, 40, 40)).y + 4), kPictureRed);
+
+    // Edit > Undo takes it back.
+    ASSERT_TRUE(realinput::ChooseMenuItem(frames, 'e', ID_EDIT_UNDO_STEP));
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return ObjectsOf<AtRepBMP>(window).empty() && view.HasPage(); }, 10000));
     window.Document().SetModifiedFlag(FALSE);
 }
 
@@ -420,3 +525,4 @@ TEST_F(InsertRoadTest, ACalculationsFrameFitsItsValueAndThePdfPrintsIt) {
 }
 
 }  // namespace
+

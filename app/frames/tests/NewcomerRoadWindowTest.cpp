@@ -42,6 +42,7 @@
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/InsertByHand.h"
+#include "output/instances/InTextFr.h"
 #include "app/frames/tests/SampleDialogInput.h"
 #include "app/frames/tests/ScriptedUser.h"
 #include "app/frames/tests/ShellStartedProgram.h"
@@ -186,6 +187,25 @@ protected:
         const wxImage withPicture = ScreenOf(view);
         EXPECT_GT(InkShare(withPicture, rowsOnScreen), 0.02) << "the view went white after the picture";
         const CRect pictureRect = PageRectOf(window, ObjectsOf<AtRepBMP>(window).front());
+        // As large as drawn, at the height drawn, moved left into the
+        // printed page only as far as its edge, and over no value of the
+        // list's three columns.
+        const int nPageWidth = report.GetWidth();
+        EXPECT_EQ(pictureRect.Size(), pictureBand.Size());
+        EXPECT_EQ(pictureRect.top, pictureBand.top);
+        EXPECT_EQ(pictureRect.left, std::min<LONG>(pictureBand.left, (nPageWidth - pictureBand.Width()) / 50 * 50));
+        // The page's instances of the list as they stand (a placing
+        // formats the page again).
+        auto coversValues = [&view, pList](const CRect& rect) {
+            std::vector<InRepObj*> listInstances;
+            view.Core()->GetCurrentPageInstance()->FindInstance(pList, 0)->CollectInstances(listInstances);
+            for (InRepObj* pCell : listInstances) {
+                CRect both;
+                if (pCell->IsKindOf(RUNTIME_CLASS(InTextFr)) && both.IntersectRect(CRect(pCell->GetPageRect()), rect)) return true;
+            }
+            return false;
+        };
+        EXPECT_FALSE(coversValues(pictureRect));
         const wxPoint pictureCentre = ScreenPointOf(window, pictureRect.CenterPoint()) - view.ClientToScreen(wxPoint(0, 0));
         ASSERT_TRUE(wxRect(withPicture.GetSize()).Contains(pictureCentre));
         EXPECT_NEAR(withPicture.GetRed(pictureCentre.x, pictureCentre.y), kPictureRed, 30) << "the picture does not show";
@@ -198,6 +218,9 @@ protected:
         const wxImage withGraph = ScreenOf(view);
         EXPECT_GT(InkShare(withGraph, rowsOnScreen), 0.02) << "the view went white after the graph";
         const CRect graphRect = PageRectOf(window, ObjectsOf<AtGraph>(window).front());
+        EXPECT_EQ(graphRect.Size(), graphBand.Size());
+        EXPECT_EQ(graphRect.top, graphBand.top);
+        EXPECT_FALSE(coversValues(graphRect));
         const wxPoint graphCorner = ScreenPointOf(window, graphRect.TopLeft()) - view.ClientToScreen(wxPoint(0, 0));
         const wxPoint graphEnd = ScreenPointOf(window, graphRect.BottomRight()) - view.ClientToScreen(wxPoint(0, 0));
         EXPECT_GT(InkShare(withGraph, wxRect(graphCorner, graphEnd)), 0.05) << "the graph does not show";

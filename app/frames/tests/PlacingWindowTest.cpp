@@ -60,6 +60,7 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
+#include "output/instances/InListFr.h"
 #include "output/instances/InRepFr.h"
 #include "query/AtPowerQuery.h"
 #include "query/QueryRunResource.h"
@@ -264,18 +265,34 @@ TEST_F(PlacingWindowTest, APicturePlacedOnTheListsRowsIsRefusedByNameAndNothingC
     realinput::ClickAt(view, wxPoint(4, 4));
     ASSERT_TRUE(realinput::ChooseMenuItem(Frames(window), 'i', ClipInsertMenuId(41017)));
     ASSERT_TRUE(Pump([&] { return dynamic_cast<DropHdlr*>(&view.Input()->Handler()) != nullptr; }));
-    // A click on a cell of the list's first row: a text field.
-    std::vector<InRepObj*> cells;
-    auto* pFirstColumn = static_cast<AtDetail*>(pList->GetColumns().GetHead());
-    view.Core()->GetCurrentPageInstance()->CollectInstancesOf(pFirstColumn->GetBody(), cells);
-    ASSERT_FALSE(cells.empty());
-    const CRect cell(cells.front()->GetPageRect());
+    // A click on a cell of the list's rows that the window shows (a text
+    // field; a column's title in the list's title band is no row).
+    InRepObj* pListInstance = view.Core()->GetCurrentPageInstance()->FindInstance(pList, 0);
+    auto* pShownList = dynamic_cast<InListFr*>(pListInstance);
+    ASSERT_NE(pShownList, nullptr);
+    const LONG nRowsTop = pShownList->GetTitleBand() != nullptr ? pShownList->GetTitleBand()->GetPageRect().bottom
+                                                                : pShownList->GetPageRect().top;
+    const wxRect shown(view.GetClientSize());
+    CRect cell;
+    for (POSITION pos = pList->GetColumns().GetHeadPosition(); pos != nullptr && cell.IsRectEmpty();) {
+        std::vector<InRepObj*> cells;
+        view.Core()->GetCurrentPageInstance()->CollectInstancesOf(static_cast<AtDetail*>(pList->GetColumns().GetNext(pos))->GetBody(), cells);
+        for (InRepObj* pCell : cells) {
+            const CRect rect(pCell->GetPageRect());
+            if (rect.top >= nRowsTop && shown.Contains(ClientPointOf(window, rect.CenterPoint()))) {
+                cell = rect;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(cell.IsRectEmpty()) << "no cell of the rows shows";
     realinput::ClickAt(view, ClientPointOf(window, cell.CenterPoint()));
     ZelWxPump(500);
     EXPECT_FALSE(bSheet);
-    // The list's row takes no picture: it is refused by its name.
+    // The list's row takes no picture: it is refused by its name, and why.
     ASSERT_EQ(P().runner.messages.size(), 1u);
     EXPECT_NE(P().runner.messages[0].find("\"Picture"), std::string::npos) << P().runner.messages[0];
+    EXPECT_NE(P().runner.messages[0].find("hide"), std::string::npos) << P().runner.messages[0];
     EXPECT_EQ(pList->GetColumns().GetCount(), nColumns);
     EXPECT_EQ(view.UndoStack().UndoCount(), 0);
     window.Document().SetModifiedFlag(FALSE);

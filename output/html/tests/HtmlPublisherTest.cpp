@@ -91,7 +91,8 @@ TEST_F(HtmlPublisherTest, AFormReportPublishesEveryPageWithItsTableOfContentsAnd
         expected.insert(std::string("rowsn") + pLabel + ".htm");
         expected.insert(std::string("rowsb") + pLabel + ".htm");
     }
-    for (const HtmlButtonImage& image : HtmlButtonImages()) expected.emplace(image.fileName);
+    // Pages go down only: the up and down buttons, enabled and disabled.
+    for (const char* pButton : {"tv47up.gif", "tv47upd.gif", "tv47dn.gif", "tv47dnd.gif"}) expected.emplace(pButton);
     EXPECT_EQ(names, expected);
     // Every body holds its page's table; every file is well formed.
     const std::string body = htmltest::ReadFile(m_folder / "rowsb2.htm");

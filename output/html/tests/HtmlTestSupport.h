@@ -241,7 +241,26 @@ inline void ExpectGoldenFolder(const fs::path& folder, const std::string& name) 
     for (const auto& [file, bytes] : expected) EXPECT_TRUE(actual.at(file) == bytes) << file << " differs from the golden";
 }
 
+// The pictures of the folder that none of its pages names: a run writes
+// only the pictures its pages show.
+inline std::vector<std::string> UnusedPictures(const fs::path& folder) {
+    std::string pages;
+    std::vector<std::string> pictures;
+    for (const auto& [name, text] : FolderFiles(folder)) {
+        const std::string extension = fs::path(name).extension().string();
+        if (extension == ".htm")
+            pages += text;
+        else if (extension == ".gif" || extension == ".jpg")
+            pictures.push_back(name);
+    }
+    std::vector<std::string> unused;
+    for (const std::string& name : pictures)
+        if (pages.find("src=\"" + name + "\"") == std::string::npos) unused.push_back(name);
+    return unused;
+}
+
 inline void ExpectValidHtml(const fs::path& folder) {
+    EXPECT_EQ(UnusedPictures(folder), std::vector<std::string>()) << folder;
     if (!htmltest::HavePython()) {
         GTEST_SKIP() << "python3 is missing: the HTML of " << folder << " is not parsed";
     }

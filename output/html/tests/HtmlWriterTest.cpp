@@ -100,9 +100,9 @@ TEST_F(HtmlWriterTest, ASinglePageWithoutTableOfContentsIsOneMainFile) {
         writer.WritePage(*pPage, 0, 0);
         EXPECT_FALSE(writer.HasNavigation());
     }
+    // No navigation: no button picture beside the page.
     auto files = FolderFiles(folder);
-    ASSERT_EQ(files.size(), 9u);
-    for (const HtmlButtonImage& image : HtmlButtonImages()) EXPECT_EQ(files.count(std::string(image.fileName)), 1u);
+    ASSERT_EQ(files.size(), 1u);
     const std::string& main = files.at("one.htm");
     EXPECT_NE(main.find("<body>\r\n<table width=\"100%\"><tr><td align=center>\r\n"), std::string::npos);
     EXPECT_NE(main.find(">a<br>b</font>"), std::string::npos);
@@ -128,7 +128,9 @@ TEST_F(HtmlWriterTest, AButtonThatCannotBeWrittenIsReported) {
     const fs::path folder = NewFolder("blocked-button");
     fs::create_directories(folder / "tv47up.gif");  // a folder in the button's place
     HtmlWriter writer(folder, "r", "T", kReport);
-    ASSERT_EQ(writer.GetWarnings().size(), 1u);
+    EXPECT_TRUE(writer.GetWarnings().empty());  // nothing is written before a page shows a button
+    PublishTwoPages(writer);
+    ASSERT_EQ(writer.GetWarnings().size(), 1u);  // once, though both pages show it
     EXPECT_NE(writer.GetWarnings()[0].find("tv47up.gif"), std::string::npos) << writer.GetWarnings()[0];
     fs::remove_all(folder);
 }
@@ -204,7 +206,7 @@ TEST_F(HtmlWriterTest, NamesAndRefusals) {
     // and leaves no file behind.
     const fs::path missing = NewFolder("gone") / "missing";
     HtmlWriter writer(missing, "m", "T", kReport);
-    EXPECT_EQ(writer.GetWarnings().size(), 8u);
+    EXPECT_TRUE(writer.GetWarnings().empty());  // no button before a page shows one
     AtTextFr& text = layout.Frame("Text", "x");
     auto pPage = layout.Page({&text}, 0, FALSE);
     try {
