@@ -353,6 +353,46 @@ TEST_P(WizardCrosstabPublish, ACrosstabBuiltOnAReportNoDocumentHoldsPublishesThe
     pReopened->OnCloseDocument();
 }
 
+// A program that runs the crosstab's query itself (not through the report's
+// mediator) before it publishes: the run made the crosstab's columns anew,
+// and every format still holds the cells the run fetched, also after the
+// report was saved and opened again and its query run the same way.
+TEST_P(WizardCrosstabPublish, ACrosstabRunByItsQueryPublishesThePlainPivotBeforeAndAfterReopening) {
+    if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    ASSERT_GT(m_want.size(), 2u);
+    std::unique_ptr<AtRepFr> pReport = BareWizardCrosstab();
+    AtQuery* pQuery = pReport->GetQueryOfMediator();
+    ASSERT_TRUE(pQuery != nullptr && pQuery->IsXtabQuery());
+    ASSERT_TRUE(pQuery->Execute(FALSE, FALSE));
+    {
+        SCOPED_TRACE("run by its query as the program built it");
+        ExpectEveryFormatHoldsThePivot(*pReport, "run");
+    }
+    const std::string path = Folder() + "/run.zmr";
+    {
+        CZelDoc document;
+        ASSERT_TRUE(document.OnNewDocument(m_context));
+        document.SetReport(pReport.release());
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDNO);
+        ASSERT_TRUE(document.OnFileSave(m_context)) << ::testing::PrintToString(m_docUi.messages);
+        document.OnCloseDocument();
+    }
+    BOOL bCatalogOpened = FALSE;
+    std::unique_ptr<CZelDoc> pReopened = OpenReportFile(path.c_str(), *m_session, TRUE, &bCatalogOpened);
+    ASSERT_NE(pReopened, nullptr);
+    ASSERT_TRUE(pReopened->GetQuery() != nullptr && pReopened->GetQuery()->IsXtabQuery());
+    auto* pReopenedReport = dynamic_cast<AtRepFr*>(pReopened->GetReport());
+    ASSERT_NE(pReopenedReport, nullptr);
+    ASSERT_TRUE(pReopened->GetQuery()->Execute(FALSE, FALSE));
+    {
+        SCOPED_TRACE("saved, opened again and run by its query");
+        ExpectEveryFormatHoldsThePivot(*pReopenedReport, "run-reopened");
+    }
+    pReopened->OnCloseDocument();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabPublish, ::testing::Values("SQLite", "PostgreSQL"),
                          [](const auto& info) { return std::string(info.param); });
 
