@@ -774,7 +774,12 @@ void AtXtabSnapshotTable::StandInForUnstoredSubtotals(AtPowerQuery& crosstab) co
     if (m_pDetailTable && m_pDetailTable->HasData()) return;
     for (int i = 1; i <= crosstab.GetColumnCount(); ++i) {
         AtQCol* pColumn = crosstab.GetColumnAt(i);
-        if (pColumn != nullptr && (pColumn->GetFlags() & kSubtotalBit) != 0)
+        // Only the pivot's subtotals read the detail table; a summary the
+        // report made of one (a total of the whole-edge total, which takes
+        // that column's flags) stands for no inner column and reads the
+        // crosstab's own columns.
+        const AtQCol* pInner = pColumn != nullptr ? pColumn->GetAssociatedColumn() : nullptr;
+        if (pColumn != nullptr && (pColumn->GetFlags() & kSubtotalBit) != 0 && pInner != nullptr && pInner != pColumn)
             pColumn->SetExpression(AtExpr::CreateNullExpression(pColumn->GetDataType(), pColumn->GetName()), TRUE);
     }
 }
