@@ -114,7 +114,7 @@ using xtabcells::IsAverageOverSecondColumn;
 
 // aggregate ( detail cell ) for row-edge columns of the detail table.
 AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
-                               const CObList& detailRowColumns) {
+                               const CObList& detailRowColumns, BOOL bStoredAverages = FALSE) {
     AtExprToken* pAggregate = pSpec != nullptr ? pSpec->CreateAggregateToken() : nullptr;
     // The subtotal of an average over a second column sums the amounts up:
     // divided by the second column's subtotal it is the average of the
@@ -122,9 +122,10 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
     const AtQCol* pInner = column.GetAssociatedColumn();
     const BOOL bCountedByPivot = pInner != nullptr && pSpec != nullptr &&
                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Count;
-    // An average of plain values sums its cells' shares (XtabPlainCells.h).
-    const BOOL bAveragedByPivot = pInner != nullptr && pSpec != nullptr &&
-                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Average;
+    // An average sums its cells' shares of the rows it covers
+    // (XtabPlainCells.h); a table a build wrote before the cells held
+    // shares holds the cells' own averages, which only average.
+    const BOOL bAveragedByPivot = pInner != nullptr && xtabcells::TotalAveragesRows(pSpec, *pInner) && !bStoredAverages;
     if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage ||
         IsAverageOverSecondColumn(*pSpec) || bCountedByPivot || bAveragedByPivot) {
         delete pAggregate;
@@ -205,6 +206,7 @@ struct AtXtabSnapshotTable::Pivot {
         std::vector<TypedValue> combo;  // a subtotal's combination
         bool bSubtotal = false;
         int nPlainKind = 0;  // the aggregate the pivot computes (XtabPlainCells.h)
+        bool bAverageShare = false;  // a subtotal of an average: the rows' shares
     };
 
     AtQuery& inner;
@@ -231,7 +233,8 @@ struct AtXtabSnapshotTable::Pivot {
         for (POSITION pos = specs.GetHeadPosition(); pos != nullptr && !bReadsEveryRow;) {
             const auto* pSpec = dynamic_cast<const DetailSpec*>(specs.GetNext(pos));
             bReadsEveryRow = pSpec != nullptr && pSpec->GetColumn() != nullptr && pSpec->GetColumn()->IsDetailColumn() &&
-                             xtabcells::PlainAggregateKind(pSpec, *pSpec->GetColumn()) != 0;
+                             (xtabcells::PlainAggregateKind(pSpec, *pSpec->GetColumn()) != 0 ||
+                              xtabcells::TotalAveragesRows(pSpec, *pSpec->GetColumn()));
         }
     }
 
@@ -405,7 +408,11 @@ struct AtXtabSnapshotTable::Pivot {
             Output output(pClone, pCandidate, nCell);
             output.bSubtotal = bSubtotal;
             output.nPlainKind = xtabcells::PlainAggregateKind(pSpec, *pCandidate);
-            if (output.nPlainKind != 0) xtabcells::TypeAsResult(*pClone, output.nPlainKind);
+            output.bAverageShare = bSubtotal && xtabcells::TotalAveragesRows(pSpec, *pCandidate);
+            if (output.nPlainKind != 0)
+                xtabcells::TypeAsResult(*pClone, output.nPlainKind);
+            else if (output.bAverageShare)
+                xtabcells::TypeAsResult(*pClone, XtabAggregate::Average);
             for (int j = 0; j < nDepth; ++j) {
                 pClone->AddKeyColumn(columns[static_cast<size_t>(j)]);
                 const TypedValue& value = *path[static_cast<size_t>(j)];
@@ -598,9 +605,9 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 const std::vector<Cell> detail = rowCells(m_detailColumns, [&](const Pivot::Output& output, Cell& cell) {
                     cell.dwRow = static_cast<DWORD>(nRow);
                     cell.bNull = output.bSubtotal && !pivot.Covers(output, static_cast<int>(nCell));
-                    if (cell.bNull || !output.bSubtotal || output.nPlainKind == 0) return;
-                    if (output.nPlainKind != XtabAggregate::Average) {
-                        fillAggregate(output, nCell, cell);
+                    if (cell.bNull || !output.bSubtotal) return;
+                    if (!output.bAverageShare) {
+                        if (output.nPlainKind != 0) fillAggregate(output, nCell, cell);
                         return;
                     }
                     xtabcells::PlainResult share = xtabcells::AverageShare(*output.pSource, rowsOfCell[nCell],
