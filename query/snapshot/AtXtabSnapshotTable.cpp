@@ -31,7 +31,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(AtXtabSnapshotTable, AtLocalSnapShotTable, 0)
 
@@ -445,6 +447,81 @@ struct AtXtabSnapshotTable::Pivot {
     }
 };
 
+// ---- stored rows ---------------------------------------------------------------------------
+
+namespace {
+
+// A stored cell's bytes, none when it is null.
+std::optional<std::vector<BYTE>> StoredCell(const std::vector<BYTE>& row, const SnapshotColumnList& columns, size_t nColumn) {
+    size_t nOffset = 0;
+    for (size_t i = 0; i < nColumn; ++i) nOffset += columns[i].GetCellBytes();
+    const SnapshotColumnEntry& entry = columns[nColumn];
+    if (nOffset + entry.GetCellBytes() > row.size()) return std::nullopt;
+    if (entry.IsNullable() && row[nOffset + entry.dwWidth] != 0) return std::nullopt;
+    return std::vector<BYTE>(row.begin() + static_cast<long>(nOffset),
+                             row.begin() + static_cast<long>(nOffset + entry.dwWidth));
+}
+
+LONG StoredRowId(const std::vector<BYTE>& row, const SnapshotColumnList& columns) {
+    const std::optional<std::vector<BYTE>> id = StoredCell(row, columns, 0);
+    if (!id || id->size() != 4) return -1;
+    LONG nId = 0;
+    std::memcpy(&nId, id->data(), 4);
+    return nId;
+}
+
+// The detail columns (by index among the subtotals) whose stored values are
+// the cells' own averages: tables a build wrote before an average's total
+// summed its cells' shares of the rows it covers. Their values are those of
+// the main row's cells of the same inner column, where shares are not;
+// where a total covers a single cell the two agree and the values read the
+// same either way.
+std::vector<bool> StoredCellAverages(const CString& path, const CString& detailPath, size_t nRowId,
+                                     const std::vector<AtQCol*>& plain, const std::vector<AtQCol*>& subtotals,
+                                     size_t nDetailRows, const CObList& cellSpecs) {
+    std::vector<bool> averages(subtotals.size(), false);
+    std::vector<size_t> averaging;
+    for (size_t i = 0; i < subtotals.size(); ++i) {
+        const AtQCol* pInner = subtotals[i]->GetAssociatedColumn();
+        if (pInner != nullptr && xtabcells::TotalAveragesRows(FindSpec(cellSpecs, pInner), *pInner)) averaging.push_back(i);
+    }
+    if (averaging.empty() || nRowId == 0) return averages;
+    SnapshotFileReader main, detail;
+    if (!main.Open(path) || !detail.Open(detailPath)) return averages;
+    const SnapshotColumnList& mainColumns = main.GetLayout().columns;
+    const SnapshotColumnList& detailColumns = detail.GetLayout().columns;
+    // Each main row's cells by row id.
+    std::map<LONG, std::vector<BYTE>> mainRows;
+    std::vector<BYTE> row;
+    for (ULONGLONG n = 0; n < main.GetLayout().nRowsPresent && main.ReadRow(n, row); ++n)
+        mainRows[StoredRowId(row, mainColumns)] = row;
+    for (size_t i : averaging) {
+        const AtQCol* pInner = subtotals[i]->GetAssociatedColumn();
+        const size_t nDetail = 1 + nDetailRows + i;
+        bool bAllCells = true;
+        std::map<LONG, int> valuesOfRow;
+        for (ULONGLONG n = 0; bAllCells && n < detail.GetLayout().nRowsPresent && detail.ReadRow(n, row); ++n) {
+            const std::optional<std::vector<BYTE>> value = StoredCell(row, detailColumns, nDetail);
+            if (!value) continue;
+            const LONG nId = StoredRowId(row, detailColumns);
+            ++valuesOfRow[nId];
+            const auto found = mainRows.find(nId);
+            bool bCell = false;
+            for (size_t j = 0; found != mainRows.end() && !bCell && j < plain.size(); ++j) {
+                if (plain[j]->GetAssociatedColumn() != pInner || plain[j]->GetFlags() == 0) continue;
+                const std::optional<std::vector<BYTE>> cell = StoredCell(found->second, mainColumns, j + nRowId);
+                bCell = cell && *cell == *value;
+            }
+            bAllCells = bCell;
+        }
+        const bool bSeveral = std::any_of(valuesOfRow.begin(), valuesOfRow.end(), [](const auto& e) { return e.second > 1; });
+        averages[i] = bAllCells && bSeveral;
+    }
+    return averages;
+}
+
+}  // namespace
+
 // ---- the table ---------------------------------------------------------------------------
 
 AtXtabSnapshotTable::AtXtabSnapshotTable() = default;
@@ -769,9 +846,18 @@ BOOL AtXtabSnapshotTable::ReattachStoredRows(AtPowerQuery& crosstab, const CObLi
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i]->SetExpression(new AtExpr(stored[i + nRowId], nullptr, plain[i]->GetName(), 0), TRUE);
     if (pDetail) m_pDetailTable = std::move(pDetail);
+    // A table of an earlier build may hold the cells' averages where an
+    // average's total now reads their shares: such a total averages what is
+    // stored, as that build did, until the next build writes shares.
+    const std::vector<bool> storedAverages =
+        subtotals.empty() ? std::vector<bool>()
+                          : StoredCellAverages(path, detailPath, nRowId, plain, subtotals,
+                                               static_cast<size_t>(detailRows.GetCount()), cellSpecs);
     for (size_t i = 0; i < subtotals.size(); ++i) {
         const DetailSpec* pSpec = FindSpec(cellSpecs, subtotals[i]->GetAssociatedColumn());
-        subtotals[i]->SetExpression(MakeSubtotalExpression(*subtotals[i], pSpec, *detailCells[i], detailRows), TRUE);
+        subtotals[i]->SetExpression(
+            MakeSubtotalExpression(*subtotals[i], pSpec, *detailCells[i], detailRows, storedAverages[i] ? TRUE : FALSE),
+            TRUE);
     }
     BuildRatioColumns(columns, cellSpecs);
     return TRUE;
