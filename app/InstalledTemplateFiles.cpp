@@ -1,6 +1,8 @@
 #include "InstalledTemplateFiles.h"
 
+#include "GdiDC.h"
 #include "InstalledTemplates.h"
+#include "PreviewPicture.h"
 #include "ReportFile.h"
 #include "ReportFileHeader.h"
 #include "ZelProduct.h"
@@ -10,8 +12,10 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
+#include "output/instances/InRepObj.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -22,6 +26,13 @@ namespace {
 constexpr int kHeaderHeight = 150;
 constexpr int kTitleTop = 40;
 constexpr int kTitleHeight = 70;
+
+// A view that shows the frames' outlines, for the preview picture.
+class OutlinedFrames : public IReportViewState {
+public:
+    BOOL IsShowingGuides() override { return TRUE; }
+    BOOL IsPrinting() override { return FALSE; }
+};
 
 // One template: the title frame in the page header and the data list
 // across the body, the page's size its paper's (turned for a crosstab).
@@ -52,9 +63,40 @@ bool WriteTemplate(const fs::path& path, TemplatePaper paper, bool bCrosstab, st
     header.SetVersionText(ZelGetFileSignatureText());
     header.wTemplate = 1;
     header.wScreenReport = 0;
+    // The picture of its first page that the template sheet shows, drawn as
+    // a report's own is when it is saved (page mode: with its margins), its
+    // frames outlined and named as the report window shows them with frame
+    // outlines on: a template holds no text or data that would show.
+    PreviewPicture preview;
+    {
+        OutlinedFrames outlined;
+        pReport->SetView(&outlined);
+        struct Detach {
+            AtRepFr* pReport;
+            ~Detach() { pReport->SetView(nullptr); }
+        } detach{pReport};
+        std::unique_ptr<CDC> pDC = CDC::CreateImage(800, 800);
+        std::unique_ptr<InRepObj> pPage(pReport->FormatPage(pDC.get(), 0, 0, nullptr));
+        if (pPage == nullptr) {
+            why = "the first page of the template " + path.string() + " could not be laid out";
+            return false;
+        }
+        const int nLeft = pReport->GetMargin(MARGIN_LEFT);
+        const int nTop = pReport->GetMargin(MARGIN_TOP);
+        const SIZE page = pPage->GetSize();
+        // The screen's pixels per centimetre (96 dots per inch).
+        constexpr int nPixelsPerCm = 96 * 10 / 254;
+        InRepObj* pDrawn = pPage.get();
+        if (!RenderPreviewPicture(preview, page.cx + nLeft + pReport->GetMargin(MARGIN_RIGHT),
+                                  page.cy + nTop + pReport->GetMargin(MARGIN_BOTTOM), nLeft, nTop, nPixelsPerCm,
+                                  nPixelsPerCm, [pDrawn](CDC& dc) { pDrawn->Draw(&dc); })) {
+            why = "the preview picture of the template " + path.string() + " could not be drawn";
+            return false;
+        }
+    }
     std::error_code ec;
     fs::create_directories(path.parent_path(), ec);
-    if (WriteReportFile(path.c_str(), header, contents) == REPORT_FILE_OK) return true;
+    if (WriteReportFile(path.c_str(), header, contents, &preview) == REPORT_FILE_OK) return true;
     why = "the template " + path.string() + " could not be written";
     return false;
 }

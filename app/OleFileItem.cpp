@@ -179,21 +179,62 @@ std::shared_ptr<StorageSnapshot> MakeOleFileItemStorage(const std::string& path,
     return BuildOleFileItemStorage(item, *pPicture, himetric);
 }
 
-std::shared_ptr<StorageSnapshot> RefreshLinkedOleFileItem(const StorageSnapshot& storage) {
-    OleFileItem item;
-    if (ReadOleFileItem(storage, item) != OleFileItemRead::ok || !HasLinkedFileChanged(item)) return nullptr;
-    OleFileItem now;
-    std::string why;
-    if (!LoadFileForOleItem(item.linkPath, TRUE, now, why)) return nullptr;
+namespace {
+
+// The storage of the item now, with the picture of its file; without one
+// (no maker for the type without windows), the picture the old storage had.
+std::shared_ptr<StorageSnapshot> StorageWithPicture(const OleFileItem& now, const std::string& picturePath,
+                                                    const StorageSnapshot& old, bool bNewPicture) {
     SIZE himetric{0, 0};
-    const DibBlockPtr pPicture = PictureOfFile(now.linkPath, now.contentType, himetric);
+    const DibBlockPtr pPicture = bNewPicture ? PictureOfFile(picturePath, now.contentType, himetric) : nullptr;
     if (pPicture != nullptr) return BuildOleFileItemStorage(now, *pPicture, himetric);
-    // No new picture (no maker for the type without windows): the item
-    // keeps the picture it had and records the file as it is now.
     SIZE plainSize{0, 0};
     auto pStorage = BuildOleFileItemStorage(now, *PlainPicture(plainSize), plainSize);
-    const std::vector<BYTE>* pOld = storage.FindStream(kPresentationStream);
+    const std::vector<BYTE>* pOld = old.FindStream(kPresentationStream);
     for (StorageSnapshot::Element& element : pStorage->elements)
         if (element.name == kPresentationStream && pOld != nullptr) element.bytes = *pOld;
     return pStorage;
+}
+
+// The linked item the storage holds; false and a reason when it holds none.
+bool ReadLinkedItem(const StorageSnapshot& storage, OleFileItem& rItem, std::string& rWhy) {
+    if (ReadOleFileItem(storage, rItem) == OleFileItemRead::ok && rItem.kind == OleFileItem::Kind::linked) return true;
+    rWhy = "The object is not linked to a file.";
+    return false;
+}
+
+}  // namespace
+
+std::shared_ptr<StorageSnapshot> RefreshLinkedOleFileItem(const StorageSnapshot& storage) {
+    OleFileItem item;
+    if (ReadOleFileItem(storage, item) != OleFileItemRead::ok || !HasLinkedFileChanged(item)) return nullptr;
+    std::string why;
+    return UpdateLinkedOleFileItem(storage, why);
+}
+
+BOOL IsLinkedOleFileItem(const StorageSnapshot& storage) {
+    // An embedded item's data is never read for the question.
+    if (storage.FindStream("ZelFileData") != nullptr) return FALSE;
+    OleFileItem item;
+    return ReadOleFileItem(storage, item) == OleFileItemRead::ok && item.kind == OleFileItem::Kind::linked;
+}
+
+std::shared_ptr<StorageSnapshot> UpdateLinkedOleFileItem(const StorageSnapshot& storage, std::string& rWhy) {
+    OleFileItem item, now;
+    if (!ReadLinkedItem(storage, item, rWhy) || !LoadFileForOleItem(item.linkPath, TRUE, now, rWhy)) return nullptr;
+    return StorageWithPicture(now, now.linkPath, storage, true);
+}
+
+std::shared_ptr<StorageSnapshot> RelinkOleFileItem(const StorageSnapshot& storage, const std::string& path,
+                                                   std::string& rWhy) {
+    OleFileItem item;
+    if (!ReadLinkedItem(storage, item, rWhy)) return nullptr;
+    return MakeOleFileItemStorage(path, TRUE, rWhy);
+}
+
+std::shared_ptr<StorageSnapshot> EmbedLinkedOleFileItem(const StorageSnapshot& storage, std::string& rWhy) {
+    OleFileItem item, now;
+    if (!ReadLinkedItem(storage, item, rWhy) || !LoadFileForOleItem(item.linkPath, FALSE, now, rWhy)) return nullptr;
+    // The link frozen: the picture stays as it was shown.
+    return StorageWithPicture(now, item.linkPath, storage, false);
 }

@@ -114,3 +114,19 @@ std::shared_ptr<StorageSnapshot> MakeOleFileItemStorage(const std::string& path,
 // time and size); null when the storage is no linked item or its file did
 // not change.
 std::shared_ptr<StorageSnapshot> RefreshLinkedOleFileItem(const StorageSnapshot& storage);
+
+// A linked item of this program (its description read; an embedded item's
+// data is not).
+BOOL IsLinkedOleFileItem(const StorageSnapshot& storage);
+
+// The operations of the Links dialog on a linked item's storage, each a new
+// storage, or null and a reason the user can read (the storage holds no
+// linked item, the file cannot be read).
+// The item made again from its file as it is now (its new picture, time and
+// size), whether or not the file changed.
+std::shared_ptr<StorageSnapshot> UpdateLinkedOleFileItem(const StorageSnapshot& storage, std::string& rWhy);
+// The item linked to the file at path instead.
+std::shared_ptr<StorageSnapshot> RelinkOleFileItem(const StorageSnapshot& storage, const std::string& path,
+                                                   std::string& rWhy);
+// The linked file's bytes embedded: the link frozen, the picture kept.
+std::shared_ptr<StorageSnapshot> EmbedLinkedOleFileItem(const StorageSnapshot& storage, std::string& rWhy);

@@ -1,6 +1,7 @@
 // The report document's commands and status.
 #include "ReportCommands.h"
 
+#include "ReportOleLinks.h"
 #include "ReportSendMail.h"
 #include "SummaryHolders.h"
 #include "ZelMessageBox.h"
@@ -22,11 +23,13 @@ BOOL IsReportCommandEnabled(const CZelDoc& doc, UINT nCommand) {
     case REPORT_CMD_FILE_SAVE_AS: return TRUE;
     case REPORT_CMD_PROPERTIES: return const_cast<CZelDoc&>(doc).IsSummaryValid();
     case REPORT_CMD_SEND_MAIL: return IsReportMailAvailable();
-    // No OLE here: the items a report holds are kept as read, never
-    // linked, converted or activated, and nothing is pasted as a link.
+    // The links of a report that has a file of its own: the items this
+    // program linked to files.
+    case REPORT_CMD_EDIT_LINKS: return !doc.m_bNeverSaved && ReportHoldsLinkedItems(doc) ? TRUE : FALSE;
+    // Other programs' items are kept as read, never converted or
+    // activated, and nothing is pasted as a link.
     case REPORT_CMD_PASTE_LINK:
     case REPORT_CMD_PASTE_SPECIAL:
-    case REPORT_CMD_EDIT_LINKS:
     case REPORT_CMD_CONVERT:
     case REPORT_CMD_OBJECT_VERB: return FALSE;
     default: return FALSE;

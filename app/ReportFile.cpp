@@ -1,6 +1,8 @@
 // Reading and writing report files on the compound-file layer.
 #include "ReportFile.h"
 
+#include "PreviewPicture.h"
+
 #include "CArchive.h"
 #include "ContainerItem.h"
 #include "InternalLink.h"
@@ -347,7 +349,8 @@ ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, Repo
     return REPORT_FILE_OK;
 }
 
-ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents) {
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents,
+                                 const PreviewPicture* pPreview) {
     constexpr DWORD dwMode = STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
     IStorage* pStorage = nullptr;
     HRESULT hr = StgOpenStorage(lpszPath, nullptr, dwMode, nullptr, 0, &pStorage);
@@ -372,6 +375,12 @@ ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& heade
                                ReportContentsStreamName());
             file.SetLength(0);
             WriteReportContents(file, contents);
+            file.Close();
+        }
+        if (pPreview != nullptr && pPreview->HasBitmap()) {
+            CatStreamFile file(OpenStreamForWriting(pStorage, ReportPreviewStreamName()), ReportPreviewStreamName());
+            file.SetLength(0);
+            WritePreviewPicture(file, *pPreview);
             file.Close();
         }
         bWritten = SUCCEEDED(WriteOleItemStorages(pStorage, contents));

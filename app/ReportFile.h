@@ -29,6 +29,7 @@
 class AtRepObj;
 class CZelCntrItem;
 class HTMLOptions;
+class PreviewPicture;
 class IZelLoadingReport;
 
 constexpr WORD REPORT_BUILD_NEW_CONTENTS = 15617;
@@ -127,9 +128,11 @@ UINT ReportFileStatusMessage(ReportFileStatus status);
 ReportFileStatus ReadReportFile(LPCTSTR lpszPath, ReportFileHeader& header, ReportFileContents& contents);
 
 // Writes header and contents into the file at path, creating it when it
-// does not exist; other elements of an existing file are kept. On any
-// failure nothing is committed and an existing file keeps its bytes.
-ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents);
+// does not exist, and the preview picture when one is given; other elements
+// of an existing file are kept. On any failure nothing is committed and an
+// existing file keeps its bytes.
+ReportFileStatus WriteReportFile(LPCTSTR lpszPath, const ReportFileHeader& header, const ReportFileContents& contents,
+                                 const PreviewPicture* pPreview = nullptr);
 
 // The header stream and the contents stream of an open root storage: read
 // (the header first; contents only when it is accepted) and written (the

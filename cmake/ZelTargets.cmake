@@ -50,9 +50,12 @@
 #     X server of its own (scripts/with-xvfb.sh; without Xvfb the case is
 #     skipped, exit code 77). A case fails at the first toolkit critical and
 #     when its run printed a toolkit warning of a window laid out at a
-#     negative size. TIMEOUT (300 unless told) bounds each case: a hang
-#     ends there, and a busy machine that runs a window program at a
-#     fraction of its speed never reaches it.
+#     negative size. TIMEOUT (300 unless told) bounds each case: a busy
+#     machine that runs a window program at a fraction of its speed never
+#     reaches it. A hang ends sooner: a program that printed nothing and
+#     whose windows took no input for ZEL_PROGRESS_SECONDS (120 unless set)
+#     fails with its stacks (the program carries the progress mark,
+#     platform/wxui/tests/WindowTestProgress.cpp).
 #     ENGINES makes one case per database engine, NAME_<engine>, with
 #     ZEL_WINDOW_TEST_ENGINE set; SHARDS splits each case into N cases,
 #     NAME[_<engine>]_<i>of<N>, each running every N-th test of the program
@@ -300,7 +303,10 @@ function(zel_window_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  zel_test_program(${name} SOURCES ${ARG_SOURCES} DEPS ${ARG_DEPS})
+  # The progress mark the runner's watchdog reads (each input the windows
+  # take), in every window test program.
+  zel_test_program(${name} SOURCES ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/platform/wxui/tests/WindowTestProgress.cpp
+    DEPS ${ARG_DEPS} zel_wx_toolkit)
   if(ARG_INCLUDES)
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
   endif()

@@ -373,6 +373,10 @@ public:
     BOOL IsRefreshNeeded() const { return m_bRefreshNeeded != 0; }
     // Set only while Restart runs the query again.
     BOOL IsRestarting() const { return m_bRestarting != 0; }
+    // Set by a view while it formats its pages and this query's automatic
+    // retrieval is off: asking for its data then runs nothing. Never saved.
+    BOOL IsRunHeldBack() const { return m_bRunHeldBack != 0; }
+    void SetRunHeldBack(BOOL b) { m_bRunHeldBack = b ? 1 : 0; }
     BOOL IsResultsValid() const { return m_bResultsValid != 0; }
     void SetResultsValid(BOOL b) { m_bResultsValid = b ? 1 : 0; }
     void ClearResultsAndInvalidate();
@@ -819,6 +823,7 @@ private:
     // A run.
     std::map<CString, QueryMarker> m_markers;
     int m_bRestarting = 0;
+    int m_bRunHeldBack = 0;
     int m_bReopenAllowed = 0;
     int m_bGroupingNormalised = 0;
     SHORT m_nStatementCategory = 0;

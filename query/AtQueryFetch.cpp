@@ -143,9 +143,16 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
                     m_bFetchFailed = TRUE;
                     break;
                 }
+                // The batch goes into the buffer in runs, as many rows a
+                // call as reach the row warning (which is asked before the
+                // row after it) or the batch's end; a row with large values
+                // is a run of its own, its values read before the next row
+                // can push it out of a full buffer.
                 const BYTE* pNext = area.Get();
-                for (unsigned long k = 0; k < nGot && !HasEnded(); ++k) {
-                    if (dwWarnAt != 0 && pRows->GetEndRow() == dwWarnAt && m_nRowLimitAnswer == 0) {
+                unsigned long k = 0;
+                while (k < nGot && !HasEnded()) {
+                    const DWORD dwRow = pRows->GetEndRow();
+                    if (dwWarnAt != 0 && dwRow == dwWarnAt && m_nRowLimitAnswer == 0) {
                         const CString limit = CString(std::to_string(dwWarnAt).c_str());
                         AddErrorIfNew(GetErrorList(), MakeGovLimitError(GetQueryId(), QueryErrorCode::RowLimitReached,
                                                                          limit, limit));
@@ -155,13 +162,19 @@ BOOL AtQuery::FetchRows(DWORD dwFirst, DWORD dwLast, BOOL bShowRowCount) {
                             break;
                         }
                     }
-                    const DWORD dwRow = pRows->GetEndRow();
-                    if (pRows->StoreRows(pNext, 1) != 1) {
+                    unsigned long nRun = nGot - k;
+                    if (dwWarnAt != 0 && m_nRowLimitAnswer == 0 && dwRow < dwWarnAt)
+                        nRun = std::min<unsigned long>(nRun, dwWarnAt - dwRow);
+                    const BOOL bLarge = m_resource->GetBlobFlag();
+                    if (bLarge) nRun = 1;
+                    const UINT nStored = pRows->StoreRows(pNext, static_cast<UINT>(nRun));
+                    if (bLarge && nStored == 1) FetchLargeValues(dwRow, pRows->GetRow(dwRow, CTableBuffer::kReadNoFetch));
+                    k += nStored;
+                    pNext += static_cast<size_t>(nStride) * nStored;
+                    if (nStored != nRun) {
                         m_resource->SetEnded(TRUE);
                         break;
                     }
-                    if (m_resource->GetBlobFlag()) FetchLargeValues(dwRow, pRows->GetRow(dwRow, CTableBuffer::kReadNoFetch));
-                    pNext += nStride;
                 }
                 if (nGot < dwBatch && pStatement->IsRequestActive() && pStatement->GetRequest().HasPendingFailure()) {
                     // The batch was cut short by a failure, which only the

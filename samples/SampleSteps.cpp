@@ -4,11 +4,15 @@
 #include "SampleQuery.h"
 #include "SampleReport.h"
 
+#include "SampleWrittenList.h"
+
 #include "output/html/HtmlButtons.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -38,58 +42,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The base name of the HTML publisher's files: every file it writes in the
-// HTML folder is named after it, but for its navigation buttons.
+// The base name of the HTML publisher's pages in the HTML folder.
 constexpr const char* kHtmlBaseName = "sample-report";
 
-bool IsHtmlPublisherFile(const std::string& name) {
-    if (name.rfind(kHtmlBaseName, 0) == 0) return true;
-    for (const HtmlButtonImage& button : HtmlButtonImages())
-        if (name == button.fileName) return true;
-    return false;
+SampleListNames ListNames() {
+    SampleListNames names;
+    for (const std::string& name : SampleOutputNames())
+        if (name != SAMPLE_REPORT_HTML_FOLDER) names.files.push_back(name);
+    names.htmlFolder = SAMPLE_REPORT_HTML_FOLDER;
+    names.htmlBaseName = kHtmlBaseName;
+    for (const HtmlButtonImage& button : HtmlButtonImages()) names.htmlPictures.emplace_back(button.fileName);
+    return names;
 }
 
-// A line of the list as the file of the job's it names: one of the job's
-// own names directly under the folder, or a file the publisher named in
-// the job's HTML folder (a folder, not a link). Empty for any other line:
-// the list is a file anyone could have changed, and a line naming a file
-// of the user's, or leading through a link, removes nothing.
-fs::path ListedPath(const fs::path& folder, const std::string& line) {
-    const fs::path relative = fs::path(line).lexically_normal();
-    if (line.empty() || relative.is_absolute() || relative.has_root_path()) return {};
-    const std::vector<fs::path> parts(relative.begin(), relative.end());
-    if (parts.size() == 1) {
-        for (const std::string& name : SampleOutputNames())
-            if (name != SAMPLE_REPORT_HTML_FOLDER && parts[0] == name) return folder / name;
-        return {};
-    }
-    const std::string page = parts.size() == 2 ? parts[1].string() : std::string();
-    if (parts[0] != SAMPLE_REPORT_HTML_FOLDER || !IsHtmlPublisherFile(page)) return {};
-    std::error_code ec;
-    if (fs::symlink_status(folder / SAMPLE_REPORT_HTML_FOLDER, ec).type() != fs::file_type::directory) return {};
-    return folder / SAMPLE_REPORT_HTML_FOLDER / page;
-}
-
-// Whether what is at path may go as an earlier output: a plain file, or
-// nothing at all. Anything else (a folder, a link) the user made.
-bool RemovableAt(const fs::path& path, std::string& why) {
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(path, ec);
-    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) return true;
-    why = path.string() + " is not a file an earlier run wrote; the job leaves it as it is: move it away";
-    return false;
-}
-
-// Removes the file at path when it is one; nothing there is fine too.
-bool RemoveFileAt(const fs::path& path, std::string& why) {
-    if (!RemovableAt(path, why)) return false;
-    std::error_code ec;
-    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return true;
-    if (!fs::remove(path, ec) || ec) {
-        why = "the earlier output " + path.string() + " cannot be removed";
-        return false;
-    }
-    return true;
+std::string LeftAsItIs(const fs::path& path, const std::string& what) {
+    return path.string() + " " + what + "; the job leaves it as it is: move it away";
 }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
@@ -105,32 +72,91 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
 bool RemoveEarlierSampleOutputs(const std::string& outputFolder, SampleOutputsKept& rKept, std::string& why) {
     const fs::path folder(outputFolder);
     const fs::path html = folder / SAMPLE_REPORT_HTML_FOLDER;
+    const fs::path listPath = folder / SAMPLE_WRITTEN_LIST;
+    const SampleListNames names = ListNames();
     std::error_code ec;
-    // What the last run listed, and the job's own names, which a run before
-    // the list wrote too.
-    std::vector<fs::path> earlier;
-    std::ifstream list(folder / SAMPLE_WRITTEN_LIST);
-    for (std::string line; std::getline(list, line);) {
-        const fs::path path = ListedPath(folder, line);
-        if (!path.empty()) earlier.push_back(path);
+    std::string text;
+    const SampleListRead read = ReadSampleWrittenList(listPath, text, why);
+    if (read == SampleListRead::Refused) return false;
+    // What the last run recorded of each file it wrote, by where it is.
+    std::vector<std::pair<fs::path, SampleWrittenFile>> recorded;
+    for (const SampleWrittenFile& file : ParseSampleWrittenList(text)) {
+        const fs::path path = SampleListedPath(folder, file.path, names);
+        if (!path.empty()) recorded.emplace_back(path, file);
     }
-    list.close();
-    for (const std::string& name : SampleOutputNames())
-        if (name != SAMPLE_REPORT_HTML_FOLDER) earlier.push_back(folder / name);
+    // Whether the file at path is the one the last run recorded there,
+    // untouched since.
+    enum class Found { Unlisted, Changed, AsWritten };
+    const auto found = [&recorded](const fs::path& path) {
+        SampleWrittenFile now;
+        const bool bFile = SampleFileAsItIs(path, now);
+        Found result = Found::Unlisted;
+        for (const auto& [at, file] : recorded) {
+            if (at != path) continue;
+            if (bFile && file.size == now.size && file.modifiedNs == now.modifiedNs && file.inode == now.inode)
+                return Found::AsWritten;
+            result = Found::Changed;
+        }
+        return result;
+    };
     const fs::file_status htmlStatus = fs::symlink_status(html, ec);
     const bool bHtmlFolder = htmlStatus.type() != fs::file_type::not_found;
-    if (bHtmlFolder) earlier.push_back(html / "sample-report.htm");
-    earlier.push_back(folder / SAMPLE_WRITTEN_LIST);
-    // Every name is checked before anything goes: a name the user took
-    // stops the job with all earlier outputs still in place.
     if (bHtmlFolder && htmlStatus.type() != fs::file_type::directory) {
-        why = html.string() + " is not the folder an earlier run wrote; the job leaves it as it is: move it away";
+        why = LeftAsItIs(html, "is not the folder an earlier run wrote");
         return false;
     }
-    for (const fs::path& path : earlier)
-        if (!RemovableAt(path, why)) return false;
-    for (const fs::path& path : earlier)
-        if (!RemoveFileAt(path, why)) return false;
+    // The names this run writes again: whatever is there goes, or the job
+    // stops before anything goes, so that it overwrites nothing of the user's.
+    std::vector<fs::path> own;
+    for (const std::string& name : names.files) own.push_back(folder / name);
+    if (bHtmlFolder) own.push_back(html / (std::string(kHtmlBaseName) + ".htm"));
+    std::vector<fs::path> removed;
+    for (const fs::path& path : own) {
+        const fs::file_type type = fs::symlink_status(path, ec).type();
+        if (type == fs::file_type::not_found) continue;
+        if (type != fs::file_type::regular) {
+            why = LeftAsItIs(path, "is not a file an earlier run wrote");
+            return false;
+        }
+        switch (found(path)) {
+            case Found::AsWritten:
+                break;
+            case Found::Changed:
+                why = LeftAsItIs(path, "was changed since an earlier run wrote it");
+                return false;
+            case Found::Unlisted:
+                why = LeftAsItIs(path, "is not a file the list of what an earlier run wrote names");
+                return false;
+        }
+        removed.push_back(path);
+    }
+    // The other files the list names go when they are as the run left them;
+    // any other is kept, and the job says so.
+    std::vector<std::string> notes;
+    std::vector<fs::path> seen;
+    for (const auto& entry : recorded) {
+        const fs::path& path = entry.first;
+        if (std::find(own.begin(), own.end(), path) != own.end() ||
+            std::find(seen.begin(), seen.end(), path) != seen.end())
+            continue;
+        seen.push_back(path);
+        const fs::file_type type = fs::symlink_status(path, ec).type();
+        if (type == fs::file_type::not_found) continue;
+        if (found(path) == Found::AsWritten)
+            removed.push_back(path);
+        else
+            notes.push_back(path.string() + (type == fs::file_type::regular
+                                                 ? ": it was changed since an earlier run wrote it"
+                                                 : ": it is not a file an earlier run wrote"));
+    }
+    if (read == SampleListRead::Read) removed.push_back(listPath);
+    for (const fs::path& path : removed) {
+        if (!fs::remove(path, ec) || ec) {
+            why = "the earlier output " + path.string() + " cannot be removed";
+            return false;
+        }
+    }
+    rKept.notes = std::move(notes);
     if (bHtmlFolder) {
         rKept.htmlFiles = FilesIn(html);
         // A folder with nothing of the user's in it goes with the outputs.
@@ -141,31 +167,38 @@ bool RemoveEarlierSampleOutputs(const std::string& outputFolder, SampleOutputsKe
 
 void RecordSampleOutputs(const std::string& outputFolder, const SampleOutputsKept& kept) {
     const fs::path folder(outputFolder);
-    std::string text;
-    std::error_code ec;
-    for (const std::string& name : SampleOutputNames()) {
-        if (name == SAMPLE_REPORT_HTML_FOLDER) continue;
-        if (fs::symlink_status(folder / name, ec).type() == fs::file_type::regular) text += name + "\n";
-    }
+    std::vector<SampleWrittenFile> files;
+    const auto add = [&files](const fs::path& path, const std::string& relative) {
+        SampleWrittenFile file;
+        if (!SampleFileAsItIs(path, file)) return;
+        file.path = relative;
+        files.push_back(std::move(file));
+    };
+    for (const std::string& name : SampleOutputNames())
+        if (name != SAMPLE_REPORT_HTML_FOLDER) add(folder / name, name);
     const fs::path html = folder / SAMPLE_REPORT_HTML_FOLDER;
-    for (const std::string& name : FilesIn(html)) {
-        if (std::binary_search(kept.htmlFiles.begin(), kept.htmlFiles.end(), name)) continue;
-        if (fs::symlink_status(html / name, ec).type() == fs::file_type::regular)
-            text += (fs::path(SAMPLE_REPORT_HTML_FOLDER) / name).string() + "\n";
-    }
-    if (text.empty()) return;
-    // Written whole or not at all: a half list would leave outputs behind.
-    const fs::path path = folder / SAMPLE_WRITTEN_LIST;
-    const fs::path temporary = folder / (std::string(SAMPLE_WRITTEN_LIST) + ".new");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            fs::remove(temporary, ec);
-            return;
+    std::error_code ec;
+    if (fs::symlink_status(html, ec).type() == fs::file_type::directory) {
+        for (const std::string& name : FilesIn(html)) {
+            if (std::binary_search(kept.htmlFiles.begin(), kept.htmlFiles.end(), name)) continue;
+            add(html / name, (fs::path(SAMPLE_REPORT_HTML_FOLDER) / name).string());
         }
     }
-    fs::rename(temporary, path, ec);
-    if (ec) fs::remove(temporary, ec);
+    if (files.empty()) return;
+    const std::string text = SampleWrittenListText(files);
+    // Written whole or not at all, under a name of its own that nothing was
+    // at: a half list would leave outputs behind.
+    std::string temporary = (folder / (std::string(SAMPLE_WRITTEN_LIST) + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return;
+    bool bWritten = true;
+    for (size_t nDone = 0; bWritten && nDone < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + nDone, text.size() - nDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) bWritten = false;
+        else nDone += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0) bWritten = false;
+    if (bWritten) fs::rename(temporary, folder / SAMPLE_WRITTEN_LIST, ec);
+    if (!bWritten || ec) fs::remove(temporary, ec);
 }

@@ -40,6 +40,11 @@
 
 namespace {
 
+// A line for each earlier file the job keeps, before its first step.
+void NoteKeptFiles(const SampleOutputsKept& kept) {
+    for (const std::string& note : kept.notes) std::cout << "Kept " << note << "\n";
+}
+
 // The job's steps after the services are installed; the exit status.
 // bAnswered: --answer was given (an empty answer is refused, not taken for
 // none).
@@ -141,7 +146,7 @@ int main(int argc, char** argv) {
         SampleStepError("Making the output folder", "the folder " + folder + " cannot be made");
     } else if (!RemoveEarlierSampleOutputs(folder, kept, why)) {
         SampleStepError("Clearing the output folder", why);
-    } else if (database.IsPostgres() && !LoadSampleIntoPostgres(database, script, why)) {
+    } else if (NoteKeptFiles(kept); database.IsPostgres() && !LoadSampleIntoPostgres(database, script, why)) {
         SampleStepError("Loading the sample into PostgreSQL", why);
         RecordSampleOutputs(folder, kept);
     } else if (database.IsOdbc() && !LoadSampleIntoOdbc(database, script, why)) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "ProgramLauncher.h"
@@ -55,10 +56,38 @@ bool Run(const std::vector<std::string>& argv, const std::string& input, std::st
     int nError = 0;
     const int nStatus = ZelRunProgramToEnd(argv, input, pOutput, nError);
     if (nStatus == 0) return true;
-    why = argv.front() + (nStatus < 0 ? std::string(" could not run: ") + std::strerror(nError)
-                                      : " ended with status " + std::to_string(nStatus));
+    if (nStatus >= 0)
+        why = "the program " + argv.front() + " ended with status " + std::to_string(nStatus);
+    else if (nError == ENOENT)
+        why = "the program " + argv.front() + ", which sets the schedule, cannot be found along the search path";
+    else
+        why = "the program " + argv.front() + " could not run: " + std::strerror(nError);
     return false;
 }
+
+// A file as it was before it is written over: its text, or that there was
+// none; put back as it was when the change cannot be finished.
+struct EarlierFile {
+    std::string path;
+    bool bThere = false;
+    std::string text;
+
+    explicit EarlierFile(std::string filePath) : path(std::move(filePath)) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return;
+        std::ostringstream buffer;
+        buffer << in.rdbuf();
+        bThere = true;
+        text = buffer.str();
+    }
+    void PutBack() const {
+        std::error_code ec;
+        if (bThere)
+            ZelWriteFileAtomic(path, text, ZelNewFileMode::Readable);
+        else
+            fs::remove(path, ec);
+    }
+};
 
 }  // namespace
 
@@ -119,15 +148,29 @@ bool SystemdUserTimers::Install(const ScheduledJob& job, const std::vector<std::
     std::error_code ec;
     fs::create_directories(m_unitFolder, ec);
     const fs::path folder(m_unitFolder);
-    if (!ZelWriteFileAtomic((folder / SystemdUnitName(job.name, ".service")).string(), SystemdServiceText(job, argv),
-                            ZelNewFileMode::Readable) ||
-        !ZelWriteFileAtomic((folder / SystemdUnitName(job.name, ".timer")).string(), SystemdTimerText(job),
-                            ZelNewFileMode::Readable)) {
+    // A job set up halfway runs at no time or at the old one: the units go
+    // back to what they were when any step fails.
+    const EarlierFile service((folder / SystemdUnitName(job.name, ".service")).string());
+    const EarlierFile timer((folder / SystemdUnitName(job.name, ".timer")).string());
+    const auto putBack = [&] {
+        service.PutBack();
+        timer.PutBack();
+        std::string ignored;
+        Run({"systemctl", "--user", "daemon-reload"}, "", nullptr, ignored);
+    };
+    if (!ZelWriteFileAtomic(service.path, SystemdServiceText(job, argv), ZelNewFileMode::Readable) ||
+        !ZelWriteFileAtomic(timer.path, SystemdTimerText(job), ZelNewFileMode::Readable)) {
+        service.PutBack();
+        timer.PutBack();
         why = "the units could not be written in " + m_unitFolder;
         return false;
     }
-    return Run({"systemctl", "--user", "daemon-reload"}, "", nullptr, why) &&
-           Run({"systemctl", "--user", "enable", "--now", SystemdUnitName(job.name, ".timer")}, "", nullptr, why);
+    if (!Run({"systemctl", "--user", "daemon-reload"}, "", nullptr, why) ||
+        !Run({"systemctl", "--user", "enable", "--now", SystemdUnitName(job.name, ".timer")}, "", nullptr, why)) {
+        putBack();
+        return false;
+    }
+    return true;
 }
 
 bool SystemdUserTimers::Remove(const std::string& jobName, std::string& why) {

@@ -16,7 +16,9 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -151,14 +153,42 @@ int main(int argc, char** argv) {
     }
 
     const fs::path scriptPath = JobFolder() / (job.name + ".lua");
+    // The job's script as it was (a job of that name scheduled before), put
+    // back when the scheduler refuses the new one: a failed run leaves
+    // nothing of itself behind.
+    std::vector<fs::path> madeFolders;  // deepest first
+    for (fs::path folder = scriptPath.parent_path(); !folder.empty() && !fs::exists(folder, ec);
+         folder = folder.parent_path())
+        madeFolders.push_back(folder);
+    std::string earlierScript;
+    bool bEarlierScript = false;
+    if (std::ifstream in(scriptPath, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        earlierScript = text.str();
+        bEarlierScript = true;
+    }
+    const auto putBack = [&] {
+        std::error_code ignored;
+        if (bEarlierScript) {
+            ZelWriteFileAtomic(scriptPath.string(), earlierScript);
+            return;
+        }
+        fs::remove(scriptPath, ignored);
+        // The folders this run made, while they hold nothing else.
+        for (const fs::path& folder : madeFolders)
+            if (!fs::is_empty(folder, ignored) || !fs::remove(folder, ignored)) break;
+    };
     fs::create_directories(scriptPath.parent_path(), ec);
     if (!ZelWriteFileAtomic(scriptPath.string(), BatchScriptText(job))) {
+        putBack();
         std::cerr << "zelmacro: the script " << scriptPath.string() << " could not be written\n";
         return 1;
     }
     const std::vector<std::string> command = BatchCommandLine(job, ProgramFolder() + "/zelvorant", scriptPath.string());
     std::string why;
     if (!pScheduler->Install(job, command, why)) {
+        putBack();
         std::cerr << "zelmacro: " << why << "\n";
         return 1;
     }

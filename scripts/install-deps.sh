@@ -51,6 +51,8 @@ TEST_PACKAGES=(
   xdotool               # the window tests turn the mouse wheel as a user does
   xclip                 # the window tests read the clipboard as another program does
   dbus-daemon libglib2.0-bin  # a session bus of the automation tests' own, and gdbus as the other program
+  procps                # pgrep and pkill: CI ends the whole session of the Clang build it started; the window test runner finds a program's children
+  gdb                   # the window test runner prints every thread's stack of a program that stopped making progress
 )
 
 case "${1:-all}" in

@@ -7,6 +7,16 @@
 # out at a negative size), and stops the server. Without Xvfb it says so and
 # answers 77, which CTest counts as skipped.
 #
+# A program that stops making progress fails at once instead of waiting out
+# its test's time limit in silence: when for ZEL_PROGRESS_SECONDS (120
+# unless set) it printed nothing on standard output or standard error and
+# its windows took no input (a window test program marks each input its
+# windows take in the file ZEL_PROGRESS_FILE names,
+# platform/wxui/tests/WindowTestProgress.cpp), every thread's stack of the
+# program and of the processes it started is printed (by gdb where it is
+# installed), with the last input the program took, and the program is
+# ended with a failure.
+#
 #   scripts/with-xvfb.sh PROGRAM [ARG...]
 set -uo pipefail
 if ! command -v Xvfb >/dev/null 2>&1; then
@@ -57,16 +67,97 @@ export LSAN_OPTIONS="suppressions=$here/../platform/wxui/lsan-toolkit.txt:print_
 # given less than its minimum): standard error is read as it passes, and a
 # run that printed such a warning fails, with the lines named. The programs
 # the program starts write to the same standard error and are held to it too.
-"$@" 2> >(tee "$work/stderr" >&2)
+# Standard output passes through a copy as well: the watchdog below counts
+# what both copies grew by as progress.
+exec {out_copy}> >(tee "$work/stdout")
+out_copier=$!
+exec {err_copy}> >(tee "$work/stderr" >&2)
+err_copier=$!
+export ZEL_PROGRESS_FILE="$work/progress"
+: >"$ZEL_PROGRESS_FILE"
+"$@" >&"$out_copy" 2>&"$err_copy" &
+program=$!
+exec {out_copy}>&- {err_copy}>&-
+
+# The program and every process below it, the program first.
+program_tree() {
+  local pids=("$1") i=0 child
+  while [ "$i" -lt "${#pids[@]}" ]; do
+    for child in $(pgrep -P "${pids[$i]}" 2>/dev/null); do pids+=("$child"); done
+    i=$((i + 1))
+  done
+  echo "${pids[@]}"
+}
+# Every thread's stack of each process of the tree, where gdb can attach
+# (the same user, or root; with kernel.yama.ptrace_scope at 1 only root
+# may attach to a process it did not start).
+print_stacks() {
+  local pid
+  for pid in $(program_tree "$program"); do
+    echo "with-xvfb: process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    if command -v gdb >/dev/null 2>&1; then
+      timeout 120 gdb -nx -batch -p "$pid" -iex 'set debuginfod enabled off' -ex 'set pagination off' \
+        -ex 'thread apply all bt' </dev/null 2>&1 | grep -v -E '^\[(New LWP|Thread debugging|Inferior)|^Using host libthread_db'
+    else
+      echo "with-xvfb: (gdb is not installed: no stacks)"
+    fi
+  done
+}
+# The watchdog: the sizes of the two copies and the time of the progress
+# mark, looked at each second; unchanged for the bound, it prints where the
+# program waits and ends it. It writes to standard error only what it says,
+# and its sleeps hold no output open, so that CTest never waits for them.
+progress_seconds=${ZEL_PROGRESS_SECONDS:-120}
+watchdog() {
+  local last="" now idle=0
+  while :; do
+    sleep 1 </dev/null >/dev/null 2>&1
+    now=$(stat -c '%s %.9Y' "$work/stdout" "$work/stderr" "$ZEL_PROGRESS_FILE" 2>/dev/null | tr '\n' ' ')
+    if [ "$now" != "$last" ]; then
+      last=$now
+      idle=0
+      continue
+    fi
+    idle=$((idle + 1))
+    [ "$idle" -ge "$progress_seconds" ] || continue
+    : >"$work/stalled"
+    echo "with-xvfb: no progress for $progress_seconds s (nothing printed, no input taken): the program waits here:"
+    if [ -s "$ZEL_PROGRESS_FILE" ]; then
+      echo "with-xvfb: $(cat "$ZEL_PROGRESS_FILE")"
+    else
+      echo "with-xvfb: the last input taken: none"
+    fi
+    print_stacks
+    local tree
+    tree=$(program_tree "$program")
+    kill -TERM $tree 2>/dev/null
+    for _ in $(seq 1 50); do
+      kill -0 "$program" 2>/dev/null || break
+      sleep 0.1 </dev/null >/dev/null 2>&1
+    done
+    kill -KILL $tree 2>/dev/null
+    return
+  done
+}
+watchdog >&2 &
+watcher=$!
+wait "$program"
 status=$?
-# A process the program started may hold standard error open after it
-# ended: the copy is given a moment to drain, not waited for.
-copier=$!
+# A watchdog that fired ends what it began (the stacks, the processes the
+# program started); otherwise it goes.
+[ -e "$work/stalled" ] || kill "$watcher" 2>/dev/null
+wait "$watcher" 2>/dev/null
+if [ -e "$work/stalled" ]; then
+  echo "with-xvfb: the program was ended after $progress_seconds s without progress (ZEL_PROGRESS_SECONDS)" >&2
+  status=1
+fi
+# A process the program started may hold its output open after it ended:
+# the copies are given a moment to drain, not waited for.
 for _ in $(seq 1 40); do
-  kill -0 "$copier" 2>/dev/null || break
+  kill -0 "$out_copier" 2>/dev/null || kill -0 "$err_copier" 2>/dev/null || break
   sleep 0.05
 done
-kill "$copier" 2>/dev/null
+kill "$out_copier" "$err_copier" 2>/dev/null
 if [ "$status" -eq 0 ] &&
    grep -E 'Gtk-WARNING.*(negative dimensions|Negative content|for_size smaller than min-size)' "$work/stderr" >"$work/layout-warnings"; then
   echo "with-xvfb: the toolkit laid a window out at a negative size:" >&2

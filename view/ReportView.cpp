@@ -4,15 +4,53 @@
 #include "AtRepFrViewPage.h"
 #include "CString.h"
 #include "ProcessController.h"
+#include "ZelStatusBar.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageLayout.h"
+#include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
 
 #include <algorithm>
 #include <string>
+
+namespace {
+
+// The queries of the report's frames (the report's own query aside) whose
+// automatic retrieval is off, held back while the view formats a page: their
+// instances show the rows of the last run, or none. A print formats on the
+// printer's context and runs them.
+class HeldBackFrameQueries {
+public:
+    HeldBackFrameQueries(AtRepFr& report, CDC* pDC) {
+        if (pDC != nullptr && pDC->IsPrinting()) return;
+        const ReportQueryMediator* pReportMediator = report.FindQueryMediator();
+        const AtQuery* pReportQuery = pReportMediator != nullptr ? pReportMediator->GetBoundQuery() : nullptr;
+        CObList objects;
+        report.CollectObjects(objects);
+        for (POSITION pos = objects.GetHeadPosition(); pos != nullptr;) {
+            auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+            ReportQueryMediator& own = pObject->GetOwnQueryMediator();
+            AtQuery* pQuery = own.GetBoundQuery();
+            if (pQuery == nullptr || pQuery == pReportQuery || pQuery->IsRunHeldBack() || own.GetRetrievalFlag())
+                continue;
+            pQuery->SetRunHeldBack(TRUE);
+            m_held.push_back(pQuery);
+        }
+    }
+    ~HeldBackFrameQueries() {
+        for (AtQuery* pQuery : m_held) pQuery->SetRunHeldBack(FALSE);
+    }
+    HeldBackFrameQueries(const HeldBackFrameQueries&) = delete;
+    HeldBackFrameQueries& operator=(const HeldBackFrameQueries&) = delete;
+
+private:
+    std::vector<AtQuery*> m_held;
+};
+
+}  // namespace
 
 // The pages the table holds, by the handle the table keeps: each formatted
 // through the report frame, remembered with the layout it was formatted in.
@@ -23,6 +61,7 @@ public:
     void SetDC(CDC* pDC) { m_pDC = pDC; }
 
     int FormatFirst() override {
+        HeldBackFrameQueries held(m_report, m_pDC);
         // The first page starts at the first row of the report's query.
         DWORD dwKey = 0;
         if (ReportQueryMediator* pMediator = m_report.FindQueryMediator(); pMediator != nullptr)
@@ -30,10 +69,12 @@ public:
         return Add(FormatReportPage(m_report, m_pDC, dwKey, FORM_PAGE_FIRST, nullptr));
     }
     int FormatNextDown(int base) override {
+        HeldBackFrameQueries held(m_report, m_pDC);
         InRepFr* pBase = Page(base);
         return Add(FormatReportPage(m_report, m_pDC, pBase->GetKey(), FORM_PAGE_NEXT_DOWN, pBase));
     }
     int FormatNextAcross(int base) override {
+        HeldBackFrameQueries held(m_report, m_pDC);
         InRepFr* pBase = Page(base);
         return Add(FormatReportPage(m_report, m_pDC, pBase->GetKey(), FORM_PAGE_NEXT_ACROSS, pBase));
     }
@@ -53,6 +94,7 @@ public:
     // The page formatted again in place (the same key); the old instance
     // goes.
     void FormatAgain(int page) {
+        HeldBackFrameQueries held(m_report, m_pDC);
         InRepFr* pOld = Page(page);
         std::unique_ptr<InRepFr> pNew(FormatReportPage(m_report, m_pDC, pOld->GetKey(), FORM_PAGE_SAME, pOld));
         m_pages[static_cast<size_t>(page)] = Entry{std::move(pNew), m_report.IsScreenLayout() != FALSE};
@@ -233,10 +275,13 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
         if (!bReady) bKeepPosition = false;
         // Rows that must be fetched again start from the top.
         if (bKeepPosition && m_document.HasPendingQuery()) bKeepPosition = false;
-        ActivityScope activity;
-        // Data that could not be made ready is not asked for again while
-        // the pages are formatted.
-        RebuildPages(!bKeepPosition, bReady, bReady);
+        {
+            ActivityScope activity;
+            // Data that could not be made ready is not asked for again
+            // while the pages are formatted.
+            RebuildPages(!bKeepPosition, bReady, bReady);
+        }
+        ShowHeldBackFrames();
         m_host.InvalidateView();
         m_bDrawn = true;
         break;
@@ -293,6 +338,34 @@ void ReportView::MeasureContentSizes(CDC& dc, bool bMeasureAgain) {
 bool ReportView::MayRunReportQueries() const {
     const ReportQueryMediator* pMediator = m_report.FindQueryMediator();
     return pMediator == nullptr || pMediator->GetRetrievalFlag() || !m_document.HasPendingQuery();
+}
+
+void ReportView::ShowHeldBackFrames() {
+    const ReportQueryMediator* pReportMediator = m_report.FindQueryMediator();
+    const AtQuery* pReportQuery = pReportMediator != nullptr ? pReportMediator->GetBoundQuery() : nullptr;
+    CString name;
+    bool bFound = false;
+    CObList objects;
+    m_report.CollectObjects(objects);
+    for (POSITION pos = objects.GetHeadPosition(); pos != nullptr && !bFound;) {
+        auto* pObject = static_cast<AtRepObj*>(objects.GetNext(pos));
+        ReportQueryMediator& own = pObject->GetOwnQueryMediator();
+        const AtQuery* pQuery = own.GetBoundQuery();
+        if (pQuery == nullptr || pQuery == pReportQuery || own.GetRetrievalFlag() || !own.NeedsRun()) continue;
+        bFound = true;
+        name = pObject->GetObjectName();
+        if (name.IsEmpty()) name = ZelGetString(IDS_VIEW_UNNAMED_FRAME);
+    }
+    IZelStatusBar* pBar = ZelGetStatusBar();
+    if (pBar == nullptr) return;
+    if (bFound) {
+        CString text;
+        AfxFormatString1(text, IDS_VIEW_FRAME_NOT_RETRIEVED, name.GetString());
+        pBar->ShowMessage(text.GetString(), 0);
+    } else if (m_bHeldBackShown) {
+        pBar->ShowMessage("", 0);
+    }
+    m_bHeldBackShown = bFound;
 }
 
 void ReportView::PrepareObjectsForFormat() {

@@ -261,6 +261,9 @@ private:
     // The report's query may run on an update: its retrieval is switched
     // on, or it holds the rows it needs.
     bool MayRunReportQueries() const;
+    // Tells in the status bar of a frame whose query was held back without
+    // rows; takes the text away once no frame is.
+    void ShowHeldBackFrames();
     void MeasureContentSizes(CDC& dc, bool bMeasureAgain);
     void ReformatPages(bool bFromStart);
     void RefreshCurrentPage(bool bFromStart);
@@ -287,6 +290,7 @@ private:
     bool m_bDrawn = false;
     bool m_bSuppressDraw = false;
     bool m_bPrinting = false;
+    bool m_bHeldBackShown = false;
     std::function<void(const CDC&, POINT)> m_preparedDCHook;
     std::function<void(CDC&)> m_feedbackHook;
     std::function<void()> m_pagesChangingHook;

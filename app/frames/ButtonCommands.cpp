@@ -4,6 +4,7 @@
 #include "CatalogMenu.h"
 #include "ClipInsertCommands.h"
 #include "DragDropCommands.h"
+#include "EditLinksCommand.h"
 #include "FormatCommand.h"
 #include "FormatViewMenu.h"
 #include "FrameCommands.h"
@@ -97,5 +98,6 @@ int ProgramCommandOfButton(UINT nButton) {
     if (IsViewQueryCommand(ViewQueryMenuId(nButton))) return ViewQueryMenuId(nButton);
     if (IsClipInsertCommand(ClipInsertMenuId(nButton))) return ClipInsertMenuId(nButton);
     if (IsDragDropCommand(ClipInsertMenuId(nButton))) return ClipInsertMenuId(nButton);
+    if (IsEditLinksCommand(ClipInsertMenuId(nButton))) return ClipInsertMenuId(nButton);
     return 0;
 }

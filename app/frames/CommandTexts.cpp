@@ -163,6 +163,7 @@ const CommandText kTexts[] = {
     {57667, IDS_COMMAND_TEXT_57667},
     {57668, IDS_COMMAND_TEXT_57668},
     {39939, IDS_COMMAND_TEXT_39939},
+    {57857, IDS_COMMAND_TEXT_57857},
 };
 
 std::string Part(UINT nCommand, bool bTip) {

@@ -24,6 +24,7 @@
 #include "PrintCommands.h"
 #include "ClipInsertCommands.h"
 #include "DragDropCommands.h"
+#include "EditLinksCommand.h"
 #include "FormatCommand.h"
 #include "SelectionMenu.h"
 #include "FormatViewMenu.h"
@@ -236,6 +237,7 @@ bool CMainFrame::IsCommandEnabled(int nCommand) {
     if (IsReportPropertiesCommand(nCommand)) return IsReportPropertiesCommandEnabled(GetActiveReportWindow());
     if (IsViewQueryCommand(nCommand)) return IsViewQueryCommandEnabled(nCommand, GetActiveReportWindow());
     if (IsDragDropCommand(nCommand)) return IsDragDropCommandEnabled(nCommand, GetActiveReportWindow());
+    if (IsEditLinksCommand(nCommand)) return IsEditLinksEnabled(GetActiveReportWindow());
     switch (nCommand) {
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
@@ -405,6 +407,7 @@ void CMainFrame::RunCommand(int nCommand) {
                     m_pToolBars->RunLaunchCommand(static_cast<UINT>(nCommand), IsCtrlDown());
                 if (IsQueryCommand(nCommand)) RunQueryCommand(GetActiveReportWindow(), this, m_runner);
                 if (IsDragDropCommand(nCommand)) RunDragDropCommand(nCommand, GetActiveReportWindow(), this, m_runner);
+                if (IsEditLinksCommand(nCommand)) RunEditLinks(GetActiveReportWindow(), this, m_runner);
                 if (IsFormatCommand(nCommand)) RunFormatCommand(nCommand, GetActiveReportWindow(), this, m_runner);
                 if (IsSelectionMenuCommand(nCommand))
                     RunSelectionMenuCommand(nCommand, GetActiveReportWindow(), this, m_runner, IsCtrlDown());

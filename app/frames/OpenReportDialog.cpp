@@ -111,6 +111,12 @@ OpenReportDialog::OpenReportDialog(wxWindow* pParent, const std::string& title, 
     }, ID_OPEN_REPORT_TEMPLATE_BUTTON);
     m_pName->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOk(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOk(); }, wxID_OK);
+    // What the user types goes into the file name from the start, as in
+    // any open dialog (the folder line above it only shows the folder).
+    Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& event) {
+        event.Skip();
+        m_pName->SetFocus();
+    });
     ShowListing();
 }
 

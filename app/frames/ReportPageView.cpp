@@ -12,6 +12,7 @@
 #include "ReportPropertiesCommand.h"
 
 #include "DragDropCommands.h"
+#include "EditLinksCommand.h"
 #include "ReportViewDragDrop.h"
 #include "ReportViewMouse.h"
 
@@ -371,6 +372,7 @@ wxMenu* BuildReportEditMenu() {
     pMenu->Append(ID_REPORT_PROPERTIES, wxString::FromUTF8(ZelGetString(IDS_MENU_EDIT_REPORT_PROPERTIES)));
     AppendClipboardMenuItems(pMenu);
     AppendDragDropMenuItems(pMenu);
+    AppendEditLinksMenuItem(pMenu);
     return pMenu;
 }
 

@@ -5,11 +5,16 @@
 
 #include <wx/choicdlg.h>
 #include <wx/menu.h>
+#include <wx/process.h>
+#include <wx/stream.h>
 #include <wx/utils.h>
 
 #include <clocale>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,6 +72,57 @@ namespace {
 
 // The usage feature of the schedule program's start.
 constexpr int kFeatureTools = 88;
+
+// A program started for the user that tells them nothing itself (it writes
+// to standard error): when it ends with a failure, onFailed gets the last
+// line it wrote there, without the program's name before it, or its exit
+// status when it wrote none. The toolkit calls OnTerminate from the event
+// loop once the program has ended; the object then goes.
+class WatchedProgram : public wxProcess {
+public:
+    WatchedProgram(std::string program, std::function<void(const CString&)> onFailed)
+        : m_program(std::move(program)), m_onFailed(std::move(onFailed)) {
+        Redirect();
+    }
+
+    void OnTerminate(int, int nStatus) override {
+        const std::string said = Drain(GetErrorStream());
+        Drain(GetInputStream());
+        if (nStatus != 0 && m_onFailed) m_onFailed(CString(Reason(said, nStatus).c_str()));
+        delete this;
+    }
+
+private:
+    // What is left in the stream (the program has ended: it ends at EOF),
+    // up to a bound.
+    static std::string Drain(wxInputStream* pStream) {
+        std::string text;
+        if (pStream == nullptr) return text;
+        char buffer[4096];
+        while (text.size() < (1u << 20) && pStream->CanRead()) {
+            pStream->Read(buffer, sizeof buffer);
+            const size_t nRead = pStream->LastRead();
+            if (nRead == 0) break;
+            text.append(buffer, nRead);
+        }
+        return text;
+    }
+
+    std::string Reason(const std::string& said, int nStatus) const {
+        std::string line;
+        std::istringstream lines(said);
+        for (std::string each; std::getline(lines, each);)
+            if (each.find_first_not_of(" \t\r") != std::string::npos) line = each;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const std::string prefix = std::filesystem::path(m_program).filename().string() + ": ";
+        if (line.compare(0, prefix.size(), prefix) == 0) line.erase(0, prefix.size());
+        if (!line.empty()) return line;
+        return "the program " + m_program + " ended with status " + std::to_string(nStatus);
+    }
+
+    std::string m_program;
+    std::function<void(const CString&)> m_onFailed;
+};
 
 // The program's answers to the view's commands, for one report window.
 class DesktopViewQueryHost : public IViewQueryHost {
@@ -167,13 +223,18 @@ public:
         CString path;
         return PrefFindProgramFile(path) ? path : CString();
     }
-    BOOL StartProgram(const CString& program, const std::vector<CString>& arguments) override {
+    BOOL StartProgram(const CString& program, const std::vector<CString>& arguments,
+                      std::function<void(const CString&)> onFailed) override {
         FeatureScope feature(kFeatureTools);
         // The program and each argument apart: nothing goes through a shell.
         std::vector<const char*> argv{program.GetString()};
         for (const CString& argument : arguments) argv.push_back(argument.GetString());
         argv.push_back(nullptr);
-        return wxExecute(argv.data(), wxEXEC_ASYNC) > 0 ? TRUE : FALSE;
+        auto* pProcess = new WatchedProgram(program.GetString(), std::move(onFailed));
+        if (wxExecute(argv.data(), wxEXEC_ASYNC, pProcess) > 0) return TRUE;
+        // Never started: the toolkit ends no process it could give it.
+        delete pProcess;
+        return FALSE;
     }
     // The application object's name in the running-object table, while it
     // is registered there.

@@ -30,6 +30,11 @@
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageLayout.h"
 #include "ReportFile.h"
+#include "catalog/admin/AtCatalogAdmin.h"
+#include "ReportCommands.h"
+#include "ReportDocument.h"
+#include "ReportOleLinks.h"
+#include "AppToolCommands.h"
 #include "Storage.h"
 #include "ZelMessageBox.h"
 #include "ZelStrings.h"
@@ -603,6 +608,78 @@ TEST_F(OleItemReportTest, EmbeddedAndLinkedFilesAreSavedReopenedAndDrawn) {
 
 // The item's extent is the layout size times 10, and the owner's size the
 // extent divided by 10, truncated.
+// The Links dialog's operations on a report whose object links a file:
+// Edit Links needs a report saved once; a file gone missing, or a new
+// source that cannot be read, leaves the link as it was and says why;
+// Open Source hands the linked file to the desktop.
+TEST_F(OleItemReportTest, LinkOperationsThatFailChangeNothingAndSayWhy) {
+    const std::string linked = Folder() + "/linked.txt";
+    std::ofstream(linked) << "linked\n";
+    ReportFileHeader header;
+    header.wVersion = 15972;
+    header.strLinkTarget = m_catalog.c_str();
+    header.dwCatalogStamp = m_stamp;
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    std::string why;
+    std::shared_ptr<StorageSnapshot> pStorage = MakeOleFileItemStorage(linked, TRUE, why);
+    ASSERT_NE(pStorage, nullptr) << why;
+    auto* pObject = new AtOleObject(SIZE{500, 300});
+    pObject->SetItemPicture(PictureOfItemStorage(pStorage));
+    pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+    TakeInCopiedOleItems(contents.pReport, contents.items);
+    const std::string path = Folder() + "/links.zmr";
+    ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+
+    m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), ""));
+    ASSERT_TRUE(m_session->OpenCatalogFile(m_catalog.c_str(), FALSE, TRUE));
+    CZelDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str(), m_context));
+    EXPECT_TRUE(IsReportCommandEnabled(doc, REPORT_CMD_EDIT_LINKS));
+    doc.m_bNeverSaved = TRUE;
+    EXPECT_FALSE(IsReportCommandEnabled(doc, REPORT_CMD_EDIT_LINKS));
+    doc.m_bNeverSaved = FALSE;
+
+    struct Starter : IProgramStarter {
+        bool StartCommand(const std::string&) override { return false; }
+        bool OpenDocument(const std::string& document) override {
+            opened.push_back(document);
+            return true;
+        }
+        std::vector<std::string> opened;
+    } starter;
+    int nSaves = 0;
+    ReportOleLinks links(doc, starter, [&] { return ++nSaves, true; });
+    ASSERT_EQ(links.Rows().size(), 1u);
+    EXPECT_EQ(links.Rows()[0].source, fs::absolute(linked).string());
+    EXPECT_TRUE(links.OpenSource(0, why));
+    EXPECT_EQ(starter.opened, std::vector<std::string>{fs::absolute(linked).string()});
+
+    fs::remove(linked);
+    const OleItemPicturePtr pBefore = doc.GetOleItems().at(0)->GetPicture();
+    struct Case {
+        const char* lpszWhat;
+        std::function<bool(std::string&)> run;
+    };
+    for (const Case& c : {Case{"update now", [&](std::string& r) { return links.UpdateNow(0, r); }},
+                          Case{"change source", [&](std::string& r) {
+                                   return links.ChangeSource(0, Folder() + "/no-such-file.txt", r);
+                               }},
+                          Case{"break link", [&](std::string& r) { return links.BreakLink(0, r); }},
+                          Case{"a row not there", [&](std::string& r) { return links.UpdateNow(3, r); }}}) {
+        SCOPED_TRACE(c.lpszWhat);
+        why.clear();
+        EXPECT_FALSE(c.run(why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(doc.GetOleItems().at(0)->GetPicture(), pBefore);
+        EXPECT_EQ(links.Rows().size(), 1u);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    EXPECT_EQ(nSaves, 0);
+    EXPECT_NE(why.find("no longer"), std::string::npos) << why;
+}
+
 TEST_F(OleItemReportTest, GeometryFollowsTheTenthsOfAMillimetre) {
     CZelCntrItem item(3);
     EXPECT_EQ(item.SetSize(RECT{10, 20, 110, 70}).cx, 1000);

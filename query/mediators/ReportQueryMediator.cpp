@@ -240,6 +240,9 @@ int ReportQueryMediator::EnsureQueryData() {
     AtQuery& query = Bound();
     // The user still looks at the errors of the last attempt.
     if (query.GetErrorWindow() != nullptr) return 0;
+    // Held back while its view formats: the rows of its last run stand, and
+    // a query without them is neither asked for prompts nor run.
+    if (query.IsRunHeldBack()) return HoldsCurrentRows(query) ? 1 : 0;
     query.ClearResetMark();
     // Queries of a document made through automation check the prompt tokens
     // of their expressions against their prompt lists first (the query's

@@ -6,6 +6,7 @@
 // The job's list of what it wrote is shorter after a failed run: it names
 // what that run left, each of which is there.
 #include "SampleSteps.h"
+#include "SampleWrittenList.h"
 
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
@@ -66,9 +67,10 @@ TEST(SampleJobOnAFullDisk, TheStepThatMeetsItFailsWithItsMessageAndNoFileIsLeftC
         EXPECT_NE(run.err.find("error: "), std::string::npos) << run.err;
         EXPECT_EQ((run.out + run.err).find('%'), std::string::npos) << run.out << run.err;
         const std::map<std::string, std::uintmax_t> left = FileSizes(disk.Path());
-        std::ifstream written(fs::path(disk.Path()) / SAMPLE_WRITTEN_LIST);
-        for (std::string line; std::getline(written, line);)
-            EXPECT_EQ(left.count(line), 1u) << "the list of what the run wrote names " << line << ", which is not there";
+        for (const SampleWrittenFile& file :
+             ParseSampleWrittenList(zeltest::ReadFileText(disk.Path() + "/" + SAMPLE_WRITTEN_LIST)))
+            EXPECT_EQ(left.count(file.path), 1u)
+                << "the list of what the run wrote names " << file.path << ", which is not there";
         for (const auto& [name, size] : left) {
             if (name == SAMPLE_WRITTEN_LIST) continue;
             EXPECT_NE(fs::path(name).filename().string().front(), '.') << name << " is a temporary file";

@@ -6,6 +6,7 @@
 #include "SampleQuery.h"
 #include "SampleReport.h"
 #include "SampleSteps.h"
+#include "SampleWrittenList.h"
 
 #include "BrnSampleData.h"
 #include "BrnSqliteTools.h"
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -137,10 +141,10 @@ TEST(SampleReportAmounts, ShowTwoDecimalsAndGroupedDigits) {
 // its first file.
 TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
     const std::string out = m_temp.Path() + "/bad";
-    std::filesystem::create_directories(out + "/" + SAMPLE_REPORT_HTML_FOLDER);
-    for (const std::string& name : SampleOutputNames())
-        if (name != SAMPLE_REPORT_HTML_FOLDER) std::ofstream(out + "/" + name) << "from an earlier run";
-    std::ofstream(out + "/" + SAMPLE_REPORT_HTML_FOLDER + "/sample-report.htm") << "from an earlier run";
+    const zeltest::ProgramRun earlier = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(earlier.status, 0) << earlier.out << earlier.err;
+    SampleWrittenFile earlierCatalog;
+    ASSERT_TRUE(SampleFileAsItIs(out + "/" + SAMPLE_CATALOG_FILE, earlierCatalog));
     std::ofstream(m_temp.Path() + "/a-file") << "not a folder";
     const struct {
         std::vector<std::string> args;
@@ -166,7 +170,9 @@ TEST_F(SampleQueryRunTest, AFailingStepIsAnErrorAndLeavesNoOlderOutput) {
     }
     // The catalog and its contents report are this run's (they come before
     // the query); nothing else is left.
-    EXPECT_NE(ReadFileText(out + "/" + SAMPLE_CATALOG_FILE), "from an earlier run");
+    SampleWrittenFile catalog;
+    ASSERT_TRUE(SampleFileAsItIs(out + "/" + SAMPLE_CATALOG_FILE, catalog));
+    EXPECT_NE(catalog, earlierCatalog);
     for (const std::string& name : SampleOutputNames()) {
         if (name == SAMPLE_CATALOG_FILE || name == SAMPLE_REPORT_FILE) continue;
         EXPECT_FALSE(std::filesystem::exists(out + "/" + name)) << name;
@@ -260,6 +266,106 @@ TEST_F(SampleQueryRunTest, AListThatNamesOtherFilesRemovesNoneOfThem) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("is not the folder an earlier run wrote"), std::string::npos) << run.err;
     for (const std::string& path : users) EXPECT_EQ(ReadFileText(path), "mine") << path;
+}
+
+// The list is read only when it is a plain file of a list's size: a pipe
+// (which would wait for a writer), a link (to /dev/zero, which never ends)
+// or a huge file stops the job at once with its line, left where it is.
+TEST_F(SampleQueryRunTest, AListThatIsNoPlainFileStopsTheJobAtOnce) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", [](const std::string& list) { ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0); },
+         "is not the list an earlier run wrote; the job leaves it as it is: move it away"},
+        {"link to /dev/zero", [](const std::string& list) { fs::create_symlink("/dev/zero", list); },
+         "is a link, not the list an earlier run wrote; the job leaves it as it is: move it away"},
+        {"folder", [](const std::string& list) { fs::create_directory(list); },
+         "is not the list an earlier run wrote"},
+        {"huge file",
+         [](const std::string& list) {
+             std::ofstream(list) << "1 2 3 sample.zmc\n";
+             fs::resize_file(list, 64u * 1024 * 1024);
+         },
+         "is larger than any list of outputs the job writes; the job leaves it as it is: move it away"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = m_temp.Path() + "/odd-" + std::to_string(&c - cases.data());
+        fs::create_directories(out);
+        const std::string list = out + "/" + SAMPLE_WRITTEN_LIST;
+        c.make(list);
+        const fs::file_type type = fs::symlink_status(list).type();
+        // A job that waited on the pipe or read on without end is ended here.
+        const zeltest::ProgramRun run =
+            zeltest::RunProgram({"/usr/bin/timeout", "60", m_program, "--answer", "2021", m_db, out});
+        EXPECT_EQ(run.status, 1) << run.out << run.err;
+        EXPECT_NE(run.err.find("error: Clearing the output folder: " + list + " " + c.why), std::string::npos)
+            << run.err;
+        EXPECT_EQ(fs::symlink_status(list).type(), type);
+        EXPECT_FALSE(fs::exists(out + "/" + SAMPLE_CATALOG_FILE));
+    }
+}
+
+// Only a file the list shows the last run wrote goes: at the path it names,
+// of the size, time and inode it recorded. A file of the user's named in the
+// list stays, even with its true record; a page changed since stays with a
+// line that says so; a changed file at a name the job writes again stops the
+// job before anything goes.
+TEST_F(SampleQueryRunTest, OnlyFilesAsTheLastRunWroteThemGo) {
+    namespace fs = std::filesystem;
+    const std::string out = m_temp.Path() + "/kept";
+    const std::string html = out + "/" + SAMPLE_REPORT_HTML_FOLDER;
+    const std::string list = out + "/" + SAMPLE_WRITTEN_LIST;
+    zeltest::ProgramRun run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::vector<SampleWrittenFile> written = ParseSampleWrittenList(ReadFileText(list));
+    ASSERT_GE(written.size(), 10u);
+    for (const SampleWrittenFile& file : written) {
+        SampleWrittenFile now;
+        ASSERT_TRUE(SampleFileAsItIs(out + "/" + file.path, now)) << file.path;
+        now.path = file.path;
+        EXPECT_EQ(now, file);
+    }
+
+    const std::string notes = html + "/sample-report-notes.txt";
+    std::ofstream(notes) << "mine";
+    SampleWrittenFile user;
+    ASSERT_TRUE(SampleFileAsItIs(notes, user));
+    user.path = std::string(SAMPLE_REPORT_HTML_FOLDER) + "/sample-report-notes.txt";
+    const std::string page = html + "/sample-reportb1.htm";
+    std::ofstream(page, std::ios::app) << "<!-- mine -->";
+    const std::string changed = ReadFileText(page);
+    std::ofstream(list, std::ios::app) << SampleWrittenListText({user}) << user.path << "\n";
+    run = zeltest::RunProgram({m_program, "--answer", "2021 or 1=1", m_db, out});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err.find("Clearing the output folder"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("Kept " + page + ": it was changed since an earlier run wrote it\n"), std::string::npos)
+        << run.out;
+    EXPECT_EQ(ReadFileText(notes), "mine");
+    EXPECT_EQ(ReadFileText(page), changed);
+    EXPECT_FALSE(fs::exists(html + "/sample-report_toc.htm"));
+    EXPECT_FALSE(fs::exists(out + "/" + SAMPLE_REPORT_PDF));
+
+    // Written again; then a file at one of the job's names changed.
+    run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_EQ(ReadFileText(notes), "mine");
+    const std::string query = out + "/" + SAMPLE_QUERY_FILE;
+    std::ofstream(query, std::ios::app) << "mine\n";
+    std::map<std::string, std::string> before;
+    for (const SampleWrittenFile& file : ParseSampleWrittenList(ReadFileText(list)))
+        before[file.path] = ReadFileText(out + "/" + file.path);
+    run = zeltest::RunProgram({m_program, "--answer", "2021", m_db, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("error: Clearing the output folder: " + query +
+                           " was changed since an earlier run wrote it; the job leaves it as it is: move it away"),
+              std::string::npos)
+        << run.err;
+    for (const auto& [name, text] : before) EXPECT_EQ(ReadFileText(out + "/" + name), text) << name;
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ protected:
         // its name; crontab -l prints the crontab kept, crontab - keeps its
         // input.
         WriteFake(bin / "systemctl", "echo systemctl >> \"$CALLS\"; printf '%s\\n' \"$@\" >> \"$CALLS\"\n"
-                                     "[ \"$2\" = show-environment ] && [ -n \"$NO_SYSTEMD\" ] && exit 1\nexit 0\n");
+                                     "[ \"$2\" = show-environment ] && [ -n \"$NO_SYSTEMD\" ] && exit 1\n"
+                                     "[ \"$2\" = enable ] && [ -n \"$NO_ENABLE\" ] && exit 1\nexit 0\n");
         WriteFake(bin / "crontab", "echo crontab >> \"$CALLS\"; printf '%s\\n' \"$@\" >> \"$CALLS\"\n"
                                    "if [ \"$1\" = -l ]; then [ -f \"$CRONTAB\" ] || exit 1; cat \"$CRONTAB\"; "
                                    "else cat > \"$CRONTAB\"; fi\n");
@@ -228,6 +229,43 @@ TEST_F(ZelMacroTest, ARequestThatCannotBeScheduledIsRefusedBeforeAnyTimerIsTouch
     const std::string calls = ReadAll(m_calls);
     EXPECT_EQ(calls.find("crontab"), std::string::npos) << calls;
     EXPECT_EQ(calls.find("enable"), std::string::npos) << calls;
+}
+
+// A scheduler that cannot take the job leaves nothing of it behind: with no
+// crontab program on the search path (and no service manager), or a timer
+// that systemd will not enable, zelmacro says why in words and fails; the
+// job's script and units are gone, or as an earlier run of the job left them.
+TEST_F(ZelMacroTest, ASchedulerThatCannotTakeTheJobLeavesNothingOfItBehind) {
+    const fs::path empty = m_folder.Path() + "/empty";
+    fs::create_directories(empty);
+    const fs::path data = m_folder.Path() + "/data";
+    const fs::path units = m_folder.Path() + "/config/systemd/user";
+    zeltest::ProgramRun run = Macro({"--new", "--report", m_report}, {"PATH=" + empty.string()});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err,
+              "zelmacro: the program crontab, which sets the schedule, cannot be found along the search path\n");
+    EXPECT_FALSE(fs::exists(data)) << "a failed run left its script";
+    run = Macro({"--new", "--report", m_report}, {"NO_ENABLE=1"});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_EQ(run.err, "zelmacro: the program systemctl ended with status 1\n");
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_TRUE(fs::is_empty(units));
+
+    // A job scheduled before keeps its script and units as they were.
+    ASSERT_EQ(Macro({"--new", "--report", m_report, "--at", "05:45"}).status, 0);
+    const fs::path script = data / "zelvorant/schedule/Sales-Report.lua";
+    const std::string earlierScript = ReadAll(script);
+    const std::string earlierTimer = ReadAll(units / "zelvorant-Sales-Report.timer");
+    ASSERT_NE(earlierTimer.find("05:45"), std::string::npos);
+    std::ofstream(m_report + ".csv") << "";
+    for (const std::vector<std::string>& env :
+         {std::vector<std::string>{"PATH=" + empty.string()}, std::vector<std::string>{"NO_ENABLE=1"}}) {
+        SCOPED_TRACE(env.front());
+        run = Macro({"--new", "--report", m_report, "--at", "07:30", "--output", m_report + ".csv"}, env);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(ReadAll(script), earlierScript);
+        EXPECT_EQ(ReadAll(units / "zelvorant-Sales-Report.timer"), earlierTimer);
+    }
 }
 
 }  // namespace

@@ -128,7 +128,14 @@ void Schedule(const ViewCommandTarget& target, IViewQueryHost& host) {
     // The schedule program runs the report as saved: it gets the file.
     arguments.emplace_back(ZelGetString(IDS_SCHEDULE_ARGUMENT_REPORT));
     arguments.push_back(host.GetPathName());
-    if (!host.StartProgram(program, arguments))
+    // The schedule program says nothing to the user itself: when it cannot
+    // set the schedule, its reason is shown here. The box comes when the
+    // program has ended, after this command and maybe its window are gone,
+    // so it goes through the support library's presenter, not the host.
+    const auto onFailed = [](const CString& why) {
+        ZelMessageBoxById(IDS_SCHEDULE_NOT_SET, MB_OK | MB_ICONSTOP, why.GetString());
+    };
+    if (!host.StartProgram(program, arguments, onFailed))
         host.MessageBox(IDS_COMPANION_NOT_FOUND, MB_OK | MB_ICONSTOP, program);
     (void)target;
 }

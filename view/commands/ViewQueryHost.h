@@ -14,6 +14,7 @@
 
 #include "query/mediators/ReportQueryMediator.h"
 
+#include <functional>
 #include <vector>
 
 class AtFrame;
@@ -92,8 +93,11 @@ public:
     // The schedule program found by the preferences; empty when none.
     virtual CString FindScheduleProgram() = 0;
     // Starts the program with its arguments (no shell); FALSE when it could
-    // not be started.
-    virtual BOOL StartProgram(const CString& program, const std::vector<CString>& arguments) = 0;
+    // not be started. It runs on its own; when it ends with a failure,
+    // onFailed gets what it said of it (its last line on standard error, or
+    // its exit status), later, from the program's event loop.
+    virtual BOOL StartProgram(const CString& program, const std::vector<CString>& arguments,
+                              std::function<void(const CString& why)> onFailed) = 0;
     // The name the application object is registered under for the running
     // programs; empty when it registers none.
     virtual CString GetRunningObjectName() = 0;

@@ -139,6 +139,16 @@ TEST_F(QueryCommandsTest, ScheduleSavesFirstAndStartsTheProgramWithItsArgumentsA
                                                          "Zelvorant Application; rm -rf ~",
                                                          ZelGetString(IDS_SCHEDULE_ARGUMENT_REPORT),
                                                          "/reports/sales.zmr"}));
+    // The program ends with a failure later: its reason is shown in words.
+    {
+        ZelRecordingPresenter boxes;
+        ZelScopedMessagePresenter scope(&boxes);
+        ASSERT_TRUE(host.startedFailed);
+        host.startedFailed("the program crontab cannot be found");
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, "The schedule could not be set: the program crontab cannot be found");
+        EXPECT_EQ(boxes.Boxes()[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    }
     // Without a running object, and without the program.
     host.runningName = CString();
     RunRetrieveCommand(kSchedule, Target(), host);

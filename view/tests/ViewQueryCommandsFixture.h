@@ -85,10 +85,12 @@ public:
         return bSaveWorks;
     }
     CString FindScheduleProgram() override { return scheduleProgram; }
-    BOOL StartProgram(const CString& program, const std::vector<CString>& arguments) override {
+    BOOL StartProgram(const CString& program, const std::vector<CString>& arguments,
+                      std::function<void(const CString&)> onFailed) override {
         std::vector<std::string> call{program.GetString()};
         for (const CString& a : arguments) call.emplace_back(a.GetString());
         started.push_back(call);
+        startedFailed = std::move(onFailed);
         return TRUE;
     }
     CString GetRunningObjectName() override { return runningName; }
@@ -178,6 +180,7 @@ public:
     int snapshotDialogs = 0, saves = 0, invalidated = 0;
     std::vector<std::pair<int, BOOL>> queryStates;
     std::vector<std::vector<std::string>> started;
+    std::function<void(const CString&)> startedFailed;  // of the last program started
     std::vector<EntryCall> entryCalls;
     std::vector<std::pair<int, size_t>> pickCalls;
     std::vector<std::string> sheets;

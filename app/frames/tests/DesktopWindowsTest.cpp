@@ -89,6 +89,7 @@
 #include "output/export/ExportFormatInfo.h"
 #include "platform/support/ExportFilterAbi.h"
 #include "app/frames/FileNewSheet.h"
+#include "controls/PreviewBox.h"
 #include "app/frames/FormatViewMenu.h"
 #include "view/TemplateCommands.h"
 #include "dialogs/report/ReportWizardDialog.h"
@@ -615,7 +616,8 @@ TEST_F(DesktopWindowsTest, ASecondStartHandsItsReportToTheFirst) {
                                     "Change User Class... " + connect + " Change Password... Catalog Properties... -Tables... "
                                     "-Joins... -Folders... User Classes... Databases... Contents Report... Generate Reports...\n"
                                 "Edit: -Can't Undo -Can't Redo Query... -Object Properties... -Format... Report Properties... "
-                                "-Cut -Copy Copy Special... -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text\n"
+                                "-Cut -Copy Copy Special... -Paste -Paste Special... -Clear Select Report -Select Parent -Edit Text "
+                                "-Links...\n"
                                 "View: Screen Layout Page Layout -First Page -Previous Page -Next Page -Last Page "
                                 "Zoom In Zoom Out -Actual Size Rulers Status Bar Tool Bars\n"
                                 "Insert: Select Form List Text Rectangle Column Spacer Picture Graph OLE Object Calculation "
@@ -1895,6 +1897,61 @@ TEST_F(DesktopWindowsTest, FileNewOfATemplateRunsTheReportWizard) {
     P().runner.handlers.erase("file-new");
     P().runner.handlers.erase("report-wizard");
     CloseEveryReport(P());
+}
+
+// File > New chosen by the keys: the sheet shows the selected template's
+// preview picture, the program's own list template's first page with its
+// title and list frames, drawn as a report's is when it is saved.
+TEST_F(DesktopWindowsTest, FileNewShowsThePreviewPictureOfTheChosenTemplate) {
+    CloseEveryReport(P());
+    std::string chosen;
+    bool bPictureShown = false;
+    wxImage shot;
+    P().runner.handlers["file-new"] = [&](wxDialog& sheet) {
+        return realinput::RunShown(sheet, [&] {
+            auto* pList = dynamic_cast<wxListCtrl*>(sheet.FindWindow(ID_FILE_NEW_TEMPLATES));
+            auto* pPreview = dynamic_cast<CPreviewBox*>(sheet.FindWindow(ID_FILE_NEW_PREVIEW));
+            if (pList == nullptr || pPreview == nullptr) return;
+            const long nChosen = pList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            if (nChosen >= 0) chosen = pList->GetItemText(nChosen).utf8_string();
+            bPictureShown = pPreview->IsPictureShown();
+            pPreview->Refresh();
+            pPreview->Update();
+            Pump([] { return false; }, 300);
+            EXPECT_TRUE(ZelCaptureWindow(*pPreview, shot));
+            realinput::Key(WXK_ESCAPE);
+        });
+    };
+    const bool bChosen = realinput::ChooseMenuItemByKeys(P().Frame(), {&P().Frame()}, 'f', ID_FILE_NEW);
+    P().runner.handlers.erase("file-new");
+    ASSERT_TRUE(bChosen);
+    EXPECT_EQ(chosen, kInstalledListTemplate);
+    EXPECT_TRUE(bPictureShown) << "the template has no preview picture";
+    ASSERT_TRUE(shot.IsOk());
+    ExpectMatchesGolden(shot, "file-new-template-preview");
+    EXPECT_TRUE(P().windows.Reports().Windows().empty());
+}
+
+// File > Open chosen by the keys: the file name has the focus, so the name
+// the user types goes into it.
+TEST_F(DesktopWindowsTest, TheOpenDialogTakesTheTypedNameInItsFileName) {
+    std::string typed;
+    bool bNameFocused = false;
+    P().runner.handlers["open-report"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            bNameFocused = wxWindow::FindFocus() == dialog.FindWindow(ID_OPEN_REPORT_NAME);
+            realinput::Type("typed.zmr");
+            Pump([] { return false; }, 300);
+            if (auto* pName = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(ID_OPEN_REPORT_NAME)))
+                typed = pName->GetValue().utf8_string();
+            realinput::Key(WXK_ESCAPE);
+        });
+    };
+    const bool bChosen = realinput::ChooseMenuItemByKeys(P().Frame(), {&P().Frame()}, 'f', ID_FILE_OPEN);
+    P().runner.handlers.erase("open-report");
+    ASSERT_TRUE(bChosen);
+    EXPECT_TRUE(bNameFocused);
+    EXPECT_EQ(typed, "typed.zmr");
 }
 
 TEST_F(DesktopWindowsTest, FileNewIsOfferedOnlyToAClassThatMayCreateReports) {

@@ -49,6 +49,11 @@
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtOleObject.h"
 #include "layout/model/AtRepFr.h"
+#include "app/ContainerItem.h"
+#include "app/frames/EditLinksCommand.h"
+#include "dialogs/report/LinksDialog.h"
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
 
 extern char** environ;
 
@@ -371,6 +376,138 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
     EXPECT_EQ(item.fileName, "green.png");
     ASSERT_EQ(ReadOleFileItem(contents.items[2]->GetStorage(), item), OleFileItemRead::ok);
     EXPECT_EQ(item.linkPath, fs::absolute(text).string());
+}
+
+
+// A report of the order lines whose body holds an object linked to the file
+// at linked.
+bool WriteLinkedReport(CatFile& catalog, const std::string& path, DWORD dwCatalogStamp, const std::string& linked,
+                       std::string& why) {
+    ReportFileContents contents;
+    auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+    contents.pReport = pReport;
+    auto* pQuery = dynamic_cast<AtPowerQuery*>(pReport->GetQueryOfMediator());
+    if (pQuery == nullptr || !BuildOrderLinesQuery(catalog, *pQuery, why)) return false;
+    std::shared_ptr<StorageSnapshot> pStorage = MakeOleFileItemStorage(linked, TRUE, why);
+    if (pStorage == nullptr) return false;
+    auto* pObject = new AtOleObject(SIZE{600, 300});
+    pObject->SetItemNumber(1);
+    pObject->SetItemPicture(PictureOfItemStorage(pStorage));
+    pReport->GetBodyFrame()->AddChild(pObject, SIZE{100, 50});
+    contents.items.push_back(CZelCntrItem::CopyForObject(pObject->GetItemPicture(), 1, RECT{100, 50, 700, 350}));
+    return WriteReportOverCatalog(contents, catalog, path, dwCatalogStamp, why, 0);
+}
+
+// The file item of the report's first OLE object.
+bool FirstObjectItem(ChildFrame& window, OleFileItem& rItem) {
+    auto* pReport = dynamic_cast<AtRepFr*>(window.Document().GetReport());
+    CObList children;
+    pReport->GetBodyFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;)
+        if (auto* pObject = dynamic_cast<AtOleObject*>(children.GetNext(pos)))
+            return pObject->GetItemPicture() != nullptr && pObject->GetItemPicture()->pItemStorage != nullptr &&
+                   ReadOleFileItem(*pObject->GetItemPicture()->pItemStorage, rItem) == OleFileItemRead::ok;
+    return false;
+}
+
+// Edit > Links is disabled on a report whose items no file is linked to;
+// on a report with a linked file it opens the Links dialog, which lists the
+// link; Update Now takes the file as it changed, Change Source links another
+// file, Break Link embeds it (and saves the report), and the report opened
+// again holds the embedded file.
+TEST_F(OleWindowTest, EditLinksUpdatesChangesAndBreaksTheLinkOfAReportsFile) {
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const fs::path folder = P().folder / "links";
+    fs::create_directories(folder);
+    std::string why;
+    {
+        SCOPED_TRACE("no link: another program's item");
+        const std::string unlinked = (folder / "unlinked.zmr").string();
+        ASSERT_TRUE(WriteOleReport(P().app->Session().Catalog(), unlinked, 1700000000, why)) << why;
+        ChildFrame* pWindow = P().windows.Reports().OpenReport(unlinked);
+        ASSERT_NE(pWindow, nullptr);
+        ASSERT_TRUE(ZelWxPumpUntil([&] { return pWindow->View().HasPage(); }, 10000));
+        EXPECT_FALSE(frame.IsCommandEnabled(ID_EDIT_LINKS));
+        EXPECT_FALSE(realinput::ChooseMenuItemByKeys(*pWindow, {&frame, pWindow}, 'e', ID_EDIT_LINKS));
+        pWindow->Close(true);
+        ZelWxPumpUntil([&] { return P().windows.Reports().FindByPath(unlinked) == nullptr; }, 5000);
+    }
+    const std::string first = (folder / "first.txt").string(), second = (folder / "second.txt").string();
+    std::ofstream(first) << "first\n";
+    std::ofstream(second) << "the second file\n";
+    const std::string path = (folder / "linked.zmr").string();
+    ASSERT_TRUE(WriteLinkedReport(P().app->Session().Catalog(), path, 1700000000, first, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(ZelWxPumpUntil([&] { return window.View().HasPage(); }, 10000));
+    ASSERT_TRUE(frame.IsCommandEnabled(ID_EDIT_LINKS));
+
+    P().runner.handlers["links-change-source"] = [&](wxDialog& dialog) {
+        static_cast<wxFileDialog&>(dialog).SetPath(wxString::FromUTF8(second));
+        return static_cast<int>(wxID_OK);
+    };
+    std::vector<std::vector<std::string>> shown;  // the rows after each step
+    bool bEnded = false;
+    P().runner.handlers["edit-links"] = [&](wxDialog& dialog) {
+        const int nAnswer = realinput::RunShown(dialog, [&] {
+            auto* pList = dynamic_cast<wxListCtrl*>(dialog.FindWindow(IDC_LINKS_LIST));
+            ASSERT_NE(pList, nullptr);
+            auto rows = [&] {
+                std::vector<std::string> texts;
+                for (long n = 0; n < pList->GetItemCount(); ++n)
+                    texts.push_back((pList->GetItemText(n, 0) + "|" + pList->GetItemText(n, 1) + "|" +
+                                     pList->GetItemText(n, 2)).utf8_string());
+                return texts;
+            };
+            shown.push_back(rows());
+            // The file changes while the dialog is open: Update Now takes it.
+            std::ofstream(first, std::ios::app) << "and a line more\n";
+            OleFileItem item;
+            ASSERT_TRUE(FirstObjectItem(window, item));
+            EXPECT_EQ(item.size, 6u);
+            realinput::Click(*dialog.FindWindow(IDC_LINKS_UPDATE_NOW));
+            ASSERT_TRUE(FirstObjectItem(window, item));
+            EXPECT_EQ(item.size, fs::file_size(first));
+            EXPECT_EQ(item.kind, OleFileItem::Kind::linked);
+            realinput::Click(*dialog.FindWindow(IDC_LINKS_CHANGE_SOURCE));
+            shown.push_back(rows());
+            ASSERT_TRUE(FirstObjectItem(window, item));
+            EXPECT_EQ(item.linkPath, second);
+            realinput::Click(*dialog.FindWindow(IDC_LINKS_BREAK_LINK));
+            shown.push_back(rows());
+            EXPECT_FALSE(dialog.FindWindow(IDC_LINKS_BREAK_LINK)->IsEnabled());
+            realinput::Click(*dialog.FindWindow(wxID_CANCEL));
+        });
+        bEnded = true;
+        return nAnswer;
+    };
+    P().runner.messages.clear();
+    ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {&frame, &window}, 'e', ID_EDIT_LINKS, [&] { return bEnded; }));
+    P().runner.handlers.erase("edit-links");
+    P().runner.handlers.erase("links-change-source");
+    EXPECT_TRUE(P().runner.messages.empty()) << P().runner.messages.front();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0], std::vector<std::string>{first + "|text/plain|Automatic"});
+    EXPECT_EQ(shown[1], std::vector<std::string>{second + "|text/plain|Automatic"});
+    EXPECT_TRUE(shown[2].empty());
+    // The broken link left the report saved, with no link to list.
+    EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_FALSE(frame.IsCommandEnabled(ID_EDIT_LINKS));
+
+    const std::string copy = (folder / "linked-copy.zmr").string();
+    fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+    ReportFileHeader header;
+    ReportFileContents contents;
+    ASSERT_EQ(ReadReportFile(copy.c_str(), header, contents), REPORT_FILE_OK);
+    ASSERT_EQ(contents.items.size(), 1u);
+    OleFileItem item;
+    ASSERT_EQ(ReadOleFileItem(contents.items[0]->GetStorage(), item), OleFileItemRead::ok);
+    EXPECT_EQ(item.kind, OleFileItem::Kind::embedded);
+    EXPECT_EQ(item.fileName, "second.txt");
+    EXPECT_EQ(std::string(item.bytes.begin(), item.bytes.end()), "the second file\n");
+    window.Document().SetModifiedFlag(FALSE);
+    window.Close(true);
 }
 
 }  // namespace

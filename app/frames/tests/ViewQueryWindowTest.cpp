@@ -11,6 +11,7 @@
 
 #include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,8 +69,15 @@
 #include "view/commands/ViewDisplayCommands.h"
 #include "WxModal.h"
 #include "WxToolkit.h"
+#include "ZelPreferences.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "app/frames/MainFrame.h"
+#include "app/frames/ViewStatusBarWindow.h"
+#include "data/sql/SqlLog.h"
+#include "view/ViewStatusBar.h"
+#include "output/instances/InRepFr.h"
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -326,6 +335,53 @@ TEST_F(ViewQueryWindowTest, TheQueryMenuOpensTheAccessPageAndTheReportsMacroAndP
     EXPECT_FALSE(window.Document().IsModified());
 }
 
+// Query > Schedule... on a machine without a crontab program (and without a
+// user service manager): after the save question is answered Yes, the
+// schedule program fails, and the user is told in a box that the schedule
+// could not be set and why; the program left no script of the job behind.
+TEST_F(ViewQueryWindowTest, ScheduleWithoutACrontabProgramSaysInABoxWhyTheScheduleCouldNotBeSet) {
+    ChildFrame& window = Window();
+    const fs::path folder = fs::path(P().report).parent_path() / "no-crontab";
+    const fs::path bare = folder / "bin";
+    const fs::path data = folder / "data";
+    fs::create_directories(bare);
+    const char* lpszPath = std::getenv("PATH");
+    const char* lpszData = std::getenv("XDG_DATA_HOME");
+    const std::string oldPath = lpszPath != nullptr ? lpszPath : "";
+    const std::optional<std::string> oldData = lpszData != nullptr ? std::optional<std::string>(lpszData) : std::nullopt;
+    setenv("PATH", bare.c_str(), 1);
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string failure = "The schedule could not be set: ";
+    P().runner.handlers["message"] = [&](wxDialog& dialog) {
+        const std::string text = static_cast<wxMessageDialog&>(dialog).GetMessage().utf8_string();
+        return static_cast<int>(text.rfind(failure, 0) == 0 ? wxID_OK : wxID_YES);
+    };
+    P().runner.messages.clear();
+    window.Document().SetModifiedFlag(TRUE);
+    const bool bChosen = ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kSchedule));
+    const auto told = [&] {
+        for (const std::string& text : P().runner.messages)
+            if (text.rfind(failure, 0) == 0) return true;
+        return false;
+    };
+    const bool bTold = bChosen && realinput::Pump(told, 20000);
+    setenv("PATH", oldPath.c_str(), 1);
+    if (oldData)
+        setenv("XDG_DATA_HOME", oldData->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    P().runner.handlers.erase("message");
+    ASSERT_TRUE(bChosen);
+    EXPECT_TRUE(bTold);
+    ASSERT_GE(P().runner.messages.size(), 2u);
+    EXPECT_NE(P().runner.messages.front().find(window.Document().GetTitle().GetString()), std::string::npos)
+        << P().runner.messages.front();
+    EXPECT_FALSE(window.Document().IsModified());
+    EXPECT_EQ(P().runner.messages.back(),
+              failure + "the program crontab, which sets the schedule, cannot be found along the search path");
+    EXPECT_FALSE(fs::exists(data)) << "the failed schedule left its script";
+}
+
 // Selection > Retrieve Data Automatically switches the report query's
 // retrieval off (the item unchecked, the report marked changed): Retrieve
 // Data still runs the query once, and the switch stays off; an update after
@@ -368,5 +424,154 @@ TEST_F(ViewQueryWindowTest, TheRetrievalSwitchKeepsUpdatesFromRunningTheQueryUnt
     ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
     EXPECT_TRUE(realinput::Pump([&] { return window.View().HasPage() && !pFrame->NeedsRun(); }, 20000));
     EXPECT_GT(pQuery->GetFetchedRowCount(), 0u);
+    window.Document().SetModifiedFlag(FALSE);
+}
+
+namespace {
+
+// The order lines under a header that also holds a form of its own query
+// (the regions' revenue by year, named "Revenue") showing the query's first
+// column.
+bool WriteSubreportReport(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why) {
+    bool bBuilt = true;
+    auto finish = [&](AtRepFr& report, const CObList&) {
+        const int nWidth = report.GetSize().cx;
+        report.GetHeaderFrame()->SetSize(SIZE{nWidth, 450});
+        auto* pForm = new AtFormFr(SIZE{nWidth / 2, 280});
+        report.GetHeaderFrame()->AddChild(pForm, SIZE{0, 140});
+        pForm->SetUniqueName("Revenue", CString());
+        auto* pQuery = new AtPowerQuery;
+        pForm->BindQuery(pQuery);
+        if (!BuildRevenueByYearQuery(catalog, *pQuery, {2022, 2023}, why)) {
+            bBuilt = false;
+            return;
+        }
+        CObList columns;
+        pQuery->GetReportColumns(columns);
+        if (columns.IsEmpty()) {
+            why = "the revenue query has no columns";
+            bBuilt = false;
+            return;
+        }
+        pForm->AddChild(new AtTextFr(SIZE{nWidth / 4, 50}, ReportQColMediator(static_cast<AtQCol*>(columns.GetHead())),
+                                     FALSE),
+                        SIZE{10, 10});
+    };
+    return WriteOrderLinesReport(catalog, path, dwStamp, why, finish) && bBuilt;
+}
+
+// The times the SQL log at path holds what (letters compared in lower case).
+size_t CountIn(const std::string& path, const std::string& what) {
+    std::ifstream in(path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// A frame with a query of its own whose Retrieve Data Automatically is
+// switched off by the Selection menu: an update of the view after its query
+// changed runs no statement of it (the SQL log counts them) and the status
+// bar says why the frame is empty; Retrieve Data on it runs it once, and
+// switched on again, the next update runs it.
+TEST_F(ViewQueryWindowTest, AFrameWhoseRetrievalIsOffKeepsItsQueryFromRunningOnAViewUpdate) {
+    const std::string log = (P().folder / "subreport-sql.log").string();
+    ASSERT_TRUE(PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, log.c_str()));
+    SqlLogStart();
+    struct LogOff {
+        ~LogOff() {
+            PrefWriteNumbered(IDS_SECTION_SQL_LOG, IDS_PREF_SQL_LOG_FILE, "");
+            SqlLogStart();
+        }
+    } logOff;
+    ASSERT_TRUE(IsSqlLogUsable());
+    const std::string path = (P().folder / "subreport.zmr").string();
+    std::string why;
+    ASSERT_TRUE(WriteSubreportReport(P().app->Session().Catalog(), path, 1700000000, why)) << why;
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ChildFrame& window = *pWindow;
+    ASSERT_TRUE(realinput::Pump([&] { return window.View().HasPage(); }, 20000));
+    AtFormFr* pForm = nullptr;
+    CObList children;
+    Report(window).GetHeaderFrame()->GetChildren(children);
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr && pForm == nullptr;)
+        pForm = dynamic_cast<AtFormFr*>(children.GetNext(pos));
+    ASSERT_NE(pForm, nullptr);
+    ReportQueryMediator& own = pForm->GetOwnQueryMediator();
+    AtQuery* pQuery = own.GetBoundQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(realinput::Pump([&] { return pQuery->IsExecuted() != FALSE; }, 20000));
+    // Of the two queries only the revenue sums.
+    const std::string sql = "sum(";
+    const size_t nRun = CountIn(log, sql);
+    ASSERT_GT(nRun, 0u) << [&] {
+        std::ifstream in(log, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+
+    CMainFrame& frame = *P().windows.GetMainFrame();
+    const int nSwitch = SelectionMenuId(kCommandRetrievalSwitch);
+    // A click on the form (beside its text) selects it.
+    auto selectForm = [&] {
+        InRepFr* pPage = window.View().Core()->GetCurrentPageInstance();
+        ASSERT_NE(pPage, nullptr);
+        InRepObj* pInstance = pPage->FindInstance(pForm, 0);
+        ASSERT_NE(pInstance, nullptr);
+        const CRect rect(pInstance->GetPageRect());
+        const CPoint device = window.View().Input()->ToDevice(CPoint(rect.right - rect.Width() / 8, rect.CenterPoint().y));
+        realinput::ClickAt(window.View(), wxPoint(device.x, device.y));
+        ASSERT_TRUE(realinput::Pump(
+            [&] {
+                std::vector<AtRepObj*> selected;
+                Selection(window).GetSelectedObjects(selected);
+                return selected.size() == 1 && selected[0] == pForm;
+            },
+            5000));
+        ASSERT_TRUE(frame.IsCommandEnabled(nSwitch));
+    };
+    auto messageText = [&] {
+        return frame.StatusBar().Bar().GetPaneText(CZelStatusBar::kReportState, CZelStatusBar::kMessagePane);
+    };
+    selectForm();
+    ASSERT_TRUE(IsSelectionMenuCommandChecked(nSwitch, &window));
+    ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
+    ASSERT_TRUE(realinput::Pump([&] { return !own.GetRetrievalFlag(); }, 30000));
+    // The report's own query keeps its switch.
+    EXPECT_TRUE(window.Document().GetQueryFrame()->GetRetrievalFlag());
+
+    // Its query changed, the view updated: no statement of it ran, and the
+    // form shows no rows with the status that says why.
+    own.Invalidate(FALSE);
+    window.Document().UpdateAllViews(kHintRebuild);
+    realinput::Pump([&] { return window.View().HasPage(); }, 10000);
+    ASSERT_TRUE(window.View().HasPage());
+    EXPECT_EQ(CountIn(log, sql), nRun);
+    EXPECT_TRUE(own.NeedsRun());
+    EXPECT_NE(messageText().find("Revenue"), std::string::npos) << messageText();
+
+    // Query > Retrieve Data on the form runs it once, the text goes, and
+    // the switch stays off.
+    selectForm();
+    ASSERT_TRUE(ChooseByKeys(window, 'q', ViewQueryMenuId(viewcmd::kRetrieve)));
+    realinput::Pump([&] { return window.View().HasPage() && !own.NeedsRun(); }, 20000);
+    EXPECT_FALSE(own.NeedsRun());
+    EXPECT_EQ(CountIn(log, sql), 2 * nRun);
+    EXPECT_FALSE(own.GetRetrievalFlag());
+    EXPECT_EQ(messageText().find("Revenue"), std::string::npos) << messageText();
+
+    // Switched on again, the next update after a change runs it.
+    selectForm();
+    ASSERT_FALSE(IsSelectionMenuCommandChecked(nSwitch, &window));
+    ASSERT_TRUE(ChooseByKeys(window, 's', nSwitch));
+    ASSERT_TRUE(realinput::Pump([&] { return own.GetRetrievalFlag() != FALSE; }, 30000));
+    own.Invalidate(FALSE);
+    window.Document().UpdateAllViews(kHintRebuild);
+    realinput::Pump([&] { return window.View().HasPage() && !own.NeedsRun(); }, 20000);
+    EXPECT_FALSE(own.NeedsRun());
+    EXPECT_EQ(CountIn(log, sql), 3 * nRun);
     window.Document().SetModifiedFlag(FALSE);
 }

@@ -332,14 +332,19 @@ TEST_P(QueryExecution, AWarningOfTheGenerationStopsTheRunOnlyWhenNotAccepted) {
 TEST_P(QueryExecution, RowWarningsAskOnceAndAStopKeepsTheRowsSoFar) {
     // The user class warns after 5 rows; the run is not interactive, so a
     // warning lets it go on unless the query says otherwise.
+    // The warning falls inside the first batch: the rows on both sides of
+    // it are stored in order.
     Governor().SetRowsRetrievedWarnAfter(5);
+    EngineRows want = m_oracle.Rows(kOrderLinesSql);
+    ASSERT_GT(want.size(), 5u);
     {
         AtPowerQuery query;
         BuildOrderLines(query);
         query.SetGoOnAtWarnings(TRUE);
         ASSERT_TRUE(query.Execute(FALSE, TRUE));
         EXPECT_EQ(query.GetRowWarningAnswer(), 1);
-        EXPECT_EQ(query.GetFetchedRowCount(), m_oracle.Rows(kOrderLinesSql).size());
+        EXPECT_EQ(query.GetFetchedRowCount(), want.size());
+        EXPECT_TRUE(SameRows(FetchedRows(query), want));
     }
     {
         AtPowerQuery query;
@@ -349,6 +354,8 @@ TEST_P(QueryExecution, RowWarningsAskOnceAndAStopKeepsTheRowsSoFar) {
         EXPECT_EQ(query.GetRowWarningAnswer(), 2);
         EXPECT_EQ(query.GetFetchedRowCount(), 5u);
         EXPECT_TRUE(query.HasEnded());
+        want.resize(5);
+        EXPECT_TRUE(SameRows(FetchedRows(query), want));
     }
 }
 
