@@ -545,7 +545,20 @@ BOOL AtExpr::IsSingleOperand() const {
 
 BOOL AtExpr::RebindToColumns(CObList* columns, AtQuery* query) {
     BOOL all = TRUE;
-    ForEachReference(m_tokens, [&](AtValue* v) { all = v->RebindToColumns(columns, query) && all; });
+    for (AtExprToken* token : m_tokens) {
+        AtValue* v = token->GetId() == TokId::AtValue ? token->GetReferencedValue() : nullptr;
+        if (v == nullptr) continue;
+        all = v->RebindToColumns(columns, query) && all;
+        // The token takes the type of what it refers to now, which the next
+        // parse reads (a token read from a file before its column knew its
+        // type holds none).
+        if (const int type = v->GetDataType(); type != 0 && type != token->GetDataType()) {
+            WORD mask = 0;
+            AddTypeToMask(type, mask);
+            token->SetResultTypes(mask);
+            token->SetDataType(type);
+        }
+    }
     return all;
 }
 

@@ -6,7 +6,7 @@
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ColumnMap.h"
-#include "CrosstabSubtotalCells.h"
+#include "view/commands/CrosstabSubtotalCells.h"
 #include "ListMetaQuery.h"
 #include "PromptManager.h"
 #include "PromptQueryServices.h"

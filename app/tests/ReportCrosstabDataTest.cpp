@@ -85,6 +85,37 @@ protected:
         return pDoc;
     }
 
+    // The quantity of each region (rows) and product line (columns) as an
+    // average of the order lines' quantities (plain values the pivot
+    // averages), with the region's average over every line.
+    std::unique_ptr<CZelDoc> NewAverageCrosstabReport() {
+        auto pDoc = std::make_unique<CZelDoc>();
+        EXPECT_TRUE(pDoc->OnNewDocument(m_context));
+        auto* pReport = new AtRepFr(AtRepFr::NewReport{});
+        pDoc->SetReport(pReport);
+        ReportQueryMediator& own = *pReport->GetQueryMediator();
+        auto* pList = static_cast<AtPowerQuery*>(own.GetQuery());
+        pList->SetOptionB(1);
+        AtQCol* pRegion = AddItemColumn(*pList, "Regions", "Region Name");
+        AtQCol* pLine = AddItemColumn(*pList, "Product Lines", "Line Name");
+        AtQCol* pQuantity = AddItemColumn(*pList, "Order Lines", "Quantity");
+        pList->GroupColumn(pRegion, 0, TRUE);
+        pList->GroupColumn(pLine, 0, TRUE);
+        pList->SetColumnSort(pRegion, 1, 1);
+        pList->SetColumnSort(pLine, 2, 1);
+        CObList marked;
+        marked.AddTail(pQuantity);
+        pList->MarkColumns(marked);
+        QMedList rows, columnItems;
+        rows.AddTail(new ReportQColMediator(pRegion));
+        columnItems.AddTail(new ReportQColMediator(pLine));
+        CObList cells;
+        cells.AddTail(new DetailSpec(pQuantity, {0, 0}, 0, XtabAggregate::Average, FALSE, TRUE, nullptr, 0));
+        EXPECT_TRUE(own.MakeCrosstab(rows, columnItems, cells));
+        EXPECT_TRUE(own.IsXtabQuery());
+        return pDoc;
+    }
+
     // Every row of the report's query, fetched.
     static SampleTable RunAndFetch(CZelDoc& doc) {
         EXPECT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
@@ -369,6 +400,114 @@ TEST_P(ReportCrosstabData, DamagedStoredRowsAreNotReadAndTheFileStays) {
         ExpectPivotBuiltAfresh(path, before);
         EXPECT_EQ(FileBytes(path), bytes);
     }
+}
+
+// An average's total over plain values sums the cells' shares of the rows
+// it covers, which the detail table holds. A file an earlier build wrote
+// holds the cells' own averages there: reopened, its totals average what
+// is stored (as that build showed them), never add the averages up; a file
+// of this build reads its shares as they are.
+TEST_P(ReportCrosstabData, AnAveragesTotalReadsTheStoredCellAveragesOfAnEarlierBuildAsAnAverage) {
+    const std::string path = Path("averages.zmr");
+    SampleTable before;
+    {
+        std::unique_ptr<CZelDoc> pDoc = NewAverageCrosstabReport();
+        before = RunAndFetch(*pDoc);
+        ASSERT_EQ(before.rows.size(), 4u);
+        ASSERT_EQ(before.columns.size(), 1u + 4u + 1u);
+        SaveWithData(std::move(pDoc), path);
+    }
+    {
+        SCOPED_TRACE("as this build wrote it");
+        std::unique_ptr<CZelDoc> pDoc = OpenFromStoredRows(path);
+        const SampleTable after = RunAndFetch(*pDoc);
+        EXPECT_EQ(after.rows, before.rows);
+        EXPECT_EQ(InnerRowsFetched(*pDoc), 0u);
+        pDoc->OnCloseDocument();
+    }
+
+    // The earlier build's detail rows: each region's rows in the order of
+    // its lines, each holding its cell's average (the pivot's cell).
+    const std::string old = Path("averages-old.zmr");
+    std::filesystem::copy_file(path, old);
+    {
+        IStorage* pRoot = nullptr;
+        ASSERT_TRUE(SUCCEEDED(
+            StgOpenStorage(old.c_str(), nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &pRoot)));
+        IStream* pMain = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pRoot->OpenStream(GetSnapshotDataStreamName(), nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pMain)));
+        IStorage* pDetail = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pRoot->OpenStorage(ReportCrosstabDetailStorageName(), nullptr,
+                                                 STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &pDetail)));
+        IStream* pRows = nullptr;
+        ASSERT_TRUE(SUCCEEDED(pDetail->OpenStream(GetSnapshotDataStreamName(), nullptr,
+                                                  STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pRows)));
+        SnapshotDataLayout mainLayout, detailLayout;
+        ASSERT_TRUE(ReadSnapshotDataLayout(pMain, mainLayout));
+        ASSERT_TRUE(ReadSnapshotDataLayout(pRows, detailLayout));
+        // The main table: the row id, the region, a cell per line (each
+        // value and its null byte); the detail table: the row id, the
+        // region, the total's share.
+        ASSERT_EQ(mainLayout.columns.size(), 1u + 1u + 4u);
+        ASSERT_EQ(detailLayout.columns.size(), 3u);
+        const auto offsetOf = [](const SnapshotColumnList& columns, size_t n) {
+            DWORD dwOffset = 0;
+            for (size_t i = 0; i < n; ++i) dwOffset += columns[i].GetCellBytes();
+            return dwOffset;
+        };
+        std::vector<std::vector<BYTE>> averages;  // the cells with rows, region by region
+        std::vector<BYTE> row;
+        for (ULONGLONG n = 0; n < mainLayout.nRowsPresent; ++n) {
+            ASSERT_TRUE(ReadSnapshotRow(pMain, mainLayout, n, row));
+            for (size_t c = 2; c < mainLayout.columns.size(); ++c) {
+                const SnapshotColumnEntry& entry = mainLayout.columns[c];
+                const DWORD dwAt = offsetOf(mainLayout.columns, c);
+                if (entry.IsNullable() && row[dwAt + entry.dwWidth] != 0) continue;
+                averages.emplace_back(row.begin() + dwAt, row.begin() + dwAt + entry.dwWidth);
+            }
+        }
+        ASSERT_EQ(detailLayout.nRowsPresent, averages.size());
+        ASSERT_EQ(detailLayout.columns[2].dwWidth, averages.front().size());
+        for (ULONGLONG n = 0; n < detailLayout.nRowsPresent; ++n) {
+            LARGE_INTEGER at{};
+            at.QuadPart = static_cast<LONGLONG>(detailLayout.nFirstRowOffset + n * detailLayout.dwRowWidth +
+                                                offsetOf(detailLayout.columns, 2));
+            ASSERT_TRUE(SUCCEEDED(pRows->Seek(at, STREAM_SEEK_SET, nullptr)));
+            ULONG nWritten = 0;
+            pRows->Write(averages[n].data(), static_cast<ULONG>(averages[n].size()), &nWritten);
+            ASSERT_EQ(nWritten, averages[n].size());
+        }
+        pRows->Release();
+        pMain->Release();
+        pDetail->Commit(STGC_DEFAULT);
+        pDetail->Release();
+        ASSERT_TRUE(SUCCEEDED(pRoot->Commit(STGC_DEFAULT)));
+        pRoot->Release();
+    }
+    std::unique_ptr<CZelDoc> pDoc = OpenFromStoredRows(old);
+    const SampleTable after = RunAndFetch(*pDoc);
+    EXPECT_EQ(InnerRowsFetched(*pDoc), 0u);
+    ASSERT_EQ(after.rows.size(), before.rows.size());
+    bool bSeveral = false;
+    for (size_t r = 0; r < after.rows.size(); ++r) {
+        const auto& row = after.rows[r];
+        SCOPED_TRACE(row[0]);
+        // The cells read as stored; the total is the average of the cells.
+        EXPECT_EQ(std::vector<std::string>(row.begin(), row.end() - 1),
+                  std::vector<std::string>(before.rows[r].begin(), before.rows[r].end() - 1));
+        double dSum = 0;
+        int nCells = 0;
+        for (size_t c = 1; c + 1 < row.size(); ++c) {
+            if (row[c].empty()) continue;
+            dSum += std::stod(row[c]);
+            ++nCells;
+        }
+        bSeveral = bSeveral || nCells > 1;
+        ASSERT_FALSE(row.back().empty());
+        EXPECT_NEAR(std::stod(row.back()), dSum / nCells, 1e-9);
+    }
+    EXPECT_TRUE(bSeveral) << "no region's total covers several cells";
+    pDoc->OnCloseDocument();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReportCrosstabData, ::testing::Values("SQLite", "PostgreSQL"),

@@ -2,9 +2,12 @@
 // set-up runs the wizard, whose Finish builds the report from its choices
 // with BuildWizardReport) over the sample database, on SQLite and
 // PostgreSQL: the quantity of each region (rows) by product line (columns),
-// then each region's sum. Published as a spreadsheet, PDF and HTML, each
-// holds the plain SQL pivot's cells under the heading "Region Name"; saved
-// without its data, closed and opened again from its file, the report runs
+// then each region's sum, and (its column summary on, as the wizard starts)
+// the totals row of each line and of the sums. Published as a spreadsheet,
+// PDF and HTML, each holds the plain SQL pivot's cells under the heading
+// "Region Name", the PDF and HTML pages also the totals row below them;
+// exported as delimited text every row carries the totals beside its cells;
+// saved without its data, closed and opened again from its file, the report runs
 // its crosstab again and publishes the same cells. The same holds for the
 // crosstab built by a program on a report that no document holds (a new
 // report frame whose data frame is a list), published as it is built and
@@ -28,6 +31,7 @@
 
 #include "ZelRunProgram.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -176,16 +180,64 @@ protected:
             row.push_back(std::to_string(total));
             table.push_back(row);
         }
+        // The totals row: each line's quantity over the regions, then all of them.
+        m_totals.clear();
+        long all = 0;
+        for (const std::string& line : lines) {
+            long total = 0;
+            for (const auto& [region, cells] : byRegion)
+                if (const auto found = cells.find(line); found != cells.end()) total += found->second;
+            m_totals.push_back(std::to_string(total));
+            all += total;
+        }
+        m_totals.push_back(std::to_string(all));
         return table;
     }
 
     // The report run (as its window runs it) and published in each format;
-    // every one holds the plain pivot.
+    // every one holds the plain pivot. Exported as delimited text, every row
+    // of the crosstab holds its region's cells and, in the totals' columns,
+    // the totals row.
     void ExpectEveryFormatHoldsThePivot(CZelDoc& doc, const std::string& name) {
         auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
         ASSERT_NE(pReport, nullptr);
         ASSERT_EQ(doc.GetQueryFrame()->EnsureQueryData(), 1);
         ExpectEveryFormatHoldsThePivot(*pReport, name);
+        SCOPED_TRACE("the delimited text");
+        const std::string csv = Folder() + "/" + name + ".csv";
+        m_docUi.saveAsAnswers.push_back({TRUE, csv.c_str(), REPORT_SAVE_EXPORT_FILTER, FALSE, "Plaintab.flt"});
+        ASSERT_TRUE(doc.DoSaveAs(nullptr, m_context)) << ::testing::PrintToString(m_docUi.messages);
+        std::istringstream in(ReadText(csv));
+        Table got;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> cells;
+            std::istringstream fields(line + ",");
+            for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+            got.push_back(cells);
+        }
+        ASSERT_EQ(got.size(), m_want.size());
+        const size_t nCells = m_want[0].size();
+        ASSERT_EQ(got[0].size(), nCells + m_totals.size()) << ::testing::PrintToString(got[0]);
+        // Each total's column names the column it sums: "Sum of (Fasteners) #1".
+        std::vector<std::string> totals;
+        for (size_t c = nCells; c < got[0].size(); ++c) {
+            const std::string& heading = got[0][c];
+            const size_t open = heading.find('('), close = heading.find(')');
+            const std::string summed = open != std::string::npos && close != std::string::npos
+                                           ? heading.substr(open + 1, close - open - 1)
+                                           : heading;
+            const auto at = std::find(m_want[0].begin() + 1, m_want[0].end(), summed);
+            ASSERT_NE(at, m_want[0].end()) << heading;
+            totals.push_back(m_totals[static_cast<size_t>(at - m_want[0].begin()) - 1]);
+        }
+        for (size_t r = 0; r < got.size(); ++r) {
+            ASSERT_EQ(got[r].size(), nCells + m_totals.size()) << ::testing::PrintToString(got[r]);
+            EXPECT_EQ(std::vector<std::string>(got[r].begin(), got[r].begin() + static_cast<long>(nCells)), m_want[r]);
+            if (r > 0) {
+                EXPECT_EQ(std::vector<std::string>(got[r].begin() + static_cast<long>(nCells), got[r].end()), totals);
+            }
+        }
     }
     // The report published in each format as it stands (a publish runs a
     // query that has not run).
@@ -209,13 +261,17 @@ protected:
             SCOPED_TRACE("the spreadsheet");
             ExpectPivot(SheetRows(xlsx.path));
         }
+        // The spreadsheet holds the list's rows; the page formats also show
+        // the footer's totals row below them.
+        Table withTotals = m_want;
+        withTotals.push_back(m_totals);
         {
             SCOPED_TRACE("the PDF document");
-            ExpectPivotLines(PdfLines(pdf.path));
+            ExpectPivotLines(PdfLines(pdf.path), withTotals);
         }
         {
             SCOPED_TRACE("the HTML page");
-            ExpectPivot(HtmlRows(ReadText(html / (name + "b1.htm"))));
+            EXPECT_EQ(HtmlRows(ReadText(html / (name + "b1.htm"))), withTotals);
         }
     }
 
@@ -249,21 +305,48 @@ protected:
             if (!Words(line).empty()) lines.push_back(line);
         return lines;
     }
-    // The list's rows of a body file: its title row and the rows of cells,
-    // each cell's text ("&nbsp;" for an empty one).
+    // The list's rows of a body file: its title row, the rows of cells and
+    // the footer's totals row (each total in a table of its own inside the
+    // row), each cell's text ("&nbsp;" for an empty one). A row that holds
+    // the list's table is none of them.
     static Table HtmlRows(const std::string& body) {
         Table rows;
-        for (size_t at = body.find("<tr"); at != std::string::npos; at = body.find("<tr", at + 1)) {
-            const size_t end = body.find("</tr>", at);
-            const std::string row = body.substr(at, end - at);
-            if (row.find("<table") != std::string::npos) continue;
-            std::vector<std::string> cells;
-            for (size_t f = row.find("<font "); f != std::string::npos; f = row.find("<font ", f + 1)) {
-                const size_t begin = row.find('>', f) + 1;
-                const std::string text = row.substr(begin, row.find("</font>", begin) - begin);
-                cells.push_back(text == "&nbsp;" ? "" : text);
+        for (size_t at = body.find("<tr"); at != std::string::npos;) {
+            // The row's end: its own "</tr>", past the rows of the tables inside it.
+            size_t end = at + 3;
+            for (int nDepth = 1; nDepth > 0 && end != std::string::npos;) {
+                const size_t open = body.find("<tr", end);
+                const size_t close = body.find("</tr>", end);
+                if (close == std::string::npos) {
+                    end = std::string::npos;
+                } else if (open != std::string::npos && open < close) {
+                    ++nDepth;
+                    end = open + 3;
+                } else {
+                    --nDepth;
+                    end = close + 5;
+                }
             }
-            if (!cells.empty()) rows.push_back(cells);
+            if (end == std::string::npos) break;
+            const std::string row = body.substr(at, end - at);
+            size_t next = end;
+            // A total's own table is "<table cellspacing=0 cellpadding=0 border=0>".
+            bool bHoldsList = false;
+            for (size_t t = row.find("<table"); t != std::string::npos; t = row.find("<table", t + 1))
+                bHoldsList |= row.compare(t, 44, "<table cellspacing=0 cellpadding=0 border=0>") != 0;
+            if (bHoldsList) {
+                // The list's table: its rows follow inside it.
+                next = at + 3;
+            } else {
+                std::vector<std::string> cells;
+                for (size_t f = row.find("<font "); f != std::string::npos; f = row.find("<font ", f + 1)) {
+                    const size_t begin = row.find('>', f) + 1;
+                    const std::string text = row.substr(begin, row.find("</font>", begin) - begin);
+                    cells.push_back(text == "&nbsp;" ? "" : text);
+                }
+                if (!cells.empty()) rows.push_back(cells);
+            }
+            at = body.find("<tr", next);
         }
         return rows;
     }
@@ -272,9 +355,9 @@ protected:
     // pdftotext lays the cells out in columns: a line's words are the
     // heading's (the lines' names split at their blanks) or a region's
     // cells without the empty ones.
-    void ExpectPivotLines(const std::vector<std::string>& lines) {
+    static void ExpectPivotLines(const std::vector<std::string>& lines, const Table& table) {
         std::vector<std::vector<std::string>> want;
-        for (const auto& row : m_want) {
+        for (const auto& row : table) {
             std::vector<std::string> words;
             for (const std::string& cell : row)
                 for (const std::string& word : Words(cell)) words.push_back(word);
@@ -290,6 +373,8 @@ protected:
     insttest::DrawingTextServices m_text;
     SampleEngine m_oracle;
     Table m_want;
+    // The list footer's totals: of each line's column, then of the sums.
+    std::vector<std::string> m_totals;
 };
 
 TEST_P(WizardCrosstabPublish, EveryFormatHoldsThePlainPivotBeforeAndAfterReopening) {
@@ -349,6 +434,46 @@ TEST_P(WizardCrosstabPublish, ACrosstabBuiltOnAReportNoDocumentHoldsPublishesThe
     {
         SCOPED_TRACE("saved and opened again with OpenReportFile");
         ExpectEveryFormatHoldsThePivot(*pReopenedReport, "bare-reopened");
+    }
+    pReopened->OnCloseDocument();
+}
+
+// A program that runs the crosstab's query itself (not through the report's
+// mediator) before it publishes: the run made the crosstab's columns anew,
+// and every format still holds the cells the run fetched, also after the
+// report was saved and opened again and its query run the same way.
+TEST_P(WizardCrosstabPublish, ACrosstabRunByItsQueryPublishesThePlainPivotBeforeAndAfterReopening) {
+    if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    ASSERT_GT(m_want.size(), 2u);
+    std::unique_ptr<AtRepFr> pReport = BareWizardCrosstab();
+    AtQuery* pQuery = pReport->GetQueryOfMediator();
+    ASSERT_TRUE(pQuery != nullptr && pQuery->IsXtabQuery());
+    ASSERT_TRUE(pQuery->Execute(FALSE, FALSE));
+    {
+        SCOPED_TRACE("run by its query as the program built it");
+        ExpectEveryFormatHoldsThePivot(*pReport, "run");
+    }
+    const std::string path = Folder() + "/run.zmr";
+    {
+        CZelDoc document;
+        ASSERT_TRUE(document.OnNewDocument(m_context));
+        document.SetReport(pReport.release());
+        m_docUi.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, ""});
+        m_docUi.saveWithDataAnswers.push_back(IDNO);
+        ASSERT_TRUE(document.OnFileSave(m_context)) << ::testing::PrintToString(m_docUi.messages);
+        document.OnCloseDocument();
+    }
+    BOOL bCatalogOpened = FALSE;
+    std::unique_ptr<CZelDoc> pReopened = OpenReportFile(path.c_str(), *m_session, TRUE, &bCatalogOpened);
+    ASSERT_NE(pReopened, nullptr);
+    ASSERT_TRUE(pReopened->GetQuery() != nullptr && pReopened->GetQuery()->IsXtabQuery());
+    auto* pReopenedReport = dynamic_cast<AtRepFr*>(pReopened->GetReport());
+    ASSERT_NE(pReopenedReport, nullptr);
+    ASSERT_TRUE(pReopened->GetQuery()->Execute(FALSE, FALSE));
+    {
+        SCOPED_TRACE("saved, opened again and run by its query");
+        ExpectEveryFormatHoldsThePivot(*pReopenedReport, "run-reopened");
     }
     pReopened->OnCloseDocument();
 }

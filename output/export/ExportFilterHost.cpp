@@ -1,5 +1,9 @@
 #include "ExportFilterHost.h"
 
+#include "AtExpr.h"
+#include "AtExprToken.h"
+#include "AtValue.h"
+#include "ExprTokenIds.h"
 #include "AtQCol.h"
 #include "AtQuery.h"
 #include "ExportDocument.h"
@@ -16,6 +20,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,6 +62,63 @@ public:
 private:
     DWORD m_dwEvery;
     DWORD m_dwCount = 0;
+};
+
+// The deepest group level of the columns an expression's aggregates are
+// computed for (the lists after "for"); 0 when they are computed over the
+// report.
+int ForListLevel(const AtExpr& expression) {
+    int nLevel = 0;
+    bool bInFor = false;
+    for (const AtExprToken* pToken : expression.GetTokens()) {
+        const int id = pToken->GetId();
+        if (id == TokId::BreakFor) {
+            bInFor = true;
+        } else if (bInFor && id == TokId::AtValue) {
+            const AtValue* pValue = pToken->GetReferencedValue();
+            const AtQCol* pColumn = pValue != nullptr && pValue->GetValueKind() == AtValueKind::QueryColumnRef
+                                        ? pValue->GetQueryColumn()
+                                        : nullptr;
+            if (pColumn != nullptr) nLevel = std::max(nLevel, pColumn->GetLevel());
+        } else if (id != TokId::Comma) {
+            bInFor = false;
+        }
+    }
+    return nLevel;
+}
+
+// The row whose value of a column the report shows for a row. A summary
+// the report shows only at its group's breaks is computed along the rows
+// (its value at the group's last row is the group's: the group of the
+// columns it is computed for, the report without them), so every row of the group carries the
+// value of the group's last row; any other column is read in the row
+// itself. The group end is looked for once per group.
+class ShownRow {
+public:
+    ShownRow(AtQuery& query, const AtQCol& column)
+        : m_query(query), m_bAtGroupEnd(column.GetQuery() == &query && column.IsSummary() && column.GetResultOrderMark()) {
+        if (m_bAtGroupEnd && column.GetExpression() != nullptr) m_nLevel = ForListLevel(*column.GetExpression());
+    }
+
+    bool IsOwnRow() const { return !m_bAtGroupEnd; }
+    DWORD For(DWORD dwRow) {
+        if (!m_bAtGroupEnd) return dwRow;
+        if (m_bKnown && dwRow >= m_dwStart && dwRow <= m_dwEnd) return m_dwEnd;
+        DWORD dwEnd = dwRow, dwNext = 0;
+        while (m_query.FetchNextRow(dwEnd, dwNext, TRUE) && !m_query.BreaksAtLevel(m_nLevel, dwNext)) dwEnd = dwNext;
+        m_bKnown = true;
+        m_dwStart = dwRow;
+        m_dwEnd = dwEnd;
+        return dwEnd;
+    }
+
+private:
+    AtQuery& m_query;
+    bool m_bAtGroupEnd;
+    int m_nLevel = 0;
+    bool m_bKnown = false;
+    DWORD m_dwStart = 0;
+    DWORD m_dwEnd = 0;
 };
 
 // How a walk over the rows ended.
@@ -303,6 +365,7 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         // row's columns.
         bool bInRow = false;
         RecentCellsOfColumn recent;
+        std::unique_ptr<ShownRow> shown;
     };
     std::vector<Formatter> formatters;
     CStringList headings;
@@ -319,7 +382,8 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
         f.column = pColumn;
         f.position = position;
         f.typeClass = nClass;
-        f.bInRow = pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue();
+        f.shown = std::make_unique<ShownRow>(query, *pColumn);
+        f.bInRow = pColumn->GetQuery() == &query && pColumn->IsTextOfRowValue() && f.shown->IsOwnRow();
     }
 
     const BOOL bNeutral = (m_info.optionFlags & EXPORT_OPTION_NEUTRAL_FORMATS) != 0;
@@ -350,7 +414,7 @@ BOOL ExportFilterHost::ExportFormattedRows(AtQuery& query, IExportDocument& docu
             for (Formatter& f : formatters) {
                 // The value's text, trimmed as the cell is sent.
                 if (!f.bInRow) {
-                    f.column->GetValueText(dwRow, value, *f.format);
+                    f.column->GetValueText(f.shown->For(dwRow), value, *f.format);
                     // A large value's read may have moved the row's page.
                     pRow = query.GetRowAddress(dwRow, CTableBuffer::kRead);
                     if (cell(f.position, ExportCellText(value, f.typeClass, bNeutral, separator)) == 0) return false;
@@ -465,6 +529,7 @@ BOOL ExportFilterHost::ExportValues(AtQuery& query, IExportDocument& document, C
         const AtQCol* column;
         int32_t position;
         int typeClass;
+        std::shared_ptr<ShownRow> shown;
     };
     std::vector<Included> included;
     CStringList headings;
@@ -478,12 +543,12 @@ BOOL ExportFilterHost::ExportValues(AtQuery& query, IExportDocument& document, C
             if (header(position, heading, pColumn->GetSqlType(), pColumn->IsSummary() ? 1 : 0,
                        pColumn->GetBufferLength(), pColumn->GetPrecision()) == 0)
                 return FALSE;
-            included.push_back({pColumn, position, nClass});
+            included.push_back({pColumn, position, nClass, std::make_shared<ShownRow>(query, *pColumn)});
         } else if (bHasClass) {
             if (header(position, heading, nClass, ExportDisplayWidth(*pColumn, nClass), pColumn->IsSummary() ? 1 : 0,
                        0) == 0)
                 return FALSE;
-            included.push_back({pColumn, position, nClass});
+            included.push_back({pColumn, position, nClass, std::make_shared<ShownRow>(query, *pColumn)});
         }
     }
     m_dwFirstRow = dwFirst;
@@ -493,16 +558,17 @@ BOOL ExportFilterHost::ExportValues(AtQuery& query, IExportDocument& document, C
         for (const Included& c : included) {
             CString text;
             ExportCellValue value{};
+            const DWORD dwShown = c.shown->For(dwRow);
             if (m_mode == EXPORT_MODE_RAW_VALUES) {
                 BOOL bNull = FALSE;
-                const BYTE* pRaw = c.column->GetValuePointer(dwRow, bNull, 0);
+                const BYTE* pRaw = c.column->GetValuePointer(dwShown, bNull, 0);
                 if (!bNull && pRaw != nullptr) {
                     value.kind = EXPORT_VALUE_BYTES;
                     value.bytes = pRaw;
                     value.size = static_cast<uint32_t>(c.column->GetBufferLength());
                 }
             } else {
-                value = TypedValue(*c.column, dwRow, c.typeClass, text);
+                value = TypedValue(*c.column, dwShown, c.typeClass, text);
             }
             if (cell(c.position, &value) == 0) return false;
         }

@@ -263,8 +263,14 @@ void HtmlPublisher::Run(OutputTempFolder& run, const std::string& baseName) {
     // just opened from its file) runs it first, through its query mediator:
     // a crosstab's layout then follows the columns its run makes. Nothing
     // is written when it does not run.
-    if (ReportQueryMediator* pMediator = m_report.GetQueryMediator(); pMediator != nullptr && pMediator->EnsureQueryRan() != 1)
-        throw HtmlException(HTML_ERROR_FILE, ZelGetString(IDS_PUBLISH_QUERY_NOT_RUN));
+    // A crosstab that ran by another road has the layout follow its run's
+    // columns; one whose layout cannot is not read.
+    if (ReportQueryMediator* pMediator = m_report.GetQueryMediator(); pMediator != nullptr) {
+        const int nRan = pMediator->EnsureQueryRan();
+        if (nRan != 1)
+            throw HtmlException(HTML_ERROR_FILE,
+                                ZelGetString(nRan < 0 ? IDS_PUBLISH_STALE_COLUMNS : IDS_PUBLISH_QUERY_NOT_RUN));
+    }
     const fs::path& folder = run.GetPath();
     // While its pages are formatted for HTML, list cells whose text is not
     // measured are bound from what their column shares; never stored, and

@@ -29,8 +29,9 @@ void RunIdle(IZelMessagePump& pump) {
 
 bool EnsureReportRows(AtRepFr& report, CString& error) {
     ReportQueryMediator* pMediator = report.GetQueryMediator();
-    if (pMediator == nullptr || pMediator->EnsureQueryRan() == 1) return true;
-    error = ZelGetString(IDS_PUBLISH_QUERY_NOT_RUN);
+    const int nRan = pMediator != nullptr ? pMediator->EnsureQueryRan() : 1;
+    if (nRan == 1) return true;
+    error = ZelGetString(nRan < 0 ? IDS_PUBLISH_STALE_COLUMNS : IDS_PUBLISH_QUERY_NOT_RUN);
     return false;
 }
 

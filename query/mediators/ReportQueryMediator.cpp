@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 IMPLEMENT_SERIAL(ReportQueryMediator, ZelObject, 0)
 
@@ -282,8 +284,85 @@ int ReportQueryMediator::EnsureQueryData() {
 
 int ReportQueryMediator::EnsureQueryRan() {
     AtQuery* pQuery = IsQuery(nullptr) ? GetBoundQuery() : nullptr;
-    if (pQuery == nullptr || pQuery->IsExecuted()) return 1;
-    return EnsureQueryData();
+    if (pQuery == nullptr) return 1;
+    if (!pQuery->IsExecuted()) return EnsureQueryData();
+    // A crosstab run by its query alone (not through a mediator) made its
+    // columns anew while the layout kept showing those it replaced, whose
+    // places in the fetched rows are another run's: the layout follows the
+    // run's columns before any cell is read.
+    if (pQuery->IsXtabQuery() && !FollowColumnsOfLastRun(*pQuery)) return -1;
+    return 1;
+}
+
+namespace {
+
+std::set<const AtQCol*> RetiredColumnsOf(AtQuery& query) {
+    std::set<const AtQCol*> retired;
+    for (POSITION pos = query.GetCopyOnlyObjects().GetHeadPosition(); pos != nullptr;)
+        if (const auto* pColumn = dynamic_cast<const AtQCol*>(query.GetCopyOnlyObjects().GetNext(pos)))
+            retired.insert(pColumn);
+    return retired;
+}
+
+// The retired columns of the query that the layout from the owner down
+// still shows.
+std::vector<const AtQCol*> ShownRetiredColumns(AtQuery& query, IQueryMediatorHost& owner) {
+    const std::set<const AtQCol*> retired = RetiredColumnsOf(query);
+    std::vector<const AtQCol*> shown;
+    if (retired.empty()) return shown;
+    QMedList columns;
+    owner.CollectColumnMediators(columns);
+    for (POSITION pos = columns.GetHeadPosition(); pos != nullptr;) {
+        const AtQCol* pColumn = columns.MediatorAt(pos)->GetQCol();
+        columns.GetNext(pos);
+        if (pColumn != nullptr && retired.count(pColumn) != 0 &&
+            std::find(shown.begin(), shown.end(), pColumn) == shown.end())
+            shown.push_back(pColumn);
+    }
+    return shown;
+}
+
+}  // namespace
+
+BOOL ReportQueryMediator::FollowColumnsOfLastRun(AtQuery& query) const {
+    IQueryMediatorHost* pOwner = OwnerOf(query, GetHost());
+    if (pOwner == nullptr) return TRUE;
+    const std::vector<const AtQCol*> stale = ShownRetiredColumns(query, *pOwner);
+    if (stale.empty()) return TRUE;
+    // The columns as they stood before the run: each column the run
+    // replaced in the place of the one that took its identity, then those
+    // the run dropped (their objects go, as after a run through the
+    // mediator).
+    const std::vector<AtQCol*> retired = [&] {
+        std::vector<AtQCol*> columns;
+        for (POSITION pos = query.GetCopyOnlyObjects().GetHeadPosition(); pos != nullptr;)
+            if (auto* pColumn = dynamic_cast<AtQCol*>(query.GetCopyOnlyObjects().GetNext(pos))) columns.push_back(pColumn);
+        return columns;
+    }();
+    std::set<const AtQCol*> taken;
+    QMedList before;
+    const QMedList now = ColumnMediatorsOf(*this);
+    for (POSITION pos = now.GetHeadPosition(); pos != nullptr;) {
+        const ReportQColMediator* pNow = now.MediatorAt(pos);
+        now.GetNext(pos);
+        AtQCol* pOld = nullptr;
+        for (AtQCol* pRetired : retired)
+            if (taken.count(pRetired) == 0 && pNow->GetQCol() != nullptr && pRetired->GetObjectID() == pNow->GetQCol()->GetObjectID()) {
+                pOld = pRetired;
+                break;
+            }
+        if (pOld != nullptr) {
+            taken.insert(pOld);
+            before.AddQCol(pOld);
+        } else {
+            before.AddColumn(*pNow);
+        }
+    }
+    for (AtQCol* pRetired : retired)
+        if (taken.count(pRetired) == 0 && std::find(stale.begin(), stale.end(), pRetired) != stale.end())
+            before.AddQCol(pRetired);
+    pOwner->RebindLayoutColumns(pOwner->GetOwnQueryMediator(), before);
+    return ShownRetiredColumns(query, *pOwner).empty() ? TRUE : FALSE;
 }
 
 void ReportQueryMediator::FollowRebuiltColumns(AtQuery& query, const QMedList& before) const {

@@ -106,8 +106,16 @@ public:
     // The rows before a publish formats pages from them: a bound query that
     // has not run (a report a program built, one just opened from its file)
     // runs through EnsureQueryData; one that ran stays as it is. 1 when the
-    // rows are there (or no query is bound), else 0.
+    // rows are there (or no query is bound), else 0. A crosstab that ran
+    // by another road than its mediator's leaves the layout showing the
+    // columns its run replaced: the layout follows the run's columns first,
+    // and -1 (nothing to be read) when it still shows some of them.
     int EnsureQueryRan();
+    // The layout from the query's owner down shows no column the last run
+    // of the crosstab replaced: those it shows follow the run's columns of
+    // their identity (as after a run through the mediator). FALSE when
+    // some are still shown.
+    BOOL FollowColumnsOfLastRun(AtQuery& query) const;
 
     // ---- rows (forwarded to the query) ----
     BOOL FetchFirstRow(DWORD& rdwRow) const;

@@ -31,7 +31,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 IMPLEMENT_SERIAL(AtXtabSnapshotTable, AtLocalSnapShotTable, 0)
 
@@ -114,7 +116,7 @@ using xtabcells::IsAverageOverSecondColumn;
 
 // aggregate ( detail cell ) for row-edge columns of the detail table.
 AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, AtSnapShotColumn& detailCell,
-                               const CObList& detailRowColumns) {
+                               const CObList& detailRowColumns, BOOL bStoredAverages = FALSE) {
     AtExprToken* pAggregate = pSpec != nullptr ? pSpec->CreateAggregateToken() : nullptr;
     // The subtotal of an average over a second column sums the amounts up:
     // divided by the second column's subtotal it is the average of the
@@ -122,9 +124,10 @@ AtExpr* MakeSubtotalExpression(const AtQCol& column, const DetailSpec* pSpec, At
     const AtQCol* pInner = column.GetAssociatedColumn();
     const BOOL bCountedByPivot = pInner != nullptr && pSpec != nullptr &&
                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Count;
-    // An average of plain values sums its cells' shares (XtabPlainCells.h).
-    const BOOL bAveragedByPivot = pInner != nullptr && pSpec != nullptr &&
-                                  xtabcells::PlainAggregateKind(pSpec, *pInner) == XtabAggregate::Average;
+    // An average sums its cells' shares of the rows it covers
+    // (XtabPlainCells.h); a table a build wrote before the cells held
+    // shares holds the cells' own averages, which only average.
+    const BOOL bAveragedByPivot = pInner != nullptr && xtabcells::TotalAveragesRows(pSpec, *pInner) && !bStoredAverages;
     if (pAggregate == nullptr || pSpec->GetAggregateKind() == XtabAggregate::Percentage ||
         IsAverageOverSecondColumn(*pSpec) || bCountedByPivot || bAveragedByPivot) {
         delete pAggregate;
@@ -205,6 +208,7 @@ struct AtXtabSnapshotTable::Pivot {
         std::vector<TypedValue> combo;  // a subtotal's combination
         bool bSubtotal = false;
         int nPlainKind = 0;  // the aggregate the pivot computes (XtabPlainCells.h)
+        bool bAverageShare = false;  // a subtotal of an average: the rows' shares
     };
 
     AtQuery& inner;
@@ -231,7 +235,8 @@ struct AtXtabSnapshotTable::Pivot {
         for (POSITION pos = specs.GetHeadPosition(); pos != nullptr && !bReadsEveryRow;) {
             const auto* pSpec = dynamic_cast<const DetailSpec*>(specs.GetNext(pos));
             bReadsEveryRow = pSpec != nullptr && pSpec->GetColumn() != nullptr && pSpec->GetColumn()->IsDetailColumn() &&
-                             xtabcells::PlainAggregateKind(pSpec, *pSpec->GetColumn()) != 0;
+                             (xtabcells::PlainAggregateKind(pSpec, *pSpec->GetColumn()) != 0 ||
+                              xtabcells::TotalAveragesRows(pSpec, *pSpec->GetColumn()));
         }
     }
 
@@ -405,7 +410,11 @@ struct AtXtabSnapshotTable::Pivot {
             Output output(pClone, pCandidate, nCell);
             output.bSubtotal = bSubtotal;
             output.nPlainKind = xtabcells::PlainAggregateKind(pSpec, *pCandidate);
-            if (output.nPlainKind != 0) xtabcells::TypeAsResult(*pClone, output.nPlainKind);
+            output.bAverageShare = bSubtotal && xtabcells::TotalAveragesRows(pSpec, *pCandidate);
+            if (output.nPlainKind != 0)
+                xtabcells::TypeAsResult(*pClone, output.nPlainKind);
+            else if (output.bAverageShare)
+                xtabcells::TypeAsResult(*pClone, XtabAggregate::Average);
             for (int j = 0; j < nDepth; ++j) {
                 pClone->AddKeyColumn(columns[static_cast<size_t>(j)]);
                 const TypedValue& value = *path[static_cast<size_t>(j)];
@@ -437,6 +446,81 @@ struct AtXtabSnapshotTable::Pivot {
         return true;
     }
 };
+
+// ---- stored rows ---------------------------------------------------------------------------
+
+namespace {
+
+// A stored cell's bytes, none when it is null.
+std::optional<std::vector<BYTE>> StoredCell(const std::vector<BYTE>& row, const SnapshotColumnList& columns, size_t nColumn) {
+    size_t nOffset = 0;
+    for (size_t i = 0; i < nColumn; ++i) nOffset += columns[i].GetCellBytes();
+    const SnapshotColumnEntry& entry = columns[nColumn];
+    if (nOffset + entry.GetCellBytes() > row.size()) return std::nullopt;
+    if (entry.IsNullable() && row[nOffset + entry.dwWidth] != 0) return std::nullopt;
+    return std::vector<BYTE>(row.begin() + static_cast<long>(nOffset),
+                             row.begin() + static_cast<long>(nOffset + entry.dwWidth));
+}
+
+LONG StoredRowId(const std::vector<BYTE>& row, const SnapshotColumnList& columns) {
+    const std::optional<std::vector<BYTE>> id = StoredCell(row, columns, 0);
+    if (!id || id->size() != 4) return -1;
+    LONG nId = 0;
+    std::memcpy(&nId, id->data(), 4);
+    return nId;
+}
+
+// The detail columns (by index among the subtotals) whose stored values are
+// the cells' own averages: tables a build wrote before an average's total
+// summed its cells' shares of the rows it covers. Their values are those of
+// the main row's cells of the same inner column, where shares are not;
+// where a total covers a single cell the two agree and the values read the
+// same either way.
+std::vector<bool> StoredCellAverages(const CString& path, const CString& detailPath, size_t nRowId,
+                                     const std::vector<AtQCol*>& plain, const std::vector<AtQCol*>& subtotals,
+                                     size_t nDetailRows, const CObList& cellSpecs) {
+    std::vector<bool> averages(subtotals.size(), false);
+    std::vector<size_t> averaging;
+    for (size_t i = 0; i < subtotals.size(); ++i) {
+        const AtQCol* pInner = subtotals[i]->GetAssociatedColumn();
+        if (pInner != nullptr && xtabcells::TotalAveragesRows(FindSpec(cellSpecs, pInner), *pInner)) averaging.push_back(i);
+    }
+    if (averaging.empty() || nRowId == 0) return averages;
+    SnapshotFileReader main, detail;
+    if (!main.Open(path) || !detail.Open(detailPath)) return averages;
+    const SnapshotColumnList& mainColumns = main.GetLayout().columns;
+    const SnapshotColumnList& detailColumns = detail.GetLayout().columns;
+    // Each main row's cells by row id.
+    std::map<LONG, std::vector<BYTE>> mainRows;
+    std::vector<BYTE> row;
+    for (ULONGLONG n = 0; n < main.GetLayout().nRowsPresent && main.ReadRow(n, row); ++n)
+        mainRows[StoredRowId(row, mainColumns)] = row;
+    for (size_t i : averaging) {
+        const AtQCol* pInner = subtotals[i]->GetAssociatedColumn();
+        const size_t nDetail = 1 + nDetailRows + i;
+        bool bAllCells = true;
+        std::map<LONG, int> valuesOfRow;
+        for (ULONGLONG n = 0; bAllCells && n < detail.GetLayout().nRowsPresent && detail.ReadRow(n, row); ++n) {
+            const std::optional<std::vector<BYTE>> value = StoredCell(row, detailColumns, nDetail);
+            if (!value) continue;
+            const LONG nId = StoredRowId(row, detailColumns);
+            ++valuesOfRow[nId];
+            const auto found = mainRows.find(nId);
+            bool bCell = false;
+            for (size_t j = 0; found != mainRows.end() && !bCell && j < plain.size(); ++j) {
+                if (plain[j]->GetAssociatedColumn() != pInner || plain[j]->GetFlags() == 0) continue;
+                const std::optional<std::vector<BYTE>> cell = StoredCell(found->second, mainColumns, j + nRowId);
+                bCell = cell && *cell == *value;
+            }
+            bAllCells = bCell;
+        }
+        const bool bSeveral = std::any_of(valuesOfRow.begin(), valuesOfRow.end(), [](const auto& e) { return e.second > 1; });
+        averages[i] = bAllCells && bSeveral;
+    }
+    return averages;
+}
+
+}  // namespace
 
 // ---- the table ---------------------------------------------------------------------------
 
@@ -598,9 +682,9 @@ BOOL AtXtabSnapshotTable::BuildFromFetchedRows(const CObList& rowEdges, const CO
                 const std::vector<Cell> detail = rowCells(m_detailColumns, [&](const Pivot::Output& output, Cell& cell) {
                     cell.dwRow = static_cast<DWORD>(nRow);
                     cell.bNull = output.bSubtotal && !pivot.Covers(output, static_cast<int>(nCell));
-                    if (cell.bNull || !output.bSubtotal || output.nPlainKind == 0) return;
-                    if (output.nPlainKind != XtabAggregate::Average) {
-                        fillAggregate(output, nCell, cell);
+                    if (cell.bNull || !output.bSubtotal) return;
+                    if (!output.bAverageShare) {
+                        if (output.nPlainKind != 0) fillAggregate(output, nCell, cell);
                         return;
                     }
                     xtabcells::PlainResult share = xtabcells::AverageShare(*output.pSource, rowsOfCell[nCell],
@@ -762,9 +846,18 @@ BOOL AtXtabSnapshotTable::ReattachStoredRows(AtPowerQuery& crosstab, const CObLi
     for (size_t i = 0; i < plain.size(); ++i)
         plain[i]->SetExpression(new AtExpr(stored[i + nRowId], nullptr, plain[i]->GetName(), 0), TRUE);
     if (pDetail) m_pDetailTable = std::move(pDetail);
+    // A table of an earlier build may hold the cells' averages where an
+    // average's total now reads their shares: such a total averages what is
+    // stored, as that build did, until the next build writes shares.
+    const std::vector<bool> storedAverages =
+        subtotals.empty() ? std::vector<bool>()
+                          : StoredCellAverages(path, detailPath, nRowId, plain, subtotals,
+                                               static_cast<size_t>(detailRows.GetCount()), cellSpecs);
     for (size_t i = 0; i < subtotals.size(); ++i) {
         const DetailSpec* pSpec = FindSpec(cellSpecs, subtotals[i]->GetAssociatedColumn());
-        subtotals[i]->SetExpression(MakeSubtotalExpression(*subtotals[i], pSpec, *detailCells[i], detailRows), TRUE);
+        subtotals[i]->SetExpression(
+            MakeSubtotalExpression(*subtotals[i], pSpec, *detailCells[i], detailRows, storedAverages[i] ? TRUE : FALSE),
+            TRUE);
     }
     BuildRatioColumns(columns, cellSpecs);
     return TRUE;
@@ -774,7 +867,12 @@ void AtXtabSnapshotTable::StandInForUnstoredSubtotals(AtPowerQuery& crosstab) co
     if (m_pDetailTable && m_pDetailTable->HasData()) return;
     for (int i = 1; i <= crosstab.GetColumnCount(); ++i) {
         AtQCol* pColumn = crosstab.GetColumnAt(i);
-        if (pColumn != nullptr && (pColumn->GetFlags() & kSubtotalBit) != 0)
+        // Only the pivot's subtotals read the detail table; a summary the
+        // report made of one (a total of the whole-edge total, which takes
+        // that column's flags) stands for no inner column and reads the
+        // crosstab's own columns.
+        const AtQCol* pInner = pColumn != nullptr ? pColumn->GetAssociatedColumn() : nullptr;
+        if (pColumn != nullptr && (pColumn->GetFlags() & kSubtotalBit) != 0 && pInner != nullptr && pInner != pColumn)
             pColumn->SetExpression(AtExpr::CreateNullExpression(pColumn->GetDataType(), pColumn->GetName()), TRUE);
     }
 }

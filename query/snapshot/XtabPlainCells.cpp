@@ -147,6 +147,11 @@ int PlainAggregateKind(const DetailSpec* pSpec, const AtQCol& column) {
     return nKind;
 }
 
+BOOL TotalAveragesRows(const DetailSpec* pSpec, const AtQCol& column) {
+    return pSpec != nullptr && pSpec->GetAggregateKind() == XtabAggregate::Average && !IsAverageOverSecondColumn(*pSpec) &&
+           IsNumberType(column.GetSqlType());
+}
+
 void TypeAsResult(AtQCol& cell, int nKind) {
     const int nSource = cell.GetSqlType();
     AtQCol::RowLayout layout = cell.GetRowLayout();

@@ -31,6 +31,16 @@ BOOL IsAverageOverSecondColumn(const DetailSpec& cell);
 // over a second column are summed.
 int PlainAggregateKind(const DetailSpec* pSpec, const AtQCol& column);
 
+// A total across the column headings of an average cell averages the
+// inner rows it covers: over plain values their values, over a cell
+// column that holds an aggregate already (the cell's value repeated on
+// each inner row of the cell) the cell's value once for each of its rows.
+// Either way the total is the sum of the rows' values over their count,
+// which the pivot works out from the cells' sums and counts (see
+// AverageShare). TRUE for an average cell (not over a second column) of
+// numbers.
+BOOL TotalAveragesRows(const DetailSpec* pSpec, const AtQCol& column);
+
 // A generated cell column takes the type of the aggregate's result: a
 // count is an integer, a sum of whole numbers a big integer, a sum of
 // decimals a decimal of the same scale with nine more digits, any other sum

@@ -492,8 +492,13 @@ protected:
             const std::string text = PdfText(pdf.path);
             EXPECT_TRUE(PdfHolds(text, rows));
             for (const std::string& total : totals) EXPECT_TRUE(PdfHolds(text, {{total}}));
+            if (m_bTotalsInOneRow) {
+                EXPECT_TRUE(PdfHolds(text, {totals}));
+            }
         }
     }
+    // The totals are one row of the PDF's pages, in their order.
+    bool m_bTotalsInOneRow = false;
 
     // Published as built, then saved (without its rows), closed, opened
     // again from its file and published once more.
@@ -698,6 +703,62 @@ TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
     }
     ASSERT_GT(rows.size(), 2u);
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab", rows, {});
+}
+
+// The same crosstab with the summary of each line over the rows left on,
+// as the wizard offers it: below the regions the totals row, each line's
+// quantity over every region and the sum of them all, on the pages before
+// and after the report is saved and opened again.
+TEST_F(ReportWizardWindowTest, ACrosstabWithItsColumnTotalsShowsTheTotalsRow) {
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
+                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
+            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
+        }
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
+        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+        Next(sheet);
+        EXPECT_EQ(ShownReportWizardPage(sheet), ReportWizardPage::Crosstab);
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).GetValue());
+        EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY).GetValue());
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    ASSERT_TRUE(pWindow->Document().GetQuery() != nullptr && pWindow->Document().GetQuery()->IsXtabQuery());
+    const Rows sums = Plain(
+        "SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM order_lines ol "
+        "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+        "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+        "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY r.region_name, pl.line_name");
+    std::map<std::string, std::map<std::string, long>> byRegion;
+    std::map<std::string, long> byLine;
+    long all = 0;
+    for (const auto& row : sums) {
+        byRegion[row[0]][row[1]] = std::stol(row[2]);
+        byLine[row[1]] += std::stol(row[2]);
+        all += std::stol(row[2]);
+    }
+    Rows rows;
+    for (const auto& [region, cells] : byRegion) {
+        std::vector<std::string> row{region};
+        long total = 0;
+        for (const auto& [line, quantity] : cells) {
+            row.push_back(std::to_string(quantity));
+            total += quantity;
+        }
+        row.push_back(std::to_string(total));
+        rows.push_back(row);
+    }
+    // The totals row, as one row of the pages.
+    std::vector<std::string> totals;
+    for (const auto& [line, quantity] : byLine) totals.push_back(std::to_string(quantity));
+    totals.push_back(std::to_string(all));
+    ASSERT_GT(rows.size(), 2u);
+    m_bTotalsInOneRow = true;
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab-totals", rows, totals);
 }
 
 TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersBoundToCatalogItems) {

@@ -23,6 +23,8 @@
 #include "layout/props/AtAlign.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "query/xtab/AtXtabQuery.h"
+#include "view/commands/CrosstabSubtotalCells.h"
 
 namespace {
 
@@ -133,6 +135,14 @@ bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, st
         why = "the chosen items cannot be made into a crosstab";
         return false;
     }
+    // Each column summed over the rows: the totals row in the list's
+    // footer, one total under each column the pivot made of a cell (the
+    // cells ask for it by their row-overall switch, which the column
+    // summary sets).
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pQuery);
+    auto* pList = dynamic_cast<AtListFr*>(report.GetDataFrame());
+    if (choices.bColumnSummary && pCrosstab != nullptr && pList != nullptr && pList->HasColumns())
+        RebuildCrosstabSubtotalCells(*pList, *pCrosstab);
     return true;
 }
 

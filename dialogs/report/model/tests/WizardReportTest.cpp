@@ -541,7 +541,11 @@ TEST_P(WizardCrosstabTest, ACrosstabReportPivotsTheChosenItems) {
     std::vector<std::string> heads(lines.begin(), lines.end());
     heads.insert(heads.begin(), table.columns.empty() ? "" : table.columns[0]);
     heads.push_back("Sum");
-    ASSERT_EQ(table.columns, heads);
+    // After the pivot's columns, the totals row's: each column the pivot
+    // made summed over the rows (the column summary is on).
+    std::vector<std::string> columns = heads;
+    for (size_t n = 1; n < heads.size(); ++n) columns.push_back("Sum of (" + heads[n] + ") #1");
+    ASSERT_EQ(table.columns, columns);
     ASSERT_EQ(table.rows.size(), want.size());
     for (const auto& row : table.rows) {
         SCOPED_TRACE(row[0]);
@@ -550,8 +554,20 @@ TEST_P(WizardCrosstabTest, ACrosstabReportPivotsTheChosenItems) {
             const auto found = want[row[0]].find(heads[n]);
             EXPECT_EQ(row[n], found != want[row[0]].end() ? found->second : "") << heads[n];
         }
-        EXPECT_EQ(row.back(), std::to_string(totals[row[0]]));
+        EXPECT_EQ(row[heads.size() - 1], std::to_string(totals[row[0]]));
     }
+    // The totals row, as the list's footer shows it at the last row.
+    long all = 0;
+    for (size_t n = 1; n + 1 < heads.size(); ++n) {
+        long column = 0;
+        for (auto& [region, cells] : want)
+            if (const auto found = cells.find(heads[n]); found != cells.end()) column += std::stol(found->second);
+        EXPECT_EQ(table.rows.back()[heads.size() - 1 + n], std::to_string(column)) << heads[n];
+        all += column;
+    }
+    EXPECT_EQ(table.rows.back().back(), std::to_string(all));
+    ASSERT_NE(pList->GetFooterObject(), nullptr);
+    EXPECT_EQ(pList->GetFooterObject()->GetChildCount(), static_cast<int>(heads.size()) - 1);
 
     // The report's frame is the crosstab's: a column frame per crosstab
     // column, under the crosstab's title band.

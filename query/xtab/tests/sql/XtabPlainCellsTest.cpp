@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "AtExprTokenFactory.h"
 #include "DetailSpec.h"
+#include "ExprTokenIds.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
 #include "query/xtab/AtXtabQuery.h"
@@ -210,6 +212,37 @@ TEST_P(XtabPlainCells, TheTotalOfAnAverageAcrossTheSalesPeopleAveragesTheRegions
     bool bAveragesOfPairsDiffer = false;
     for (const auto& row :
          m_oracle.Rows("SELECT region_code, AVG(credit_limit) FROM customers GROUP BY region_code")) {
+        if (row[1] == "NULL") continue;
+        const std::string region = Trimmed(row[0]);
+        double pairsSum = 0;
+        for (const auto& [staff, average] : want[region]) pairsSum += std::strtod(average.c_str(), nullptr);
+        const double pairsAverage = pairsSum / static_cast<double>(want[region].size());
+        bAveragesOfPairsDiffer = bAveragesOfPairsDiffer || std::abs(std::strtod(row[1].c_str(), nullptr) - pairsAverage) > 1e-6;
+        want[region][total] = row[1];
+    }
+    ASSERT_TRUE(bAveragesOfPairsDiffer) << "the fixture shows no difference";
+    ExpectSameCells(CellsOf(*pCrosstab), want);
+}
+
+TEST_P(XtabPlainCells, TheTotalOfAnAverageOfAggregatedCellsAveragesTheRowsItCovers) {
+    // The cell column holds an aggregate already (each pair's average limit
+    // on every customer of the pair): each region's total is the average
+    // over the customers' rows it covers, each pair weighing as many rows
+    // as it has, not the average of the pairs' averages.
+    AtPowerQuery* pList = NewCustomerList(true);
+    std::vector<AtQCol*> pair{m_pRegion, m_pStaff};
+    auto* pAverage = new AtQCol(new AtExpr(CreateExprToken(TokId::Avg), m_pLimit, &pair));
+    pList->AddColumn(pAverage, -1, FALSE, FALSE);
+    pAverage->AddPlacement(0, nullptr);
+    std::unique_ptr<AtQuery> pCrosstab =
+        PivotMarked(pList, {new DetailSpec(pAverage, {1, 1}, 1, XtabAggregate::Average, FALSE, TRUE, nullptr, 0)});
+    ASSERT_NE(pCrosstab, nullptr);
+    Cells want = GroupedCells("AVG(credit_limit)", {});
+    const std::string total = ZelGetString(IDS_CROSSTAB_LABEL_AVERAGE);
+    bool bAveragesOfPairsDiffer = false;
+    for (const auto& row : m_oracle.Rows(
+             "SELECT region_code, SUM(a * n) / SUM(n) FROM (SELECT region_code, staff_id, AVG(credit_limit) AS a, "
+             "COUNT(*) AS n FROM customers GROUP BY region_code, staff_id) p WHERE a IS NOT NULL GROUP BY region_code")) {
         if (row[1] == "NULL") continue;
         const std::string region = Trimmed(row[0]);
         double pairsSum = 0;

@@ -1,4 +1,4 @@
-#include "CrosstabSubtotalCells.h"
+#include "view/commands/CrosstabSubtotalCells.h"
 
 #include <algorithm>
 #include <map>
@@ -29,6 +29,9 @@ namespace {
 // total exists. Kept per pivot column, so that a total column the pivot
 // made since the last edit gets its summaries beside those of the heading
 // columns before it.
+// The size of a total under a column whose list was never drawn.
+constexpr SIZE kUndrawnTotal{400, 50};
+
 struct SummaryCoverage {
     std::vector<BYTE> byLevel;
     bool bGrandTotal = false;
@@ -139,6 +142,10 @@ private:
             if (size.cy <= 0) size.cy = pBody->GetHeight();
             if (size.cx <= 0) size.cx = pBody->GetWidth();
         }
+        // A list none of whose columns was drawn yet (a report just built,
+        // never shown): a total a line high, as wide as a sum needs.
+        if (size.cx <= 0) size.cx = kUndrawnTotal.cx;
+        if (size.cy <= 0) size.cy = kUndrawnTotal.cy;
         return size;
     }
     // Where the body's column starts in the list: the band starts its
