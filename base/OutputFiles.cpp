@@ -347,6 +347,9 @@ bool OutputTempFolder::ExchangeFolders() {
 }
 
 void OutputTempFolder::RemoveOldFolder(int nParentFd, const std::string& name) const {
+    // A target that held nothing (a first publish into a new folder) leaves
+    // an empty folder: it goes at once, without a process to remove it.
+    if (::unlinkat(nParentFd, name.c_str(), AT_REMOVEDIR) == 0) return;
     const int nFd = ::openat(nParentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (nFd < 0) return;
     if (m_oldFiles == OldFiles::RemovedAfterCommit) {

@@ -32,7 +32,8 @@ public:
     // a file queued earlier, so that a failing run stops at once.
     void Write(std::filesystem::path path, std::string bytes);
     // An empty text to collect the next file in: the memory of a file
-    // written already, when there is one.
+    // written already, when there is one. (The memory of the written files
+    // beyond what is kept for that is freed here, on the caller's thread.)
     std::string TakeBuffer();
     // Waits until every file queued is written; throws HtmlException 3 with
     // the first failure.
@@ -58,6 +59,10 @@ private:
     bool m_bIdle = false;
     bool m_bStopping = false;
     std::string m_failure;
-    std::vector<std::string> m_spare;
+    // The texts and paths of written files, freed or filled again on the
+    // thread that made them.
+    std::deque<std::string> m_spare;
+    size_t m_nSpareBytes = 0;
+    std::vector<std::filesystem::path> m_spentPaths;
     std::thread m_thread;
 };

@@ -3,7 +3,8 @@
 // file that cannot be made fails the queue's finish. The run's temporary
 // folder moves a file with a new name early and takes it back when the run
 // does not commit; a folder that holds only the run's own files is taken
-// over whole, its earlier files removed at the commit or soon after it.
+// over whole, its earlier files removed at the commit or soon after it (an
+// empty one at once).
 #include "output/html/HtmlFile.h"
 #include "output/html/HtmlFileQueue.h"
 #include "output/instances/HtmlOutput.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,6 +84,33 @@ TEST(HtmlFileTest, EveryFileHoldsItsTextWithCrLfLineEnds) {
     }
     queue.Finish();
     for (const Case& c : cases) EXPECT_EQ(htmltest::ReadFile(folder / c.name), WithCrLf(c.text)) << c.name;
+    fs::remove_all(folder);
+}
+
+// The memory of every file the queue wrote comes back for the next files,
+// up to as much as the queue holds (the writing thread frees none of it):
+// a run of many pages allocates a page's text a few times, not once a page.
+TEST(HtmlFileTest, TheQueueHandsBackTheTextOfEveryWrittenFileUpToItsBound) {
+    const fs::path folder = htmltest::NewFolder("spare");
+    const std::string page = Lines(200, 60);
+    const size_t nBound = (2u << 20) / page.size();
+    for (const size_t nFiles : {size_t{40}, 4 * nBound}) {
+        HtmlFileQueue queue;
+        for (size_t n = 0; n < nFiles; ++n) queue.Write(folder / ("p" + std::to_string(n) + ".htm"), std::string(page));
+        queue.Finish();
+        EXPECT_EQ(htmltest::ReadFile(folder / "p0.htm"), page);
+        size_t nReturned = 0;
+        for (;;) {
+            const std::string text = queue.TakeBuffer();
+            if (text.capacity() < page.size()) break;
+            EXPECT_TRUE(text.empty());
+            ++nReturned;
+        }
+        if (nFiles < nBound)
+            EXPECT_EQ(nReturned, nFiles);
+        else
+            EXPECT_EQ(nReturned, nBound);
+    }
     fs::remove_all(folder);
 }
 
@@ -250,6 +279,33 @@ TEST(OutputTempFolderTest, TheEarlierFilesOfAFolderTakenOverWholeGoAfterTheCommi
     for (const std::string& name : names) EXPECT_EQ(files.at(name), "new " + name);
     for (int n = 0; n < 200 && EntriesIn(parent) != 1; ++n) ::usleep(50000);
     EXPECT_EQ(EntriesIn(parent), 1u);
+}
+
+// A first publish into an empty folder leaves an empty folder behind the
+// exchange: it is gone when the commit returns, and no process was started
+// to remove it.
+TEST(OutputTempFolderTest, TheEmptyFolderOfAFirstRunGoesAtTheCommitWithoutAProcess) {
+    const fs::path parent = htmltest::NewFolder("first");
+    const fs::path folder = parent / "site";
+    fs::create_directory(folder);
+    static volatile sig_atomic_t nChildren = 0;
+    struct sigaction counting {}, before {};
+    counting.sa_handler = [](int) { nChildren = nChildren + 1; };
+    sigemptyset(&counting.sa_mask);
+    ASSERT_EQ(::sigaction(SIGCHLD, &counting, &before), 0);
+    nChildren = 0;
+    {
+        OutputTempFolder run(folder, "main", "test", OutputTempFolder::OldFiles::RemovedAfterCommit);
+        ASSERT_TRUE(run.IsOpen());
+        std::ofstream(run.GetPath() / "main.htm") << "new";
+        ASSERT_TRUE(run.ListTarget());
+        std::string error;
+        ASSERT_TRUE(run.Commit("main.htm", error)) << error;
+    }
+    EXPECT_EQ(EntriesIn(parent), 1u);
+    EXPECT_EQ(nChildren, 0);
+    ::sigaction(SIGCHLD, &before, nullptr);
+    EXPECT_EQ(htmltest::FolderFiles(folder), (Files{{"main.htm", "new"}}));
 }
 
 }  // namespace
