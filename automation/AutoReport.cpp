@@ -302,6 +302,7 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
+    RefuseReportFileName(path);
     CZelDoc& document = m_document.CatalogDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
@@ -351,6 +352,7 @@ void AutoExcelPublisher::Publish(DispatchCall& call) {
     CString path;
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     AutomationMemberScope scope;
+    RefuseReportFileName(path);
     CZelDoc& document = m_document.CatalogDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     CAppAuto* pApp = GetAppAuto();
