@@ -92,9 +92,11 @@ bool OpenReportButtons::IsShortcutButtonEnabled() const {
     if (!m_bBaseFolderExists || m_bShortcutMade || m_selectedName.empty() || m_shortcutName.empty())
         return false;
     if (IsSameFolder(m_listing.Folder(), m_baseFolder)) return false;
-    // A shortcut of that very name is there already (names differ by case).
+    const std::string shortcut = fs::path(ShortcutFile()).filename().string();
     std::error_code ec;
-    return !fs::exists(fs::symlink_status(ShortcutFile(), ec));
+    for (fs::directory_iterator it(m_baseFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (strcasecmp(it->path().filename().string().c_str(), shortcut.c_str()) == 0) return false;
+    return true;
 }
 
 bool OpenReportButtons::AddShortcut() {
