@@ -46,7 +46,7 @@ CString OutputFileArgument(const VARIANT& argument) {
 void RefuseReportFileName(const CString& path) {
     // Nothing but a report or a template goes under a report's or a
     // template's name.
-    if (IsReportFileName(path)) ThrowAutomationErrorWith(IDS_EXPORT_OVER_REPORT, {path.GetString()});
+    if (IsReportFileName(path)) ThrowAutomationErrorWith(IDS_AUTO_EXPORT_OVER_REPORT, {path.GetString()});
 }
 
 // Runs one export in a call scope over the document's export side.
