@@ -87,9 +87,7 @@ BOOL CatalogSession::CreateDistributedCatalogAt(CString path, BOOL& bCancelled) 
     bCancelled = FALSE;
     CString description = m_pCatalog->GetDescription();
     if (path.IsEmpty()) {
-        CString lower = m_pCatalog->GetPathName();
-        lower.MakeLower();
-        m_ui.Message(IDS_DISTRIBUTED_COPY_INFO, MB_ICONINFORMATION, std::string(lower), "");
+        m_ui.Message(IDS_DISTRIBUTED_COPY_INFO, MB_ICONINFORMATION, std::string(m_pCatalog->GetPathName()), "");
         const NewCatalogAnswer answer = m_ui.AskNewCatalog(NEW_CATALOG_FORM_COPY, "", std::string(description));
         if (!answer.ok) {
             bCancelled = TRUE;

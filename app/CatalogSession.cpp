@@ -2,6 +2,8 @@
 // catalog of a report, and the Open and Close commands.
 #include "CatalogSession.h"
 
+#include "NativePath.h"
+
 #include <cerrno>
 #include <filesystem>
 
@@ -442,7 +444,7 @@ BOOL CatalogSession::ResolveReportCatalog(InternalLink& link, const CTime& repor
         catalogPath.Empty();
         return FALSE;
     }
-    if (IsCatalogOpen() && m_pCatalog->GetPathName().CompareNoCase(found) == 0) {
+    if (IsCatalogOpen() && ZelIsSamePath(m_pCatalog->GetPathName().GetString(), found.GetString())) {
         bStampDiffers = pOpenAdmin == nullptr || !pOpenAdmin->IsCompatibleCatalogStamp(reportStamp);
     } else {
         CTime created;

@@ -74,9 +74,7 @@ BOOL CatalogSession::MakeCopyAt(const CString& path, const CString& description)
 }
 
 BOOL CatalogSession::CreateDistributedCatalog() {
-    CString lower = m_pCatalog->GetPathName();
-    lower.MakeLower();
-    m_ui.Message(IDS_DISTRIBUTED_COPY_INFO, MB_ICONINFORMATION, std::string(lower), "");
+    m_ui.Message(IDS_DISTRIBUTED_COPY_INFO, MB_ICONINFORMATION, std::string(m_pCatalog->GetPathName()), "");
     const NewCatalogAnswer answer =
         m_ui.AskNewCatalog(NEW_CATALOG_FORM_COPY, "", std::string(m_pCatalog->GetDescription()));
     if (!answer.ok) return FALSE;

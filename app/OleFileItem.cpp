@@ -6,6 +6,7 @@
 #include <gio/gio.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,8 +127,76 @@ BOOL HasLinkedFileChanged(const OleFileItem& item) {
     return ModifiedNs(st) != item.modifiedNs || uint64_t(st.st_size) != item.size;
 }
 
-BOOL PrepareOleFileItemForOpening(const OleFileItem& item, const std::string& folder, std::string& rPath,
-                                  std::string& rWhy) {
+namespace {
+
+constexpr char kCopiesFolder[] = "zelvorant-objects";
+constexpr char kReportFolderPrefix[] = "report-";
+constexpr char kLockFile[] = ".lock";
+
+// A folder of this user's own, made private when it is new; FALSE when the
+// name is taken by a link, a file or another user's folder.
+bool IsOwnFolder(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool WriteNewFile(const fs::path& target, const std::vector<BYTE>& bytes) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    bool bWritten = fd >= 0;
+    size_t nDone = 0;
+    while (bWritten && nDone < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) bWritten = false;
+        else nDone += size_t(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) bWritten = false;
+    return bWritten;
+}
+
+}  // namespace
+
+std::string OleFileCopiesFolder(const std::string& baseFolder) { return (fs::path(baseFolder) / kCopiesFolder).string(); }
+
+OleFileCopies::OleFileCopies(std::string baseFolder) : m_base(std::move(baseFolder)) {}
+
+OleFileCopies::~OleFileCopies() { RemoveAll(); }
+
+BOOL OleFileCopies::MakeFolder(std::string& rWhy) {
+    if (!m_folder.empty()) return TRUE;
+    const std::string own = OleFileCopiesFolder(m_base);
+    if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
+        rWhy = "No folder could be made in " + m_base + " for the object's file: " + std::strerror(errno) + ".";
+        return FALSE;
+    }
+    if (!IsOwnFolder(own)) {
+        rWhy = "The folder " + own + " for the objects' files is not this user's own folder.";
+        return FALSE;
+    }
+    // Made under another name and renamed once its lock is held: a start
+    // that looks for folders left behind never meets one being made.
+    std::string making = (fs::path(own) / "making-XXXXXX").string();
+    if (::mkdtemp(making.data()) == nullptr) {
+        rWhy = "No folder could be made in " + own + " for the object's file: " + std::strerror(errno) + ".";
+        return FALSE;
+    }
+    const std::string lock = (fs::path(making) / kLockFile).string();
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string folder = (fs::path(own) / kReportFolderPrefix).string() + fs::path(making).filename().string().substr(7);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(making.c_str(), folder.c_str()) != 0) {
+        rWhy = "No folder could be made in " + own + " for the object's file: " + std::strerror(errno) + ".";
+        if (fd >= 0) ::close(fd);
+        std::error_code ignored;
+        fs::remove_all(making, ignored);
+        return FALSE;
+    }
+    m_nLock = fd;
+    m_folder = folder;
+    return TRUE;
+}
+
+BOOL OleFileCopies::PathToOpen(const std::shared_ptr<const StorageSnapshot>& pStorage, const OleFileItem& item,
+                               std::string& rPath, std::string& rWhy) {
     if (item.kind == OleFileItem::Kind::linked) {
         if (::access(item.linkPath.c_str(), R_OK) != 0) {
             rWhy = "The linked file " + item.linkPath + " cannot be found.";
@@ -136,30 +205,73 @@ BOOL PrepareOleFileItemForOpening(const OleFileItem& item, const std::string& fo
         rPath = item.linkPath;
         return TRUE;
     }
+    // The copies of items that are gone go with them; the item's own copy
+    // is opened again while it is there.
+    std::error_code ec;
+    for (auto it = m_copies.begin(); it != m_copies.end();) {
+        const std::shared_ptr<const StorageSnapshot> pKnown = it->pStorage.lock();
+        if (pKnown != nullptr && (pKnown != pStorage || fs::is_regular_file(fs::symlink_status(it->path, ec)))) {
+            ++it;
+            continue;
+        }
+        fs::remove_all(fs::path(it->path).parent_path(), ec);
+        it = m_copies.erase(it);
+    }
+    for (const Copy& copy : m_copies)
+        if (copy.pStorage.lock() == pStorage) {
+            rPath = copy.path;
+            return TRUE;
+        }
+    if (!MakeFolder(rWhy)) return FALSE;
     // A folder of its own keeps the file's own name (which the handler
     // shows and chooses by) without meeting another file of that name.
-    std::string pattern = (fs::path(folder) / "zelvorant-object-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        rWhy = "No folder could be made in " + folder + " for the object's file: " + std::strerror(errno) + ".";
+    const fs::path holder = fs::path(m_folder) / std::to_string(++m_nNext);
+    if (::mkdir(holder.c_str(), 0700) != 0) {
+        rWhy = "No folder could be made in " + m_folder + " for the object's file: " + std::strerror(errno) + ".";
         return FALSE;
     }
-    const fs::path target = fs::path(pattern) / item.fileName;
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    bool bWritten = fd >= 0;
-    size_t nDone = 0;
-    while (bWritten && nDone < item.bytes.size()) {
-        const ssize_t n = ::write(fd, item.bytes.data() + nDone, item.bytes.size() - nDone);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) bWritten = false;
-        else nDone += size_t(n);
-    }
-    if (fd >= 0 && ::close(fd) != 0) bWritten = false;
-    if (!bWritten) {
+    const fs::path target = holder / item.fileName;
+    if (!WriteNewFile(target, item.bytes)) {
         rWhy = "The object's file " + target.string() + " could not be written.";
+        fs::remove_all(holder, ec);
         return FALSE;
     }
+    if (pStorage != nullptr) m_copies.push_back({pStorage, target.string()});
     rPath = target.string();
     return TRUE;
+}
+
+void OleFileCopies::RemoveAll() {
+    m_copies.clear();
+    if (m_folder.empty()) return;
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+    m_folder.clear();
+    if (m_nLock >= 0) ::close(m_nLock);
+    m_nLock = -1;
+}
+
+void RemoveLeftOleFileCopies(const std::string& baseFolder) {
+    const std::string own = OleFileCopiesFolder(baseFolder);
+    if (!IsOwnFolder(own)) return;
+    std::error_code ec;
+    std::vector<fs::path> left;
+    for (fs::directory_iterator it(own, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, std::strlen(kReportFolderPrefix), kReportFolderPrefix) != 0 ||
+            !IsOwnFolder(it->path().string()))
+            continue;
+        const int fd = ::open((it->path() / kLockFile).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st {};
+        // A lock no running report holds: the report's run ended without
+        // closing it.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            left.push_back(it->path());
+        ::close(fd);
+    }
+    for (const fs::path& folder : left) fs::remove_all(folder, ec);
 }
 
 std::string GetOleFileOpenFolder() {

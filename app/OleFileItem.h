@@ -83,12 +83,57 @@ BOOL LoadFileForOleItem(const std::string& path, BOOL bLink, OleFileItem& rItem,
 // picture stays).
 BOOL HasLinkedFileChanged(const OleFileItem& item);
 
-// The file the desktop's handler opens for the item: a link's own path; an
-// embedded file's bytes written under its name into a new folder of its own
-// below folder (made private to the user). FALSE and a reason when it
-// cannot be written.
-BOOL PrepareOleFileItemForOpening(const OleFileItem& item, const std::string& folder, std::string& rPath,
-                                  std::string& rWhy);
+// The files a report's embedded items are written to so that the desktop's
+// handler can open them: one copy an item, written at its first opening and
+// opened again from there (written anew only when it went missing). The
+// copies live in a folder of the report's own below the program's folder
+// for them ("zelvorant-objects" below the folder given, private to the
+// user), and leave with it when the report closes. A report that never
+// closed (a run that ended abruptly) leaves its folder behind: the next
+// start removes it (RemoveLeftOleFileCopies).
+//
+// The report's folder is "report-XXXXXX" and holds the lock file ".lock",
+// which the report keeps locked (flock) while it lives; every copy is in a
+// folder of its own there (numbered), under the file's own name.
+class OleFileCopies {
+public:
+    explicit OleFileCopies(std::string baseFolder);
+    ~OleFileCopies();
+    OleFileCopies(const OleFileCopies&) = delete;
+    OleFileCopies& operator=(const OleFileCopies&) = delete;
+
+    // The file the handler opens for the item whose storage that is: a
+    // link's own path; an embedded file's one copy. FALSE and a reason the
+    // user can read when it cannot be written.
+    BOOL PathToOpen(const std::shared_ptr<const StorageSnapshot>& pStorage, const OleFileItem& item,
+                    std::string& rPath, std::string& rWhy);
+    // Every copy removed, with the report's folder (the report closes).
+    void RemoveAll();
+    // The report's folder; empty until the first copy.
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    BOOL MakeFolder(std::string& rWhy);
+
+    struct Copy {
+        std::weak_ptr<const StorageSnapshot> pStorage;
+        std::string path;
+    };
+    std::string m_base;
+    std::string m_folder;
+    int m_nLock = -1;
+    int m_nNext = 0;
+    std::vector<Copy> m_copies;
+};
+
+// The program's own folder for the copies below the folder given.
+std::string OleFileCopiesFolder(const std::string& baseFolder);
+
+// At start-up: removes, in the program's own folder below the folder
+// given, the report folders that no running report holds (their lock file
+// can be locked): only real folders of this user named "report-..." that
+// hold the lock file, never a link or anything else found there.
+void RemoveLeftOleFileCopies(const std::string& baseFolder);
 
 // The folder below which embedded files are written to be opened: the
 // user's runtime folder, else the system's temporary folder.

@@ -6,6 +6,7 @@
 #include "ApplicationStyles.h"
 #include "Cloning.h"
 #include "NotBuilt.h"
+#include "OleFileItem.h"
 #include "ReportDocClipboard.h"
 #include "ReportOpen.h"
 #include "ReportSourceOpener.h"
@@ -39,6 +40,11 @@
 #include <cstring>
 #include <filesystem>
 
+OleFileCopies& CZelDoc::OpenedFileCopies() {
+    if (m_pOpenedFileCopies == nullptr) m_pOpenedFileCopies = std::make_unique<OleFileCopies>(GetOleFileOpenFolder());
+    return *m_pOpenedFileCopies;
+}
+
 namespace {
 
 // Every document alive in the process, for what a report object asks of the
@@ -67,6 +73,7 @@ CZelDoc::CZelDoc() : m_pSummary(std::make_unique<ReportSummary>()) {
 
 CZelDoc::~CZelDoc() {
     std::erase(LiveDocuments(), this);
+    m_pOpenedFileCopies.reset();
     m_pPromptReport.reset();
     ReleaseRootStorage();
     delete m_pHtmlOptions;

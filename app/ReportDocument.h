@@ -27,6 +27,7 @@ class AtRepObj;
 class CZelCntrItem;
 class CFile;
 class HTMLOptions;
+class OleFileCopies;
 class InRepObj;
 class IPromptReport;
 class ReportQueryMediator;
@@ -163,6 +164,11 @@ public:
     HTMLOptions* GetHTMLOptions();
     HTMLOptions* PeekHTMLOptions() const { return m_pHtmlOptions; }
     void SetHTMLOptions(HTMLOptions* pOptions);
+
+    // ---- the copies of embedded files opened ----
+    // The files the report's embedded items were written to for the
+    // desktop's handler (one an item), removed when the report closes.
+    OleFileCopies& OpenedFileCopies();
 
     // ---- the preview picture ----
     PreviewPicture& GetPreview() { return m_preview; }
@@ -421,6 +427,7 @@ public:
     WindowPlacement m_placement;
 
 private:
+    std::unique_ptr<OleFileCopies> m_pOpenedFileCopies;
     BOOL LoadPreviewFromStream();
     // A new compound file under a claimed temporary name, deleted when it
     // is released; null after the message that it cannot be made (naming a

@@ -57,10 +57,20 @@ std::string ResolveOpenedFile(const std::string& typed, const std::string& typeE
     return std::string();
 }
 
-std::string NameWithTypeExtension(const std::string& path, const std::string& typeExtension) {
+std::string NameWithTypeExtension(const std::string& path, const std::string& typeExtension,
+                                  const std::vector<std::string>& otherTypeExtensions) {
     if (typeExtension.empty()) return path;
     const std::string name = FileNamePart(path);
-    if (name.find('.') != std::string::npos) return path;
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return path + "." + typeExtension;
+    const std::string extension = name.substr(dot + 1);
+    // The type's extension in any letter case names the type.
+    if (strcasecmp(extension.c_str(), typeExtension.c_str()) == 0) return path;
+    // The extension of another type the program writes gives way to the
+    // type's; any other stays part of the name.
+    for (const std::string& other : otherTypeExtensions)
+        if (!other.empty() && strcasecmp(extension.c_str(), other.c_str()) == 0)
+            return path.substr(0, path.size() - extension.size()) + typeExtension;
     return path + "." + typeExtension;
 }
 

@@ -24,9 +24,13 @@ std::string ResolveOpenedFile(const std::string& typed, const std::string& typeE
                               const std::function<bool(const std::string&)>& exists,
                               const std::function<std::string(const std::string&)>& resolveShortcut);
 
-// The name Save As saves under: a name without an extension takes the
-// type's.
-std::string NameWithTypeExtension(const std::string& path, const std::string& typeExtension);
+// The name Save As saves under, always one of the chosen type: a name
+// without an extension takes the type's; a name with the extension of
+// another type the dialog offers has it replaced by the type's; any other
+// extension stays part of the name and the type's follows it. The type's
+// own extension is taken in any letter case.
+std::string NameWithTypeExtension(const std::string& path, const std::string& typeExtension,
+                                  const std::vector<std::string>& otherTypeExtensions = {});
 // The name after the type changed: the folder typed is dropped and the
 // extension becomes the new type's.
 std::string NameForChangedType(const std::string& typed, const std::string& typeExtension);

@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <string>
 
+#include <strings.h>
 #include <unistd.h>
 
 namespace {
@@ -560,6 +561,20 @@ int GetReportFileKind(const CString& path, ZelErrorInfo* pError) {
     if (path.IsEmpty() || StgIsStorageFile(path.GetString()) != S_OK) return REPORT_FILE_KIND_NO_HEADER;
     ReportFileHeader header;
     return ReadReportHeaderFromFile(path, header, pError);
+}
+
+BOOL IsReportFileName(const CString& path) {
+    const std::string name = std::filesystem::path(ZelNativePath(path.GetString())).filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) {
+        const std::string extension = name.substr(dot + 1);
+        for (UINT nId : {IDS_REPORT_EXTENSION, IDS_TEMPLATE_EXTENSION})
+            if (strcasecmp(extension.c_str(), ZelGetString(nId)) == 0) return TRUE;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ZelNativePath(path.GetString()), ec)) return FALSE;
+    const int nKind = GetReportFileKind(path);
+    return nKind >= REPORT_FILE_KIND_PLAIN && nKind <= REPORT_FILE_KIND_REFUSED ? TRUE : FALSE;
 }
 
 BOOL IsTemplateFile(const CString& path) {

@@ -42,6 +42,10 @@ int ReadReportHeaderFromFile(const CString& path, ReportFileHeader& header, ZelE
 // REPORT_FILE_KIND_NO_HEADER when the path is no compound file, else
 // ReadReportHeaderFromFile's answer.
 int GetReportFileKind(const CString& path, ZelErrorInfo* pError = nullptr);
+// Whether the path names a report or a template: it ends with the
+// extension of either (in any letter case), or the file there is one.
+// Nothing but a report or a template is ever written under such a name.
+BOOL IsReportFileName(const CString& path);
 BOOL IsTemplateFile(const CString& path);
 // TRUE when a picture was read.
 BOOL ReadReportPreviewFromFile(const CString& path, PreviewPicture& picture);

@@ -5,6 +5,7 @@
 #include "ContainerItem.h"
 #include "NativePath.h"
 #include "NotBuilt.h"
+#include "OleFileItem.h"
 #include "PrefFolders.h"
 #include "ReportDocDefinitions.h"
 #include "ReportDocumentUi.h"
@@ -218,7 +219,9 @@ BOOL CZelDoc::SaveDocument(const CString& path, const OpenContext& context) {
         // The start macro the report keeps goes into the header (the
         // report object holds none yet).
     }
-    const BOOL bSaveAs = path.CompareNoCase(m_strPathName) != 0 || m_pRootStorage == nullptr;
+    // Names are compared letter for letter (two names that differ by case
+    // are two files), or by the file system when it knows both as one file.
+    const BOOL bSaveAs = !ZelIsSamePath(path.GetString(), m_strPathName.GetString()) || m_pRootStorage == nullptr;
     // A document read from its file without the right to write it (the
     // quiet load of clients and batch runs) is saved as a new file that
     // takes its file's place, like a save under another path.
@@ -459,6 +462,12 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         Show(context, IDS_REPORT_CLASS_CANNOT_SAVE, MB_ICONSTOP);
         return FALSE;
     }
+    // A report's or a template's name holds nothing but a report or a
+    // template: an export or a publication never takes it.
+    if (nKind != REPORT_SAVE_REPORT && nKind != REPORT_SAVE_TEMPLATE && IsReportFileName(path)) {
+        Show(context, IDS_EXPORT_OVER_REPORT, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
     const CString oldPath = m_strPathName;
     BOOL bResult = FALSE;
     switch (nKind) {
@@ -629,6 +638,8 @@ void CZelDoc::OnCloseDocument() {
     m_bClosing = TRUE;
     RecordReportUsageEvent(IsTemplate() ? REPORT_USAGE_TEMPLATE_CLOSE : REPORT_USAGE_CLOSE, m_strPathName);
     m_bOpenedByAutomation = FALSE;
+    // The copies of its embedded files opened go with the report.
+    if (m_pOpenedFileCopies != nullptr) m_pOpenedFileCopies->RemoveAll();
     // The storage goes; a temporary file goes with it.
     ReleaseRootStorage();
 }

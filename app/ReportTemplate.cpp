@@ -1,6 +1,8 @@
 // The document template of reports and its walks over the open reports.
 #include "ReportTemplate.h"
 
+#include "NativePath.h"
+
 #include "ReportDocumentUi.h"
 #include "ReportOpen.h"
 #include "ZelMessageBox.h"
@@ -40,7 +42,7 @@ std::vector<CZelDoc*> CZelDocTemplate::Snapshot() const {
 int CZelDocTemplate::MatchDocType(const CString& path, CZelDoc*& pMatch) {
     pMatch = nullptr;
     for (const auto& pDoc : m_documents) {
-        if (!pDoc->GetPathName().IsEmpty() && pDoc->GetPathName().CompareNoCase(path) == 0) {
+        if (!pDoc->GetPathName().IsEmpty() && ZelIsSamePath(pDoc->GetPathName().GetString(), path.GetString())) {
             pMatch = pDoc.get();
             return REPORT_MATCH_ALREADY_OPEN;
         }

@@ -1,5 +1,7 @@
 #include "ZelApp.h"
 
+#include "OleFileItem.h"
+
 #include <glob.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -258,6 +260,9 @@ BOOL CZelApp::RunStartupSteps(const std::vector<std::string>& args) {
 }
 
 void CZelApp::DeleteWorkFiles() {
+    // The copies of embedded files that reports of a run which ended
+    // without closing them left.
+    RemoveLeftOleFileCopies(GetOleFileOpenFolder());
     // Only the program's own work files: regular files of this user that
     // match the work-file pattern (never a folder, a link or another
     // user's file in a shared temporary folder).

@@ -324,6 +324,7 @@ void AutoPdfPublisher::Publish(DispatchCall& call) {
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     ThrowIfOutputFileFolderMissing(path.GetString());
     AutomationMemberScope scope;
+    RefuseReportFileName(path);
     CZelDoc& document = m_document.DataDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     if (pReport == nullptr) RaiseWithText(IDS_PUBLISH_FAILED, "");
@@ -374,6 +375,7 @@ void AutoExcelPublisher::Publish(DispatchCall& call) {
     if (!GetStringArgument(&call.Arg(0), &path, 1, TRUE) || path.IsEmpty()) ThrowAutomationArgumentError(1);
     ThrowIfOutputFileFolderMissing(path.GetString());
     AutomationMemberScope scope;
+    RefuseReportFileName(path);
     CZelDoc& document = m_document.DataDocument();
     auto* pReport = dynamic_cast<AtRepFr*>(document.GetReport());
     CAppAuto* pApp = GetAppAuto();

@@ -16,6 +16,10 @@ class AtRepFr;
 class CZelDoc;
 class AutoReportDocument;
 
+// Raises the automation error of an export or a publication whose output
+// path names a report or a template (IsReportFileName); returns otherwise.
+void RefuseReportFileName(const CString& path);
+
 class AutoReportDocument : public CBaseAutoObject {
 public:
     // A report a client opened: the object holds it until a window shows it

@@ -18,6 +18,7 @@
 #include "app/ReportDocClipboard.h"
 #include "app/ReportDocument.h"
 #include "app/ReportExportDocument.h"
+#include "app/ReportOpen.h"
 #include "output/export/DocumentExport.h"
 #include "query/AtQuery.h"
 #include "query/mediators/ReportQueryMediator.h"
@@ -42,10 +43,17 @@ CString OutputFileArgument(const VARIANT& argument) {
 
 }  // namespace
 
+void RefuseReportFileName(const CString& path) {
+    // Nothing but a report or a template goes under a report's or a
+    // template's name.
+    if (IsReportFileName(path)) ThrowAutomationErrorWith(IDS_AUTO_EXPORT_OVER_REPORT, {path.GetString()});
+}
+
 // Runs one export in a call scope over the document's export side.
 void AutoReportDocument::RunExport(const CString& path, const ExportRun& exportReport) {
     AutomationMemberScope scope;
     if (!path.IsEmpty()) ThrowIfOutputFileFolderMissing(path.GetString());
+    RefuseReportFileName(path);
     CZelDoc& document = DataDocument();
     if (AtQuery* pQuery = document.GetQuery()) ApplyHostPromptAnswers(*pQuery);
     CAppAuto* pApp = GetAppAuto();

@@ -175,7 +175,7 @@ void RelativeFolderPath(const CString& fromFolder, const CString& toFolder, CStr
 BOOL DetermineRelativePath(CString& rFrom, CString& rTo, CString& rFromRoot, CString& rToRoot, CString& rRelative) {
     rToRoot.Empty();
     rRelative = ".\\";
-    if (rFrom.GetLength() < 3 || rTo.GetLength() < 3 || rFrom.CompareNoCase(rTo) == 0) return FALSE;
+    if (rFrom.GetLength() < 3 || rTo.GetLength() < 3 || rFrom == rTo) return FALSE;
     CString file;
     CString folder;
     SplitFilePath(rFrom, rFromRoot, folder, file);

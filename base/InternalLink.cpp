@@ -100,14 +100,14 @@ void InternalLink::SetBasePath(const char* lpszPath) {
 }
 
 void InternalLink::UpdateBasePath(const char* lpszPath) {
-    if (GetFullPath(CString(lpszPath)).CompareNoCase(m_basePath) != 0) SetBasePath(lpszPath);
+    if (GetFullPath(CString(lpszPath)) != m_basePath) SetBasePath(lpszPath);
 }
 
 BOOL InternalLink::SetTargetPath(const char* lpszPath) {
     const CString previous = m_targetPath;
     if (HasText(lpszPath) && FileExistsAtPath(lpszPath)) m_targetPath = GetFullPath(CString(lpszPath));
     ComputeRelativePath();
-    return m_targetPath.CompareNoCase(previous) != 0;
+    return m_targetPath != previous;
 }
 
 void InternalLink::SetTargetPathAsIs(const char* lpszPath) {

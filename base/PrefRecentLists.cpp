@@ -49,7 +49,7 @@ void PrefRecordRecentCatalog(const CString& catalogPath, const CString& userClas
     for (int nSlot = 0; nSlot < kRecentCatalogSlots; ++nSlot) {
         RecentCatalogEntry entry;
         const CString value = ReadSlot(nSlot);
-        if (value.IsEmpty() || !ParseRecentCatalogEntry(value, entry) || entry.path.CompareNoCase(catalogPath) == 0) {
+        if (value.IsEmpty() || !ParseRecentCatalogEntry(value, entry) || entry.path == catalogPath) {
             nTarget = nSlot;
             break;
         }
@@ -72,7 +72,7 @@ CString PrefFindRecentCatalog(const CString& catalogPath) {
         RecentCatalogEntry entry;
         const CString value = ReadSlot(nSlot);
         if (value.IsEmpty() || !ParseRecentCatalogEntry(value, entry)) break;
-        if (entry.path.CompareNoCase(catalogPath) == 0) return entry.userClass;
+        if (entry.path == catalogPath) return entry.userClass;
     }
     return CString();
 }

@@ -106,7 +106,7 @@ DrillDownPath* PathTo(ChildFrame& window, const CString& path, AtQCol& column) {
     CObList& paths = pReport->GetDrillPaths();
     for (POSITION pos = paths.GetHeadPosition(); pos != nullptr;) {
         auto* pPath = dynamic_cast<DrillDownPath*>(paths.GetNext(pos));
-        if (pPath != nullptr && pPath->GetTargetPath().CompareNoCase(path) == 0 && pPath->MatchesColumn(column))
+        if (pPath != nullptr && pPath->GetTargetPath() == path && pPath->MatchesColumn(column))
             return pPath;
     }
     return nullptr;
@@ -331,7 +331,7 @@ void RunWebDrillDialog(ChildFrame& window, wxWindow* pParent, IWxModalRunner& ru
         auto* pPath = dynamic_cast<DrillDownPath*>(all.GetNext(pos));
         if (pPath == nullptr || !pPath->IsQueryDefinition() || !pPath->MatchesColumn(*selected->pColumn)) continue;
         for (const CString& listed : targets)
-            if (listed.CompareNoCase(pPath->GetTargetPath()) == 0) {
+            if (listed == pPath->GetTargetPath()) {
                 paths.AddTail(pPath);
                 break;
             }

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <wx/event.h>
 #include <wx/filedlgcustomize.h>
@@ -204,9 +205,26 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
     SaveAsFilterOptions options(std::move(optionLibraries));
     SaveAsControls controls(box, options, shownKinds);
     dialog.pControls = &controls;
+    // The extensions of the types offered: a name typed with another type's
+    // extension than the one chosen is given the chosen type's.
+    std::vector<std::string> offeredExtensions;
+    for (std::size_t n = 0; n < shown.size(); ++n) offeredExtensions.push_back(TypeExtension(dialog.filter, static_cast<int>(n)));
     ZelFileDialogAnswer answer;
-    if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
-    if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(shown.size())) return false;
+    std::string path;
+    for (;;) {
+        if (!ZelRunFileDialog(pParent, dialog, runner, "save-as", answer)) return false;
+        if (answer.nFilterIndex < 0 || answer.nFilterIndex >= static_cast<int>(shown.size())) return false;
+        path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex), offeredExtensions);
+        // The chooser asked about the name as typed; a file of the name
+        // completed is asked about here.
+        std::error_code ec;
+        if (path == answer.path || !std::filesystem::exists(path, ec) ||
+            ZelMessageBoxById(IDS_SAVE_AS_REPLACE, MB_YESNO | MB_ICONEXCLAMATION, path.c_str()) == IDYES)
+            break;
+        dialog.folder = FolderOf(path);
+        dialog.fileName = path.substr(path.find_last_of('/') + 1);
+        dialog.nFilterIndex = answer.nFilterIndex;
+    }
     const std::size_t nChosen = shown[static_cast<std::size_t>(answer.nFilterIndex)];
     rAnswer.nKind = request.kinds[nChosen];
     if (const ReportExportFilterType* pFilter = ExportFilterAt(request, nChosen)) {
@@ -215,7 +233,7 @@ bool AskSaveAsPath(wxWindow* pParent, IWxModalRunner& runner, const ReportSaveAs
         options.TypeChanged(answer.nFilterIndex);
         rAnswer.filterModule = options.LoadedLibrary();
     }
-    rAnswer.path = NameWithTypeExtension(answer.path, TypeExtension(dialog.filter, answer.nFilterIndex)).c_str();
+    rAnswer.path = path.c_str();
     box.SetKind(rAnswer.nKind);
     rAnswer.bWithData = box.Result() ? TRUE : FALSE;
     rLastFolder = FolderOf(rAnswer.path.GetString());

@@ -187,7 +187,7 @@ void DesktopPlacementDialogs::ActivateOleObject(AtOleObject& object) {
         return;
     }
     std::string path, why;
-    if (!PrepareOleFileItemForOpening(item, GetOleFileOpenFolder(), path, why)) {
+    if (!m_window.Document().OpenedFileCopies().PathToOpen(pPicture->pItemStorage, item, path, why)) {
         ZelMessageBoxById(IDS_OLE_ITEM_NOT_OPENED, MB_OK | MB_ICONEXCLAMATION, why.c_str());
         return;
     }

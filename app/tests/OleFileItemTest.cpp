@@ -2,7 +2,9 @@
 // holds the file's bytes and type (or its path) and a picture from the
 // desktop's thumbnailer or the installed picture maker; the reader refuses a
 // damaged description; a linked item shows its file's new picture once the
-// file changed; opening writes an embedded file out under its own name.
+// file changed; opening writes an embedded file out under its own name,
+// one copy an item, removed with the report (or by the next start when
+// the run ended without closing the report).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -229,34 +231,107 @@ TEST_F(OleFileItemTest, ADamagedItemIsRefused) {
     }
 }
 
-TEST_F(OleFileItemTest, OpeningWritesAnEmbeddedFileUnderItsNameAndGivesALinksPath) {
+// The files in and below a folder (none when it is gone).
+size_t FilesBelow(const fs::path& folder) {
+    std::error_code ec;
+    size_t n = 0;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) ++n;
+    return n;
+}
+
+TEST_F(OleFileItemTest, AnEmbeddedFileOpensFromOneCopyAnItemWhichLeavesWithTheReport) {
     OleFileItem item;
     item.contentType = "text/plain";
     item.fileName = "report notes.txt";
     item.bytes = {'a', 'b', 'c'};
+    auto pStorage = std::make_shared<const StorageSnapshot>();
+    OleFileCopies copies(m_folder.Path());
     std::string path, why;
-    ASSERT_TRUE(PrepareOleFileItemForOpening(item, m_folder.Path(), path, why)) << why;
+    ASSERT_TRUE(copies.PathToOpen(pStorage, item, path, why)) << why;
     EXPECT_EQ(fs::path(path).filename(), "report notes.txt");
-    EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(m_folder.Path()));
+    EXPECT_EQ(fs::path(path).parent_path().parent_path(), fs::path(copies.Folder()));
+    EXPECT_EQ(fs::path(copies.Folder()).parent_path(), fs::path(OleFileCopiesFolder(m_folder.Path())));
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "abc");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    // Opened again: a folder of its own, the first file untouched.
-    std::string second;
-    ASSERT_TRUE(PrepareOleFileItemForOpening(item, m_folder.Path(), second, why)) << why;
-    EXPECT_NE(second, path);
+    // Opened again: the same copy, no second one.
+    std::string again;
+    ASSERT_TRUE(copies.PathToOpen(pStorage, item, again, why)) << why;
+    EXPECT_EQ(again, path);
+    EXPECT_EQ(FilesBelow(copies.Folder()), 2u) << "the copy and the report's lock";
+    // Another item of the same file has a copy of its own; once that item
+    // is gone, its copy goes at the next opening.
+    auto pOther = std::make_shared<const StorageSnapshot>();
+    std::string other;
+    ASSERT_TRUE(copies.PathToOpen(pOther, item, other, why)) << why;
+    EXPECT_NE(other, path);
+    EXPECT_EQ(fs::path(other).filename(), "report notes.txt");
+    pOther.reset();
+    ASSERT_TRUE(copies.PathToOpen(pStorage, item, again, why)) << why;
+    EXPECT_FALSE(fs::exists(other));
+    // A copy someone removed is written again.
+    fs::remove(path);
+    ASSERT_TRUE(copies.PathToOpen(pStorage, item, again, why)) << why;
+    EXPECT_TRUE(fs::is_regular_file(again));
+    EXPECT_EQ(FilesBelow(copies.Folder()), 2u);
+    // The report closes: its copies and its folder go.
+    const std::string folder = copies.Folder();
+    copies.RemoveAll();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(again));
 
-    EXPECT_FALSE(PrepareOleFileItemForOpening(item, m_folder.File("no-such-folder"), path, why));
+    OleFileCopies nowhere(m_folder.File("no-such-folder"));
+    EXPECT_FALSE(nowhere.PathToOpen(pStorage, item, path, why));
     EXPECT_NE(why.find("no-such-folder"), std::string::npos);
 
     OleFileItem link;
     link.kind = OleFileItem::Kind::linked;
     link.linkPath = m_folder.Write("linked.txt", "x");
-    ASSERT_TRUE(PrepareOleFileItemForOpening(link, m_folder.Path(), path, why));
+    ASSERT_TRUE(copies.PathToOpen(pStorage, link, path, why));
     EXPECT_EQ(path, link.linkPath);
+    EXPECT_TRUE(copies.Folder().empty()) << "a linked file is opened where it is";
     fs::remove(link.linkPath);
-    EXPECT_FALSE(PrepareOleFileItemForOpening(link, m_folder.Path(), path, why));
+    EXPECT_FALSE(copies.PathToOpen(pStorage, link, path, why));
     EXPECT_NE(why.find("linked.txt"), std::string::npos);
+}
+
+TEST_F(OleFileItemTest, AStartRemovesOnlyTheCopiesThatNoReportHolds) {
+    OleFileItem item;
+    item.fileName = "sheet.xlsx";
+    item.bytes = {'x'};
+    auto pStorage = std::make_shared<const StorageSnapshot>();
+    // A report still open keeps its copies.
+    OleFileCopies open(m_folder.Path());
+    std::string path, why;
+    ASSERT_TRUE(open.PathToOpen(pStorage, item, path, why)) << why;
+    const fs::path own = OleFileCopiesFolder(m_folder.Path());
+    // What a run that ended without closing its report left: the report's
+    // folder with its lock file, which nobody holds now.
+    const fs::path left = own / "report-Ab12Cd";
+    fs::create_directories(left / "1");
+    std::ofstream(left / ".lock").put('\0');
+    std::ofstream(left / "1" / "sheet.xlsx") << "x";
+    // Nothing else there is the program's to remove: a folder without the
+    // lock, a file, and a link to a folder elsewhere that holds a lock file.
+    fs::create_directories(own / "report-mine");
+    std::ofstream(own / "report-mine" / "keep.txt") << "mine";
+    std::ofstream(own / "notes.txt") << "mine";
+    const fs::path elsewhere = m_folder.File("elsewhere");
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / ".lock").put('\0');
+    std::ofstream(elsewhere / "keep.txt") << "mine";
+    fs::create_directory_symlink(elsewhere, own / "report-link");
+
+    RemoveLeftOleFileCopies(m_folder.Path());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_TRUE(fs::exists(own / "report-mine" / "keep.txt"));
+    EXPECT_TRUE(fs::exists(own / "notes.txt"));
+    EXPECT_TRUE(fs::is_symlink(own / "report-link"));
+    EXPECT_TRUE(fs::exists(elsewhere / "keep.txt"));
+    // Nothing of a program's own folder that is not there.
+    RemoveLeftOleFileCopies(m_folder.File("no-such-folder"));
 }
 
 TEST(OleFileThumbnailsTest, TheThumbnailersCodesAreFilledInItsArguments) {

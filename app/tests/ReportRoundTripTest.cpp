@@ -484,6 +484,36 @@ TEST_F(ReportRoundTripTest, SaveAsOffersAndWritesLocalDataTheExportFiltersAndASp
     EXPECT_TRUE(Bytes(csv) == text);
 }
 
+TEST_F(ReportRoundTripTest, NoExportOrPublicationIsWrittenUnderAReportsOrATemplatesName) {
+    std::unique_ptr<CZelDoc> pDoc = NewRunReport();
+    const std::string report = Folder() + "/kept.zmr";
+    SaveAs(report, REPORT_SAVE_REPORT, IDNO);
+    ASSERT_TRUE(pDoc->DoSaveAs(nullptr, m_context));
+    const std::string kept = Bytes(report);
+    // A report under another name is a report all the same.
+    const std::string disguised = Folder() + "/kept.dat";
+    std::filesystem::copy_file(report, disguised);
+    const struct {
+        int nKind;
+        const char* lpszFilter;
+    } kinds[] = {{REPORT_SAVE_HOT_FILE, ""}, {REPORT_SAVE_EXPORT_FILTER, "Plaintab.flt"}, {REPORT_SAVE_SPREADSHEET, ""},
+                 {REPORT_SAVE_PDF, ""}};
+    for (const auto& kind : kinds) {
+        for (const std::string& path : {report, Folder() + "/new.ZMT", disguised}) {
+            SCOPED_TRACE(std::to_string(kind.nKind) + " " + path);
+            m_docUi.messages.clear();
+            SaveAs(path, kind.nKind, 0, kind.lpszFilter);
+            EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
+            EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_EXPORT_OVER_REPORT});
+        }
+        EXPECT_TRUE(Bytes(report) == kept);
+        EXPECT_TRUE(Bytes(disguised) == kept);
+        EXPECT_FALSE(std::filesystem::exists(Folder() + "/new.ZMT"));
+    }
+    EXPECT_EQ(GetReportFileKind(report.c_str()), REPORT_FILE_KIND_PLAIN);
+    EXPECT_EQ(std::string(pDoc->GetPathName().GetString()), report);
+}
+
 // The window's view of a report shown in screen layout: a PDF and a
 // spreadsheet run through Save As format in page layout, give the report
 // its layout back, and the view draws again; after the spreadsheet's run

@@ -63,14 +63,20 @@ TEST_F(ReportTemplateTest, MatchDocTypeHandsBackOpenReportsAndRefusesOtherFiles)
     const std::string path = MakeReport("Sales.zmr");
     CZelDoc* pOpen = reports.OpenDocumentFile(path.c_str());
     ASSERT_NE(pOpen, nullptr);
-    // The same path in other letters is the open report.
-    std::string upper = path;
-    upper.replace(upper.size() - 9, 5, "SALES");
+    // The same file by another spelling of its folder is the open report.
+    const std::string spelled = Folder() + "/./Sales.zmr";
     CZelDoc* pMatch = nullptr;
-    EXPECT_EQ(reports.MatchDocType(upper.c_str(), pMatch), REPORT_MATCH_ALREADY_OPEN);
+    EXPECT_EQ(reports.MatchDocType(spelled.c_str(), pMatch), REPORT_MATCH_ALREADY_OPEN);
     EXPECT_EQ(pMatch, pOpen);
     EXPECT_EQ(reports.OpenDocumentFile(path.c_str()), pOpen);
     EXPECT_EQ(reports.GetDocuments().size(), 1u);
+    // The name in other letters is another file, another report.
+    const std::string upper = MakeReport("SALES.zmr");
+    EXPECT_EQ(reports.MatchDocType(upper.c_str(), pMatch), REPORT_MATCH_ATTEMPT);
+    CZelDoc* pOther = reports.OpenDocumentFile(upper.c_str());
+    ASSERT_NE(pOther, nullptr);
+    EXPECT_NE(pOther, pOpen);
+    EXPECT_EQ(reports.GetDocuments().size(), 2u);
 
     // A text file and a missing file are no reports; a refused version is
     // attempted and refused by the open.
@@ -86,7 +92,7 @@ TEST_F(ReportTemplateTest, MatchDocTypeHandsBackOpenReportsAndRefusesOtherFiles)
     EXPECT_EQ(reports.MatchDocType(refused.c_str(), pMatch), REPORT_MATCH_ATTEMPT);
     EXPECT_EQ(reports.OpenDocumentFile(refused.c_str()), nullptr);
     EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_BAD_VERSION});
-    EXPECT_EQ(reports.GetDocuments().size(), 1u);
+    EXPECT_EQ(reports.GetDocuments().size(), 2u);
 }
 
 TEST_F(ReportTemplateTest, ClosingTheCatalogClosesItsReportsAndKeepsTemplates) {

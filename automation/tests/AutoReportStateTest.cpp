@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -99,6 +102,38 @@ TEST_F(AutoReportStateTest, AReportWhoseCatalogWasClosedSaysSoAndWritesNothing) 
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "/revenue.csv"));
     // What needs no catalog still answers, and the report closes.
     EXPECT_EQ(DispatchGet(pReport, "Name").GetBstr(), "revenue.zmr");
+    DispatchCallMethod(pReport, "CloseReport");
+}
+
+TEST_F(AutoReportStateTest, NoExportOrPublicationIsWrittenOverAReportsName) {
+    IDispatch* pReport = m_report.GetDispatch();
+    VARIANT pdf = DispatchCallMethod(pReport, "PublishPDF");
+    VARIANT sheet = DispatchCallMethod(pReport, "PublishExcel");
+    ASSERT_NE(pdf.GetDispatch(), nullptr);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string kept = bytes(m_reportPath);
+    const std::string templatePath = m_folder.Path() + "/revenue.ZMT";
+    for (const std::string& path : {m_reportPath, templatePath}) {
+        for (const auto& [pDispatch, lpszMember, args] :
+             std::initializer_list<std::tuple<IDispatch*, const char*, std::vector<VARIANT>>>{
+                 {pdf.GetDispatch(), "Publish", {VARIANT::Bstr(path.c_str())}},
+                 {sheet.GetDispatch(), "Publish", {VARIANT::Bstr(path.c_str())}},
+                 {pReport, "Export", {VARIANT::Bstr(path.c_str()), VARIANT::Bstr("Plaintab.flt")}},
+                 {pReport, "ExportText", {VARIANT::Bstr(path.c_str())}},
+                 {pReport, "ExportHotfile", {VARIANT::Bstr(path.c_str())}},
+             }) {
+            if (pDispatch == nullptr) continue;
+            SCOPED_TRACE(std::string(lpszMember) + " " + path);
+            const auto [nNumber, text] = Failure(pDispatch, lpszMember, args);
+            EXPECT_EQ(nNumber, IDS_AUTO_EXPORT_OVER_REPORT) << text;
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(bytes(m_reportPath) == kept);
+    EXPECT_FALSE(std::filesystem::exists(templatePath));
     DispatchCallMethod(pReport, "CloseReport");
 }
 

@@ -673,7 +673,7 @@ void CatFile::RefreshSelectValuesCache() {
 BOOL CatFile::IsOtherCatalog(const CString& path) const {
     const CString mine = FullPath(m_strPath);
     const CString other = FullPath(path);
-    if (_mbsicmp(mine.GetString(), other.GetString()) == 0) return FALSE;
+    if (ZelIsSamePath(mine.GetString(), other.GetString())) return FALSE;
     CTime created;
     if (ReadCreateTimeFromFile(path, created) && created == m_header.GetCreateTime()) return FALSE;
     return TRUE;

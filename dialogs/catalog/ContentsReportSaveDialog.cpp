@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include <strings.h>
+
 #include "WxFileDialog.h"
 #include "WxModal.h"
 #include "ZelPreferences.h"
@@ -86,7 +88,12 @@ BOOL WxCcrSaveDialog::AskForFile(const CatalogContentsReport& report, CString& r
         answer.path.empty())
         return FALSE;
     fs::path path(answer.path);
-    if (!path.has_extension()) path += std::string(".") + ZelGetString(IDS_CONTENTS_REPORT_EXTENSION);
+    // A report's or a template's name is never given to the text: it takes
+    // the text's extension after it, as a name without one does.
+    const std::string extension = path.has_extension() ? path.extension().string().substr(1) : std::string();
+    const bool bReportName = !extension.empty() && (strcasecmp(extension.c_str(), ZelGetString(IDS_REPORT_EXTENSION)) == 0 ||
+                                                    strcasecmp(extension.c_str(), ZelGetString(IDS_TEMPLATE_EXTENSION)) == 0);
+    if (extension.empty() || bReportName) path += std::string(".") + ZelGetString(IDS_CONTENTS_REPORT_EXTENSION);
     rPath = path.string().c_str();
     return TRUE;
 }

@@ -106,7 +106,19 @@ void DeleteExportFormats(CObList& list) {
 
 std::string FindScannedFilterLibrary(const std::string& fileName, const std::string& folder) {
     if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos) return std::string();
-    for (const auto& file : FilterFiles(folder))
-        if (strcasecmp(file.filename().string().c_str(), fileName.c_str()) == 0) return file.string();
-    return std::string();
+    // A filter is named as the scan lists it; a name a client spelled in
+    // other letters (names of old reports and scripts) finds the one filter
+    // of that spelling only when no filter has the name as given and no two
+    // differ only by case.
+    const std::vector<std::filesystem::path> files = FilterFiles(folder);
+    std::string found;
+    int nFound = 0;
+    for (const auto& file : files) {
+        if (file.filename().string() == fileName) return file.string();
+        if (strcasecmp(file.filename().string().c_str(), fileName.c_str()) == 0) {
+            found = file.string();
+            ++nFound;
+        }
+    }
+    return nFound == 1 ? found : std::string();
 }

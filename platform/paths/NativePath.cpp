@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -46,4 +48,13 @@ std::string ZelNativePath(std::string_view stored) {
         return root + "/" + Slashes(stored.substr(2));
     }
     return Slashes(stored);
+}
+
+bool ZelIsSamePath(std::string_view a, std::string_view b) {
+    if (a.empty() || b.empty()) return a.empty() && b.empty();
+    const std::string first = ZelNativePath(a);
+    const std::string second = ZelNativePath(b);
+    if (first == second) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(first, second, ec) && !ec;
 }

@@ -22,3 +22,9 @@ std::string ZelNativePath(std::string_view stored);
 // True when the text has the form of a Windows path with a drive or a UNC
 // prefix ("C:\x", "C:x", "\\host\share").
 bool ZelIsWindowsFormPath(std::string_view stored);
+
+// Whether two stored paths name the same file: their native paths are the
+// same text, letter for letter (file names differ by case here), or the
+// file system says both are one existing file (a link, another spelling
+// of the folder, or a file system that ignores case).
+bool ZelIsSamePath(std::string_view a, std::string_view b);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "WxModal.h"
 
@@ -68,7 +70,62 @@ void RunChoosersPendingTimers(wxFileDialog& dialog) {
     }
 }
 
+// The extension of each type of a filter in the program's form, in order
+// ("pdf" of "*.pdf"; empty for a type of several patterns or of any name).
+std::vector<std::string> TypeExtensions(const std::string& filter) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < filter.size()) {
+        const std::size_t bar = filter.find('|', start);
+        parts.push_back(filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    std::vector<std::string> extensions;
+    for (std::size_t i = 0; i + 1 < parts.size() && !parts[i].empty(); i += 2) {
+        const std::string& pattern = parts[i + 1];
+        const bool bPlain = pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 &&
+                            pattern.find_first_of("*?;[", 2) == std::string::npos;
+        extensions.push_back(bPlain ? pattern.substr(2) : std::string());
+    }
+    return extensions;
+}
+
+// A save dialog's name follows its type: when the user picks another type
+// the name in the name box keeps its file name (a folder typed there is
+// dropped) and takes the new type's extension, so that what the chooser
+// asks to replace, and answers, is a name of the type the file is written
+// in.
+struct NameFollowsType {
+    std::vector<std::string> extensions;
+
+    static void OnTypeChanged(GObject* pObject, GParamSpec*, gpointer pData) {
+        const auto& self = *static_cast<const NameFollowsType*>(pData);
+        GtkFileChooser* pChooser = GTK_FILE_CHOOSER(pObject);
+        GtkFileFilter* pFilter = gtk_file_chooser_get_filter(pChooser);
+        GSList* pFilters = gtk_file_chooser_list_filters(pChooser);
+        const int nIndex = pFilter != nullptr ? g_slist_index(pFilters, pFilter) : -1;
+        g_slist_free(pFilters);
+        if (nIndex < 0 || nIndex >= static_cast<int>(self.extensions.size())) return;
+        const std::string& extension = self.extensions[static_cast<std::size_t>(nIndex)];
+        gchar* pName = gtk_file_chooser_get_current_name(pChooser);
+        const std::string typed = pName != nullptr ? pName : "";
+        g_free(pName);
+        const std::string named = ZelNameForFileType(typed, extension);
+        if (!extension.empty() && !named.empty() && named != typed)
+            gtk_file_chooser_set_current_name(pChooser, named.c_str());
+    }
+};
+
 }  // namespace
+
+std::string ZelNameForFileType(const std::string& typed, const std::string& extension) {
+    std::string name = typed.substr(typed.find_last_of('/') == std::string::npos ? 0 : typed.find_last_of('/') + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.resize(dot);
+    if (name.empty() || extension.empty()) return name;
+    return name + "." + extension;
+}
 
 bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IWxModalRunner& runner,
                       const std::string& name, ZelFileDialogAnswer& rAnswer) {
@@ -80,6 +137,11 @@ bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IW
     wxFileDialog dialog(pParent, wxString::FromUTF8(request.title), wxString::FromUTF8(request.folder),
                         wxString::FromUTF8(request.fileName),
                         wxString::FromUTF8(ZelWildcardFromFilter(request.filter)), style);
+    NameFollowsType follower{TypeExtensions(request.filter)};
+    gulong nFollowing = 0;
+    if (!request.bOpen && dialog.GetHandle() != nullptr)
+        nFollowing = g_signal_connect(dialog.GetHandle(), "notify::filter", G_CALLBACK(NameFollowsType::OnTypeChanged),
+                                      &follower);
     dialog.SetFilterIndex(request.nFilterIndex);
     if (request.extraControl != nullptr) dialog.SetExtraControlCreator(request.extraControl);
     if (request.pControls != nullptr) {
@@ -97,5 +159,6 @@ bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IW
     }
     // After the answer is read: the timers may change the chooser's selection.
     RunChoosersPendingTimers(dialog);
+    if (nFollowing != 0) g_signal_handler_disconnect(dialog.GetHandle(), nFollowing);
     return bChosen && !rAnswer.path.empty();
 }

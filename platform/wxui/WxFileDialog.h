@@ -50,6 +50,14 @@ struct ZelFileDialogAnswer {
 // dropped; an empty filter lists every file.
 std::string ZelWildcardFromFilter(const std::string& filter);
 
+// The name a save dialog's name box shows once the user picked a type of
+// that extension: the file name typed (without a folder), its extension
+// replaced by the type's ("q1.zmr" and "pdf" make "q1.pdf"; a name that
+// begins with its only dot keeps it). Empty stays empty.
+std::string ZelNameForFileType(const std::string& typed, const std::string& extension);
+
+// A save dialog's name follows the type the user picks (see
+// ZelNameForFileType).
 // The dialog through the runner (name given); false when it was cancelled.
 bool ZelRunFileDialog(wxWindow* pParent, const ZelFileDialogRequest& request, IWxModalRunner& runner,
                       const std::string& name, ZelFileDialogAnswer& rAnswer);

@@ -410,7 +410,7 @@ void PromptDefinitionDialog::SourceChanged() {
     m_bChanged = true;
     CString path = text;
     const bool bValid = FileExistsAtPath(path) && m_manager.IsValidSourceReport(path);
-    if (bValid && path.CompareNoCase(m_definition.sourceReport) != 0) {
+    if (bValid && path != m_definition.sourceReport) {
         m_definition.sourceReport = path;
         m_definition.useColumnName.Empty();
         m_definition.displayColumnName.Empty();

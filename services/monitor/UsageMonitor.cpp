@@ -321,8 +321,9 @@ void MonitorLog::MailLogs() {
     static const std::string kExtension = ".monitor";
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() <= kExtension.size() ||
-            strcasecmp(name.c_str() + name.size() - kExtension.size(), kExtension.c_str()) != 0)
+        // The logs this program writes, by their very extension: another
+        // file is neither mailed nor removed.
+        if (name.size() <= kExtension.size() || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
             continue;
         const std::string path = m_folder + "/" + name;
         // Only the user's own logs leave the machine: no link, nothing of

@@ -101,7 +101,7 @@ void DrillToListedTarget(const ViewCommandTarget& target, IViewQueryHost& host, 
     if (cell.nColumns != 1 || cell.pColumn == nullptr) return;
     const CString& wanted = state.targets[nIndex];
     ForEachFittingPath(target, *cell.pColumn, [&](const DrillDownPath& path) {
-        if (path.GetTargetPath().CompareNoCase(wanted) == 0 && cell.bOneRow) OpenPath(target, host, path, cell);
+        if (path.GetTargetPath() == wanted && cell.bOneRow) OpenPath(target, host, path, cell);
         return true;
     });
 }

@@ -33,7 +33,7 @@ CString FileNameOf(const CString& path) {
 
 bool IsListed(const CStringList& targets, const CString& path) {
     for (POSITION pos = targets.GetHeadPosition(); pos != nullptr;)
-        if (targets.GetNext(pos).CompareNoCase(path) == 0) return true;
+        if (targets.GetNext(pos) == path) return true;
     return false;
 }
 

@@ -100,14 +100,27 @@ TEST_F(DrillCommandsTest, ACellOpensItsReportTargetAfterAnUndoStepAndAQueryDefin
     EXPECT_EQ(host.drills, (std::vector<std::string>{"report:/reports/region.zmr@3"}));
     EXPECT_EQ(m_undo.GetUndoTextId(), static_cast<UINT>(IDS_UNDO_DRILL_THROUGH));
     EXPECT_EQ(host.features, (std::vector<std::string>{"+45", "-45"}));
-    // The popup's second target, chosen by name in any case.
+    // The popup's second target.
     UpdateDrillDown(Target(), host, m_state);
-    m_state.targets[1] = "/QUERIES/REGION.zqd";
     RunDrillCommand(kDrillMenuTargetFirst + 1, Target(), host, m_state);
     EXPECT_EQ(host.drills.back(), "query:/queries/region.ZQD@3:Region");
     EXPECT_EQ(m_undo.UndoCount(), 1);
     // An entry the list does not hold does nothing.
     RunDrillCommand(kDrillMenuTargetFirst + 5, Target(), host, m_state);
+    EXPECT_EQ(host.drills.size(), 2u);
+}
+
+TEST_F(DrillCommandsTest, TwoTargetsWhoseNamesDifferByCaseAreTwoFiles) {
+    AddPath("/reports/region.zmr");
+    AddPath("/reports/Region.zmr");
+    SelectCell(texts[0], 3);
+    UpdateDrillDown(Target(), host, m_state);
+    EXPECT_EQ(MenuTexts(), (std::vector<std::string>{"region.zmr", "Region.zmr"}));
+    // Each entry opens its own file, and only that.
+    RunDrillCommand(kDrillMenuTargetFirst + 1, Target(), host, m_state);
+    EXPECT_EQ(host.drills, (std::vector<std::string>{"report:/reports/Region.zmr@3"}));
+    RunDrillCommand(kDrillMenuTargetFirst, Target(), host, m_state);
+    EXPECT_EQ(host.drills.back(), "report:/reports/region.zmr@3");
     EXPECT_EQ(host.drills.size(), 2u);
 }
 

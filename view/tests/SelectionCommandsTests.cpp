@@ -419,7 +419,7 @@ TEST_F(SelectionCommandsTest, TheDrillThroughMenuListsTenTargetsByNameAndOffersT
         m_pReport->GetDrillPaths().AddTail(pPath);
     }
     CStringList targets;
-    targets.AddTail("C:\\defs\\AMOUNT.zqd");
+    targets.AddTail("C:\\defs\\amount.zqd");
     for (int n = 0; n < 11; ++n) targets.AddTail(CString(("/reports/more/target" + std::to_string(n) + ".zmr").c_str()));
     DrillMenuInputs inputs;
     inputs.pTargets = &targets;
@@ -428,7 +428,7 @@ TEST_F(SelectionCommandsTest, TheDrillThroughMenuListsTenTargetsByNameAndOffersT
     std::vector<DrillMenuItem> items = BuildDrillThroughMenuItems(Target(), inputs);
     ASSERT_EQ(items.size(), 13u);
     EXPECT_EQ(items[0].command, DrillThroughMenu::FirstTarget);
-    EXPECT_EQ(items[0].text, CString("AMOUNT.zqd"));
+    EXPECT_EQ(items[0].text, CString("amount.zqd"));
     EXPECT_EQ(items[9].text, CString("target8.zmr"));
     EXPECT_TRUE(items[10].separator);
     EXPECT_EQ(items[11].command, DrillThroughMenu::ShowFilter);

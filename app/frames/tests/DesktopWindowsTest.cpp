@@ -85,6 +85,8 @@
 #include "app/frames/DesktopCatalogSessionUi.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/FileDialogs.h"
+#include "app/ReportFileDialogRules.h"
+#include "app/ReportOpen.h"
 #include "app/frames/SaveAsFilterOptions.h"
 #include "output/export/ExportFormatInfo.h"
 #include "platform/support/ExportFilterAbi.h"
@@ -221,6 +223,146 @@ int AnswerShownChooser(wxFileDialog& files, const std::string& path) {
         if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
             hands.PointAt(pQuestion);
             realinput::Key(WXK_RETURN);
+        }
+    });
+}
+
+// ---- the toolkit's chooser by the pointer ----
+
+// The first shown widget below w that the test accepts, depth first.
+GtkWidget* FindShownWidget(GtkWidget* w, const std::function<bool(GtkWidget*)>& accepts) {
+    if (w == nullptr || !gtk_widget_get_visible(w) || !gtk_widget_get_mapped(w)) return nullptr;
+    if (accepts(w)) return w;
+    if (!GTK_IS_CONTAINER(w)) return nullptr;
+    GList* pChildren = gtk_container_get_children(GTK_CONTAINER(w));
+    GtkWidget* pFound = nullptr;
+    for (GList* p = pChildren; p != nullptr && pFound == nullptr; p = p->next)
+        pFound = FindShownWidget(GTK_WIDGET(p->data), accepts);
+    g_list_free(pChildren);
+    return pFound;
+}
+
+// The middle of a shown widget on the screen.
+wxPoint ScreenMiddleOf(GtkWidget* w) {
+    GtkWidget* pTop = gtk_widget_get_toplevel(w);
+    gint x = 0, y = 0, ox = 0, oy = 0;
+    gtk_widget_translate_coordinates(w, pTop, gtk_widget_get_allocated_width(w) / 2,
+                                     gtk_widget_get_allocated_height(w) / 2, &x, &y);
+    gdk_window_get_origin(gtk_widget_get_window(pTop), &ox, &oy);
+    return wxPoint(ox + x, oy + y);
+}
+
+void ClickScreenPoint(const wxPoint& at) {
+    wxUIActionSimulator input;
+    input.MouseMove(at + wxPoint(1, 0));
+    input.MouseMove(at);
+    realinput::Pump([] { return false; }, 100);
+    input.MouseClick();
+    realinput::Pump([] { return false; }, 300);
+}
+
+// The shown popup menu of a combo box (its entries in the order of the
+// box's rows); null while none shows.
+GtkWidget* ShownPopupMenu() {
+    GtkWidget* pFound = nullptr;
+    GList* pAll = gtk_window_list_toplevels();
+    for (GList* p = pAll; p != nullptr && pFound == nullptr; p = p->next)
+        pFound = FindShownWidget(GTK_WIDGET(p->data), [](GtkWidget* w) { return GTK_IS_MENU(w); });
+    g_list_free(pAll);
+    return pFound;
+}
+
+// What the Save As chooser showed and what it was asked.
+struct ChooserRecord {
+    std::string typeBefore;  // the name box when the chooser came
+    std::string typeAfter;   // the name box once the type was picked
+    int nTypeIndex = -1;     // the type the box shows then
+    bool bAskedToReplace = false;
+};
+
+// A question of the chooser whether to replace a file, answered No (Escape
+// with the pointer over it) and recorded.
+gboolean AnswerReplaceQuestion(gpointer pData) {
+    if (GtkWindow* pQuestion = ScriptedUser::ShownDesktopDialog(false)) {
+        static_cast<ChooserRecord*>(pData)->bAskedToReplace = true;
+        gint x = 0, y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(pQuestion)), &x, &y);
+        wxUIActionSimulator input;
+        input.MouseMove(wxPoint(x + 20, y + 20));
+        input.Char(WXK_ESCAPE);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+// The Save As chooser answered as a user answers it, by the pointer and
+// the keys: the type list opened with a click and the type's entry (by its
+// place in the list) clicked; when a name is given, the name box clicked,
+// its text replaced by the name typed; then Return in the name box. A
+// question whether to replace a file is answered No (and the chooser left
+// with Escape): the test records that it was asked.
+int PickTypeAndSave(wxFileDialog& files, int nType, const std::string& typed, ChooserRecord& rRecord) {
+    return realinput::RunShown(files, [&files, nType, typed, &rRecord] {
+        GtkWindow* pChooser = nullptr;
+        realinput::Pump([&] { return (pChooser = ScriptedUser::ShownDesktopDialog(true)) != nullptr; }, 3000);
+        if (pChooser == nullptr) return;
+        auto nameBox = [&] {
+            return FindShownWidget(GTK_WIDGET(pChooser), [](GtkWidget* w) { return GTK_IS_ENTRY(w) && gtk_widget_get_sensitive(w); });
+        };
+        auto currentName = [&] {
+            gchar* pName = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(pChooser));
+            std::string name = pName != nullptr ? pName : "";
+            g_free(pName);
+            return name;
+        };
+        realinput::Pump([&] { return nameBox() != nullptr; }, 3000);
+        rRecord.typeBefore = currentName();
+        GtkWidget* pTypes = FindShownWidget(GTK_WIDGET(pChooser), [](GtkWidget* w) { return GTK_IS_COMBO_BOX(w); });
+        if (pTypes == nullptr) return;
+        GtkWidget* pMenu = nullptr;
+        for (int nTry = 0; nTry < 5 && pMenu == nullptr; ++nTry) {
+            ClickScreenPoint(ScreenMiddleOf(pTypes));
+            realinput::Pump([&] { return (pMenu = ShownPopupMenu()) != nullptr; }, 2000);
+        }
+        if (pMenu == nullptr) return;
+        GList* pEntries = gtk_container_get_children(GTK_CONTAINER(pMenu));
+        GtkWidget* pEntry = static_cast<GtkWidget*>(g_list_nth_data(pEntries, static_cast<guint>(nType)));
+        g_list_free(pEntries);
+        if (pEntry == nullptr) return;
+        ClickScreenPoint(ScreenMiddleOf(pEntry));
+        realinput::Pump([&] { return ShownPopupMenu() == nullptr; }, 2000);
+        realinput::Pump([] { return false; }, 300);
+        rRecord.nTypeIndex = gtk_combo_box_get_active(GTK_COMBO_BOX(pTypes));
+        rRecord.typeAfter = currentName();
+        // The name box takes the keys.
+        GtkWidget* pName = nameBox();
+        if (pName == nullptr) return;
+        ClickScreenPoint(ScreenMiddleOf(pName));
+        if (!typed.empty()) {
+            for (int nTry = 0; nTry < 30; ++nTry) {
+                const std::string shown = gtk_entry_get_text(GTK_ENTRY(pName));
+                if (shown == typed) break;
+                if (shown.size() > typed.size() && shown.compare(0, typed.size(), typed) == 0) {
+                    realinput::Key(WXK_DELETE);
+                } else {
+                    realinput::Key('a', wxMOD_CONTROL);
+                    realinput::Type(typed.c_str());
+                }
+                realinput::Pump([] { return false; }, 200);
+            }
+        }
+        // The chooser asks its question in a loop of its own, inside the
+        // key's handling: a watch answers it there.
+        const guint nWatch = g_timeout_add(200, &AnswerReplaceQuestion, &rRecord);
+        realinput::Key(WXK_RETURN);
+        realinput::Pump([&files] { return !files.IsModal(); }, 3000);
+        g_source_remove(nWatch);
+        // Left open after a No: Escape leaves it.
+        if (GtkWindow* pStill = ScriptedUser::ShownDesktopDialog(true)) {
+            gint x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(pStill)), &x, &y);
+            wxUIActionSimulator input;
+            input.MouseMove(wxPoint(x + 20, y + 20));
+            realinput::Key(WXK_ESCAPE);
         }
     });
 }
@@ -1162,6 +1304,108 @@ TEST_F(DesktopWindowsTest, SaveAsWritesANewFileThatReopensWithItsTitleAndFirstPa
     EXPECT_TRUE(Drawn(*pWindow));
     EXPECT_EQ(TitleText(pWindow->Document()), "Quarterly revenue");
     CloseEveryReport(P());
+}
+
+// File > Save As as a user takes it, by the keys and the pointer: every
+// type the dialog offers other than the report's own, picked in the
+// chooser's type list over the name the report has, names the file by that
+// type (the chooser asks about no report), writes a file of it, and leaves
+// the report as it was; a report saved under its name in other letters is
+// a new file beside it, and the window goes with the new one.
+TEST_F(DesktopWindowsTest, SaveAsByTheChooserNamesTheFileByTheTypePickedAndLeavesTheReport) {
+    const fs::path folder = P().folder / "save-as-road";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path report = folder / "region.zmr";
+    fs::copy_file(P().report, report);
+    const auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string original = readAll(report);
+    // Opened by File > Open: Save As starts in the report's folder.
+    ChildFrame* pWindow = OpenThroughTheMenu(P(), report.string());
+    ASSERT_NE(pWindow, nullptr);
+    Pump([&] { return pWindow->View().HasPage(); }, 3000);
+    ReportSaveAsRequest offered;
+    pWindow->Document().FillSaveAsTypes(offered);
+    const std::vector<FileDialogType> types = ParseFileDialogFilter(SaveAsFilter(offered));
+    ASSERT_GE(types.size(), 5u) << SaveAsFilter(offered);
+    // What each type's file starts with.
+    const std::map<std::string, std::string> signatures = {{"pdf", "%PDF-"}, {"xlsx", "PK"}};
+    auto saveAs = [&](int nType, const std::string& typed, ChooserRecord& rRecord) {
+        P().runner.handlers["save-as"] = [&, nType, typed](wxDialog& dialog) {
+            return PickTypeAndSave(static_cast<wxFileDialog&>(dialog), nType, typed, rRecord);
+        };
+        const int nAsked = P().runner.Count("save-as");
+        pWindow->Raise();
+        const bool bChosen = realinput::ChooseMenuItemByKeys(
+            P().Frame(), {&P().Frame(), pWindow}, 'f', ID_FILE_SAVE_AS,
+            [&] { return P().runner.Count("save-as") > nAsked; },
+            60000);
+        Pump([] { return false; }, 500);
+        P().runner.handlers.erase("save-as");
+        return bChosen;
+    };
+    for (int nType = 1; nType < static_cast<int>(types.size()); ++nType) {
+        const std::string extension = types[static_cast<std::size_t>(nType)].Extension();
+        SCOPED_TRACE(types[static_cast<std::size_t>(nType)].description);
+        ChooserRecord record;
+        const std::size_t nMessages = P().runner.messages.size();
+        ASSERT_TRUE(saveAs(nType, "", record));
+        EXPECT_EQ(record.typeBefore, "region.zmr");
+        EXPECT_EQ(record.nTypeIndex, nType);
+        // The name follows the type; nothing asks to replace the report.
+        EXPECT_EQ(record.typeAfter, "region." + extension);
+        EXPECT_FALSE(record.bAskedToReplace);
+        EXPECT_TRUE(readAll(report) == original) << "the report was written over";
+        EXPECT_EQ(GetReportFileKind(report.string().c_str()), REPORT_FILE_KIND_PLAIN);
+        const fs::path written = folder / ("region." + extension);
+        if (extension == "zmt") {
+            EXPECT_EQ(GetReportFileKind(written.string().c_str()), REPORT_FILE_KIND_TEMPLATE);
+        } else if (signatures.count(extension) != 0) {
+            EXPECT_EQ(readAll(written).rfind(signatures.at(extension), 0), 0u) << written;
+        } else {
+            // The rows of this catalog's database are out of reach here: a
+            // type that needs them writes its file or tells why not.
+            EXPECT_TRUE(fs::is_regular_file(written) || P().runner.messages.size() > nMessages) << written;
+        }
+        // Nothing else was written beside the report.
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_TRUE(entry.path() == report || entry.path().stem() == "region") << entry.path();
+        // An export leaves the window on the report; a template is the
+        // document's new file, which is left again for the report.
+        if (extension == "zmt") {
+            pWindow->Document().SetModifiedFlag(FALSE);
+            CloseEveryReport(P());
+            pWindow = OpenThroughTheMenu(P(), report.string());
+            ASSERT_NE(pWindow, nullptr);
+            Pump([&] { return pWindow->View().HasPage(); }, 3000);
+        }
+        EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), report.string());
+    }
+
+    // The report's name in other letters, typed with the report's type: a
+    // new file beside the report, which the window now shows.
+    const fs::path other = folder / "Region.zmr";
+    ChooserRecord record;
+    ASSERT_TRUE(saveAs(0, "Region.zmr", record));
+    EXPECT_FALSE(record.bAskedToReplace);
+    EXPECT_TRUE(fs::is_regular_file(other));
+    EXPECT_EQ(GetReportFileKind(other.string().c_str()), REPORT_FILE_KIND_PLAIN);
+    EXPECT_TRUE(readAll(report) == original) << "the report was written over";
+    EXPECT_EQ(std::string(pWindow->Document().GetPathName().GetString()), other.string());
+    EXPECT_EQ(pWindow->GetTitle().utf8_string(), "Region.zmr");
+    // Both open, each in a window of its own.
+    CloseEveryReport(P());
+    ChildFrame* pFirst = P().windows.Reports().OpenReport(report.string());
+    ChildFrame* pSecond = P().windows.Reports().OpenReport(other.string());
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    EXPECT_NE(pFirst, pSecond);
+    EXPECT_EQ(P().windows.Reports().Windows().size(), 2u);
+    CloseEveryReport(P());
+    fs::remove_all(folder);
 }
 
 TEST_F(DesktopWindowsTest, SaveAfterAChangeCommitsTheFileInPlace) {

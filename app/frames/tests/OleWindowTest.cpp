@@ -28,6 +28,7 @@
 #include "app/ReportFile.h"
 #include "app/frames/ChildFrame.h"
 #include "app/frames/ClipInsertCommands.h"
+#include "app/frames/FrameCommands.h"
 #include "app/frames/ReportPageView.h"
 #include "app/frames/tests/OrderLinesReport.h"
 #include "app/frames/tests/RealInput.h"
@@ -327,11 +328,11 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
     }
     P().runner.messages.clear();
     P().runner.handlers["message"] = [](wxDialog&) { return static_cast<int>(wxID_OK); };
-    for (size_t i = 0; i < placed.size(); ++i) {
-        SCOPED_TRACE(i == 0 ? "the embedded file opens" : "the linked file opens");
+    // A double click on an object that no later object covers: the lines
+    // the handler recorded reach nLines.
+    auto openByDoubleClick = [&](size_t i, std::ptrdiff_t nLines) {
         InRepFr* pNow = view.Core()->GetCurrentPageInstance();
         ASSERT_NE(pNow, nullptr);
-        // A point of the object that no later object covers.
         const CRect rect(pNow->FindInstance(placed[i], 0)->GetPageRect());
         CPoint point = rect.CenterPoint();
         if (i + 1 < placed.size()) {
@@ -345,17 +346,32 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
         ASSERT_TRUE(realinput::Pump(
             [&] {
                 std::ifstream in(opened);
-                return std::count(std::istreambuf_iterator<char>(in), {}, '\n') == std::ptrdiff_t(i + 1);
+                return std::count(std::istreambuf_iterator<char>(in), {}, '\n') == nLines;
             },
             5000))
             << (P().runner.messages.empty() ? std::string("no message") : P().runner.messages.back());
+    };
+    for (size_t i = 0; i < placed.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "the embedded file opens" : "the linked file opens");
+        openByDoubleClick(i, std::ptrdiff_t(i + 1));
+    }
+    {
+        SCOPED_TRACE("the embedded file opens again");
+        openByDoubleClick(0, 3);
     }
     setenv("PATH", oldPath.c_str(), 1);
     std::ifstream openedIn(opened);
-    std::string embeddedCopy, linked;
+    std::string embeddedCopy, linked, embeddedAgain;
     std::getline(openedIn, embeddedCopy);
     std::getline(openedIn, linked);
+    std::getline(openedIn, embeddedAgain);
     EXPECT_EQ(linked, fs::absolute(text).string());
+    // Opened again, from the one copy the item has.
+    EXPECT_EQ(embeddedAgain, embeddedCopy);
+    size_t nCopies = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(embeddedCopy).parent_path().parent_path()))
+        if (entry.is_regular_file() && entry.path().filename() == "green.png") ++nCopies;
+    EXPECT_EQ(nCopies, 1u);
     EXPECT_EQ(fs::path(embeddedCopy).filename(), "green.png");
     EXPECT_NE(fs::path(embeddedCopy).parent_path(), folder);
     std::ifstream a(embeddedCopy, std::ios::binary), b(png, std::ios::binary);
@@ -376,6 +392,15 @@ TEST_F(OleWindowTest, InsertObjectEmbedsAndLinksAFileThatADoubleClickOpensAndThe
     EXPECT_EQ(item.fileName, "green.png");
     ASSERT_EQ(ReadOleFileItem(contents.items[2]->GetStorage(), item), OleFileItemRead::ok);
     EXPECT_EQ(item.linkPath, fs::absolute(text).string());
+
+    // File > Close: the copy of the embedded file goes with the report,
+    // the linked file stays where it is.
+    ASSERT_TRUE(realinput::ChooseMenuItemByKeys(window, {P().windows.GetMainFrame(), &window}, 'f', ID_FILE_CLOSE,
+                                                [&] { return P().windows.Reports().Windows().empty(); }, 10000));
+    ASSERT_TRUE(P().windows.Reports().Windows().empty());
+    EXPECT_FALSE(fs::exists(embeddedCopy));
+    EXPECT_FALSE(fs::exists(fs::path(embeddedCopy).parent_path().parent_path()));
+    EXPECT_TRUE(fs::exists(text));
 }
 
 

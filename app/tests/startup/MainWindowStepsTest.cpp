@@ -379,7 +379,15 @@ TEST(ReportFileDialogRulesTest, TypedNamesTypesAndExtensions) {
     EXPECT_EQ(ResolveOpenedFile("/r/link", "zmt", exists, target), "");
     EXPECT_EQ(ResolveOpenedFile("/r/none", "zmr", exists, target), "");
     EXPECT_EQ(NameWithTypeExtension("/r/new", "zmr"), "/r/new.zmr");
-    EXPECT_EQ(NameWithTypeExtension("/r/new.txt", "zmr"), "/r/new.txt");
+    // Whatever is typed, the name Save As writes under is one of the type.
+    const std::vector<std::string> offered = {"zmr", "zmt", "zmb", "xlsx", "pdf"};
+    EXPECT_EQ(NameWithTypeExtension("/r/new.txt", "zmr"), "/r/new.txt.zmr");
+    EXPECT_EQ(NameWithTypeExtension("/r/q1.zmr", "pdf", offered), "/r/q1.pdf");
+    EXPECT_EQ(NameWithTypeExtension("/r/q1.ZMT", "xlsx", offered), "/r/q1.xlsx");
+    EXPECT_EQ(NameWithTypeExtension("/r/q1.PDF", "pdf", offered), "/r/q1.PDF");
+    EXPECT_EQ(NameWithTypeExtension("/r/q1.2026", "pdf", offered), "/r/q1.2026.pdf");
+    EXPECT_EQ(NameWithTypeExtension("/r.d/new", "zmr", offered), "/r.d/new.zmr");
+    EXPECT_EQ(NameWithTypeExtension("/r/.zmr", "pdf", offered), "/r/.zmr.pdf");
     EXPECT_EQ(NameForChangedType("/r/old/q1.zmr", "txt"), "q1.txt");
 }
 

@@ -61,10 +61,16 @@ TEST_F(PrefRecentFoldersTest, RecordingReplacesTheOwnEntryElseTheOldest) {
     }
     PrefRecordRecentCatalog("/cat/new", "Sales");
     EXPECT_NE(ReadSlot(6).find("|/cat/new|Sales"), std::string::npos);  // the smallest time
-    PrefRecordRecentCatalog("/CAT/3", "Admin");                            // own entry, whatever its age
-    EXPECT_NE(ReadSlot(3).find("|/CAT/3|Admin"), std::string::npos);
+    PrefRecordRecentCatalog("/cat/3", "Admin");                            // own entry, whatever its age
+    EXPECT_NE(ReadSlot(3).find("|/cat/3|Admin"), std::string::npos);
     EXPECT_EQ(PrefFindRecentCatalog("/cat/3"), "Admin");
     EXPECT_EQ(PrefFindRecentCatalog("/cat/none"), "");
+    // The same name in other letters is another catalog, with an entry of
+    // its own.
+    EXPECT_EQ(PrefFindRecentCatalog("/CAT/3"), "");
+    PrefRecordRecentCatalog("/CAT/3", "Sales");
+    EXPECT_EQ(PrefFindRecentCatalog("/CAT/3"), "Sales");
+    EXPECT_EQ(PrefFindRecentCatalog("/cat/3"), "Admin");
 }
 
 TEST_F(PrefRecentFoldersTest, AnEmptySlotHidesTheSlotsAfterIt) {

@@ -173,7 +173,7 @@ BOOL ReportProperties::AcceptCatalogPath(const CString& typedPath) {
         if (!oldFull.IsEmpty()) oldFull = GetFullPath(oldFull);
         if (!newFull.IsEmpty()) newFull = GetFullPath(newFull);
     }
-    if (oldFull.CompareNoCase(newFull) == 0 || m_bCatalogConfirmed) {
+    if (oldFull == newFull || m_bCatalogConfirmed) {
         if (m_bCatalogConfirmed) catalogPath = path;
         return TRUE;
     }

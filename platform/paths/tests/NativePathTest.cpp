@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 TEST(NativePath, MapsStoredFormsToPosix) {
     unsetenv("ZEL_DRIVE_C");
@@ -36,4 +41,24 @@ TEST(NativePath, RecognisesWindowsForms) {
     EXPECT_TRUE(ZelIsWindowsFormPath("\\\\h\\s"));
     EXPECT_FALSE(ZelIsWindowsFormPath("/a/b"));
     EXPECT_FALSE(ZelIsWindowsFormPath("\\single"));
+}
+
+TEST(NativePath, TwoPathsAreOneFileOnlyByTheirLettersOrTheFileSystem) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zel-same-path-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "sub");
+    for (const char* name : {"report.zmr", "Report.zmr"}) std::ofstream(folder / name) << name;
+    const std::string lower = (folder / "report.zmr").string();
+    const std::string upper = (folder / "Report.zmr").string();
+    EXPECT_TRUE(ZelIsSamePath(lower, lower));
+    // Two files here, whose names differ only by case.
+    EXPECT_FALSE(ZelIsSamePath(lower, upper));
+    // One file by two spellings of its folder, and by a link.
+    EXPECT_TRUE(ZelIsSamePath(lower, (folder / "sub" / ".." / "report.zmr").string()));
+    std::filesystem::create_symlink(lower, folder / "link.zmr");
+    EXPECT_TRUE(ZelIsSamePath((folder / "link.zmr").string(), lower));
+    // Names of no file are the same only letter for letter.
+    EXPECT_TRUE(ZelIsSamePath("/none/a.zmr", "\\none\\a.zmr"));
+    EXPECT_FALSE(ZelIsSamePath("/none/a.zmr", "/none/A.zmr"));
+    EXPECT_FALSE(ZelIsSamePath("", lower));
+    std::filesystem::remove_all(folder);
 }

@@ -291,11 +291,19 @@ TEST_F(ReportPropertiesTest, MarginsInsideThePrinterBorderAreRaised) {
 
 TEST_F(ReportPropertiesTest, ACatalogChangeIsAskedOrRefusedByItsOutcome) {
     {
-        // Unchanged (letter case aside): no check.
+        // Unchanged (spaces aside): no check.
         ReportProperties properties(report, host);
-        EXPECT_TRUE(properties.AcceptCatalogPath(CString("  /DATA/sales.cat ")));
+        EXPECT_TRUE(properties.AcceptCatalogPath(CString("  /data/sales.cat ")));
         EXPECT_TRUE(host.checked.empty());
         EXPECT_FALSE(properties.catalogChanged);
+        // The name in other letters is another file: it is checked, and No
+        // keeps the old path.
+        boxes.Answer(IDNO);
+        properties.AcceptCatalogPath(CString("/DATA/sales.cat"));
+        EXPECT_EQ(host.checked, std::vector<std::string>{"/DATA/sales.cat"});
+        EXPECT_EQ(std::string(properties.catalogPath.GetString()), "/data/sales.cat");
+        host.checked.clear();
+        boxes.Clear();
     }
     {
         // Outcome 12 asks with No as its default; No keeps the old path.
