@@ -14,6 +14,7 @@
 #include "PrefFolders.h"
 #include "ReportDocumentUi.h"
 #include "ReportFile.h"
+#include "ReportFileDialogRules.h"
 #include "ReportUsageEvents.h"
 #include "Storage.h"
 #include "SummaryHolders.h"
@@ -575,6 +576,21 @@ BOOL IsReportFileName(const CString& path) {
     if (!std::filesystem::is_regular_file(ZelNativePath(path.GetString()), ec)) return FALSE;
     const int nKind = GetReportFileKind(path);
     return nKind >= REPORT_FILE_KIND_PLAIN && nKind <= REPORT_FILE_KIND_REFUSED ? TRUE : FALSE;
+}
+
+BOOL IsOtherFormatFileName(const CString& path) {
+    const std::string name = std::filesystem::path(ZelNativePath(path.GetString())).filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return FALSE;
+    const std::string extension = name.substr(dot + 1);
+    // The kinds Save As and the publishers write besides reports, and the
+    // catalog: the HTML pages, the delimited exports' texts.
+    for (UINT nFilter : {IDS_FILTER_LOCAL_DATA, IDS_FILTER_SPREADSHEET, IDS_FILTER_PDF})
+        for (const FileDialogType& type : ParseFileDialogFilter(ZelGetString(nFilter)))
+            if (!type.Extension().empty() && strcasecmp(extension.c_str(), type.Extension().c_str()) == 0) return TRUE;
+    for (const char* pOther : {ZelGetString(IDS_CATALOG_EXTENSION), "htm", "html", "csv", "txt"})
+        if (strcasecmp(extension.c_str(), pOther) == 0) return TRUE;
+    return FALSE;
 }
 
 BOOL IsTemplateFile(const CString& path) {

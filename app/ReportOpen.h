@@ -46,6 +46,10 @@ int GetReportFileKind(const CString& path, ZelErrorInfo* pError = nullptr);
 // extension of either (in any letter case), or the file there is one.
 // Nothing but a report or a template is ever written under such a name.
 BOOL IsReportFileName(const CString& path);
+// Whether the path's extension (in any letter case) is that of another kind
+// of file the program writes: a publication, an export, local data or a
+// catalog. A report or a template is never saved under such a name.
+BOOL IsOtherFormatFileName(const CString& path);
 BOOL IsTemplateFile(const CString& path);
 // TRUE when a picture was read.
 BOOL ReadReportPreviewFromFile(const CString& path, PreviewPicture& picture);

@@ -468,6 +468,11 @@ BOOL CZelDoc::DoSaveAs(const CString* pPath, const OpenContext& context) {
         Show(context, IDS_EXPORT_OVER_REPORT, MB_ICONSTOP, std::string(path.GetString()));
         return FALSE;
     }
+    // Nor is a report or a template written under another kind's name.
+    if ((nKind == REPORT_SAVE_REPORT || nKind == REPORT_SAVE_TEMPLATE) && IsOtherFormatFileName(path)) {
+        Show(context, IDS_REPORT_OVER_OTHER_FORMAT, MB_ICONSTOP, std::string(path.GetString()));
+        return FALSE;
+    }
     const CString oldPath = m_strPathName;
     BOOL bResult = FALSE;
     switch (nKind) {

@@ -23,6 +23,7 @@
 #include "app/CatalogSession.h"
 #include "app/AppWindows.h"
 #include "app/ReportDocument.h"
+#include "app/ReportOpen.h"
 #include "app/TemplateLayout.h"
 #include "catalog/admin/GovernorSetting.h"
 #include "catalog/admin/SettingStateTable.h"
@@ -134,6 +135,7 @@ void AutoReportDocument::SaveUnder(const CString& path) {
     CZelDoc& document = Document();
     if (!CZelDoc::MaySaveReports()) ThrowAutomationError(IDS_AUTO_REPORT_SAVE_REFUSED);
     if (!CanWritePath(path)) ThrowAutomationArgumentError(1);
+    if (IsOtherFormatFileName(path)) ThrowAutomationErrorWith(IDS_AUTO_REPORT_OVER_OTHER_FORMAT, {path.GetString()});
     CAppAuto* pApp = GetAppAuto();
     CZelDoc::OpenContext context;
     if (pApp != nullptr) context.pSession = &pApp->Host().Session();

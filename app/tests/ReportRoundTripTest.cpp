@@ -510,6 +510,18 @@ TEST_F(ReportRoundTripTest, NoExportOrPublicationIsWrittenUnderAReportsOrATempla
         EXPECT_TRUE(Bytes(disguised) == kept);
         EXPECT_FALSE(std::filesystem::exists(Folder() + "/new.ZMT"));
     }
+    // Nor does a report or a template go under the name of another kind.
+    for (int nKind : {REPORT_SAVE_REPORT, REPORT_SAVE_TEMPLATE}) {
+        for (const char* lpszName : {"/kept.pdf", "/kept.XLSX", "/kept.zmb", "/kept.csv", "/kept.htm", "/kept.zmc"}) {
+            const std::string path = Folder() + lpszName;
+            SCOPED_TRACE(std::to_string(nKind) + " " + path);
+            m_docUi.messages.clear();
+            SaveAs(path, nKind, IDNO);
+            EXPECT_FALSE(pDoc->DoSaveAs(nullptr, m_context));
+            EXPECT_EQ(m_docUi.messages, std::vector<UINT>{IDS_REPORT_OVER_OTHER_FORMAT});
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
     EXPECT_EQ(GetReportFileKind(report.c_str()), REPORT_FILE_KIND_PLAIN);
     EXPECT_EQ(std::string(pDoc->GetPathName().GetString()), report);
 }

@@ -132,6 +132,12 @@ TEST_F(AutoReportStateTest, NoExportOrPublicationIsWrittenOverAReportsName) {
             EXPECT_NE(text.find(path), std::string::npos) << text;
         }
     }
+    // Nor is the report saved under the name of another kind of file.
+    const std::string pdfPath = m_folder.Path() + "/revenue.PDF";
+    const auto [nNumber, text] = Failure(pReport, "SaveAs", {VARIANT::Bstr(pdfPath.c_str())});
+    EXPECT_EQ(nNumber, IDS_AUTO_REPORT_OVER_OTHER_FORMAT) << text;
+    EXPECT_NE(text.find(pdfPath), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(pdfPath));
     EXPECT_TRUE(bytes(m_reportPath) == kept);
     EXPECT_FALSE(std::filesystem::exists(templatePath));
     DispatchCallMethod(pReport, "CloseReport");
