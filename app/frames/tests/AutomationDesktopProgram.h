@@ -30,6 +30,7 @@
 #include "SampleFormReport.h"
 #include "WxPaintBridge.h"
 #include "WxToolkit.h"
+#include "SavedFormReport.h"
 #include "ZelRunProgram.h"
 #include "app/AppInstance.h"
 #include "app/CatalogSessionUi.h"
@@ -42,31 +43,6 @@
 #include "platform/brannoc/tests/BrnTestDb.h"
 
 namespace zeltest {
-
-// Saves the sample's grouped form report (it has a query) at path.
-inline bool SaveFormReport(const std::string& catalog, const std::string& connect, const std::string& path, std::string& why) {
-    SampleCatalogSession session;
-    if (!session.Open(catalog, SqliteSampleDatabase(connect), why)) return false;
-    SampleFormReport built;
-    if (!BuildSampleFormReport(session.Catalog(), built, why)) return false;
-    RecordingReportDocumentUi ui;
-    ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, CString()});
-    ui.saveWithDataAnswers.push_back(IDNO);
-    CZelDoc::OpenContext context;
-    context.pSession = &session.Session();
-    context.pUi = &ui;
-    CZelDoc document;
-    if (!document.OnNewDocument(context)) {
-        why = "no new report document";
-        return false;
-    }
-    document.SetReport(built.pReport.release());
-    document.SetReportLayout(TRUE);
-    const BOOL bSaved = document.OnFileSave(context);
-    document.OnCloseDocument();
-    if (!bSaved) why = "the form report did not save";
-    return bSaved != FALSE;
-}
 
 // The dialogs the program shows are recorded and answered by the test's
 // handlers (cancelled without one): nobody sits at the virtual screen.

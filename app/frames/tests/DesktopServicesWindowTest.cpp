@@ -38,6 +38,7 @@
 #include "app/frames/DesktopAppWindows.h"
 #include "app/frames/DesktopPrinterDevice.h"
 #include "app/frames/ReportPageView.h"
+#include "app/frames/tests/SavedFormReport.h"
 #include "app/frames/tests/WindowTestProgram.h"
 #include "app/tests/PublishedPageGolden.h"
 #include "automation/AppAutoStartup.h"
@@ -52,30 +53,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Saves the sample's grouped form report, in screen layout, at path.
-bool SaveFormReport(const std::string& catalog, const std::string& connect, const std::string& path, std::string& why) {
-    SampleCatalogSession session;
-    if (!session.Open(catalog, SqliteSampleDatabase(connect), why)) return false;
-    SampleFormReport built;
-    if (!BuildSampleFormReport(session.Catalog(), built, why)) return false;
-    RecordingReportDocumentUi ui;
-    ui.saveAsAnswers.push_back({TRUE, path.c_str(), REPORT_SAVE_REPORT, FALSE, CString()});
-    ui.saveWithDataAnswers.push_back(IDNO);
-    CZelDoc::OpenContext context;
-    context.pSession = &session.Session();
-    context.pUi = &ui;
-    CZelDoc document;
-    if (!document.OnNewDocument(context)) {
-        why = "no new report document";
-        return false;
-    }
-    document.SetReport(built.pReport.release());
-    document.SetReportLayout(TRUE);
-    const BOOL bSaved = document.OnFileSave(context);
-    document.OnCloseDocument();
-    if (!bSaved) why = "the form report did not save";
-    return bSaved != FALSE;
-}
+using zeltest::SaveFormReport;
 
 // Every dialog the program would show is recorded and cancelled: the test
 // waits on no window.
