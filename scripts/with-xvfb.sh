@@ -36,8 +36,11 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for _ in $(seq 1 100); do
+# A loaded machine (or a first start, which builds the font caches) may
+# take some seconds; a server that ended is not waited for.
+for _ in $(seq 1 600); do
   [ -s "$work/display" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
   sleep 0.05
 done
 if ! [ -s "$work/display" ]; then
