@@ -93,6 +93,12 @@ bool MacroEditorBus::Execute(const std::string& command, int nTimeoutMs, std::st
         why = "no macro editor answers";
         return false;
     }
+    // The bus carries only UTF-8 text (a file name on this system may hold
+    // any bytes), and GLib refuses anything else.
+    if (g_utf8_validate(command.data(), static_cast<gssize>(command.size()), nullptr) == FALSE) {
+        why = "the command is not UTF-8 text";
+        return false;
+    }
     PendingExecute pending;
     g_dbus_connection_call(AsConnection(m_pConnection), m_editor.c_str(), kEditorObjectPath, kEditorInterface,
                            "Execute", g_variant_new("(s)", command.c_str()), nullptr, G_DBUS_CALL_FLAGS_NONE,
@@ -109,7 +115,7 @@ bool MacroEditorBus::Activate(const std::string& startupId) {
     if (!HasEditor() || m_pConnection == nullptr) return false;
     GVariantBuilder platformData;
     g_variant_builder_init(&platformData, G_VARIANT_TYPE("a{sv}"));
-    if (!startupId.empty()) {
+    if (!startupId.empty() && g_utf8_validate(startupId.c_str(), -1, nullptr) != FALSE) {
         g_variant_builder_add(&platformData, "{sv}", "desktop-startup-id", g_variant_new_string(startupId.c_str()));
         g_variant_builder_add(&platformData, "{sv}", "activation-token", g_variant_new_string(startupId.c_str()));
     }
@@ -133,6 +139,10 @@ bool SessionBusMacroEditorLink::Connect() {
 
 bool SessionBusMacroEditorLink::Execute(const std::string& command) {
     if (!m_bus.HasEditor()) return m_withoutEditor.Execute(command);
+    // A macro whose path is no UTF-8 text cannot go over the bus: the other
+    // link, which starts the editor on it, edits it instead.
+    if (g_utf8_validate(command.data(), static_cast<gssize>(command.size()), nullptr) == FALSE)
+        return m_withoutEditor.Connect() && m_withoutEditor.Execute(command);
     std::string why;
     if (m_bus.Execute(command, m_nAnswerMs, why)) {
         m_bEditorTookCommand = true;

@@ -165,6 +165,28 @@ TEST_F(MacroEditorBusTest, ARunningEditorTakesTheCommandsAndWithoutOneTheOtherLi
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
+// A macro whose path is not UTF-8 (any bytes make a file name here) cannot
+// travel on the bus: the other link edits it, and the running editor is
+// sent nothing.
+TEST_F(MacroEditorBusTest, AMacroPathThatIsNotUtf8IsEditedByTheOtherLink) {
+    BusEditor editor(m_address, true);
+    ASSERT_TRUE(editor.Owned());
+    RecordingLink other;
+    SessionBusMacroEditorLink link(other, m_address);
+    const std::string open = *EditorOpenCommand("/m/caf\xe9.mac");
+    ASSERT_TRUE(link.Connect());
+    EXPECT_TRUE(link.Execute(open));
+    EXPECT_EQ(other.commands, std::vector<std::string>{open});
+    EXPECT_EQ(other.nConnects, 1);
+    EXPECT_TRUE(editor.commands.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    std::string why;
+    MacroEditorBus bus(m_address);
+    ASSERT_TRUE(bus.FindEditor());
+    EXPECT_FALSE(bus.Execute(open, 1000, why));
+    EXPECT_EQ(why, "the command is not UTF-8 text");
+}
+
 // After the dialog the editor that took the command comes to the front;
 // an edit the other link did, or a command the editor never took, brings
 // nothing forward.
