@@ -2,11 +2,16 @@
 
 #include "ClipboardFormats.h"
 
+#include <gtk/gtk.h>
+
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,7 +76,76 @@ private:
     bool m_bOpen;
 };
 
+GtkClipboard* ToolkitClipboard() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
+
+// The toolkit's name of a format as the clipboard lists it.
+GdkAtom TargetOf(const wxDataFormat& format) { return format.GetFormatId(); }
+
 }  // namespace
+
+// The clipboard's formats as last heard: from this process's own put, or
+// from the owner's answer to the last request.
+struct WxClipboard::Targets {
+    std::vector<GdkAtom> atoms;
+    bool bText = false;
+    bool bRequested = false;
+    // The clipboard changed hands while a request was out: its answer may
+    // be the earlier owner's, so the list is asked for once more.
+    bool bAskAgain = false;
+    gint64 nHeardAt = 0;
+
+    void Set(const GdkAtom* pAtoms, int nAtoms) {
+        atoms.assign(pAtoms, pAtoms + std::max(nAtoms, 0));
+        bText = nAtoms > 0 && gtk_targets_include_text(const_cast<GdkAtom*>(pAtoms), nAtoms) != FALSE;
+        nHeardAt = g_get_monotonic_time();
+    }
+    bool Has(GdkAtom atom) const { return std::find(atoms.begin(), atoms.end(), atom) != atoms.end(); }
+
+    // Asks the owner for its list once at a time; the answer comes through
+    // the main loop and goes to this cache while it lives.
+    static void Request(const std::shared_ptr<Targets>& pTargets) {
+        if (pTargets->bRequested) {
+            pTargets->bAskAgain = true;
+            return;
+        }
+        pTargets->bRequested = true;
+        gtk_clipboard_request_targets(ToolkitClipboard(), &Targets::OnTargets,
+                                      new std::weak_ptr<Targets>(pTargets));
+    }
+    static void OnTargets(GtkClipboard*, GdkAtom* pAtoms, gint nAtoms, gpointer pData) {
+        std::unique_ptr<std::weak_ptr<Targets>> pWeak(static_cast<std::weak_ptr<Targets>*>(pData));
+        const std::shared_ptr<Targets> pTargets = pWeak->lock();
+        if (!pTargets) return;
+        pTargets->bRequested = false;
+        pTargets->Set(pAtoms, nAtoms);
+        if (pTargets->bAskAgain) {
+            pTargets->bAskAgain = false;
+            Request(pTargets);
+        }
+        // The menus and bars look again with the new answer.
+        wxWakeUpIdle();
+    }
+    static void OnOwnerChange(GtkClipboard*, GdkEvent*, gpointer pData) {
+        const std::shared_ptr<Targets> pTargets = static_cast<std::weak_ptr<Targets>*>(pData)->lock();
+        if (pTargets) Request(pTargets);
+    }
+};
+
+namespace {
+
+void ForgetWeak(gpointer pData, GClosure*) { delete static_cast<std::weak_ptr<WxClipboard::Targets>*>(pData); }
+
+}  // namespace
+
+WxClipboard::WxClipboard() : m_pTargets(std::make_shared<Targets>()) {
+    m_nOwnerChange = g_signal_connect_data(ToolkitClipboard(), "owner-change", G_CALLBACK(&Targets::OnOwnerChange),
+                                           new std::weak_ptr<Targets>(m_pTargets), &ForgetWeak, GConnectFlags{});
+    Targets::Request(m_pTargets);
+}
+
+WxClipboard::~WxClipboard() {
+    if (m_nOwnerChange != 0) g_signal_handler_disconnect(ToolkitClipboard(), m_nOwnerChange);
+}
 
 BOOL WxClipboard::CanOpen() {
     ClipboardHold hold;
@@ -83,11 +157,13 @@ BOOL WxClipboard::Put(const ClipboardData& data) {
     auto composite = std::make_unique<wxDataObjectComposite>();
     bool bAny = false;
     bool bBmp = false;
+    bool bText = false;
+    std::vector<GdkAtom> offered;
     for (UINT nFormat : data.GetFormats()) {
         const ClipboardData::Bytes& bytes = *data.Get(nFormat);
         if (nFormat == CF_TEXT) {
             composite->Add(new wxTextDataObject(wxString::FromUTF8(data.GetText())));
-            bAny = true;
+            bAny = bText = true;
             continue;
         }
         wxDataFormat format;
@@ -103,22 +179,30 @@ BOOL WxClipboard::Put(const ClipboardData& data) {
         auto* pCustom = new wxCustomDataObject(format);
         pCustom->SetData(payload.size(), payload.data());
         composite->Add(pCustom);
+        offered.push_back(TargetOf(format));
         bAny = true;
     }
     if (!bAny) return FALSE;
     ClipboardHold hold;
     if (!hold.IsOpen()) return FALSE;
     wxTheClipboard->Clear();
-    return wxTheClipboard->SetData(composite.release()) ? TRUE : FALSE;
+    if (!wxTheClipboard->SetData(composite.release())) return FALSE;
+    // This process owns the clipboard now and knows what it offers.
+    m_pTargets->Set(offered.data(), static_cast<int>(offered.size()));
+    m_pTargets->bText = bText;
+    return TRUE;
 }
 
 BOOL WxClipboard::IsFormatAvailable(UINT nFormat) {
     wxDataFormat format;
     if (!ToolkitFormat(nFormat, format)) return FALSE;
-    ClipboardHold hold;
-    if (!hold.IsOpen()) return FALSE;
-    if (nFormat == CF_TEXT) return wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-    return wxTheClipboard->IsSupported(format) ? TRUE : FALSE;
+    // An owner that changed without the toolkit hearing of it (a desktop
+    // without the change notices) is asked again now and then.
+    constexpr gint64 kStaleMicroseconds = 1000000;
+    if (!m_pTargets->bRequested && g_get_monotonic_time() - m_pTargets->nHeardAt > kStaleMicroseconds)
+        Targets::Request(m_pTargets);
+    if (nFormat == CF_TEXT) return m_pTargets->bText ? TRUE : FALSE;
+    return m_pTargets->Has(TargetOf(format)) ? TRUE : FALSE;
 }
 
 std::vector<UINT> WxClipboard::GetAvailableFormats() {
@@ -161,5 +245,6 @@ BOOL WxClipboard::Empty() {
     ClipboardHold hold;
     if (!hold.IsOpen()) return FALSE;
     wxTheClipboard->Clear();
+    m_pTargets->Set(nullptr, 0);
     return TRUE;
 }
