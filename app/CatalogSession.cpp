@@ -17,6 +17,7 @@
 #include "ZelAudit.h"
 #include "ZelMessageBox.h"
 #include "ZelSecurityService.h"
+#include "ZelStatusBar.h"
 #include "ZelSupport.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
@@ -101,6 +102,7 @@ void RecordUsageEvent(int nEvent, const char* lpszText1, const char* lpszText2 =
 
 void CatalogSession::SetDatabaseConnected(bool b) {
     m_bDatabaseConnected = b;
+    ZelGetStatusBar()->ShowDatabaseConnected(b ? TRUE : FALSE);
     RecordUsageEvent(b ? USAGE_EVENT_DATABASE_CONNECT : USAGE_EVENT_DATABASE_DISCONNECT, "");
 }
 

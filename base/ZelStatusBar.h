@@ -33,6 +33,8 @@ public:
     virtual void SetProgressPosition(int nPosition) = 0;
     // Moves the activity indicator (in the activity state only).
     virtual void StepActivity() = 0;
+    // The connection pane: whether the open catalog's database is connected.
+    virtual void ShowDatabaseConnected(BOOL bConnected) = 0;
 
     // TRUE when the window is the status bar's cancel button.
     virtual BOOL IsCancelButton(HWND hWnd) const = 0;
@@ -57,6 +59,7 @@ public:
     void SetProgressText(const char*) override {}
     void SetProgressPosition(int) override {}
     void StepActivity() override {}
+    void ShowDatabaseConnected(BOOL) override {}
     BOOL IsCancelButton(HWND) const override { return FALSE; }
     BOOL IsCancelPressed() const override { return FALSE; }
     void OnCancelButtonPressed() override {}

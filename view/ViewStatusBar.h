@@ -152,6 +152,7 @@ public:
     void SetActivityTitle(const char* lpszText) override { SetActivityCaption(lpszText != nullptr ? lpszText : ""); }
     void SetProgressPosition(int nPosition) override;
     void StepActivity() override { StepActivityIndicator(); }
+    void ShowDatabaseConnected(BOOL bConnected) override { SetRetrievedImage(bConnected); }
     BOOL IsCancelButton(HWND hWnd) const override { return hWnd != nullptr && hWnd == m_hCancelButton; }
     BOOL IsCancelPressed() const override { return m_bCancel; }
     void OnCancelButtonPressed() override { m_bCancel = TRUE; }

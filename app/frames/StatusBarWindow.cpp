@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
@@ -21,14 +23,34 @@ StatusBarWindow::StatusBarWindow(wxWindow* pParent)
 
 StatusBarWindow::~StatusBarWindow() = default;
 
+namespace {
+
+// A pane's width is that of what it shows (an icon, a text); its rectangle
+// is wider by the frame drawn around it and a pixel of room on each side,
+// so that a 16-pixel icon in a pane the width of the icon less 2 shows whole.
+constexpr int kPaneFrame = 4;
+
+}  // namespace
+
 void StatusBarWindow::ApplyWidths() {
     std::vector<int> widths;
     std::vector<int> styles;
     for (const auto& [dwStyle, nWidth] : m_panes) {
-        widths.push_back((dwStyle & SBPS_STRETCH) != 0 ? -1 : nWidth);
+        widths.push_back((dwStyle & SBPS_STRETCH) != 0 ? -1 : nWidth + kPaneFrame);
         styles.push_back((dwStyle & SBPS_NOBORDERS) != 0 ? wxSB_FLAT : wxSB_SUNKEN);
     }
     SetFieldsCount(static_cast<int>(widths.size()), widths.data());
+    // The toolkit's field keeps a margin of its own inside the width given:
+    // measured on a pane of fixed width, it is added to every such pane.
+    for (size_t i = 0; i < widths.size() && m_nFieldMargin < 0; ++i) {
+        wxRect rect;
+        if (widths[i] > 0 && GetFieldRect(static_cast<int>(i), rect)) m_nFieldMargin = std::max(0, widths[i] - rect.GetWidth());
+    }
+    if (m_nFieldMargin > 0) {
+        for (int& nWidth : widths)
+            if (nWidth > 0) nWidth += m_nFieldMargin;
+        SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    }
     SetStatusStyles(static_cast<int>(styles.size()), styles.data());
 }
 

@@ -33,6 +33,8 @@ private:
     void ApplyWidths();
 
     std::vector<std::pair<DWORD, int>> m_panes;
+    // The toolkit's own margin inside a field's width; -1 until measured.
+    int m_nFieldMargin = -1;
     std::unique_ptr<CFont> m_pFont;
     std::unique_ptr<CTavStatusBar> m_pBar;
 };

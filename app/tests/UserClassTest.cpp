@@ -2,9 +2,13 @@
 // model, and the password change.
 #include "SessionTestSupport.h"
 
+#include <optional>
+#include <vector>
+
 #include "CatalogCommands.h"
 #include "ZelSecurityAdmin.h"
 #include "ZelSecurityService.h"
+#include "ZelStatusBar.h"
 #include "ZelTextIds.h"
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/logon/CatalogLogonInfo.h"
@@ -16,6 +20,12 @@ namespace {
 using namespace catalogcmd;
 
 using UserClassTest = CatalogSessionTest;
+
+// The connection pane as the status bar was last told.
+struct ConnectionPane : ZelEmptyStatusBar {
+    void ShowDatabaseConnected(BOOL bConnected) override { shown.push_back(bConnected != FALSE); }
+    std::vector<bool> shown;
+};
 
 bool DatabaseAttached() {
     SqlEnvironmentHandle env = GetSqlEnvironment();
@@ -78,15 +88,20 @@ TEST_F(UserClassTest, ChangeUserProfileKeepsTheClassWhenTheNewOneIsRefused) {
 
 TEST_F(UserClassTest, DisconnectAuditsEmptyAttributesAndTheMenuOffersConnect) {
     EnableAuditing();
+    ConnectionPane pane;
+    IZelStatusBar* pBefore = ZelSetStatusBar(&pane);
     const std::string path = CopySample("sample.zmc");
     m_ui.logonAnswers.push_back(Logon(AtCatalogAdmin::CreatorName(), "", true));
     ASSERT_TRUE(m_session->OpenCatalogFile(path.c_str(), FALSE, TRUE));
+    const std::optional<bool> shownAfterOpen = pane.shown.empty() ? std::nullopt : std::optional<bool>(pane.shown.back());
     CatalogCommandState state = GatherCommandState(*m_session);
     EXPECT_EQ(GetDatabaseMenuItem(state).command, ID_CATALOG_DISCONNECT);
     EXPECT_TRUE(IsCatalogCommandEnabled(ID_TOOLBAR_DISCONNECT, state));
 
     m_session->OnDisconnectDatabase();
     EXPECT_FALSE(DatabaseAttached());
+    const std::optional<bool> shownAfterDisconnect =
+        pane.shown.empty() ? std::nullopt : std::optional<bool>(pane.shown.back());
     state = GatherCommandState(*m_session);
     EXPECT_EQ(GetDatabaseMenuItem(state).command, ID_CATALOG_CONNECT);
     EXPECT_EQ(GetDatabaseMenuItem(state).textId, static_cast<UINT>(IDS_MENU_CONNECT));
@@ -99,6 +114,13 @@ TEST_F(UserClassTest, DisconnectAuditsEmptyAttributesAndTheMenuOffersConnect) {
     m_session->OnConnectDatabase();
     EXPECT_TRUE(DatabaseAttached());
     EXPECT_TRUE(m_session->IsDatabaseConnected());
+    // The status bar's connection pane followed: connected at the open,
+    // not after Disconnect, connected again.
+    ASSERT_FALSE(pane.shown.empty());
+    EXPECT_TRUE(pane.shown.back());
+    EXPECT_EQ(shownAfterOpen, true);
+    EXPECT_EQ(shownAfterDisconnect, false);
+    ZelSetStatusBar(pBefore);
 }
 
 TEST_F(UserClassTest, CommandsAreEnabledByTheirRules) {
