@@ -1026,8 +1026,9 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
 // The Profile page's Columns view, chosen by its button before any run,
 // lists the query's result columns as the database describes the
 // statement: each column's name, its type as the sample's table defines
-// it, the buffer that holds it, and a decimal's scale and precision. No
-// row is fetched for that: the record view stays empty and the run line
+// it, the buffer that holds it, and a decimal's scale and precision; a
+// column just added on the Data page (never described before) among them.
+// No row is fetched for that: the record view stays empty and the run line
 // still says the query has not run; the columns list has room for every
 // entry.
 TEST_F(QuerySheetWindowTest, TheProfilePagesColumnsViewDescribesTheColumnsBeforeAnyRun) {
@@ -1038,6 +1039,10 @@ TEST_F(QuerySheetWindowTest, TheProfilePagesColumnsViewDescribesTheColumnsBefore
     long nRecordLines = -1;
     bool bColumnsShown = false;
     ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Customers", "Credit Limit")));
+        realinput::Click(Find<wxWindow>(sheet, kDataAddId));
         ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
         realinput::Click(Find<wxWindow>(sheet, kProfileViewColumnsId));
         auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
@@ -1073,7 +1078,8 @@ TEST_F(QuerySheetWindowTest, TheProfilePagesColumnsViewDescribesTheColumnsBefore
         const char* lpszPrecision;
     } kColumns[] = {{"Region Name", varchar, 40, nullptr, nullptr}, {"Line Name", varchar, 40, nullptr, nullptr},
                     {"Order Id", integer, 4, nullptr, nullptr},     {"Order Date", date, 1, nullptr, nullptr},
-                    {"Quantity", integer, 4, nullptr, nullptr},     {"Unit Price", decimal, 1, "2", "9"}};
+                    {"Quantity", integer, 4, nullptr, nullptr},     {"Unit Price", decimal, 1, "2", "9"},
+                    {"Credit Limit", decimal, 1, "2", "11"}};
     ASSERT_EQ(lines.size(), std::size(kColumns)) << ::testing::PrintToString(lines);
     for (size_t n = 0; n < lines.size(); ++n) {
         SCOPED_TRACE(kColumns[n].lpszName);
