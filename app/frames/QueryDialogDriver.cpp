@@ -23,7 +23,10 @@
 #include "ZelTextIds.h"
 #include "app/frames/AppDialogs.h"
 #include "app/frames/QueryLayoutUpdate.h"
+#include "app/CatalogSession.h"
 #include "app/ReportDocument.h"
+#include "app/ZelApp.h"
+#include "catalog/catfile/CatFile.h"
 #include "dialogs/query/CrosstabDialogs.h"
 #include "dialogs/query/QueryDialog.h"
 #include "layout/model/AtFrame.h"
@@ -125,6 +128,15 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
         };
         setup.showDetail = [this](wxWindow& parent, const std::string& name, const std::string& value) {
             ShowCellDetail(&parent, m_runner, value, name.c_str());
+        };
+        // A report saved now carries the open catalog's creation stamp: when
+        // the catalog takes that stamp, the statement may be described on
+        // its database.
+        setup.describeColumns = [] {
+            CZelApp* pApp = GetZelApplication();
+            if (pApp == nullptr || !pApp->Session().IsCatalogOpen()) return false;
+            CatFile& catalog = pApp->Session().Catalog();
+            return catalog.IsCompatibleStamp(catalog.GetCreateTime()) != FALSE;
         };
         nResult = querydlg::RunQuerySheet(pParent, m_runner, pMetaQuery, setup);
     }

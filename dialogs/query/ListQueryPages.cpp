@@ -1059,11 +1059,13 @@ public:
         m_pRecord->AppendColumn(Text(IDS_QUERY_PROFILE_VALUE));
         pSizer->Add(m_pRecord, 1, wxEXPAND | wxALL, 8);
         // The Columns view: the result columns as the database described
-        // them, with what the run holds of each.
+        // them, and after a run what the run holds of each.
         m_pColumns = new wxListCtrl(this, kProfileColumnsId, wxDefaultPosition, wxSize(460, 200), wxLC_REPORT);
-        const UINT kHeadings[] = {IDS_QUERY_PROFILE_COLUMN,    IDS_QUERY_PROFILE_TYPE,     IDS_QUERY_PROFILE_SIZE,
-                                  IDS_QUERY_PROFILE_SCALE,     IDS_QUERY_PROFILE_PRECISION, IDS_QUERY_PROFILE_VALUES,
-                                  IDS_QUERY_PROFILE_SMALLEST, IDS_QUERY_PROFILE_LARGEST};
+        const UINT kHeadings[] = {IDS_QUERY_PROFILE_COLUMN,    IDS_QUERY_PROFILE_QUALIFIED_NAME,
+                                  IDS_QUERY_PROFILE_TYPE,      IDS_QUERY_PROFILE_SIZE,
+                                  IDS_QUERY_PROFILE_SCALE,     IDS_QUERY_PROFILE_PRECISION,
+                                  IDS_QUERY_PROFILE_VALUES,    IDS_QUERY_PROFILE_SMALLEST,
+                                  IDS_QUERY_PROFILE_LARGEST};
         for (UINT nHeading : kHeadings) m_pColumns->AppendColumn(Text(nHeading));
         pSizer->Add(m_pColumns, 1, wxEXPAND | wxALL, 8);
         // What earlier runs of the report's query fetched and took (every view).
@@ -1095,6 +1097,9 @@ public:
     // it was last built is built first, with its progress; a build the user
     // cancelled leaves the page without a query.
     void OnSetActive() override {
+        // The edits on the other pages may have changed the query: its
+        // columns are listed again when the Columns view is shown next.
+        m_bColumnsFilled = false;
         if (m_setup.bPlaceholders) {
             // A query of placeholders has nothing to send or show yet: it is
             // never built here.
@@ -1188,6 +1193,83 @@ private:
         m_pRecord->Show(bData && bShown);
         m_pColumns->Show(bColumns && bShown);
         Layout();
+        if (bColumns && bShown && !m_bColumnsFilled) FillColumns();
+    }
+
+    // The query whose statement reaches the database: a crosstab's inner
+    // query (and that one's, when it is a crosstab in turn).
+    static AtQuery& InnermostSource(AtQuery& query) {
+        AtQuery* pQuery = &query;
+        while (auto* pPower = dynamic_cast<AtPowerQuery*>(pQuery)) {
+            AtQuery* pInner = pPower->GetInnerQuery();
+            if (pInner == nullptr || pInner == pQuery) break;
+            pQuery = pInner;
+        }
+        return *pQuery;
+    }
+
+    // The database's reason the query did not prepare or run, in the
+    // page's run line.
+    void ShowFailure(AtQuery& query) {
+        CString reason;
+        CObList& errors = query.GetErrorList();
+        if (!errors.IsEmpty()) static_cast<QueryExeError*>(errors.GetHead())->GetMessageText(reason);
+        CString text;
+        AfxFormatString1(text, IDS_QUERY_PROFILE_FAILED, reason);
+        m_pRows->SetLabel(Utf8(text));
+    }
+
+    // The Columns view, filled once for each query the page shows: one
+    // line per result column. After a run the columns are the run's, with
+    // what it fetched of each; before one they are those of the statement
+    // the database reads, which it describes first when the open catalog
+    // takes reports made now (nothing is fetched for that).
+    void FillColumns() {
+        m_bColumnsFilled = true;
+        m_pColumns->DeleteAllItems();
+        AtQuery* pListed = m_pRunQuery;
+        if (pListed == nullptr && m_bQueryReady) {
+            AtQuery* pQuery = WorkingQuery();
+            if (pQuery != nullptr) {
+                pListed = &InnermostSource(*pQuery);
+                if (m_setup.describeColumns && m_setup.describeColumns()) {
+                    wxBusyCursor busy;
+                    if (!pListed->PrepareIgnoringState()) ShowFailure(*pListed);
+                }
+            }
+        }
+        if (pListed != nullptr) {
+            CObList columns;
+            pListed->GetReportColumns(columns);
+            long nLine = 0;
+            for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
+                auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
+                m_pColumns->InsertItem(nLine, Utf8(ProfileCellText(pColumn->GetName())));
+                std::vector<wxString> cells = {Utf8(pColumn->GetQualifiedName()),
+                                               Utf8(ProfileSqlTypeName(pColumn->GetSqlType())),
+                                               wxString::Format("%u", static_cast<unsigned>(pColumn->GetBufferLength())),
+                                               wxString::Format("%i", pColumn->GetScale()),
+                                               wxString::Format("%i", pColumn->GetPrecision())};
+                if (pListed == m_pRunQuery) {
+                    const ColumnValues values = ValuesOf(*pColumn, m_dwRows);
+                    cells.push_back(wxString::Format("%d", values.nValues));
+                    cells.push_back(wxString::FromUTF8(values.smallest.c_str()));
+                    cells.push_back(wxString::FromUTF8(values.largest.c_str()));
+                }
+                for (size_t c = 0; c < cells.size(); ++c) m_pColumns->SetItem(nLine, static_cast<int>(c + 1), cells[c]);
+            }
+        }
+        // Each list column as wide as its widest entry or heading, and a margin.
+        constexpr int kMargin = 14;
+        for (int c = 0; c < m_pColumns->GetColumnCount(); ++c) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            m_pColumns->GetColumn(c, heading);
+            int nWidth = m_pColumns->GetTextExtent(heading.GetText()).x;
+            for (long n = 0; n < m_pColumns->GetItemCount(); ++n)
+                nWidth = std::max(nWidth, m_pColumns->GetTextExtent(m_pColumns->GetItemText(n, c)).x);
+            m_pColumns->SetColumnWidth(c, nWidth + kMargin);
+        }
     }
 
     void ShowStatistics() {
@@ -1268,6 +1350,7 @@ private:
     void Run() {
         AtQuery* pQuery = WorkingQuery();
         m_pColumns->DeleteAllItems();
+        m_bColumnsFilled = false;
         m_pRunQuery = nullptr;
         m_dwRows = 0;
         ShowRecord(0);
@@ -1275,12 +1358,7 @@ private:
         wxBusyCursor busy;
         pQuery->Invalidate(TRUE);
         if (!pQuery->Execute(FALSE, FALSE)) {
-            CString reason;
-            CObList& errors = pQuery->GetErrorList();
-            if (!errors.IsEmpty()) static_cast<QueryExeError*>(errors.GetHead())->GetMessageText(reason);
-            CString text;
-            AfxFormatString1(text, IDS_QUERY_PROFILE_FAILED, reason);
-            m_pRows->SetLabel(Utf8(text));
+            ShowFailure(*pQuery);
             return;
         }
         DWORD dwLast = 0;
@@ -1292,21 +1370,7 @@ private:
         CString text;
         AfxFormatString1(text, IDS_QUERY_PROFILE_ROWS, std::to_string(dwRows).c_str());
         m_pRows->SetLabel(Utf8(text));
-        CObList columns;
-        pQuery->GetReportColumns(columns);
-        long nLine = 0;
-        for (POSITION pos = columns.GetHeadPosition(); pos != nullptr; ++nLine) {
-            const auto* pColumn = static_cast<const AtQCol*>(columns.GetNext(pos));
-            const ColumnValues values = ValuesOf(*pColumn, dwRows);
-            m_pColumns->InsertItem(nLine, Utf8(ProfileCellText(pColumn->GetName())));
-            const std::array<wxString, 7> cells = {
-                wxString::Format("%d", pColumn->GetSqlType()),      wxString::Format("%u", static_cast<unsigned>(pColumn->GetBufferLength())),
-                wxString::Format("%i", pColumn->GetScale()),        wxString::Format("%i", pColumn->GetPrecision()),
-                wxString::Format("%d", values.nValues),             wxString::FromUTF8(values.smallest.c_str()),
-                wxString::FromUTF8(values.largest.c_str())};
-            for (size_t c = 0; c < cells.size(); ++c) m_pColumns->SetItem(nLine, static_cast<int>(c + 1), cells[c]);
-        }
-        for (int c = 0; c < m_pColumns->GetColumnCount(); ++c) m_pColumns->SetColumnWidth(c, wxLIST_AUTOSIZE_USEHEADER);
+        FillColumns();
     }
 
     static ColumnValues ValuesOf(const AtQCol& column, DWORD dwRows) {
@@ -1354,6 +1418,8 @@ private:
     // meta-query's working copy), and whether there is one to show.
     AtQuery* m_pShown = nullptr;
     bool m_bQueryReady = true;
+    // The Columns view holds the lines of the query shown.
+    bool m_bColumnsFilled = false;
     // The query of the last run (the meta-query's working copy), its rows
     // and the row the record view shows.
     AtQuery* m_pRunQuery = nullptr;

@@ -72,6 +72,11 @@ struct ProfilePageSetup {
     // (the sheet's build with its progress); null when it was cancelled.
     // Without it the crosstab is built at once.
     std::function<AtQuery*(MetaQuery&)> buildCrosstab;
+    // Whether the open catalog takes reports made now (a new report's
+    // catalog stamp): the Columns view then has the database describe the
+    // query's statement before it lists the columns. Null: the columns are
+    // listed as the query holds them.
+    std::function<bool()> describeColumns;
 };
 QuerySheetPage* MakeProfilePage(wxWindow* pParent, MetaQuery& metaQuery, const ProfilePageSetup& setup = {});
 

@@ -311,6 +311,7 @@ private:
         profile.bPlaceholders = bPlaceholders;
         if (bConvertible) profile.convertToSql = [this](WORD wMode) { PostConversion(2, wMode); };
         profile.showDetail = m_setup.showDetail;
+        profile.describeColumns = m_setup.describeColumns;
         profile.buildCrosstab = [this](MetaQuery& metaQuery) { return RunCrosstabBuild(this, m_runner, metaQuery); };
         return profile;
     }

@@ -64,6 +64,9 @@ struct QuerySheetSetup {
     // The Profile page's detail of one value: the column's name and the
     // value whole (null: no detail window).
     std::function<void(wxWindow&, const std::string& name, const std::string& value)> showDetail;
+    // The open catalog takes reports made now: the Profile page's Columns
+    // view has the database describe the statement first (null: never).
+    std::function<bool()> describeColumns;
 };
 
 // Runs the sheet over the meta-query, which it may replace by one of

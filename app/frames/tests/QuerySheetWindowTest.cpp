@@ -947,7 +947,7 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         shownByView.push_back(columns.IsShownOnScreen() && !sqlText.IsShownOnScreen() && !record.IsShownOnScreen());
         for (long n = 0; n < columns.GetItemCount(); ++n) {
             std::vector<std::string> line;
-            for (int c : {0, 5, 6, 7}) line.push_back(columns.GetItemText(n, c).utf8_string());
+            for (int c : {0, 6, 7, 8}) line.push_back(columns.GetItemText(n, c).utf8_string());
             table.push_back(line);
         }
         // The record view: the first row, then the last through its button.
@@ -1021,6 +1021,81 @@ TEST_F(QuerySheetWindowTest, TheProfilePageShowsTheSqlTheRowCountAndEachColumnsV
         ASSERT_EQ(values.size(), 1u);
         EXPECT_TRUE(SameRows({table[n]}, {{kColumns[n].lpszName, values[0][0], values[0][1], values[0][2]}}));
     }
+}
+
+// The Profile page's Columns view, chosen by its button before any run,
+// lists the query's result columns as the database describes the
+// statement: each column's name, its type as the sample's table defines
+// it, the buffer that holds it, and a decimal's scale and precision; a
+// column just added on the Data page (never described before) among them.
+// No row is fetched for that: the record view stays empty and the run line
+// still says the query has not run; the columns list has room for every
+// entry.
+TEST_F(QuerySheetWindowTest, TheProfilePagesColumnsViewDescribesTheColumnsBeforeAnyRun) {
+    ChildFrame& window = Window();
+    std::vector<std::vector<std::string>> lines;
+    std::vector<int> widths, needed;
+    std::string runLine;
+    long nRecordLines = -1;
+    bool bColumnsShown = false;
+    ASSERT_TRUE(EditQuery(window, [&](wxDialog& sheet) {
+        ShowPage(sheet, IDS_QUERY_PAGE_DATA);
+        auto& tree = Find<ZelTreeWindow>(sheet, kDataItemTreeId);
+        EXPECT_TRUE(realinput::ClickTreeItem(tree, CatalogTreeItem(tree, "Customers", "Credit Limit")));
+        realinput::Click(Find<wxWindow>(sheet, kDataAddId));
+        ShowPage(sheet, IDS_QUERY_PAGE_PROFILE);
+        realinput::Click(Find<wxWindow>(sheet, kProfileViewColumnsId));
+        auto& columns = Find<wxListCtrl>(sheet, kProfileColumnsId);
+        realinput::Pump([&] { return columns.IsShownOnScreen(); }, 2000);
+        bColumnsShown = columns.IsShownOnScreen();
+        for (long n = 0; n < columns.GetItemCount(); ++n) {
+            std::vector<std::string> line;
+            for (int c = 0; c < columns.GetColumnCount(); ++c) line.push_back(columns.GetItemText(n, c).utf8_string());
+            lines.push_back(line);
+        }
+        for (int c = 0; c < columns.GetColumnCount(); ++c) {
+            widths.push_back(columns.GetColumnWidth(c));
+            int nWidest = 0;
+            for (long n = 0; n < columns.GetItemCount(); ++n)
+                nWidest = std::max(nWidest, columns.GetTextExtent(columns.GetItemText(n, c)).x);
+            needed.push_back(nWidest);
+        }
+        runLine = Find<wxStaticText>(sheet, kProfileRowsId).GetLabel().utf8_string();
+        realinput::Click(Find<wxWindow>(sheet, kProfileViewDataId));
+        nRecordLines = Find<CNotifyListCtrl>(sheet, kProfileRecordId).GetItemCount();
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    }));
+    EXPECT_TRUE(bColumnsShown);
+    EXPECT_EQ(runLine, Text(IDS_QUERY_PROFILE_NOT_RUN).utf8_string());
+    EXPECT_EQ(nRecordLines, 0);
+    const std::string varchar = ZelGetString(IDS_PROMPT_SQL_TYPE_VARCHAR), integer = ZelGetString(IDS_PROMPT_SQL_TYPE_INTEGER),
+                      date = ZelGetString(IDS_PROMPT_SQL_TYPE_DATE), decimal = ZelGetString(IDS_PROMPT_SQL_TYPE_DECIMAL);
+    const struct {
+        const char* lpszName;
+        const std::string& type;
+        int nMinSize;                // VARCHAR(40): at least its 40 bytes
+        const char* lpszScale;       // null: not checked
+        const char* lpszPrecision;
+    } kColumns[] = {{"Region Name", varchar, 40, nullptr, nullptr}, {"Line Name", varchar, 40, nullptr, nullptr},
+                    {"Order Id", integer, 4, nullptr, nullptr},     {"Order Date", date, 1, nullptr, nullptr},
+                    {"Quantity", integer, 4, nullptr, nullptr},     {"Unit Price", decimal, 1, "2", "9"},
+                    {"Credit Limit", decimal, 1, "2", "11"}};
+    ASSERT_EQ(lines.size(), std::size(kColumns)) << ::testing::PrintToString(lines);
+    for (size_t n = 0; n < lines.size(); ++n) {
+        SCOPED_TRACE(kColumns[n].lpszName);
+        const std::vector<std::string>& line = lines[n];
+        ASSERT_EQ(line.size(), 9u);
+        EXPECT_EQ(line[0], kColumns[n].lpszName);
+        EXPECT_EQ(line[2], kColumns[n].type);
+        EXPECT_GE(std::atoi(line[3].c_str()), kColumns[n].nMinSize) << line[3];
+        if (kColumns[n].lpszScale != nullptr) {
+            EXPECT_EQ(line[4], kColumns[n].lpszScale);
+            EXPECT_EQ(line[5], kColumns[n].lpszPrecision);
+        }
+        // What a run holds of the column is not there before one.
+        for (size_t c = 6; c < line.size(); ++c) EXPECT_TRUE(line[c].empty()) << line[c];
+    }
+    for (size_t c = 0; c < widths.size(); ++c) EXPECT_GE(widths[c], needed[c] + 14) << "column " << c;
 }
 
 // The Profile page turns the list into typed-in SQL: a click with Ctrl,

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BrnTypes.h"
 #include "CTime.h"
 #include "QueryRunStatistics.h"
 #include "TextUtils.h"
@@ -65,6 +66,36 @@ CString ProfileCellText(const CString& text, size_t nMax) {
         if ((static_cast<unsigned char>(whole[n]) & 0xC0) == 0x80) continue;
         if (nChars++ == nMax) return CString((whole.substr(0, n) + "...").c_str());
     }
+    return text;
+}
+
+CString ProfileSqlTypeName(int nSqlType) {
+    // The character, integer, decimal, date and time names are the ones the
+    // prompt definition offers for the same codes; the layer's codes 8 and
+    // 11 are a double and a big integer.
+    static const struct {
+        int nCode;
+        UINT nText;
+    } kNames[] = {{BRN_TYPE_NONE, IDS_SQL_TYPE_NOT_DESCRIBED},
+                  {BRN_TYPE_CHAR, IDS_PROMPT_SQL_TYPE_CHAR},
+                  {BRN_TYPE_VARCHAR, IDS_PROMPT_SQL_TYPE_VARCHAR},
+                  {BRN_TYPE_LONGVARCHAR, IDS_PROMPT_SQL_TYPE_LONG_VARCHAR},
+                  {BRN_TYPE_SMALLINT, IDS_PROMPT_SQL_TYPE_SMALLINT},
+                  {BRN_TYPE_INTEGER, IDS_PROMPT_SQL_TYPE_INTEGER},
+                  {BRN_TYPE_DECIMAL, IDS_PROMPT_SQL_TYPE_DECIMAL},
+                  {BRN_TYPE_REAL, IDS_PROMPT_SQL_TYPE_REAL},
+                  {BRN_TYPE_DOUBLE, IDS_PROMPT_SQL_TYPE_DOUBLE},
+                  {BRN_TYPE_BIGINT, IDS_SQL_TYPE_BIGINT},
+                  {BRN_TYPE_DATE, IDS_PROMPT_SQL_TYPE_DATE},
+                  {BRN_TYPE_TIME, IDS_PROMPT_SQL_TYPE_TIME},
+                  {BRN_TYPE_TIMESTAMP, IDS_PROMPT_SQL_TYPE_TIMESTAMP},
+                  {BRN_TYPE_INTERVAL, IDS_PROMPT_SQL_TYPE_INTERVAL},
+                  {BRN_TYPE_BLOB, IDS_SQL_TYPE_LARGE_BINARY},
+                  {BRN_TYPE_LONGTEXT, IDS_SQL_TYPE_LONG_TEXT}};
+    for (const auto& name : kNames)
+        if (name.nCode == nSqlType) return ZelGetString(name.nText);
+    CString text;
+    AfxFormatString1(text, IDS_SQL_TYPE_OTHER, std::to_string(nSqlType).c_str());
     return text;
 }
 

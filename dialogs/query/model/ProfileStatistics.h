@@ -24,4 +24,8 @@ CString ProfileTimeText(const QueryRunStatistics& executions);
 constexpr size_t kProfileCellLength = 122;
 CString ProfileCellText(const CString& text, size_t nMax = kProfileCellLength);
 
+// The name of a result column's SQL type code as the database layer
+// describes it (a code without a name of its own shows as its number).
+CString ProfileSqlTypeName(int nSqlType);
+
 }  // namespace querydlg

@@ -12,6 +12,7 @@
 #include <wx/dirdlg.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -453,9 +454,11 @@ TEST_P(CrosstabSheetWindow, EveryPageOfATemplatesSheetShowsItsControlsWhole) {
 // The query sheet's Filter and Profile pages work on the crosstab as built:
 // once the Crosstab page changed the edges, choosing a filter of the
 // crosstab's own builds it first in the build dialog (its OK clicked); the
-// Profile page, nothing changed since, builds nothing; after another change
-// of the edges a build cancelled on the way into the Profile page leaves it
-// without a query (no SQL, nothing to run).
+// Profile page, nothing changed since, builds nothing, and its Columns view
+// lists the columns of the statement the crosstab reads, as the database
+// describes them; after another change of the edges a build cancelled on
+// the way into the Profile page leaves it without a query (no SQL, no
+// columns, nothing to run).
 TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithItsProgress) {
     m_catalog.RefreshPermissionCache();
     std::unique_ptr<AtQuery> pCrosstab = MakeLimitByRegion();
@@ -471,6 +474,14 @@ TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithIts
     int nAfterFilter = -1, nAfterProfile = -1, nAfterCancel = -1;
     wxString sqlShown, sqlAfterCancel = "?";
     bool bRunAfterCancel = true;
+    std::vector<std::vector<std::string>> columnLines;
+    long nColumnsAfterCancel = -1;
+    auto readColumns = [](wxListCtrl& list) {
+        std::vector<std::vector<std::string>> lines;
+        for (long n = 0; n < list.GetItemCount(); ++n)
+            lines.push_back({list.GetItemText(n, 0).utf8_string(), list.GetItemText(n, 2).utf8_string()});
+        return lines;
+    };
     shown.scripts["query-dialog"] = [&](wxDialog& sheet) {
         auto& book = Control<wxNotebook>(sheet, kQueryNotebookId);
         auto& tree = Control<CatalogItemTree>(sheet, XtabPageControl::CatalogTree);
@@ -487,6 +498,8 @@ TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithIts
         nAfterProfile = nBuilds;
         realinput::Click(*sheet.FindWindow(kProfileViewSqlId));
         sqlShown = Control<wxTextCtrl>(sheet, kProfileSqlId).GetValue();
+        realinput::Click(*sheet.FindWindow(kProfileViewColumnsId));
+        columnLines = readColumns(Control<wxListCtrl>(sheet, kProfileColumnsId));
         EXPECT_TRUE(realinput::ClickTab(book, PageTitled(book, IDS_XTAB_PAGE_TITLE)));
         add("Company Name", XtabPageControl::AddToRows);
         bCancelBuild = true;
@@ -494,16 +507,30 @@ TEST_P(CrosstabSheetWindow, TheFilterAndProfilePagesBuildAChangedCrosstabWithIts
         nAfterCancel = nBuilds;
         realinput::Click(*sheet.FindWindow(kProfileViewSqlId));
         sqlAfterCancel = Control<wxTextCtrl>(sheet, kProfileSqlId).GetValue();
+        realinput::Click(*sheet.FindWindow(kProfileViewColumnsId));
+        nColumnsAfterCancel = Control<wxListCtrl>(sheet, kProfileColumnsId).GetItemCount();
         bRunAfterCancel = sheet.FindWindow(kProfileRunId)->IsEnabled();
         realinput::Click(*sheet.FindWindow(wxID_CANCEL));
     };
     std::unique_ptr<MetaQuery> pHeld(&model.GetMetaQuery());
     QuerySheetSetup setup;
     setup.pCatalogRoot = m_catalog.GetCatList(CATFILE_LOAD_IF_MISSING);
+    setup.describeColumns = [] { return true; };
     const int nResult = RunQuerySheet(nullptr, shown, pHeld, setup);
     ASSERT_EQ(pHeld.release(), &model.GetMetaQuery());
     EXPECT_EQ(nResult, wxID_CANCEL);
     EXPECT_EQ(nAfterFilter, 1);
+    // The inner query's columns, the edges and the cell, each described.
+    const std::string notDescribed = ZelGetString(IDS_SQL_TYPE_NOT_DESCRIBED);
+    std::vector<std::string> names;
+    for (const auto& line : columnLines) {
+        names.push_back(line[0]);
+        EXPECT_NE(line[1], notDescribed) << line[0];
+        EXPECT_FALSE(line[1].empty()) << line[0];
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"City", "Credit Limit", "Region Code"}));
+    EXPECT_EQ(nColumnsAfterCancel, 0);
     EXPECT_EQ(nAfterProfile, 1);
     // The built crosstab reads its pivot (the local copy the build made).
     EXPECT_NE(sqlShown.Find("SELECT"), wxNOT_FOUND) << sqlShown;

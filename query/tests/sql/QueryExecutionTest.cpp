@@ -20,6 +20,7 @@
 #include "ArchiveMode.h"
 #include "AtExprPromptToken.h"
 #include "BrnSampleData.h"
+#include "BrnTypes.h"
 #include "AtTypeInPrompt.h"
 #include "Cloning.h"
 #include "PromptLayer.h"
@@ -481,6 +482,46 @@ TEST_P(QueryExecution, PromptAnswersAreBoundToTheStatementsMarkers) {
         EXPECT_EQ(query.GetFetchedRowCount(), 0u) << lpszAnswer;
     }
     EXPECT_EQ(m_oracle.Rows("SELECT company_name FROM customers ORDER BY customer_id"), names);
+}
+
+// Preparing a query has the database describe its result columns, with
+// no row fetched: each column's type, size, scale and precision are those
+// of the table's definition (the sample's VARCHAR(80), INT and
+// DECIMAL(11,2)). A run afterwards fetches the plain query's rows.
+TEST_P(QueryExecution, APreparedQueryHasItsColumnsDescribedWithNoRowFetched) {
+    AtPowerQuery query;
+    AtQCol* pId = AddColumn(query, "Customers", "Customer Id");
+    AtQCol* pName = AddColumn(query, "Customers", "Company Name");
+    AtQCol* pLimit = AddColumn(query, "Customers", "Credit Limit");
+    query.SetColumnSort(pId, 1, 1);
+    for (const AtQCol* pColumn : {pId, pName, pLimit}) EXPECT_EQ(pColumn->GetSqlType(), BRN_TYPE_NONE);
+    ASSERT_TRUE(query.PrepareIgnoringState()) << ::testing::PrintToString(Codes(query));
+    EXPECT_TRUE(query.IsPrepared());
+    EXPECT_FALSE(query.IsExecuted());
+    EXPECT_EQ(query.GetFetchedRowCount(), 0u);
+    const struct {
+        const AtQCol* pColumn;
+        int nType;
+        int nMinLength;  // the buffer holds at least this many bytes
+        int nScale, nPrecision;  // -1: not checked
+    } kDescribed[] = {{pId, BRN_TYPE_INTEGER, 4, -1, -1},
+                      {pName, BRN_TYPE_VARCHAR, 80, -1, -1},
+                      {pLimit, BRN_TYPE_DECIMAL, 1, 2, 11}};
+    for (const auto& want : kDescribed) {
+        SCOPED_TRACE(want.pColumn->GetName().GetString());
+        EXPECT_EQ(want.pColumn->GetSqlType(), want.nType);
+        EXPECT_GE(want.pColumn->GetBufferLength(), want.nMinLength);
+        if (want.nScale >= 0) {
+            EXPECT_EQ(want.pColumn->GetScale(), want.nScale);
+        }
+        if (want.nPrecision >= 0) {
+            EXPECT_EQ(want.pColumn->GetPrecision(), want.nPrecision);
+        }
+    }
+    ASSERT_TRUE(query.Execute(FALSE, TRUE)) << ::testing::PrintToString(Codes(query));
+    const EngineRows want = m_oracle.Rows("SELECT customer_id, company_name, credit_limit FROM customers ORDER BY customer_id");
+    ASSERT_FALSE(want.empty());
+    EXPECT_TRUE(SameRows(AllRows(query), want));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryExecution, ::testing::Values("SQLite", "PostgreSQL"),
