@@ -71,9 +71,10 @@ bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, st
 
 // Both steps on the report's own query; the placeholder columns a template
 // left in it (and their frames) go, replaced by the chosen columns. For a
-// crosstab the new columns are then pivoted: the report's query becomes a
-// crosstab over them (the rows grouped, the cells summed, number cells as
-// sums and others as counts) and its frame shows the crosstab's columns.
+// crosstab the new columns, and the placeholders filled on its edges, are
+// then pivoted: the report's query becomes a crosstab over them (the rows
+// grouped, the cells summed, number cells as sums and others as counts) and
+// its frame shows the crosstab's columns.
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);
 
