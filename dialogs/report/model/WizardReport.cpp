@@ -13,6 +13,8 @@
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "Cloning.h"
+#include "DetailSpec.h"
+#include "catalog/model/AtFolder.h"
 #include "GdiDefs.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtFormFr.h"
@@ -453,7 +455,66 @@ std::vector<AtQCol*> UnfilledWithTheirCalculations(AtQuery& query) {
     return going;
 }
 
+// A crosstab's report back on its inner query, whose columns go with their
+// frames (a template's placeholders stay): the wizard's edges make the
+// crosstab anew.
+bool RevertToBareInnerQuery(AtRepObj& report, AtQuery*& pQuery, std::string& why) {
+    CObList none;
+    report.InsertQueryColumns(none, nullptr, nullptr, 1, 0, FALSE);
+    pQuery = report.GetQueryOfMediator();
+    if (pQuery == nullptr || pQuery->IsXtabQuery()) {
+        why = "the report's crosstab does not give back its inner query";
+        return false;
+    }
+    CObList old;
+    for (POSITION pos = pQuery->GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
+        if (!pColumn->IsDescribedColumn()) old.AddTail(pColumn);
+    }
+    if (old.IsEmpty()) return true;
+    report.RemoveQueryColumns(old);
+    // A calculation goes before what it computes from.
+    for (POSITION pos = old.GetTailPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(old.GetPrev(pos));
+        pQuery->RemoveColumn(pColumn);
+        delete pColumn;
+    }
+    pQuery->Invalidate(FALSE);
+    return true;
+}
+
 }  // namespace
+
+AtExpr* CatalogItemOfColumn(const AtQCol& column, AtCatList& catalog) {
+    const AtExpr* pExpr = column.GetExpression();
+    if (pExpr == nullptr) return nullptr;
+    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+        auto* pRef = dynamic_cast<AtQCatRef*>(pToken != nullptr ? pToken->GetReferencedValue() : nullptr);
+        if (pRef == nullptr) continue;
+        AtNode* pFound = pRef->GetID().IsNull() ? nullptr : catalog.FindValueByID(pRef->GetID());
+        if (pFound == nullptr && !pRef->GetStoredPath().IsEmpty())
+            pFound = catalog.FindByName(pRef->GetStoredPath().GetString(), RUNTIME_CLASS(AtValue));
+        return dynamic_cast<AtExpr*>(pFound);
+    }
+    return nullptr;
+}
+
+bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vector<AtExpr*>, 3>& edges) {
+    for (auto& edge : edges) edge.clear();
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
+    if (pCrosstab == nullptr) return false;
+    const auto take = [&](const AtQCol* pColumn, std::vector<AtExpr*>& edge) {
+        if (pColumn == nullptr) return;
+        if (AtExpr* pItem = CatalogItemOfColumn(*pColumn, catalog)) edge.push_back(pItem);
+    };
+    for (POSITION pos = pCrosstab->GetRowItems().GetHeadPosition(); pos != nullptr;)
+        take(static_cast<AtQCol*>(pCrosstab->GetRowItems().GetNext(pos)), edges[0]);
+    for (POSITION pos = pCrosstab->GetColumnItems().GetHeadPosition(); pos != nullptr;)
+        take(static_cast<AtQCol*>(pCrosstab->GetColumnItems().GetNext(pos)), edges[1]);
+    for (POSITION pos = pCrosstab->GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+        if (auto* pSpec = dynamic_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos))) take(pSpec->GetColumn(), edges[2]);
+    return true;
+}
 
 bool IsRequiredPlaceholder(const AtQCol& column) { return column.IsDescribedColumn() && !column.IsIndirect(); }
 
@@ -496,6 +557,7 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
     std::vector<std::size_t> plainIndex;
     const WizardReportChoices plain = PlainChoices(choices, filling, plainIndex);
     const bool bCrosstab = choices.nKind == WizardReportChoices::Crosstab;
+    if (bCrosstab && pQuery->IsXtabQuery() && !RevertToBareInnerQuery(report, pQuery, why)) return false;
     if (!plain.items.empty() && !AddWizardColumns(*pQuery, plain, added, why)) return false;
     // The query column of each item: its own, or the placeholder it fills.
     std::vector<AtQCol*> columnOf(choices.items.size(), nullptr);

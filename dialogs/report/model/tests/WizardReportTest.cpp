@@ -21,6 +21,7 @@
 #include "BrnSqliteTools.h"
 #include "ZelArchiveTestBytes.h"
 #include "ZelTestFolder.h"
+#include "catalog/model/AtFolder.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/props/AtAlign.h"
@@ -38,6 +39,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -647,6 +649,78 @@ TEST_P(WizardCrosstabTest, ATemplatesPlaceholdersBoundOnTheEdgesPivot) {
     // The frame is the crosstab's: a line heading, a column per region, the sum.
     EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()) + 2);
     EXPECT_NE(dynamic_cast<AtXColumnTitles*>(pList->GetTitleBand()), nullptr);
+}
+
+// A report that is a crosstab already gives the wizard its rows, columns
+// and cells as the catalog's items; a crosstab made of them again, the edges
+// swapped, replaces the old one: a row per line, a column per region.
+TEST_P(WizardCrosstabTest, ACrosstabsEdgesStartTheWizardAndARebuildReplacesIt) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    AtExpr* pQuantity = Item("Order Lines", "Quantity");
+    AtExpr* pRegion = Item("Customers", "Region Code");
+    AtExpr* pLine = Item("Product Lines", "Line Name");
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {pQuantity, pRegion, pLine};
+    choices.rows = {1};
+    choices.columns = {2};
+    choices.cells = {0};
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtCatList* pCatalog = m_session.GetCatalog().GetCatList<AtCatList>();
+    ASSERT_NE(pCatalog, nullptr);
+    std::array<std::vector<AtExpr*>, 3> edges;
+    ASSERT_TRUE(CrosstabEdgeItems(*report.GetQueryOfMediator(), *pCatalog, edges));
+    EXPECT_EQ(edges[0], (std::vector<AtExpr*>{pRegion}));
+    EXPECT_EQ(edges[1], (std::vector<AtExpr*>{pLine}));
+    EXPECT_EQ(edges[2], (std::vector<AtExpr*>{pQuantity}));
+    // A list query has no edges.
+    std::array<std::vector<AtExpr*>, 3> none;
+    EXPECT_FALSE(CrosstabEdgeItems(m_session.GetQuery(), *pCatalog, none));
+
+    choices.items = {pLine, pRegion, pQuantity};
+    choices.rows = {0};
+    choices.columns = {1};
+    choices.cells = {2};
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    ASSERT_TRUE(pQuery != nullptr && pQuery->IsXtabQuery());
+    ASSERT_TRUE(CrosstabEdgeItems(*pQuery, *pCatalog, edges));
+    EXPECT_EQ(edges[0], (std::vector<AtExpr*>{pLine}));
+    EXPECT_EQ(edges[1], (std::vector<AtExpr*>{pRegion}));
+    EXPECT_EQ(edges[2], (std::vector<AtExpr*>{pQuantity}));
+    // The inner query holds the new columns only.
+    EXPECT_EQ(dynamic_cast<AtXtabQuery*>(pQuery)->GetInnerQuery()->GetColumnCount(), 3);
+
+    std::vector<std::vector<std::string>> sums;
+    ASSERT_TRUE(Plain("SELECT l.line_name, c.region_code, SUM(ol.quantity) FROM order_lines ol JOIN orders o ON "
+                      "o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id JOIN products p ON "
+                      "p.product_id = ol.product_id JOIN product_lines l ON l.line_id = p.line_id GROUP BY "
+                      "l.line_name, c.region_code",
+                      sums));
+    std::map<std::string, std::map<std::string, std::string>> want;
+    std::set<std::string> regions;
+    for (const auto& row : sums) {
+        want[row[0]][row[1]] = row[2];
+        regions.insert(row[1]);
+    }
+    ASSERT_TRUE(pQuery->Execute(FALSE, TRUE));
+    const SampleTable table = FetchedTable(*pQuery);
+    ASSERT_EQ(table.rows.size(), want.size());
+    const std::vector<std::string> heads(regions.begin(), regions.end());
+    for (const auto& row : table.rows) {
+        SCOPED_TRACE(row[0]);
+        ASSERT_EQ(want.count(row[0]), 1u);
+        for (size_t n = 0; n < heads.size(); ++n) {
+            const auto found = want[row[0]].find(heads[n]);
+            EXPECT_EQ(row[n + 1], found != want[row[0]].end() ? found->second : "") << heads[n];
+        }
+    }
+    EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()) + 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabTest, ::testing::Values("SL", "PG"),
