@@ -300,7 +300,7 @@ private:
         m_answer.title = m_pTitle->GetValue().utf8_string();
         WizardReportChoices& choices = m_answer.choices;
         if (m_bCrosstab) {
-            choices = m_edges.Choices(m_pool);
+            choices = m_edges.Choices(m_pool, m_placeholders);
             choices.bRowSummary = m_pRowSummary->GetValue();
             choices.bColumnSummary = m_pColumnSummary->GetValue();
         } else if (HasPlaceholders()) {
@@ -346,8 +346,8 @@ private:
         m_pListKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_LIST, Text(IDS_REPORT_WIZARD_LIST), wxDefaultPosition,
                                         wxDefaultSize, wxRB_GROUP);
         m_pCrosstabKind = new wxRadioButton(pPage, ID_REPORT_WIZARD_CROSSTAB, Text(IDS_REPORT_WIZARD_CROSSTAB));
-        // A crosstab needs a list to become, and takes no template's placeholders.
-        const bool bCrosstabPossible = m_setup.bListFrame && !HasPlaceholders();
+        // A crosstab needs a list to become.
+        const bool bCrosstabPossible = m_setup.bListFrame;
         m_pCrosstabKind->Enable(bCrosstabPossible);
         // A template laid out for a crosstab starts on it.
         m_bCrosstab = bCrosstabPossible && m_setup.bCrosstabFirst;
@@ -513,6 +513,8 @@ private:
             pRow->Add(m_edgeAdds[n]);
             pEdges->Add(pRow, 0, wxEXPAND | wxTOP, n == 0 ? 0 : 4);
             m_edgeTrees[n] = MakeColumnTree(pPage, edges[n].nTree);
+            // Their items are dragged within an edge and to another one.
+            m_edgeTrees[n]->SetDragDropOptions(true, true);
             pEdges->Add(m_edgeTrees[n], 1, wxEXPAND);
         }
         m_pEdgeRemove = pictureButton(ID_REPORT_WIZARD_REMOVE, ButtonGlyph::RemoveFromEdge, IDS_REPORT_WIZARD_REMOVE);
@@ -560,13 +562,23 @@ private:
             UpdateButtons();
             event.Skip();
         });
-        // A drop on an edge's tree adds to that edge.
+        // A drop on an edge's tree adds to that edge, before the item it
+        // lands on; on a placeholder it binds to it when it may.
         m_pCrosstabCatalog->Bind(ZEL_EVT_TREE_ITEM_DROPPED, [this](ZelTreeEvent& event) {
             ColumnTree* pTarget = TreeUnderMouse({m_edgeTrees[0], m_edgeTrees[1], m_edgeTrees[2]});
             for (int n = 0; n < 3; ++n)
-                if (pTarget == m_edgeTrees[n]) AddToEdge(static_cast<WizardCrosstabEdges::Edge>(n));
+                if (pTarget == m_edgeTrees[n]) {
+                    const DropPlace place = DropPlaceIn(*pTarget, pTarget->ScreenToClient(wxGetMousePosition()));
+                    AddToEdge(static_cast<WizardCrosstabEdges::Edge>(n), place.nBefore, place.nPlaceholder);
+                }
             event.Skip();
         });
+        // A drag of an edge's items: within the edge or to another one.
+        for (int n = 0; n < 3; ++n)
+            m_edgeTrees[n]->Bind(ZEL_EVT_TREE_ITEM_HANDLE_DROPPED, [this, n](ZelTreeEvent& event) {
+                event.SetAnswer(1);
+                MoveOnEdges(*m_edgeTrees[n], event);
+            });
         m_pEdgeRemove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RemoveFromEdges(); });
         return pPage;
     }
@@ -581,6 +593,12 @@ private:
     // Columns chosen on the data page before the crosstab was chosen: their
     // proposed edges, once, while no edge holds anything.
     void ProposeEdges() {
+        if (!m_bPlaceholdersPlaced) {
+            m_bPlaceholdersPlaced = true;
+            for (AtQCol* pPlaceholder : m_placeholders)
+                m_edges.AddPlaceholder(pPlaceholder->GetDescribedType(), pPlaceholder->IsMultiValued() != FALSE,
+                                       IsRequiredPlaceholder(*pPlaceholder));
+        }
         if (!m_bProposed && m_columns.size() > 1) {
             m_bProposed = true;
             std::vector<int> types;
@@ -593,32 +611,98 @@ private:
         FillEdges();
     }
 
+    // Each edge's tree: the template's placeholders on it (a required one
+    // in bold while unbound) with the items bound to them beneath, then its
+    // plain items.
     void FillEdges() {
         for (int n = 0; n < 3; ++n) {
-            std::vector<AtExpr*> items;
-            for (std::size_t nItem : m_edges.Of(static_cast<WizardCrosstabEdges::Edge>(n))) items.push_back(m_pool[nItem]);
-            FillItems(*m_edgeTrees[n], items);
+            const auto edge = static_cast<WizardCrosstabEdges::Edge>(n);
+            std::vector<QueryTreeColumn> columns;
+            for (std::size_t p = 0; p < m_edges.Placeholders().size() && p < m_placeholders.size(); ++p)
+                if (m_edges.Placeholders()[p].edge == edge)
+                    columns.push_back(DescribeQueryColumn(*m_placeholders[p], *m_setup.pQuery));
+            for (std::size_t nItem : m_edges.Of(edge)) {
+                const std::size_t nPlaceholder = m_edges.BoundTo(nItem);
+                columns.push_back(DescribeChosenItem(
+                    *m_pool[nItem], nPlaceholder < m_placeholders.size() ? m_placeholders[nPlaceholder] : nullptr));
+            }
+            FillColumnTree(*m_edgeTrees[n], columns);
         }
     }
 
-    void AddToEdge(WizardCrosstabEdges::Edge edge) {
-        for (AtExpr* pItem : AddableItems(*m_pCrosstabCatalog)) {
-            const std::size_t nItem = PoolIndex(pItem);
-            if (m_edges.Holds(nItem)) m_edges.Remove(nItem);
-            m_edges.Add(nItem, edge);
+    // Where a drop at the point of an edge's tree puts an item: before the
+    // item under it (else at the edge's end), bound to the placeholder under
+    // it or the one of the item under it.
+    struct DropPlace {
+        std::size_t nBefore = WizardCrosstabEdges::kNone;
+        std::size_t nPlaceholder = WizardCrosstabEdges::kNone;
+    };
+    DropPlace DropPlaceIn(ColumnTree& tree, const wxPoint& point) {
+        DropPlace place;
+        const TreeItem hit = tree.HitItem(point);
+        if (hit == kNoTreeItem) {
+            // Above the first item: the edge's front.
+            const std::vector<std::size_t>& items = m_edges.Of(EdgeOfTree(tree));
+            if (point.y <= 5 && !items.empty()) place.nBefore = items.front();
+            return place;
         }
+        auto* pObject = static_cast<CObject*>(tree.Book().GetObject(hit));
+        if (auto* pItem = dynamic_cast<AtExpr*>(pObject)) {
+            place.nBefore = PoolIndex(pItem);
+            place.nPlaceholder = m_edges.BoundTo(place.nBefore);
+        } else if (auto* pColumn = dynamic_cast<AtQCol*>(pObject)) {
+            place.nPlaceholder = PlaceholderIndex(pColumn);
+        }
+        return place;
+    }
+
+    WizardCrosstabEdges::Edge EdgeOfTree(const ColumnTree& tree) const {
+        for (int n = 0; n < 3; ++n)
+            if (m_edgeTrees[n] == &tree) return static_cast<WizardCrosstabEdges::Edge>(n);
+        return WizardCrosstabEdges::Columns;
+    }
+
+    std::size_t PlaceholderIndex(const AtQCol* pColumn) const {
+        const auto found = std::find(m_placeholders.begin(), m_placeholders.end(), pColumn);
+        return found != m_placeholders.end() ? static_cast<std::size_t>(found - m_placeholders.begin())
+                                             : WizardCrosstabEdges::kNone;
+    }
+
+    void AddToEdge(WizardCrosstabEdges::Edge edge, std::size_t nBefore = WizardCrosstabEdges::kNone,
+                   std::size_t nPlaceholder = WizardCrosstabEdges::kNone) {
+        for (AtExpr* pItem : AddableItems(*m_pCrosstabCatalog))
+            m_edges.Place(PoolIndex(pItem), pItem->GetDataType(), edge, nBefore, nPlaceholder);
         m_pCrosstabCatalog->Book().ClearSelection();
         FillEdges();
         UpdateButtons();
     }
 
-    // The selection of the first edge tree that has one, rows first.
+    // A drag from an edge's tree let go over an edge's tree: the dragged
+    // items (the selection, or the dragged item alone) move there, before
+    // the item they were dropped on. A placeholder stays where it is.
+    void MoveOnEdges(ColumnTree& source, const ZelTreeEvent& event) {
+        ColumnTree* pTarget = TreeUnderMouse({m_edgeTrees[0], m_edgeTrees[1], m_edgeTrees[2]});
+        if (pTarget == nullptr) return;
+        std::vector<CObject*> moved = GetSelectedColumns(source.Book());
+        auto* pDragged = static_cast<CObject*>(source.Book().GetObject(event.GetItem()));
+        if (dynamic_cast<AtQCol*>(pDragged) != nullptr) return;
+        if (std::find(moved.begin(), moved.end(), pDragged) == moved.end()) moved = {pDragged};
+        const DropPlace place = DropPlaceIn(*pTarget, event.GetPoint());
+        const WizardCrosstabEdges::Edge edge = EdgeOfTree(*pTarget);
+        for (CObject* pObject : moved)
+            if (auto* pItem = dynamic_cast<AtExpr*>(pObject); pItem != nullptr && PoolIndex(pItem) != place.nBefore)
+                m_edges.Place(PoolIndex(pItem), pItem->GetDataType(), edge, place.nBefore, place.nPlaceholder);
+        for (ColumnTree* pTree : m_edgeTrees) pTree->Book().ClearSelection();
+        FillEdges();
+        UpdateButtons();
+    }
+
+    // The selection of the first edge tree that has one, rows first: its
+    // items leave the edges (a selected placeholder gives up its items).
     void RemoveFromEdges() {
         for (ColumnTree* pTree : m_edgeTrees) {
-            std::vector<CObject*> selected;
-            pTree->GetSelectedObjects(selected);
-            if (selected.empty()) continue;
-            for (CObject* pObject : selected)
+            if (pTree->GetSelectedCount() == 0) continue;
+            for (CObject* pObject : GetSelectedColumns(pTree->Book()))
                 if (auto* pItem = dynamic_cast<AtExpr*>(pObject)) m_edges.Remove(PoolIndex(pItem));
             break;
         }
@@ -626,13 +710,20 @@ private:
         UpdateButtons();
     }
 
+    bool EdgeItemsSelected() const {
+        return std::any_of(m_edgeTrees.begin(), m_edgeTrees.end(), [](ColumnTree* pTree) {
+            const std::vector<CObject*> selected = GetSelectedColumns(pTree->Book());
+            return std::any_of(selected.begin(), selected.end(),
+                               [](CObject* pObject) { return dynamic_cast<AtExpr*>(pObject) != nullptr; });
+        });
+    }
+
     void UpdateCrosstabButtons() {
         if (m_pEdgeRemove == nullptr) return;
         const bool bAddable = !AddableItems(*m_pCrosstabCatalog).empty();
         for (int n = 0; n < 3; ++n)
             m_edgeAdds[n]->Enable(bAddable && m_edges.CanAdd(static_cast<WizardCrosstabEdges::Edge>(n)));
-        m_pEdgeRemove->Enable(std::any_of(m_edgeTrees.begin(), m_edgeTrees.end(),
-                                          [](ColumnTree* pTree) { return pTree->GetSelectedCount() > 0; }));
+        m_pEdgeRemove->Enable(EdgeItemsSelected());
         m_pRowSummary->Enable(!m_edges.Of(WizardCrosstabEdges::Columns).empty());
         m_pColumnSummary->Enable(!m_edges.Of(WizardCrosstabEdges::Rows).empty());
     }
@@ -836,6 +927,7 @@ private:
     std::vector<AtExpr*> m_pool;
     WizardCrosstabEdges m_edges;
     bool m_bProposed = false;
+    bool m_bPlaceholdersPlaced = false;
     ValueSourceTreeWindow* m_pCrosstabCatalog = nullptr;
     std::array<ColumnTree*, 3> m_edgeTrees{};
     std::array<TavBitmapButton*, 3> m_edgeAdds{};

@@ -4,7 +4,8 @@
 //   list, no placeholders   Title, Kind, Data, Grouping, Filter
 //   list over a template    Title, Kind, Placeholders, Filter
 //     whose query has placeholders
-//   crosstab                Title, Kind, Crosstab, Filter
+//   crosstab (with or       Title, Kind, Crosstab, Filter
+//     without placeholders)
 //
 // The Title page names the report; the Kind page chooses a list or (when
 // the report's data frame is a list) a crosstab; the Data page moves
@@ -13,8 +14,11 @@
 // Delete key); the Grouping page groups the chosen columns in the order
 // they are checked and may sum the number columns; the Crosstab page puts
 // catalog items on the rows, the columns and the cells (by button or by a
-// drag onto the edge's tree), proposes the edges of columns chosen on the
-// Data page, and holds the two summary options; the Placeholders page binds
+// drag onto the edge's tree, before the item dropped on), moves them by a
+// drag within an edge's tree or onto another edge's, proposes the edges of
+// columns chosen on the Data page and of a template's placeholders (each
+// binding an item put on it, or the first of its edge that takes it), and
+// holds the two summary options; the Placeholders page binds
 // catalog items to the template's placeholders (Bind, a double click or a
 // drag onto a placeholder) or adds them as plain columns; the Filter page
 // is the query dialog's filter page over the report's query. Finish stays

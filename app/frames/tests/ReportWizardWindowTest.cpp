@@ -16,7 +16,12 @@
 //     (one by a drag onto the placeholder, one by Bind) with a plain column
 //     added;
 //   - the same template with two items bound to its placeholder that takes
-//     several: the list shows both where the placeholder stood.
+//     several: the list shows both where the placeholder stood;
+//   - a crosstab whose row columns are reordered by a drag within the rows'
+//     tree, and one whose proposed edges are swapped by drags between the
+//     edges' trees;
+//   - the placeholders template made into a crosstab, its placeholders on
+//     the edges bound by drags and by an edge's add button.
 //
 // The program runs on the engine ZEL_WINDOW_TEST_ENGINE names ("SQLite",
 // the default, or "PostgreSQL": the test server of scripts/pg-test-server.sh);
@@ -83,6 +88,7 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 
 namespace fs = std::filesystem;
 
@@ -767,7 +773,7 @@ TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersBoundToCatalogItems) {
     std::vector<std::string> tree;
     ChildFrame* pWindow = NewReportThroughTheWizard("placeholders", [&](wxDialog& sheet) {
         Next(sheet);
-        EXPECT_FALSE(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB).IsEnabled());
+        EXPECT_TRUE(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB).IsEnabled());
         Next(sheet);
         pages.push_back(ShownReportWizardPage(sheet));
         auto& placeholders = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_PLACEHOLDERS);
@@ -891,6 +897,178 @@ TEST_F(ReportWizardWindowTest, ThePlaceholderTreeShowsPicturesTipsAndKeepsWhatTh
     EXPECT_EQ(bound, (std::vector<std::string>{"Line (bold) #10", "Amount #10", "  Unit Price #6", "Note #10"}));
     EXPECT_EQ(amountTip, std::string(ZelGetString(IDS_QTREE_TIP_REQUIRED)) + " for several number columns");
     EXPECT_EQ(afterClosing, (std::vector<std::string>{"Line #10", "  Line Name #6", "Amount #10", "Note #10"}));
+}
+
+// The three edge trees of the crosstab page as the user sees them: each
+// item's text, one bound to a placeholder indented beneath it.
+std::vector<std::vector<std::string>> EdgeTexts(wxWindow& sheet) {
+    std::vector<std::vector<std::string>> edges;
+    for (int nTree : {ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_COLUMNS, ID_REPORT_WIZARD_CELLS}) {
+        auto& tree = Find<ZelTreeWindow>(sheet, nTree);
+        std::vector<std::string> texts;
+        for (TreeItem item : tree.Book().VisibleItems())
+            texts.push_back(std::string(tree.Book().GetParent(item) != kNoTreeItem ? "  " : "") +
+                            tree.Book().GetItemText(item));
+        edges.push_back(texts);
+    }
+    return edges;
+}
+
+// The names of a crosstab's row items and column items.
+std::vector<std::vector<std::string>> CrosstabEdgeNames(CZelDoc& document) {
+    std::vector<std::vector<std::string>> names;
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(document.GetQuery());
+    if (pCrosstab == nullptr) return names;
+    for (CObList* pList : {&pCrosstab->GetRowItems(), &pCrosstab->GetColumnItems()}) {
+        std::vector<std::string> edge;
+        for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+            edge.push_back(static_cast<AtQCol*>(pList->GetNext(pos))->GetName().GetString());
+        names.push_back(edge);
+    }
+    return names;
+}
+
+// The catalog item picked on the crosstab page and put on an edge by its
+// add button.
+void AddToEdge(wxWindow& sheet, const std::string& folder, const std::string& item, int nButton) {
+    PickItem(sheet, ID_REPORT_WIZARD_CROSSTAB_CATALOG, folder, item);
+    realinput::Click(Find<wxWindow>(sheet, nButton));
+}
+
+// The first two steps to the crosstab page: the title, then the kind.
+void ToTheCrosstabPage(wxWindow& sheet) {
+    Next(sheet);
+    realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+    Next(sheet);
+    EXPECT_EQ(ShownReportWizardPage(sheet), ReportWizardPage::Crosstab);
+}
+
+// Within the rows' tree the product name dragged onto the line moves
+// before it: the crosstab's rows are the product, then its line.
+TEST_F(ReportWizardWindowTest, AColumnDraggedWithinAnEdgeMovesBeforeTheOneDroppedOn) {
+    std::vector<std::vector<std::string>> before, after;
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        ToTheCrosstabPage(sheet);
+        AddToEdge(sheet, "Product Lines", "Line Name", ID_REPORT_WIZARD_ADD_ROWS);
+        AddToEdge(sheet, "Products", "Product Name", ID_REPORT_WIZARD_ADD_ROWS);
+        AddToEdge(sheet, "Regions", "Region Name", ID_REPORT_WIZARD_ADD_COLUMNS);
+        AddToEdge(sheet, "Order Lines", "Quantity", ID_REPORT_WIZARD_ADD_CELLS);
+        before = EdgeTexts(sheet);
+        auto& rows = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_ROWS);
+        DragItem(rows, TreeItemOf(rows, "Product Name"), rows, TreeItemOf(rows, "Line Name"));
+        after = EdgeTexts(sheet);
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_EQ(before, (std::vector<std::vector<std::string>>{{"Line Name", "Product Name"}, {"Region Name"}, {"Quantity"}}));
+    EXPECT_EQ(after, (std::vector<std::vector<std::string>>{{"Product Name", "Line Name"}, {"Region Name"}, {"Quantity"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(CrosstabEdgeNames(pWindow->Document()),
+              (std::vector<std::vector<std::string>>{{"Product Name", "Line Name"}, {"Region Name"}}));
+}
+
+// The proposed edges swapped by two drags: the region from the rows onto
+// the line on the columns (before it), then the line from the columns into
+// the empty rows' tree. The crosstab has a row per line and a column per
+// region.
+TEST_F(ReportWizardWindowTest, AColumnDraggedToAnotherEdgeMovesThere) {
+    std::vector<std::vector<std::string>> between, swapped;
+    ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
+                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
+            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
+        }
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
+        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+        Next(sheet);
+        auto& rows = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_ROWS);
+        auto& columns = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_COLUMNS);
+        DragItem(rows, TreeItemOf(rows, "Region Name"), columns, TreeItemOf(columns, "Line Name"));
+        between = EdgeTexts(sheet);
+        // An incomplete crosstab cannot be finished.
+        EXPECT_FALSE(Find<wxButton>(sheet, ID_REPORT_WIZARD_FINISH).IsEnabled());
+        DragItem(columns, TreeItemOf(columns, "Line Name"), rows, wxTreeItemId());
+        swapped = EdgeTexts(sheet);
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_EQ(between, (std::vector<std::vector<std::string>>{{}, {"Region Name", "Line Name"}, {"Quantity"}}));
+    EXPECT_EQ(swapped, (std::vector<std::vector<std::string>>{{"Line Name"}, {"Region Name"}, {"Quantity"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(CrosstabEdgeNames(pWindow->Document()),
+              (std::vector<std::vector<std::string>>{{"Line Name"}, {"Region Name"}}));
+}
+
+// The placeholders template made into a crosstab: its line placeholder
+// proposed for the rows, the amount for the cells and the optional note for
+// the columns. The line name dragged onto the line, the region name onto
+// the note and the quantity added to the cells (binding the amount): the
+// crosstab shows per line the quantity of each region and the line's
+// total, on the pages before and after the report is saved and opened again.
+TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersMadeIntoACrosstab) {
+    std::vector<std::vector<std::string>> proposed, bound;
+    bool bFinishWhileUnbound = true;
+    ChildFrame* pWindow = NewReportThroughTheWizard("placeholders", [&](wxDialog& sheet) {
+        ToTheCrosstabPage(sheet);
+        proposed = EdgeTexts(sheet);
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_CROSSTAB_CATALOG);
+        auto& rows = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_ROWS);
+        auto& columns = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_COLUMNS);
+        // Each item picked, then (past the time of a double click) dragged.
+        const auto dragOnto = [&](const char* lpszFolder, const char* lpszItem, ZelTreeWindow& onto,
+                                  const char* lpszPlaceholder) {
+            const wxTreeItemId item = CatalogTreeItem(catalog, lpszFolder, lpszItem);
+            EXPECT_TRUE(realinput::ClickTreeItem(catalog, item));
+            realinput::Pump([] { return false; }, 800);
+            DragItem(catalog, item, onto, TreeItemOf(onto, lpszPlaceholder));
+        };
+        dragOnto("Product Lines", "Line Name", rows, "Line");
+        dragOnto("Regions", "Region Name", columns, "Note");
+        bFinishWhileUnbound = Find<wxButton>(sheet, ID_REPORT_WIZARD_FINISH).IsEnabled();
+        AddToEdge(sheet, "Order Lines", "Quantity", ID_REPORT_WIZARD_ADD_CELLS);
+        bound = EdgeTexts(sheet);
+        realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_EQ(proposed, (std::vector<std::vector<std::string>>{{"Line"}, {"Note"}, {"Amount"}}));
+    EXPECT_FALSE(bFinishWhileUnbound);  // the amount was still unbound
+    EXPECT_EQ(bound, (std::vector<std::vector<std::string>>{
+                         {"Line", "  Line Name"}, {"Note", "  Region Name"}, {"Amount", "  Quantity"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    ASSERT_TRUE(pWindow->Document().GetQuery() != nullptr && pWindow->Document().GetQuery()->IsXtabQuery());
+    EXPECT_EQ(CrosstabEdgeNames(pWindow->Document()),
+              (std::vector<std::vector<std::string>>{{"Line Name"}, {"Region Name"}}));
+    const Rows sums = Plain(
+        "SELECT pl.line_name, r.region_name, SUM(ol.quantity) FROM order_lines ol "
+        "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+        "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+        "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY pl.line_name, r.region_name");
+    std::map<std::string, std::map<std::string, long>> byLine;
+    std::set<std::string> regions;
+    for (const auto& row : sums) {
+        byLine[row[0]][row[1]] = std::stol(row[2]);
+        regions.insert(row[1]);
+    }
+    ASSERT_GT(regions.size(), 2u);
+    // The template's cells are wide: the pages show each line with the
+    // first two regions, the other regions and the totals on the panel
+    // across.
+    const std::set<std::string> firstPanel{*regions.begin(), *std::next(regions.begin())};
+    Rows rows;
+    std::vector<std::string> totals;
+    for (const auto& [line, cells] : byLine) {
+        std::vector<std::string> row{line};
+        long total = 0;
+        for (const auto& [region, quantity] : cells) {
+            if (firstPanel.count(region) != 0) row.push_back(std::to_string(quantity));
+            total += quantity;
+        }
+        rows.push_back(row);
+        totals.push_back(std::to_string(total));
+    }
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "placeholder-crosstab", rows, totals);
 }
 
 }  // namespace

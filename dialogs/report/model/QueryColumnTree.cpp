@@ -52,6 +52,9 @@ TreeItem Insert(TreeItemBook& book, const QueryTreeColumn& column, const std::st
     insert.image = look.nImage;
     insert.expandedImage = look.nImage;
     insert.expandState = nState;
+    // A column may be dragged where its tree takes drags; a placeholder
+    // stays where it is.
+    insert.draggable = !column.bPlaceholder;
     const TreeItem item = book.InsertItem(insert);
     if (TreeItemRecord* pRecord = book.GetRecord(item)) {
         pRecord->imageTip = look.imageTip;

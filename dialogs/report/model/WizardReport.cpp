@@ -13,6 +13,8 @@
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
 #include "Cloning.h"
+#include "DetailSpec.h"
+#include "catalog/model/AtFolder.h"
 #include "GdiDefs.h"
 #include "layout/model/AtFrame.h"
 #include "layout/model/AtFormFr.h"
@@ -88,19 +90,21 @@ void DropAdded(AtQuery& query, std::vector<AtQCol*>& added) {
 // The report's query becomes a crosstab of the added columns; its frame
 // follows with one column frame per crosstab column. Summaries at every
 // level, as the wizard's two summary options start.
-bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
-                        std::string& why) {
+// columns[i] is the query column of item i (its own, or the placeholder it
+// filled); added the plain items' new columns, which go again on a refusal.
+bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, const std::vector<AtQCol*>& columns,
+                        std::vector<AtQCol*>& added, std::string& why) {
     CObList rows, columnItems, cells;
-    EdgeColumns(choices.rows, added, rows);
-    EdgeColumns(choices.columns, added, columnItems);
-    EdgeColumns(choices.cells, added, cells);
+    EdgeColumns(choices.rows, columns, rows);
+    EdgeColumns(choices.columns, columns, columnItems);
+    EdgeColumns(choices.cells, columns, cells);
     AtQuery* pQuery = report.GetQueryOfMediator();
     // The pivot sums the cells over the groups of both edges: the column
     // edge is grouped first, then the row edge.
     if (pQuery != nullptr) {
         int nLevel = 0;
         for (const auto* pEdge : {&choices.columns, &choices.rows})
-            for (std::size_t nIndex : *pEdge) pQuery->GroupColumn(added[nIndex], nLevel++, TRUE);
+            for (std::size_t nIndex : *pEdge) pQuery->GroupColumn(columns[nIndex], nLevel++, TRUE);
         // The inner query gives one value per row and column heading: each
         // cell item summed up (counted, when it is no number) for the groups.
         for (std::size_t nIndex : choices.cells) {
@@ -117,10 +121,10 @@ bool PivotWizardColumns(AtRepObj& report, const WizardReportChoices& choices, st
                 for (std::size_t nGroup : *pEdge) {
                     if (!bFirst) pExpr->AddToken(new AtExprComma);
                     bFirst = false;
-                    pExpr->AddToken(new AtExprAtValue(new AtQRef(added[nGroup])));
+                    pExpr->AddToken(new AtExprAtValue(new AtQRef(columns[nGroup])));
                 }
             pExpr->Parse();
-            added[nIndex]->SetExpression(pExpr, TRUE);
+            columns[nIndex]->SetExpression(pExpr, TRUE);
         }
         pQuery->Invalidate(FALSE);
     }
@@ -354,20 +358,26 @@ bool SplitBindings(AtQuery& query, const WizardReportChoices& choices, std::vect
         if (filled.insert(binding.pPlaceholder).second || binding.pPlaceholder->IsMultiValued())
             filling[binding.nItem] = binding.pPlaceholder;
     }
-    if (!choices.bindings.empty() && choices.nKind == WizardReportChoices::Crosstab) {
-        why = "a crosstab is not made from a template's placeholders";
-        return false;
-    }
     return true;
 }
 
-// The choices without the items that fill placeholders; group indexes follow.
-WizardReportChoices PlainChoices(const WizardReportChoices& choices, const std::vector<AtQCol*>& filling) {
+// The choices without the items that fill placeholders; group indexes
+// follow, and index[i] is item i's among them (SIZE_MAX for a filling
+// one). A crosstab's plain items are added as a list's: the pivot takes
+// the edges over every item.
+WizardReportChoices PlainChoices(const WizardReportChoices& choices, const std::vector<AtQCol*>& filling,
+                                 std::vector<std::size_t>& index) {
     WizardReportChoices plain = choices;
     plain.items.clear();
     plain.grouped.clear();
     plain.bindings.clear();
-    std::vector<std::size_t> index(choices.items.size(), SIZE_MAX);
+    if (plain.nKind == WizardReportChoices::Crosstab) {
+        plain.nKind = WizardReportChoices::List;
+        plain.rows.clear();
+        plain.columns.clear();
+        plain.cells.clear();
+    }
+    index.assign(choices.items.size(), SIZE_MAX);
     for (std::size_t n = 0; n < choices.items.size(); ++n)
         if (filling[n] == nullptr) {
             index[n] = plain.items.size();
@@ -445,7 +455,66 @@ std::vector<AtQCol*> UnfilledWithTheirCalculations(AtQuery& query) {
     return going;
 }
 
+// A crosstab's report back on its inner query, whose columns go with their
+// frames (a template's placeholders stay): the wizard's edges make the
+// crosstab anew.
+bool RevertToBareInnerQuery(AtRepObj& report, AtQuery*& pQuery, std::string& why) {
+    CObList none;
+    report.InsertQueryColumns(none, nullptr, nullptr, 1, 0, FALSE);
+    pQuery = report.GetQueryOfMediator();
+    if (pQuery == nullptr || pQuery->IsXtabQuery()) {
+        why = "the report's crosstab does not give back its inner query";
+        return false;
+    }
+    CObList old;
+    for (POSITION pos = pQuery->GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(pQuery->GetColumnList().GetNext(pos));
+        if (!pColumn->IsDescribedColumn()) old.AddTail(pColumn);
+    }
+    if (old.IsEmpty()) return true;
+    report.RemoveQueryColumns(old);
+    // A calculation goes before what it computes from.
+    for (POSITION pos = old.GetTailPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(old.GetPrev(pos));
+        pQuery->RemoveColumn(pColumn);
+        delete pColumn;
+    }
+    pQuery->Invalidate(FALSE);
+    return true;
+}
+
 }  // namespace
+
+AtExpr* CatalogItemOfColumn(const AtQCol& column, AtCatList& catalog) {
+    const AtExpr* pExpr = column.GetExpression();
+    if (pExpr == nullptr) return nullptr;
+    for (const AtExprToken* pToken : pExpr->GetTokens()) {
+        auto* pRef = dynamic_cast<AtQCatRef*>(pToken != nullptr ? pToken->GetReferencedValue() : nullptr);
+        if (pRef == nullptr) continue;
+        AtNode* pFound = pRef->GetID().IsNull() ? nullptr : catalog.FindValueByID(pRef->GetID());
+        if (pFound == nullptr && !pRef->GetStoredPath().IsEmpty())
+            pFound = catalog.FindByName(pRef->GetStoredPath().GetString(), RUNTIME_CLASS(AtValue));
+        return dynamic_cast<AtExpr*>(pFound);
+    }
+    return nullptr;
+}
+
+bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vector<AtExpr*>, 3>& edges) {
+    for (auto& edge : edges) edge.clear();
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
+    if (pCrosstab == nullptr) return false;
+    const auto take = [&](const AtQCol* pColumn, std::vector<AtExpr*>& edge) {
+        if (pColumn == nullptr) return;
+        if (AtExpr* pItem = CatalogItemOfColumn(*pColumn, catalog)) edge.push_back(pItem);
+    };
+    for (POSITION pos = pCrosstab->GetRowItems().GetHeadPosition(); pos != nullptr;)
+        take(static_cast<AtQCol*>(pCrosstab->GetRowItems().GetNext(pos)), edges[0]);
+    for (POSITION pos = pCrosstab->GetColumnItems().GetHeadPosition(); pos != nullptr;)
+        take(static_cast<AtQCol*>(pCrosstab->GetColumnItems().GetNext(pos)), edges[1]);
+    for (POSITION pos = pCrosstab->GetCellSpecs().GetHeadPosition(); pos != nullptr;)
+        if (auto* pSpec = dynamic_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos))) take(pSpec->GetColumn(), edges[2]);
+    return true;
+}
 
 bool IsRequiredPlaceholder(const AtQCol& column) { return column.IsDescribedColumn() && !column.IsIndirect(); }
 
@@ -485,9 +554,15 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
             why = std::string("the item ") + choices.items[n]->GetName().GetString() + " does not parse";
             return false;
         }
-    const WizardReportChoices plain = PlainChoices(choices, filling);
+    std::vector<std::size_t> plainIndex;
+    const WizardReportChoices plain = PlainChoices(choices, filling, plainIndex);
     const bool bCrosstab = choices.nKind == WizardReportChoices::Crosstab;
+    if (bCrosstab && pQuery->IsXtabQuery() && !RevertToBareInnerQuery(report, pQuery, why)) return false;
     if (!plain.items.empty() && !AddWizardColumns(*pQuery, plain, added, why)) return false;
+    // The query column of each item: its own, or the placeholder it fills.
+    std::vector<AtQCol*> columnOf(choices.items.size(), nullptr);
+    for (std::size_t n = 0; n < choices.items.size(); ++n)
+        if (plainIndex[n] != SIZE_MAX) columnOf[n] = added[plainIndex[n]];
     // A crosstab's frames come with the pivot, made from the crosstab's columns.
     if (!bCrosstab && !added.empty() && !LayOutWizardColumns(report, added, why)) return false;
     // A filled placeholder keeps its place in the query and its frames: it
@@ -508,6 +583,7 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
             pPlaceholder->SetMultiValued(FALSE);
             pPlaceholder->SetPlaceholderOption(FALSE);
             filled.push_back({pPlaceholder, name, {pPlaceholder}, {itemName}});
+            columnOf[n] = pPlaceholder;
             continue;
         }
         auto* pColumn = new AtQCol(fills[n].release());
@@ -520,6 +596,7 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
             pQuery->GroupColumn(pColumn, known->columns.back()->GetLevel() + 1, TRUE);
         known->columns.push_back(pColumn);
         known->itemNames.push_back(itemName);
+        columnOf[n] = pColumn;
     }
     std::vector<std::pair<AtQCol*, std::vector<AtQCol*>>> several;
     for (const FilledPlaceholder& placeholder : filled) several.push_back({placeholder.pPlaceholder, placeholder.columns});
@@ -541,7 +618,7 @@ bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std
             pList->SetDetailFilter(CloneAs<AtExpr>(choices.pFilter.get(), kCloneInProcess), FALSE);
     }
     pQuery->Invalidate(FALSE);
-    if (bCrosstab) return PivotWizardColumns(report, plain, added, why);
+    if (bCrosstab) return PivotWizardColumns(report, choices, columnOf, added, why);
     AddNumberTotals(report, plain, added);
     return true;
 }

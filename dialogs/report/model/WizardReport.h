@@ -5,11 +5,13 @@
 // equal number format, percentages with "0.00%".
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+class AtCatList;
 class AtExpr;
 class AtQCol;
 class AtQuery;
@@ -70,10 +72,13 @@ bool AddWizardColumns(AtQuery& query, const WizardReportChoices& choices, std::v
 bool LayOutWizardColumns(AtRepObj& report, const std::vector<AtQCol*>& added, std::string& why);
 
 // Both steps on the report's own query; the placeholder columns a template
-// left in it (and their frames) go, replaced by the chosen columns. For a
-// crosstab the new columns are then pivoted: the report's query becomes a
-// crosstab over them (the rows grouped, the cells summed, number cells as
-// sums and others as counts) and its frame shows the crosstab's columns.
+// left in it (and their frames) go, replaced by the chosen columns. A
+// crosstab over a query that is one already starts again from its inner
+// query without the columns it had (the edges chose them anew). For a
+// crosstab the new columns, and the placeholders filled on its edges, are
+// then pivoted: the report's query becomes a crosstab over them (the rows
+// grouped, the cells summed, number cells as sums and others as counts) and
+// its frame shows the crosstab's columns.
 bool BuildWizardReport(AtRepObj& report, const WizardReportChoices& choices, std::vector<AtQCol*>& added,
                        std::string& why);
 
@@ -90,3 +95,13 @@ bool IsRequiredPlaceholder(const AtQCol& column);
 bool PlaceholderTakes(const AtQCol& placeholder, const AtExpr& item);
 // The query's placeholder columns, in column order.
 std::vector<AtQCol*> PlaceholderColumns(AtQuery& query);
+
+// The item of the catalog a column computes from: the first catalog value
+// its expression refers to (a plain column's own, the summed one of a
+// crosstab's cell), found in the catalog by its identity or else its path.
+// Null when there is none.
+AtExpr* CatalogItemOfColumn(const AtQCol& column, AtCatList& catalog);
+// A crosstab's rows, columns and cells (edges[0], [1], [2]) as those items:
+// each row and column item, and the column of each cell specification, in
+// order, a column of no item left out. FALSE when the query is no crosstab.
+bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vector<AtExpr*>, 3>& edges);

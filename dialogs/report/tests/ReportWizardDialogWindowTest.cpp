@@ -165,7 +165,8 @@ TEST_F(ReportWizardDialogWindowTest, ATemplatesPlaceholdersTakeTheDataPagesPlace
     };
     ReportWizardAnswer answer;
     EXPECT_EQ(RunReportWizardDialog(nullptr, m_runner, setup, answer), wxID_CANCEL);
-    EXPECT_FALSE(bCrosstabOffered);
+    // A template's placeholders may also make a crosstab.
+    EXPECT_TRUE(bCrosstabOffered);
     EXPECT_FALSE(bFinish);
     EXPECT_EQ(pages, (std::vector<Page>{Page::Title, Page::Kind, Page::Placeholders, Page::Filter}));
 }

@@ -21,6 +21,7 @@
 #include "BrnSqliteTools.h"
 #include "ZelArchiveTestBytes.h"
 #include "ZelTestFolder.h"
+#include "catalog/model/AtFolder.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/props/AtAlign.h"
@@ -28,6 +29,7 @@
 #include "layout/model/AtXColTitles.h"
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
+#include "query/xtab/AtXtabQuery.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -37,6 +39,7 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -575,6 +578,151 @@ TEST_P(WizardCrosstabTest, ACrosstabReportPivotsTheChosenItems) {
     EXPECT_NE(dynamic_cast<AtXColumnTitles*>(pList->GetTitleBand()), nullptr);
 }
 
+// A template's placeholders made into a crosstab: the line placeholder on
+// the rows, the amount in the cells and the optional note on the columns,
+// each bound to a catalog item, pivot as those items would: per line the
+// quantity of each region, the placeholders' frames giving way to the
+// crosstab's.
+TEST_P(WizardCrosstabTest, ATemplatesPlaceholdersBoundOnTheEdgesPivot) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    AtQuery& query = *report.GetQueryOfMediator();
+    auto* pLine = new AtQCol(3, "LINE", "Line");
+    auto* pAmount = new AtQCol(2, "AMOUNT", "Amount");
+    pAmount->SetMultiValued(TRUE);
+    auto* pNote = new AtQCol(3, "NOTE", "Note");
+    pNote->SetIndirect(TRUE);
+    for (AtQCol* pColumn : {pLine, pAmount, pNote}) query.AddColumn(pColumn, -1, FALSE, FALSE);
+    std::string why;
+    ASSERT_TRUE(LayOutWizardColumns(report, {pLine, pAmount, pNote}, why)) << why;
+
+    WizardCrosstabEdges edges;
+    for (AtQCol* pColumn : {pLine, pAmount, pNote})
+        edges.AddPlaceholder(pColumn->GetDescribedType(), pColumn->IsMultiValued() != FALSE,
+                             IsRequiredPlaceholder(*pColumn));
+    const std::vector<AtExpr*> pool = {Item("Product Lines", "Line Name"), Item("Order Lines", "Quantity"),
+                                       Item("Customers", "Region Code")};
+    ASSERT_TRUE(edges.Place(0, 3, WizardCrosstabEdges::Rows));
+    ASSERT_TRUE(edges.Place(1, 2, WizardCrosstabEdges::Cells));
+    EXPECT_FALSE(edges.IsComplete());  // no column yet
+    ASSERT_TRUE(edges.Place(2, 3, WizardCrosstabEdges::Columns));
+    ASSERT_TRUE(edges.IsComplete());
+    const WizardReportChoices choices = edges.Choices(pool, {pLine, pAmount, pNote});
+    ASSERT_EQ(choices.bindings.size(), 3u);
+    std::vector<AtQCol*> added;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    EXPECT_TRUE(added.empty());  // every item filled a placeholder
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsXtabQuery());
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pQuery);
+    ASSERT_NE(pCrosstab, nullptr);
+    EXPECT_FALSE(pCrosstab->GetInnerQuery()->HasDescribedColumns());
+
+    const std::string join =
+        " FROM order_lines ol JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = "
+        "o.customer_id JOIN products p ON p.product_id = ol.product_id JOIN product_lines l ON l.line_id = p.line_id"
+        " GROUP BY l.line_name, c.region_code";
+    std::vector<std::vector<std::string>> sums;
+    ASSERT_TRUE(Plain(("SELECT l.line_name, c.region_code, SUM(ol.quantity)" + join).c_str(), sums));
+    std::map<std::string, std::map<std::string, std::string>> want;
+    std::set<std::string> regions;
+    for (const auto& row : sums) {
+        want[row[0]][row[1]] = row[2];
+        regions.insert(row[1]);
+    }
+    ASSERT_TRUE(pQuery->Execute(FALSE, TRUE));
+    const SampleTable table = FetchedTable(*pQuery);
+    ASSERT_GT(table.columns.size(), regions.size());
+    ASSERT_EQ(table.rows.size(), want.size());
+    std::vector<std::string> heads(regions.begin(), regions.end());
+    for (const auto& row : table.rows) {
+        SCOPED_TRACE(row[0]);
+        ASSERT_EQ(want.count(row[0]), 1u);
+        for (size_t n = 0; n < heads.size(); ++n) {
+            const auto found = want[row[0]].find(heads[n]);
+            EXPECT_EQ(row[n + 1], found != want[row[0]].end() ? found->second : "") << heads[n];
+        }
+    }
+    // The frame is the crosstab's: a line heading, a column per region, the sum.
+    EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()) + 2);
+    EXPECT_NE(dynamic_cast<AtXColumnTitles*>(pList->GetTitleBand()), nullptr);
+}
+
+// A report that is a crosstab already gives the wizard its rows, columns
+// and cells as the catalog's items; a crosstab made of them again, the edges
+// swapped, replaces the old one: a row per line, a column per region.
+TEST_P(WizardCrosstabTest, ACrosstabsEdgesStartTheWizardAndARebuildReplacesIt) {
+    AtRepFr report(AtRepFr::NewReport{});
+    auto* pList = new AtListFr(SIZE{2000, 2000});
+    report.GetBodyFrame()->AddChild(pList, SIZE{0, 0});
+    report.SetDataFrame(pList);
+    AtExpr* pQuantity = Item("Order Lines", "Quantity");
+    AtExpr* pRegion = Item("Customers", "Region Code");
+    AtExpr* pLine = Item("Product Lines", "Line Name");
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {pQuantity, pRegion, pLine};
+    choices.rows = {1};
+    choices.columns = {2};
+    choices.cells = {0};
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtCatList* pCatalog = m_session.GetCatalog().GetCatList<AtCatList>();
+    ASSERT_NE(pCatalog, nullptr);
+    std::array<std::vector<AtExpr*>, 3> edges;
+    ASSERT_TRUE(CrosstabEdgeItems(*report.GetQueryOfMediator(), *pCatalog, edges));
+    EXPECT_EQ(edges[0], (std::vector<AtExpr*>{pRegion}));
+    EXPECT_EQ(edges[1], (std::vector<AtExpr*>{pLine}));
+    EXPECT_EQ(edges[2], (std::vector<AtExpr*>{pQuantity}));
+    // A list query has no edges.
+    std::array<std::vector<AtExpr*>, 3> none;
+    EXPECT_FALSE(CrosstabEdgeItems(m_session.GetQuery(), *pCatalog, none));
+
+    choices.items = {pLine, pRegion, pQuantity};
+    choices.rows = {0};
+    choices.columns = {1};
+    choices.cells = {2};
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    ASSERT_TRUE(pQuery != nullptr && pQuery->IsXtabQuery());
+    ASSERT_TRUE(CrosstabEdgeItems(*pQuery, *pCatalog, edges));
+    EXPECT_EQ(edges[0], (std::vector<AtExpr*>{pLine}));
+    EXPECT_EQ(edges[1], (std::vector<AtExpr*>{pRegion}));
+    EXPECT_EQ(edges[2], (std::vector<AtExpr*>{pQuantity}));
+    // The inner query holds the new columns only.
+    EXPECT_EQ(dynamic_cast<AtXtabQuery*>(pQuery)->GetInnerQuery()->GetColumnCount(), 3);
+
+    std::vector<std::vector<std::string>> sums;
+    ASSERT_TRUE(Plain("SELECT l.line_name, c.region_code, SUM(ol.quantity) FROM order_lines ol JOIN orders o ON "
+                      "o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id JOIN products p ON "
+                      "p.product_id = ol.product_id JOIN product_lines l ON l.line_id = p.line_id GROUP BY "
+                      "l.line_name, c.region_code",
+                      sums));
+    std::map<std::string, std::map<std::string, std::string>> want;
+    std::set<std::string> regions;
+    for (const auto& row : sums) {
+        want[row[0]][row[1]] = row[2];
+        regions.insert(row[1]);
+    }
+    ASSERT_TRUE(pQuery->Execute(FALSE, TRUE));
+    const SampleTable table = FetchedTable(*pQuery);
+    ASSERT_EQ(table.rows.size(), want.size());
+    const std::vector<std::string> heads(regions.begin(), regions.end());
+    for (const auto& row : table.rows) {
+        SCOPED_TRACE(row[0]);
+        ASSERT_EQ(want.count(row[0]), 1u);
+        for (size_t n = 0; n < heads.size(); ++n) {
+            const auto found = want[row[0]].find(heads[n]);
+            EXPECT_EQ(row[n + 1], found != want[row[0]].end() ? found->second : "") << heads[n];
+        }
+    }
+    EXPECT_EQ(pList->GetColumnCount(), static_cast<int>(heads.size()) + 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabTest, ::testing::Values("SL", "PG"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
@@ -633,6 +781,98 @@ TEST(WizardCrosstabEdgesTest, AnItemSitsOnOneEdgeAndTheCellsTakeFour) {
     EXPECT_EQ(choices.cells, (std::vector<std::size_t>{2, 3, 4, 5}));
     std::string why;
     EXPECT_TRUE(CheckWizardChoices(choices, why)) << why;
+}
+
+// Placing an item on an edge, by button or by a drag: from the catalog or
+// from another edge it goes before the item it was dropped on (else at the
+// end), binding to the placeholder it was dropped on when that takes it,
+// else to the first of the edge that does; a placeholder of one item takes
+// no second; the cells take four.
+TEST(WizardCrosstabEdgesTest, APlacedItemMovesBeforeItsTargetAndBindsWhereItMay) {
+    using Edge = WizardCrosstabEdges::Edge;
+    constexpr std::size_t kNone = WizardCrosstabEdges::kNone;
+    using Items = std::vector<std::size_t>;
+    // The start for each case: items 0, 1, 2 on the rows, 3 on the columns,
+    // 4 in the cells; placeholders: 0 text on the rows (bound to 2),
+    // 1 number in the cells, 2 text on the columns, 3 any type taking
+    // several on the columns.
+    const struct {
+        const char* lpszCase;
+        std::size_t nItem;
+        int nType;
+        Edge edge;
+        std::size_t nBefore, nTarget;
+        bool bPlaced;
+        Items rows, columns, cells;
+        std::size_t nBoundTo;  // the item's placeholder afterwards
+    } cases[] = {
+        {"within an edge before the target", 2, 3, Edge::Rows, 0, kNone, true, {2, 0, 1}, {3}, {4}, 0},
+        {"within an edge to its end", 0, 3, Edge::Rows, kNone, kNone, true, {1, 2, 0}, {3}, {4}, kNone},
+        {"to another edge before an item", 1, 4, Edge::Columns, 3, kNone, true, {0, 2}, {1, 3}, {4}, 3},
+        {"a bound item to another edge", 2, 3, Edge::Columns, kNone, kNone, true, {0, 1}, {3, 2}, {4}, 2},
+        {"onto a placeholder that takes it", 0, 3, Edge::Columns, kNone, 3, true, {1, 2}, {3, 0}, {4}, 3},
+        {"onto a placeholder of another type", 0, 3, Edge::Cells, kNone, 1, true, {1, 2}, {3}, {4, 0}, kNone},
+        {"a number to the cells' placeholder", 3, 2, Edge::Cells, 4, kNone, true, {0, 1, 2}, {}, {3, 4}, 1},
+        {"onto a placeholder that holds one", 1, 3, Edge::Rows, kNone, 0, true, {0, 2, 1}, {3}, {4}, kNone},
+        {"a new item from the catalog", 9, 3, Edge::Rows, 1, kNone, true, {0, 9, 1, 2}, {3}, {4}, kNone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lpszCase);
+        WizardCrosstabEdges edges;
+        edges.AddPlaceholder(3, false, true);   // rows
+        edges.AddPlaceholder(2, false, true);   // cells
+        edges.AddPlaceholder(3, false, false);  // columns
+        edges.AddPlaceholder(0, true, false);   // columns
+        ASSERT_EQ(edges.Placeholders()[0].edge, Edge::Rows);
+        ASSERT_EQ(edges.Placeholders()[1].edge, Edge::Cells);
+        ASSERT_EQ(edges.Placeholders()[2].edge, Edge::Columns);
+        ASSERT_EQ(edges.Placeholders()[3].edge, Edge::Columns);
+        for (std::size_t n : {0, 1}) ASSERT_TRUE(edges.Add(n, Edge::Rows));
+        ASSERT_TRUE(edges.Place(2, 3, Edge::Rows));
+        ASSERT_EQ(edges.BoundTo(2), 0u);
+        ASSERT_TRUE(edges.Add(3, Edge::Columns));
+        ASSERT_TRUE(edges.Add(4, Edge::Cells));
+        EXPECT_EQ(edges.Place(c.nItem, c.nType, c.edge, c.nBefore, c.nTarget), c.bPlaced);
+        EXPECT_EQ(edges.Of(Edge::Rows), c.rows);
+        EXPECT_EQ(edges.Of(Edge::Columns), c.columns);
+        EXPECT_EQ(edges.Of(Edge::Cells), c.cells);
+        EXPECT_EQ(edges.BoundTo(c.nItem), c.nBoundTo);
+    }
+    // Full cells take no item from elsewhere; one of their own still moves.
+    WizardCrosstabEdges full;
+    for (std::size_t n = 0; n < WizardCrosstabEdges::kMaxCells; ++n) ASSERT_TRUE(full.Add(n, Edge::Cells));
+    ASSERT_TRUE(full.Add(7, Edge::Rows));
+    EXPECT_FALSE(full.Place(7, 2, Edge::Cells));
+    EXPECT_EQ(full.Of(Edge::Rows), (Items{7}));
+    EXPECT_TRUE(full.Place(3, 2, Edge::Cells, 0));
+    EXPECT_EQ(full.Of(Edge::Cells), (Items{3, 0, 1, 2}));
+    // A required placeholder left unbound keeps the crosstab incomplete;
+    // the choices bind the items to their placeholders.
+    WizardCrosstabEdges bound;
+    bound.AddPlaceholder(3, false, true);
+    bound.AddPlaceholder(2, false, true);
+    ASSERT_TRUE(bound.Place(0, 3, Edge::Rows));
+    ASSERT_TRUE(bound.Place(1, 4, Edge::Columns));
+    ASSERT_TRUE(bound.Place(2, 2, Edge::Cells));
+    EXPECT_TRUE(bound.IsComplete());
+    bound.Remove(2);
+    EXPECT_FALSE(bound.IsBound(1));
+    ASSERT_TRUE(bound.Place(5, 4, Edge::Cells));  // a date binds no number placeholder
+    EXPECT_FALSE(bound.IsComplete());
+    ASSERT_TRUE(bound.Place(2, 2, Edge::Cells, 5));
+    ASSERT_TRUE(bound.IsComplete());
+    std::vector<AtExpr> exprs(6);
+    std::vector<AtExpr*> catalog;
+    for (AtExpr& expr : exprs) catalog.push_back(&expr);
+    AtQCol line(3, "LINE", "Line"), amount(2, "AMOUNT", "Amount");
+    const WizardReportChoices choices = bound.Choices(catalog, {&line, &amount});
+    EXPECT_EQ(choices.items, (std::vector<AtExpr*>{catalog[0], catalog[1], catalog[2], catalog[5]}));
+    EXPECT_EQ(choices.cells, (Items{2, 3}));
+    ASSERT_EQ(choices.bindings.size(), 2u);
+    EXPECT_EQ(choices.bindings[0].pPlaceholder, &line);
+    EXPECT_EQ(choices.bindings[0].nItem, 0u);
+    EXPECT_EQ(choices.bindings[1].pPlaceholder, &amount);
+    EXPECT_EQ(choices.bindings[1].nItem, 2u);
 }
 
 }  // namespace
