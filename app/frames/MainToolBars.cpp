@@ -342,6 +342,11 @@ wxToolBar* MainToolBars::MakeBarWindow(const ToolBar& bar) {
         gtk_toolbar_set_show_arrow(pToolbar, FALSE);
         pWindow->InvalidateBestSize();
     }
+    // A bar made hidden is laid out by nobody until it first shows; shown,
+    // the toolkit would give it its size of an empty bar (a pixel) for a
+    // moment, below its border and padding. It starts at the size its
+    // buttons ask.
+    pWindow->SetSize(BarNaturalSize(*pWindow));
     m_pButtonDrag->Watch(*pWindow, bar.nId);
     pWindow->Bind(wxEVT_CONTEXT_MENU, [this, pWindow](wxContextMenuEvent& event) {
         // While the bars are customised a right press does nothing.

@@ -922,7 +922,17 @@ TEST_F(ReportViewWindowTest, ShowingAndHidingEachBarLeavesTheViewAtRest) {
     walk::Settle(500);
     ASSERT_TRUE(view.Core()->IsPageLayout());
     std::vector<int> bars = {ID_VIEW_STATUS_BAR, ID_VIEW_RULERS};
-    for (int nId = ID_VIEW_TOOLBAR_FIRST; main.ToolBars().BarOfMenuItem(nId) != 0; ++nId) bars.push_back(nId);
+    for (int nId = ID_VIEW_TOOLBAR_FIRST; main.ToolBars().BarOfMenuItem(nId) != 0; ++nId) {
+        bars.push_back(nId);
+        // A bar that has not shown yet already has a size of its buttons':
+        // the size it has when it first shows, before anything lays it
+        // out (a pixel there is laid out below its border).
+        const UINT nBar = main.ToolBars().BarOfMenuItem(nId);
+        if (wxToolBar* pBar = main.ToolBars().BarWindow(nBar); pBar != nullptr && !main.ToolBars().IsBarShown(nBar)) {
+            EXPECT_GT(pBar->GetSize().GetWidth(), 16) << nBar;
+            EXPECT_GT(pBar->GetSize().GetHeight(), 16) << nBar;
+        }
+    }
     ASSERT_GE(bars.size(), 5u);
     walk::MenuEvents events;
     // The paints that come once what the choice asked for has been done.
