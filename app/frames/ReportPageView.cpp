@@ -630,8 +630,18 @@ void ReportPageView::OnSize(wxSizeEvent& event) {
     FeatureScope feature(kFeatureWindowsMessage);
     event.Skip();
     PlaceParts();
-    // Screen layout formats the page shown again for the new size.
-    if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+    // Screen layout formats the page shown again for the new size, once the
+    // toolkit has laid the whole window out: the formatting shows its
+    // activity in the status bar, which paints at once, and laying the
+    // window out from inside this pass would give a bar just shown, not yet
+    // placed, the size of nothing.
+    if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage() && !m_bResizeFormatPending) {
+        m_bResizeFormatPending = true;
+        CallAfter([this] {
+            m_bResizeFormatPending = false;
+            if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+        });
+    }
     Refresh();
 }
 

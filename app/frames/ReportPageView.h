@@ -206,6 +206,9 @@ private:
     std::unique_ptr<ViewDrillSpots> m_pDrillSpots;
     ViewFindSettings m_findSettings;
     bool m_bUpdated = false;
+    // A screen layout's formatting for a new size waits for the end of the
+    // toolkit's layout pass.
+    bool m_bResizeFormatPending = false;
     bool m_bDrawFailed = false;
     // A paint came while an update was formatting the pages and drew only
     // the background.

@@ -942,11 +942,17 @@ TEST_F(ReportViewWindowTest, ShowingAndHidingEachBarLeavesTheViewAtRest) {
         Pump([] { return false; }, 1200);
         return count.Paints();
     };
-    for (const bool bScreen : {false, true}) {
+    // Screen layout first: there a new size formats the page again, and the
+    // bar not shown yet shows for the first time (under the virtual server's
+    // runner a bar laid out below its border fails the program).
+    for (const bool bScreen : {true, false}) {
         SCOPED_TRACE(bScreen ? "screen layout" : "page layout");
         if (bScreen) {
             ASSERT_EQ(ChooseByKeys(window, events, ID_VIEW_SCREEN_LAYOUT), "");
             ASSERT_TRUE(Pump([&] { return !view.Core()->IsPageLayout() && view.HasPage(); }));
+        } else {
+            ASSERT_EQ(ChooseByKeys(window, events, ID_VIEW_PAGE_LAYOUT), "");
+            ASSERT_TRUE(Pump([&] { return view.Core()->IsPageLayout() && view.HasPage(); }));
         }
         EXPECT_LE(paintsAtRest(), 2);
         if (!bScreen) {
