@@ -108,9 +108,11 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
 // A template of the wizard: a title frame and a list across the body, the
 // list the report's data frame; fill adds placeholder columns to its query
-// and their cells to the list.
+// and their cells to the list; finish changes the report before it is
+// written.
 bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why,
-                         const std::function<void(AtPowerQuery&, CObList&)>& fill = {}) {
+                         const std::function<void(AtPowerQuery&, CObList&)>& fill = {},
+                         const std::function<bool(CatFile&, AtRepFr&, std::string&)>& finish = {}) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -136,6 +138,7 @@ bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStam
     AtListFr* pData = pList.release();
     pReport->GetBodyFrame()->AddChild(pData, SIZE{0, 0});
     pReport->SetDataFrame(pData);
+    if (finish && !finish(catalog, *pReport, why)) return false;
     fs::create_directories(fs::path(path).parent_path());
     ReportFileHeader header;
     header.SetVersionText("Zelvorant test");
@@ -167,6 +170,35 @@ void AddPlaceholders(AtPowerQuery& query, CObList& cells) {
     }
 }
 
+// The crosstab templates: their query a crosstab of the quantity by region
+// name (rows) and product line (columns), made as the wizard makes one;
+// one written after its query ran (as a program that runs the query
+// itself writes it), the other never run.
+bool MakeCrosstab(CatFile& catalog, AtRepFr& report, bool bRun, std::string& why) {
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {FindSampleItem(catalog, "Regions", "Region Name"), FindSampleItem(catalog, "Product Lines", "Line Name"),
+                     FindSampleItem(catalog, "Order Lines", "Quantity")};
+    choices.rows = {0};
+    choices.columns = {1};
+    choices.cells = {2};
+    std::vector<AtQCol*> added;
+    if (!BuildWizardReport(report, choices, added, why)) return false;
+    if (!bRun) return true;
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    if (pQuery == nullptr || !pQuery->Execute(FALSE, TRUE)) {
+        why = "the crosstab template's query did not run";
+        return false;
+    }
+    return true;
+}
+bool MakeRunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
+    return MakeCrosstab(catalog, report, true, why);
+}
+bool MakeUnrunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
+    return MakeCrosstab(catalog, report, false, why);
+}
+
 struct WizardProgram : SampleWindowProgram {
     WizardProgram()
         : SampleWindowProgram("wizard", "order-lines.zmr",
@@ -176,7 +208,11 @@ struct WizardProgram : SampleWindowProgram {
                                          WriteWizardTemplate(catalog, (templates / "blank.zmt").string(), dwStamp,
                                                              why) &&
                                          WriteWizardTemplate(catalog, (templates / "placeholders.zmt").string(),
-                                                             dwStamp, why, AddPlaceholders);
+                                                             dwStamp, why, AddPlaceholders) &&
+                                         WriteWizardTemplate(catalog, (templates / "crosstab.zmt").string(), dwStamp,
+                                                             why, {}, MakeRunCrosstab) &&
+                                         WriteWizardTemplate(catalog, (templates / "unrun-crosstab.zmt").string(),
+                                                             dwStamp, why, {}, MakeUnrunCrosstab);
                               },
                               true, Engine().c_str()) {}
 
@@ -1069,6 +1105,23 @@ TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersMadeIntoACrosstab) {
     }
     ASSERT_GT(rows.size(), 2u);
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "placeholder-crosstab", rows, totals);
+}
+
+// A template whose crosstab was never run: the new report's window runs it
+// for its first page while the wizard is offered; the wizard waits for that
+// run, and cancelled at once its report's window goes (the run is not left
+// reading the closed report's query).
+TEST_F(ReportWizardWindowTest, ANeverRunCrosstabTemplateCancelledAtOnceClosesItsReport) {
+    const size_t nWindowsBefore = P().windows.Reports().Windows().size();
+    bool bShownAfterTheRun = false;
+    ChildFrame* pWindow = NewReportThroughTheWizard("unrun-crosstab", [&](wxDialog& sheet) {
+        const auto& windows = P().windows.Reports().Windows();
+        bShownAfterTheRun = !windows.empty() && !windows.back()->View().IsUpdating();
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    });
+    EXPECT_EQ(pWindow, nullptr);
+    EXPECT_TRUE(bShownAfterTheRun);
+    EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 30000));
 }
 
 }  // namespace
