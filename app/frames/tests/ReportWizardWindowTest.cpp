@@ -1124,4 +1124,49 @@ TEST_F(ReportWizardWindowTest, ANeverRunCrosstabTemplateCancelledAtOnceClosesIts
     EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 30000));
 }
 
+// A template whose query is a crosstab starts the wizard on its crosstab,
+// the edges its rows, columns and cells; finished from them, the report is
+// that crosstab made anew: per region the quantity of each line and the
+// region's total, before and after the report is saved and opened again.
+TEST_F(ReportWizardWindowTest, ACrosstabsOwnEdgesStartTheCrosstabPage) {
+    std::vector<std::vector<std::string>> start;
+    ReportWizardPage kindPage = ReportWizardPage::Title;
+    bool bCrosstabChosen = false;
+    ChildFrame* pWindow = NewReportThroughTheWizard("crosstab", [&](wxDialog& sheet) {
+        Next(sheet);
+        bCrosstabChosen = Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB).GetValue();
+        Next(sheet);
+        kindPage = ShownReportWizardPage(sheet);
+        start = EdgeTexts(sheet);
+        realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_TRUE(bCrosstabChosen);
+    EXPECT_EQ(kindPage, ReportWizardPage::Crosstab);
+    EXPECT_EQ(start, (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}, {"Quantity"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(CrosstabEdgeNames(pWindow->Document()),
+              (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}}));
+    const Rows sums = Plain(
+        "SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM order_lines ol "
+        "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+        "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+        "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY r.region_name, pl.line_name");
+    std::map<std::string, std::map<std::string, long>> byRegion;
+    for (const auto& row : sums) byRegion[row[0]][row[1]] = std::stol(row[2]);
+    Rows rows;
+    for (const auto& [region, cells] : byRegion) {
+        std::vector<std::string> row{region};
+        long total = 0;
+        for (const auto& [line, quantity] : cells) {
+            row.push_back(std::to_string(quantity));
+            total += quantity;
+        }
+        row.push_back(std::to_string(total));
+        rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab-template", rows, {});
+}
+
 }  // namespace
