@@ -105,7 +105,24 @@ void ReportFileContents::Swap(ReportFileContents& other) {
     other.styles.AddTail(&styles2);
 }
 
+namespace {
+
+// A crosstab run by its query (a program's run, not the report's) made its
+// columns anew while the layout may still show the columns it replaced,
+// which no query owns any more: written so, the file could not be read
+// back. The layout follows the run's columns first; a layout that cannot is
+// not written.
+void FollowLastCrosstabRun(AtRepObj* pReport) {
+    ReportQueryMediator* pMediator = pReport != nullptr ? pReport->FindQueryMediator() : nullptr;
+    AtQuery* pQuery = pMediator != nullptr ? pMediator->GetQuery() : nullptr;
+    if (pQuery == nullptr || !pQuery->IsXtabQuery()) return;
+    if (!pMediator->FollowColumnsOfLastRun(*pQuery)) AfxThrowArchiveException(CArchiveException::generic);
+}
+
+}  // namespace
+
 void WriteReportContents(CFile& file, const ReportFileContents& contents) {
+    FollowLastCrosstabRun(contents.pReport);
     {
         const std::vector<std::shared_ptr<CZelCntrItem>> kept = GetKeptOleItems(contents);
         CArchive items(&file, CArchive::store);

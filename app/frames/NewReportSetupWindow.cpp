@@ -84,8 +84,13 @@ public:
     void PostFileClose() override {
         ChildFrame* pWindow = &m_window;
         ReportWindows* pWindows = &m_windows;
+        // Closed once no update of its view is under way (the window and
+        // its report would go beneath it).
         ZelWxPost([pWindow, pWindows] {
-            if (IsOpen(*pWindows, pWindow)) pWindow->Close();
+            if (!IsOpen(*pWindows, pWindow)) return;
+            pWindow->View().WhenNotUpdating([pWindow, pWindows] {
+                if (IsOpen(*pWindows, pWindow)) pWindow->Close();
+            });
         });
     }
     // The view's selection: the new report's columns when the set-up
@@ -114,6 +119,20 @@ private:
     ReportWindows& m_windows;
 };
 
+// The set-up of the window's new report, with the program's windows.
+void RunNewReportSetupOf(ChildFrame& window, ReportWindows& windows) {
+    if (!IsOpen(windows, &window)) return;
+    CZelApp* pApp = GetZelApplication();
+    DesktopNewReportSetupUi ui(window, windows);
+    try {
+        RunNewReportSetup(window.Document(), false, pApp != nullptr && pApp->UsesDefaultTemplate(), ui);
+    } catch (const CException& e) {
+        // The report stays as it was made; its set-up is not offered again.
+        window.Document().m_bFirstActivation = FALSE;
+        ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
+    }
+}
+
 }  // namespace
 
 void PostNewReportSetup(ChildFrame& window, ReportWindows& windows) {
@@ -122,14 +141,9 @@ void PostNewReportSetup(ChildFrame& window, ReportWindows& windows) {
     ReportWindows* pWindows = &windows;
     ZelWxPost([pWindow, pWindows] {
         if (!IsOpen(*pWindows, pWindow)) return;
-        CZelApp* pApp = GetZelApplication();
-        DesktopNewReportSetupUi ui(*pWindow, *pWindows);
-        try {
-            RunNewReportSetup(pWindow->Document(), false, pApp != nullptr && pApp->UsesDefaultTemplate(), ui);
-        } catch (const CException& e) {
-            // The report stays as it was made; its set-up is not offered again.
-            pWindow->Document().m_bFirstActivation = FALSE;
-            ZelMessageBoxById(IDS_COMMAND_FAILED, MB_ICONSTOP, e.GetErrorMessageText().GetString());
-        }
+        // Not from the events the window's first update pumps while it
+        // runs the template's query: the set-up changes the report, or
+        // closes it, beneath that run.
+        pWindow->View().WhenNotUpdating([pWindow, pWindows] { RunNewReportSetupOf(*pWindow, *pWindows); });
     });
 }

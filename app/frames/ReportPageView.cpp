@@ -309,6 +309,24 @@ void ReportPageView::UpdateView(int nHint) {
         Refresh();
     }
     FollowView();
+    // What waited for the update runs from the queue, off this update's
+    // stack (an update within another one's pumped events leaves them to
+    // the outer one).
+    if (!IsUpdating()) {
+        std::vector<std::function<void()>> steps = std::move(m_afterUpdate);
+        m_afterUpdate.clear();
+        for (auto& step : steps) CallAfter([this, step = std::move(step)]() mutable { WhenNotUpdating(std::move(step)); });
+    }
+}
+
+bool ReportPageView::IsUpdating() const { return m_pView && m_pView->IsUpdating(); }
+
+void ReportPageView::WhenNotUpdating(std::function<void()> step) {
+    if (IsUpdating()) {
+        m_afterUpdate.push_back(std::move(step));
+        return;
+    }
+    step();
 }
 
 bool ReportPageView::RunPageButton(int nId) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "view/ReportView.h"
 #include "view/UndoStack.h"
@@ -105,6 +106,16 @@ public:
     void SetPlacementDialogs(IPlacementDialogs* pDialogs);
     // The document's update, sent to this view (its only one).
     void UpdateView(int nHint);
+    // Whether an update is under way (it pumps the toolkit's events while
+    // it runs the report's queries and formats its pages).
+    bool IsUpdating() const;
+    // Runs the step once no update is under way: now, or from the event
+    // queue after the update that is under way has ended. A step that may
+    // change or close the report (the new report's set-up, its window's
+    // close) must not run from the events an update pumps: the update would
+    // go on over the objects it freed. Steps still waiting when the view
+    // goes are dropped.
+    void WhenNotUpdating(std::function<void()> step);
     // A change that gives the document another report object (a template
     // applied): the view and its input over the old report go first and are
     // made again over the new one, which is then shown from its start with
@@ -215,6 +226,8 @@ private:
     bool m_bPaintedWhileUpdating = false;
     // A FollowViewLater waits in the queue.
     bool m_bFollowQueued = false;
+    // Steps that wait for the update under way to end.
+    std::vector<std::function<void()>> m_afterUpdate;
     wxScrollBar* m_pHBar = nullptr;
     wxScrollBar* m_pVBar = nullptr;
     // The sizes below which the toolkit cannot lay the horizontal and the

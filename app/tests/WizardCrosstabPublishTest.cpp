@@ -16,6 +16,7 @@
 #include "SampleCatalogReportTest.h"
 
 #include "NewReportSetup.h"
+#include "ReportFile.h"
 #include "ReportOpen.h"
 #include "dialogs/report/model/WizardReport.h"
 #include "output/html/HtmlPublisher.h"
@@ -24,6 +25,7 @@
 #include "output/publish/PublishReport.h"
 #include "sqlgen/tests/EngineTestSupport.h"
 
+#include "catalog/catfile/CatFile.h"
 #include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtRepFr.h"
@@ -476,6 +478,49 @@ TEST_P(WizardCrosstabPublish, ACrosstabRunByItsQueryPublishesThePlainPivotBefore
         ExpectEveryFormatHoldsThePivot(*pReopenedReport, "run-reopened");
     }
     pReopened->OnCloseDocument();
+}
+
+// A template whose query is a crosstab, saved without its query having run
+// and saved after a run: a new report made from it (as File > New makes
+// one) has the crosstab, the template's list as its data frame, and
+// publishes the plain pivot.
+TEST_P(WizardCrosstabPublish, ACrosstabTemplateGivesANewReportItsCrosstabAndItsDataFrame) {
+    if (zeltest::RunProgram({"/usr/bin/python3", "-c", "import openpyxl"}).status != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing (scripts/install-deps.sh)";
+    ASSERT_GT(m_want.size(), 2u);
+    CTime created;
+    ASSERT_TRUE(CatFile::ReadCreateTimeFromFile(m_catalog.c_str(), created));
+    for (const bool bRun : {false, true}) {
+        SCOPED_TRACE(bRun ? "saved after a run" : "never run");
+        const std::string name = bRun ? "run-template" : "unrun-template";
+        const std::string path = Folder() + "/" + name + ".zmt";
+        {
+            std::unique_ptr<AtRepFr> pReport = BareWizardCrosstab();
+            AtQuery* pQuery = pReport->GetQueryOfMediator();
+            ASSERT_TRUE(pQuery != nullptr && pQuery->IsXtabQuery());
+            if (bRun) {
+                ASSERT_TRUE(pQuery->Execute(FALSE, FALSE));
+            }
+            ReportFileHeader header;
+            header.SetVersionText("Zelvorant test");
+            header.strLinkTarget = m_catalog.c_str();
+            header.dwCatalogStamp = static_cast<DWORD>(created.GetTime());
+            header.wTemplate = 1;
+            ReportFileContents contents;
+            contents.pReport = pReport.release();
+            ASSERT_EQ(WriteReportFile(path.c_str(), header, contents), REPORT_FILE_OK);
+        }
+        CZelDoc doc;
+        int nScreen = 1;
+        ASSERT_EQ(doc.LoadReportFromTemplate(path.c_str(), nScreen), REPORT_FILE_KIND_TEMPLATE);
+        ASSERT_TRUE(doc.OnNewDocument(m_context));
+        auto* pReport = dynamic_cast<AtRepFr*>(doc.GetReport());
+        ASSERT_NE(pReport, nullptr);
+        EXPECT_NE(dynamic_cast<AtListFr*>(pReport->GetDataFrame()), nullptr);
+        ASSERT_TRUE(doc.GetQuery() != nullptr && doc.GetQuery()->IsXtabQuery());
+        ExpectEveryFormatHoldsThePivot(*pReport, name);
+        doc.OnCloseDocument();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabPublish, ::testing::Values("SQLite", "PostgreSQL"),

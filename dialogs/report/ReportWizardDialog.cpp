@@ -349,8 +349,10 @@ private:
         // A crosstab needs a list to become.
         const bool bCrosstabPossible = m_setup.bListFrame;
         m_pCrosstabKind->Enable(bCrosstabPossible);
-        // A template laid out for a crosstab starts on it.
-        m_bCrosstab = bCrosstabPossible && m_setup.bCrosstabFirst;
+        // A template laid out for a crosstab, or whose query is one, starts
+        // on it.
+        m_bCrosstab = bCrosstabPossible &&
+                      (m_setup.bCrosstabFirst || (m_setup.pQuery != nullptr && m_setup.pQuery->IsXtabQuery()));
         m_pListKind->SetValue(!m_bCrosstab);
         m_pCrosstabKind->SetValue(m_bCrosstab);
         pSizer->Add(m_pListKind, 0, wxBOTTOM, 4);
@@ -593,6 +595,18 @@ private:
     // Columns chosen on the data page before the crosstab was chosen: their
     // proposed edges, once, while no edge holds anything.
     void ProposeEdges() {
+        // A query that is a crosstab already starts the edges with its own
+        // rows, columns and cells, once (Finish builds the crosstab anew
+        // from the edges).
+        if (!m_bCrosstabRead) {
+            m_bCrosstabRead = true;
+            std::array<std::vector<AtExpr*>, 3> own;
+            if (m_setup.pQuery != nullptr && m_setup.pCatalogRoot != nullptr &&
+                CrosstabEdgeItems(*m_setup.pQuery, *m_setup.pCatalogRoot, own)) {
+                for (int n = 0; n < 3; ++n)
+                    for (AtExpr* pItem : own[n]) m_edges.Add(PoolIndex(pItem), static_cast<WizardCrosstabEdges::Edge>(n));
+            }
+        }
         if (!m_bPlaceholdersPlaced) {
             m_bPlaceholdersPlaced = true;
             for (AtQCol* pPlaceholder : m_placeholders)
@@ -928,6 +942,7 @@ private:
     WizardCrosstabEdges m_edges;
     bool m_bProposed = false;
     bool m_bPlaceholdersPlaced = false;
+    bool m_bCrosstabRead = false;
     ValueSourceTreeWindow* m_pCrosstabCatalog = nullptr;
     std::array<ColumnTree*, 3> m_edgeTrees{};
     std::array<TavBitmapButton*, 3> m_edgeAdds{};

@@ -108,9 +108,11 @@ wxString Text(UINT nId) { return wxString::FromUTF8(ZelGetString(nId)); }
 
 // A template of the wizard: a title frame and a list across the body, the
 // list the report's data frame; fill adds placeholder columns to its query
-// and their cells to the list.
+// and their cells to the list; finish changes the report before it is
+// written.
 bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStamp, std::string& why,
-                         const std::function<void(AtPowerQuery&, CObList&)>& fill = {}) {
+                         const std::function<void(AtPowerQuery&, CObList&)>& fill = {},
+                         const std::function<bool(CatFile&, AtRepFr&, std::string&)>& finish = {}) {
     ReportFileContents contents;
     auto* pReport = new AtRepFr(AtRepFr::NewReport{});
     contents.pReport = pReport;
@@ -136,6 +138,7 @@ bool WriteWizardTemplate(CatFile& catalog, const std::string& path, DWORD dwStam
     AtListFr* pData = pList.release();
     pReport->GetBodyFrame()->AddChild(pData, SIZE{0, 0});
     pReport->SetDataFrame(pData);
+    if (finish && !finish(catalog, *pReport, why)) return false;
     fs::create_directories(fs::path(path).parent_path());
     ReportFileHeader header;
     header.SetVersionText("Zelvorant test");
@@ -167,6 +170,35 @@ void AddPlaceholders(AtPowerQuery& query, CObList& cells) {
     }
 }
 
+// The crosstab templates: their query a crosstab of the quantity by region
+// name (rows) and product line (columns), made as the wizard makes one;
+// one written after its query ran (as a program that runs the query
+// itself writes it), the other never run.
+bool MakeCrosstab(CatFile& catalog, AtRepFr& report, bool bRun, std::string& why) {
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {FindSampleItem(catalog, "Regions", "Region Name"), FindSampleItem(catalog, "Product Lines", "Line Name"),
+                     FindSampleItem(catalog, "Order Lines", "Quantity")};
+    choices.rows = {0};
+    choices.columns = {1};
+    choices.cells = {2};
+    std::vector<AtQCol*> added;
+    if (!BuildWizardReport(report, choices, added, why)) return false;
+    if (!bRun) return true;
+    AtQuery* pQuery = report.GetQueryOfMediator();
+    if (pQuery == nullptr || !pQuery->Execute(FALSE, TRUE)) {
+        why = "the crosstab template's query did not run";
+        return false;
+    }
+    return true;
+}
+bool MakeRunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
+    return MakeCrosstab(catalog, report, true, why);
+}
+bool MakeUnrunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
+    return MakeCrosstab(catalog, report, false, why);
+}
+
 struct WizardProgram : SampleWindowProgram {
     WizardProgram()
         : SampleWindowProgram("wizard", "order-lines.zmr",
@@ -176,7 +208,11 @@ struct WizardProgram : SampleWindowProgram {
                                          WriteWizardTemplate(catalog, (templates / "blank.zmt").string(), dwStamp,
                                                              why) &&
                                          WriteWizardTemplate(catalog, (templates / "placeholders.zmt").string(),
-                                                             dwStamp, why, AddPlaceholders);
+                                                             dwStamp, why, AddPlaceholders) &&
+                                         WriteWizardTemplate(catalog, (templates / "crosstab.zmt").string(), dwStamp,
+                                                             why, {}, MakeRunCrosstab) &&
+                                         WriteWizardTemplate(catalog, (templates / "unrun-crosstab.zmt").string(),
+                                                             dwStamp, why, {}, MakeUnrunCrosstab);
                               },
                               true, Engine().c_str()) {}
 
@@ -1069,6 +1105,68 @@ TEST_F(ReportWizardWindowTest, ATemplatesPlaceholdersMadeIntoACrosstab) {
     }
     ASSERT_GT(rows.size(), 2u);
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "placeholder-crosstab", rows, totals);
+}
+
+// A template whose crosstab was never run: the new report's window runs it
+// for its first page while the wizard is offered; the wizard waits for that
+// run, and cancelled at once its report's window goes (the run is not left
+// reading the closed report's query).
+TEST_F(ReportWizardWindowTest, ANeverRunCrosstabTemplateCancelledAtOnceClosesItsReport) {
+    const size_t nWindowsBefore = P().windows.Reports().Windows().size();
+    bool bShownAfterTheRun = false;
+    ChildFrame* pWindow = NewReportThroughTheWizard("unrun-crosstab", [&](wxDialog& sheet) {
+        const auto& windows = P().windows.Reports().Windows();
+        bShownAfterTheRun = !windows.empty() && !windows.back()->View().IsUpdating();
+        realinput::Click(Find<wxWindow>(sheet, wxID_CANCEL));
+    });
+    EXPECT_EQ(pWindow, nullptr);
+    EXPECT_TRUE(bShownAfterTheRun);
+    EXPECT_TRUE(realinput::Pump([&] { return P().windows.Reports().Windows().size() == nWindowsBefore; }, 30000));
+}
+
+// A template whose query is a crosstab starts the wizard on its crosstab,
+// the edges its rows, columns and cells; finished from them, the report is
+// that crosstab made anew: per region the quantity of each line and the
+// region's total, before and after the report is saved and opened again.
+TEST_F(ReportWizardWindowTest, ACrosstabsOwnEdgesStartTheCrosstabPage) {
+    std::vector<std::vector<std::string>> start;
+    ReportWizardPage kindPage = ReportWizardPage::Title;
+    bool bCrosstabChosen = false;
+    ChildFrame* pWindow = NewReportThroughTheWizard("crosstab", [&](wxDialog& sheet) {
+        Next(sheet);
+        bCrosstabChosen = Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB).GetValue();
+        Next(sheet);
+        kindPage = ShownReportWizardPage(sheet);
+        start = EdgeTexts(sheet);
+        realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_TRUE(bCrosstabChosen);
+    EXPECT_EQ(kindPage, ReportWizardPage::Crosstab);
+    EXPECT_EQ(start, (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}, {"Quantity"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    EXPECT_EQ(CrosstabEdgeNames(pWindow->Document()),
+              (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}}));
+    const Rows sums = Plain(
+        "SELECT r.region_name, pl.line_name, SUM(ol.quantity) FROM order_lines ol "
+        "JOIN orders o ON o.order_id = ol.order_id JOIN customers c ON c.customer_id = o.customer_id "
+        "JOIN regions r ON r.region_code = c.region_code JOIN products p ON p.product_id = ol.product_id "
+        "JOIN product_lines pl ON pl.line_id = p.line_id GROUP BY r.region_name, pl.line_name");
+    std::map<std::string, std::map<std::string, long>> byRegion;
+    for (const auto& row : sums) byRegion[row[0]][row[1]] = std::stol(row[2]);
+    Rows rows;
+    for (const auto& [region, cells] : byRegion) {
+        std::vector<std::string> row{region};
+        long total = 0;
+        for (const auto& [line, quantity] : cells) {
+            row.push_back(std::to_string(quantity));
+            total += quantity;
+        }
+        row.push_back(std::to_string(total));
+        rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 2u);
+    ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab-template", rows, {});
 }
 
 }  // namespace
