@@ -655,9 +655,12 @@ void ReportPageView::OnSize(wxSizeEvent& event) {
     // placed, the size of nothing.
     if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage() && !m_bResizeFormatPending) {
         m_bResizeFormatPending = true;
+        // From the queue, and never inside another update of the view.
         CallAfter([this] {
-            m_bResizeFormatPending = false;
-            if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+            WhenNotUpdating([this] {
+                m_bResizeFormatPending = false;
+                if (m_pView && !m_pView->IsPageLayout() && m_bUpdated && HasPage()) UpdateView(kHintResized);
+            });
         });
     }
     Refresh();
