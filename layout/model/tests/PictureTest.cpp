@@ -20,11 +20,14 @@
 #include "NativePath.h"
 #include "ZelArchiveTestSupport.h"
 #include "ZelProduct.h"
+#include "ZelTextIds.h"
+#include "ZelStrings.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +198,32 @@ TEST_F(Pictures, FilePicturesMeasureTheirBitmapOnTheDc) {
     ASSERT_TRUE(WriteBitmapFile(m_dir / "empty.bmp", bitmaptest::InfoHeader(0, 2, 24, 0, 0, 0), 40));
     picture.ApplySource(TRUE, (m_dir / "empty.bmp").string().c_str(), FALSE, ReportQColMediator(), "");
     EXPECT_FALSE(picture.MeasureDib(nullptr, size, nullptr));
+}
+
+// The picture chooser's first type names only files a picture loads from
+// (a type offered there that no picture loads from would leave the picture
+// sheet's OK off for any such file): given a bitmap under each of its
+// patterns, the picture loads it.
+TEST_F(Pictures, EveryFileTypeThePictureChooserOffersLoads) {
+    const std::string filter = ZelGetString(IDS_FILTER_PICTURES);
+    const size_t nBar = filter.find('|');
+    ASSERT_NE(nBar, std::string::npos) << filter;
+    const std::string patterns = filter.substr(nBar + 1, filter.find('|', nBar + 1) - nBar - 1);
+    int nOffered = 0;
+    for (size_t nStart = 0; nStart <= patterns.size();) {
+        const size_t nEnd = std::min(patterns.find(';', nStart), patterns.size());
+        const std::string pattern = patterns.substr(nStart, nEnd - nStart);
+        nStart = nEnd + 1;
+        ASSERT_EQ(pattern.rfind("*.", 0), 0u) << pattern;
+        const std::string extension = pattern.substr(2);
+        ++nOffered;
+        EXPECT_EQ(extension, "bmp") << "the picture chooser offers ." << extension << ", which no picture loads from";
+        AtRepBMP picture(SIZE{300, 300});
+        picture.ApplySource(TRUE, WriteBitmap(("offered." + extension).c_str(), 8, 4).c_str(), FALSE, ReportQColMediator(), "");
+        SIZE size{0, 0};
+        EXPECT_TRUE(picture.MeasureDib(nullptr, size, nullptr)) << pattern;
+    }
+    EXPECT_GT(nOffered, 0);
 }
 
 TEST_F(Pictures, ChangingTheSourceGivesBackTheHeldEntry) {
