@@ -256,6 +256,22 @@ void DragItem(wxTreeCtrl& from, const wxTreeItemId& source, wxTreeCtrl& onto, co
 
 void Next(wxWindow& sheet) { realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_NEXT)); }
 
+// From the Title page to the Crosstab page as a user who chose the columns
+// first, as for a list (the region, the quantity and the line on the Data
+// page), then went back to the kind for a crosstab of them.
+void ChooseSampleItemsThenCrosstab(wxWindow& sheet) {
+    Next(sheet);
+    Next(sheet);
+    for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
+             {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
+        auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
+        EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
+    }
+    realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
+    realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
+    Next(sheet);
+}
+
 // The filter "item > number" typed in the filter step: the catalog item
 // through the editor's catalog picker, the comparison by its button, the
 // number as a constant.
@@ -685,18 +701,7 @@ TEST_F(ReportWizardWindowTest, AFolderInTheCatalogSelectionKeepsItsValuesOut) {
 TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
     std::vector<std::vector<std::string>> edges;
     ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
-        Next(sheet);
-        Next(sheet);
-        // The columns first, as for a list.
-        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
-                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
-            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
-            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
-        }
-        // Back to the kind: a crosstab of them.
-        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
-        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
-        Next(sheet);
+        ChooseSampleItemsThenCrosstab(sheet);
         EXPECT_EQ(ShownReportWizardPage(sheet), ReportWizardPage::Crosstab);
         for (int nTree : {ID_REPORT_WIZARD_ROWS, ID_REPORT_WIZARD_COLUMNS, ID_REPORT_WIZARD_CELLS}) {
             std::vector<std::string> texts;
@@ -753,16 +758,7 @@ TEST_F(ReportWizardWindowTest, ACrosstabFromTheProposedEdgesWithItsRowTotals) {
 // and after the report is saved and opened again.
 TEST_F(ReportWizardWindowTest, ACrosstabWithItsColumnTotalsShowsTheTotalsRow) {
     ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
-        Next(sheet);
-        Next(sheet);
-        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
-                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
-            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
-            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
-        }
-        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
-        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
-        Next(sheet);
+        ChooseSampleItemsThenCrosstab(sheet);
         EXPECT_EQ(ShownReportWizardPage(sheet), ReportWizardPage::Crosstab);
         EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).GetValue());
         EXPECT_TRUE(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY).GetValue());
@@ -1009,16 +1005,7 @@ TEST_F(ReportWizardWindowTest, AColumnDraggedWithinAnEdgeMovesBeforeTheOneDroppe
 TEST_F(ReportWizardWindowTest, AColumnDraggedToAnotherEdgeMovesThere) {
     std::vector<std::vector<std::string>> between, swapped;
     ChildFrame* pWindow = NewReportThroughTheWizard("blank", [&](wxDialog& sheet) {
-        Next(sheet);
-        Next(sheet);
-        for (const auto& [folder, item] : std::vector<std::pair<std::string, std::string>>{
-                 {"Regions", "Region Name"}, {"Order Lines", "Quantity"}, {"Product Lines", "Line Name"}}) {
-            auto& catalog = Find<ValueSourceTreeWindow>(sheet, ID_REPORT_WIZARD_DATA_CATALOG);
-            EXPECT_TRUE(realinput::ClickTreeItem(catalog, CatalogTreeItem(catalog, folder, item), true)) << item;
-        }
-        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_BACK));
-        realinput::Click(Find<wxRadioButton>(sheet, ID_REPORT_WIZARD_CROSSTAB));
-        Next(sheet);
+        ChooseSampleItemsThenCrosstab(sheet);
         auto& rows = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_ROWS);
         auto& columns = Find<ZelTreeWindow>(sheet, ID_REPORT_WIZARD_COLUMNS);
         DragItem(rows, TreeItemOf(rows, "Region Name"), columns, TreeItemOf(columns, "Line Name"));
