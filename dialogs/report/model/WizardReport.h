@@ -102,6 +102,6 @@ std::vector<AtQCol*> PlaceholderColumns(AtQuery& query);
 // Null when there is none.
 AtExpr* CatalogItemOfColumn(const AtQCol& column, AtCatList& catalog);
 // A crosstab's rows, columns and cells (edges[0], [1], [2]) as those items:
-// each row and column item, and the column of each cell specification, in
+// each row and column item, and the column each cell sums, in
 // order, a column of no item left out. FALSE when the query is no crosstab.
 bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vector<AtExpr*>, 3>& edges);
