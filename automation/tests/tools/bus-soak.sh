@@ -48,7 +48,10 @@ report="$work/sample/sample-report.zmr"
 # The bus, then the program on it.
 read -r address daemon < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
 export DBUS_SESSION_BUS_ADDRESS="$address"
-"$here/scripts/with-xvfb.sh" "$bin/zelvorant" -Automation >"$work/server.out" 2>"$work/server.err" &
+# A server answering the bus prints nothing: the virtual X server's watchdog
+# must not take that silence for a stall (the clients' answers show one).
+ZEL_PROGRESS_SECONDS=$((seconds + 600)) \
+  "$here/scripts/with-xvfb.sh" "$bin/zelvorant" -Automation >"$work/server.out" 2>"$work/server.err" &
 server=$!
 name=org.zelvorant.Zelvorant
 for _ in $(seq 1 200); do
