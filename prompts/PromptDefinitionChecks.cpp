@@ -35,7 +35,7 @@ const std::vector<PromptSqlType>& PromptSqlTypes() {
         {IDS_PROMPT_SQL_TYPE_DECIMAL, 6, 2, true, true, 6, 1, 20, 0, kMinScale, kMaxScale, 12, 1, 38},
         {IDS_PROMPT_SQL_TYPE_REAL, 7, 2, false, true, 4, 4, 4, 0, kMinScale, kMaxScale, 6, 1, 6},
         {IDS_PROMPT_SQL_TYPE_FLOAT, 8, 2, false, true, 8, 8, 8, 0, kMinScale, kMaxScale, 15, 1, 15},
-        {IDS_PROMPT_SQL_TYPE_DOUBLE, 11, 2, false, true, 8, 8, 8, 0, kMinScale, kMaxScale, 15, 1, 19},
+        {IDS_PROMPT_SQL_TYPE_BIGINT, 11, 2, false, true, 8, 8, 8, 0, kMinScale, kMaxScale, 15, 1, 19},
         {IDS_PROMPT_SQL_TYPE_DATE, 12, 4, false, false, 4, 4, 4, 0, kMinScale, kMaxScale, 0, 1, 8},
         {IDS_PROMPT_SQL_TYPE_TIME, 13, 5, false, false, 4, 4, 4, 0, kMinScale, kMaxScale, 0, 1, 9},
         {IDS_PROMPT_SQL_TYPE_TIMESTAMP, 14, 6, false, false, 8, 8, 8, 0, kMinScale, kMaxScale, 0, 1, 17},

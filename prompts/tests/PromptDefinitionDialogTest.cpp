@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "AtExpr.h"
+#include "BrnTypes.h"
 #include "PromptDefinition.h"
 #include "PromptDefinitionChecks.h"
 #include "PromptOwnerDoubles.h"
 #include "PromptTestSupport.h"
+#include "ZelStrings.h"
 #include "catalog/model/AtFolder.h"
 
 using namespace prompttest;
@@ -39,6 +41,11 @@ TEST(PromptSqlTypesTest, TypesOfferedByDataType) {
     EXPECT_EQ(decimal.minLength, 1);
     EXPECT_EQ(decimal.maxLength, 20);
     EXPECT_EQ(decimal.maxPrecision, 38);
+    // The database layer binds a parameter of code 11 as an eight-byte
+    // integer and one of code 8 as a double: the names must say so, or a
+    // user picks the integer for values with a fraction.
+    EXPECT_STREQ(ZelGetString(TypeOfColumn(BRN_TYPE_BIGINT).nameId), "Big integer");
+    EXPECT_STREQ(ZelGetString(TypeOfColumn(BRN_TYPE_DOUBLE).nameId), "Float");
 }
 
 TEST(PromptSqlTypesTest, ANewTypeKeepsCarriedValuesOnlyWithinItsRanges) {

@@ -70,9 +70,8 @@ CString ProfileCellText(const CString& text, size_t nMax) {
 }
 
 CString ProfileSqlTypeName(int nSqlType) {
-    // The character, integer, decimal, date and time names are the ones the
-    // prompt definition offers for the same codes; the layer's codes 8 and
-    // 11 are a double and a big integer.
+    // The names the prompt definition offers for the same codes: the
+    // layer's 8 is an eight-byte float and its 11 an eight-byte integer.
     static const struct {
         int nCode;
         UINT nText;
@@ -84,8 +83,8 @@ CString ProfileSqlTypeName(int nSqlType) {
                   {BRN_TYPE_INTEGER, IDS_PROMPT_SQL_TYPE_INTEGER},
                   {BRN_TYPE_DECIMAL, IDS_PROMPT_SQL_TYPE_DECIMAL},
                   {BRN_TYPE_REAL, IDS_PROMPT_SQL_TYPE_REAL},
-                  {BRN_TYPE_DOUBLE, IDS_PROMPT_SQL_TYPE_DOUBLE},
-                  {BRN_TYPE_BIGINT, IDS_SQL_TYPE_BIGINT},
+                  {BRN_TYPE_DOUBLE, IDS_PROMPT_SQL_TYPE_FLOAT},
+                  {BRN_TYPE_BIGINT, IDS_PROMPT_SQL_TYPE_BIGINT},
                   {BRN_TYPE_DATE, IDS_PROMPT_SQL_TYPE_DATE},
                   {BRN_TYPE_TIME, IDS_PROMPT_SQL_TYPE_TIME},
                   {BRN_TYPE_TIMESTAMP, IDS_PROMPT_SQL_TYPE_TIMESTAMP},

@@ -72,7 +72,7 @@ TEST(ProfileStatisticsTest, RecordTextsLongerThanTheViewTakesAreCutOnACharacter)
 }  // namespace
 
 // The type names of the layer's codes: a double (8) and a big integer (11)
-// by their own names, a column not yet described, and a code without a
+// by the names the prompt definition gives those codes, a column not yet described, and a code without a
 // name by its number.
 TEST(ProfileStatisticsTest, TypeNamesFollowTheLayersTypeCodes) {
     const struct {
@@ -80,8 +80,8 @@ TEST(ProfileStatisticsTest, TypeNamesFollowTheLayersTypeCodes) {
         CString want;
     } cases[] = {{BRN_TYPE_NONE, ZelGetString(IDS_SQL_TYPE_NOT_DESCRIBED)},
                  {BRN_TYPE_VARCHAR, ZelGetString(IDS_PROMPT_SQL_TYPE_VARCHAR)},
-                 {BRN_TYPE_DOUBLE, ZelGetString(IDS_PROMPT_SQL_TYPE_DOUBLE)},
-                 {BRN_TYPE_BIGINT, ZelGetString(IDS_SQL_TYPE_BIGINT)},
+                 {BRN_TYPE_DOUBLE, ZelGetString(IDS_PROMPT_SQL_TYPE_FLOAT)},
+                 {BRN_TYPE_BIGINT, ZelGetString(IDS_PROMPT_SQL_TYPE_BIGINT)},
                  {BRN_TYPE_TIMESTAMP, ZelGetString(IDS_PROMPT_SQL_TYPE_TIMESTAMP)},
                  {BRN_TYPE_LONGTEXT, ZelGetString(IDS_SQL_TYPE_LONG_TEXT)},
                  {16, Formatted(IDS_SQL_TYPE_OTHER, {"16"})},
