@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -301,8 +302,8 @@ private:
         WizardReportChoices& choices = m_answer.choices;
         if (m_bCrosstab) {
             choices = m_edges.Choices(m_pool, m_placeholders);
-            choices.bRowSummary = m_pRowSummary->GetValue();
-            choices.bColumnSummary = m_pColumnSummary->GetValue();
+            choices.bRowSummary = SummaryOptionOf(SummaryStateOf(*m_pRowSummary));
+            choices.bColumnSummary = SummaryOptionOf(SummaryStateOf(*m_pColumnSummary));
         } else if (HasPlaceholders()) {
             choices = WizardReportChoices();
             for (const auto& [pPlaceholder, pItem] : m_bound) {
@@ -527,8 +528,10 @@ private:
             auto* pRow = new wxBoxSizer(wxHORIZONTAL);
             pRow->Add(new TransBitmapStatic(pPage, nPictureId, ZelCrosstabSummaryPicture(bRows)), 0,
                       wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-            auto* pBox = new wxCheckBox(pPage, nBoxId, Text(nText));
-            pBox->SetValue(true);
+            // Undecided only when an existing crosstab's cells differ; the
+            // user can only check or clear it.
+            auto* pBox = new wxCheckBox(pPage, nBoxId, Text(nText), wxDefaultPosition, wxDefaultSize, wxCHK_3STATE);
+            pBox->Set3StateValue(wxCHK_CHECKED);
             pRow->Add(pBox, 0, wxALIGN_CENTER_VERTICAL);
             pEdges->Add(pRow, 0, wxTOP, 4);
             return pBox;
@@ -537,6 +540,13 @@ private:
                                    IDS_REPORT_WIZARD_ROW_SUMMARY);
         m_pColumnSummary = summaryRow(ID_REPORT_WIZARD_COLUMN_SUMMARY_PICTURE, false, ID_REPORT_WIZARD_COLUMN_SUMMARY,
                                       IDS_REPORT_WIZARD_COLUMN_SUMMARY);
+        // A click on an undecided box clears it (the toolkit would check it).
+        for (auto [pBox, pShown] : {std::pair{m_pRowSummary, &m_rowSummaryShown},
+                                    std::pair{m_pColumnSummary, &m_columnSummaryShown}})
+            pBox->Bind(wxEVT_CHECKBOX, [pBox, pShown](wxCommandEvent&) {
+                if (*pShown == wxCHK_UNDETERMINED) pBox->Set3StateValue(wxCHK_UNCHECKED);
+                *pShown = pBox->Get3StateValue();
+            });
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pCrosstabCatalog), 1, wxEXPAND | wxRIGHT, 8);
         pSizer->Add(pEdges, 1, wxEXPAND);
@@ -585,6 +595,20 @@ private:
         return pPage;
     }
 
+    static void ShowSummaryState(wxCheckBox& box, wxCheckBoxState& shown, WizardSummaryState state) {
+        shown = state == WizardSummaryState::Mixed     ? wxCHK_UNDETERMINED
+                : state == WizardSummaryState::Checked ? wxCHK_CHECKED
+                                                       : wxCHK_UNCHECKED;
+        box.Set3StateValue(shown);
+    }
+    static WizardSummaryState SummaryStateOf(const wxCheckBox& box) {
+        switch (box.Get3StateValue()) {
+            case wxCHK_CHECKED: return WizardSummaryState::Checked;
+            case wxCHK_UNDETERMINED: return WizardSummaryState::Mixed;
+            default: return WizardSummaryState::Unchecked;
+        }
+    }
+
     std::size_t PoolIndex(AtExpr* pItem) {
         const auto found = std::find(m_pool.begin(), m_pool.end(), pItem);
         if (found != m_pool.end()) return static_cast<std::size_t>(found - m_pool.begin());
@@ -605,6 +629,13 @@ private:
                 CrosstabEdgeItems(*m_setup.pQuery, *m_setup.pCatalogRoot, own)) {
                 for (int n = 0; n < 3; ++n)
                     for (AtExpr* pItem : own[n]) m_edges.Add(PoolIndex(pItem), static_cast<WizardCrosstabEdges::Edge>(n));
+                // The summary options start as the crosstab has them.
+                WizardSummaryStates states;
+                if (CrosstabSummaryStates(*m_setup.pQuery, m_edges.Of(WizardCrosstabEdges::Rows).size(),
+                                          m_edges.Of(WizardCrosstabEdges::Columns).size(), states)) {
+                    ShowSummaryState(*m_pRowSummary, m_rowSummaryShown, states.row);
+                    ShowSummaryState(*m_pColumnSummary, m_columnSummaryShown, states.column);
+                }
             }
         }
         if (!m_bPlaceholdersPlaced) {
@@ -949,6 +980,9 @@ private:
     TavBitmapButton* m_pEdgeRemove = nullptr;
     wxCheckBox* m_pRowSummary = nullptr;
     wxCheckBox* m_pColumnSummary = nullptr;
+    // Each box's state before the user's click.
+    wxCheckBoxState m_rowSummaryShown = wxCHK_CHECKED;
+    wxCheckBoxState m_columnSummaryShown = wxCHK_CHECKED;
 
     std::vector<AtQCol*> m_placeholders;
     std::vector<std::pair<AtQCol*, AtExpr*>> m_bound;

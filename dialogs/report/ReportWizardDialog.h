@@ -18,7 +18,10 @@
 // drag within an edge's tree or onto another edge's, proposes the edges of
 // columns chosen on the Data page and of a template's placeholders (each
 // binding an item put on it, or the first of its edge that takes it), and
-// holds the two summary options; the Placeholders page binds
+// holds the two summary options (over a crosstab the report has already,
+// each box starts checked, undecided or clear as the crosstab's cells have
+// its summaries: all, some or none; a click on an undecided box clears
+// it); the Placeholders page binds
 // catalog items to the template's placeholders (Bind, a double click or a
 // drag onto a placeholder) or adds them as plain columns; the Filter page
 // is the query dialog's filter page over the report's query. Finish stays
@@ -57,8 +60,10 @@ enum ReportWizardControlId {
     ID_REPORT_WIZARD_REMOVE = 11255,
     ID_REPORT_WIZARD_ROWS = 11256,
     ID_REPORT_WIZARD_COLUMNS = 11257,
-    ID_REPORT_WIZARD_ROW_SUMMARY = 11264,
-    ID_REPORT_WIZARD_COLUMN_SUMMARY = 11265,
+    // The first summary option sums each column over the row edge, the
+    // second totals each row over the column edge.
+    ID_REPORT_WIZARD_COLUMN_SUMMARY = 11264,
+    ID_REPORT_WIZARD_ROW_SUMMARY = 11265,
     ID_REPORT_WIZARD_ROW_SUMMARY_PICTURE = 11342,
     ID_REPORT_WIZARD_COLUMN_SUMMARY_PICTURE = 11343,
     ID_REPORT_WIZARD_CELLS = 11421,

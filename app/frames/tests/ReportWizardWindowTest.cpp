@@ -55,6 +55,7 @@
 
 #include "AtPowerQuery.h"
 #include "AtQCol.h"
+#include "DetailSpec.h"
 #include "FileLocationPreferences.h"
 #include "PrefAccessors.h"
 #include "ZelRunProgram.h"
@@ -195,6 +196,31 @@ bool MakeCrosstab(CatFile& catalog, AtRepFr& report, bool bRun, std::string& why
 bool MakeRunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
     return MakeCrosstab(catalog, report, true, why);
 }
+// The quantity and the unit price by region name and product line, both
+// summaries on; then the quantity loses its total across the lines (as the
+// crosstab dialog takes it off) and the crosstab runs again.
+bool MakeMixedCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
+    WizardReportChoices choices;
+    choices.nKind = WizardReportChoices::Crosstab;
+    choices.items = {FindSampleItem(catalog, "Regions", "Region Name"), FindSampleItem(catalog, "Product Lines", "Line Name"),
+                     FindSampleItem(catalog, "Order Lines", "Quantity"), FindSampleItem(catalog, "Products", "Unit Price")};
+    choices.rows = {0};
+    choices.columns = {1};
+    choices.cells = {2, 3};
+    std::vector<AtQCol*> added;
+    if (!BuildWizardReport(report, choices, added, why)) return false;
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(report.GetQueryOfMediator());
+    if (pCrosstab == nullptr || pCrosstab->GetCellSpecs().GetCount() != 2) {
+        why = "the mixed crosstab template's query is not a crosstab of two cells";
+        return false;
+    }
+    static_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetHead())->SetColumnOverall(FALSE);
+    if (!pCrosstab->Execute(FALSE, TRUE)) {
+        why = "the mixed crosstab template's query did not run";
+        return false;
+    }
+    return true;
+}
 bool MakeUnrunCrosstab(CatFile& catalog, AtRepFr& report, std::string& why) {
     return MakeCrosstab(catalog, report, false, why);
 }
@@ -212,7 +238,9 @@ struct WizardProgram : SampleWindowProgram {
                                          WriteWizardTemplate(catalog, (templates / "crosstab.zmt").string(), dwStamp,
                                                              why, {}, MakeRunCrosstab) &&
                                          WriteWizardTemplate(catalog, (templates / "unrun-crosstab.zmt").string(),
-                                                             dwStamp, why, {}, MakeUnrunCrosstab);
+                                                             dwStamp, why, {}, MakeUnrunCrosstab) &&
+                                         WriteWizardTemplate(catalog, (templates / "mixed-crosstab.zmt").string(),
+                                                             dwStamp, why, {}, MakeMixedCrosstab);
                               },
                               true, Engine().c_str()) {}
 
@@ -1125,6 +1153,9 @@ TEST_F(ReportWizardWindowTest, ACrosstabsOwnEdgesStartTheCrosstabPage) {
         Next(sheet);
         kindPage = ShownReportWizardPage(sheet);
         start = EdgeTexts(sheet);
+        // Every cell has both summaries: both boxes start checked.
+        EXPECT_EQ(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY).Get3StateValue(), wxCHK_CHECKED);
+        EXPECT_EQ(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY).Get3StateValue(), wxCHK_CHECKED);
         realinput::Click(Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY));
         realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
     });
@@ -1154,6 +1185,46 @@ TEST_F(ReportWizardWindowTest, ACrosstabsOwnEdgesStartTheCrosstabPage) {
     }
     ASSERT_GT(rows.size(), 2u);
     ExpectPublishedBeforeAndAfterReopening(*pWindow, "crosstab-template", rows, {});
+}
+
+// A crosstab whose cells differ in their totals across the column edge
+// starts that box undecided, the other (every cell summed over the rows)
+// checked; the other columns of its inner query are cells too. A click
+// clears the undecided box: the crosstab made anew has no total across the
+// lines, and keeps the sums over the regions.
+TEST_F(ReportWizardWindowTest, ACrosstabsMixedSummariesStartUndecidedAndAClickClearsThem) {
+    wxCheckBoxState rowsAtStart = wxCHK_CHECKED, columnsAtStart = wxCHK_UNCHECKED, rowsClicked = wxCHK_CHECKED;
+    std::vector<std::vector<std::string>> start;
+    ChildFrame* pWindow = NewReportThroughTheWizard("mixed-crosstab", [&](wxDialog& sheet) {
+        Next(sheet);
+        Next(sheet);
+        start = EdgeTexts(sheet);
+        auto& rowSummary = Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_ROW_SUMMARY);
+        rowsAtStart = rowSummary.Get3StateValue();
+        columnsAtStart = Find<wxCheckBox>(sheet, ID_REPORT_WIZARD_COLUMN_SUMMARY).Get3StateValue();
+        realinput::Click(rowSummary);
+        realinput::Pump([&] { return rowSummary.Get3StateValue() != wxCHK_UNDETERMINED; }, 5000);
+        rowsClicked = rowSummary.Get3StateValue();
+        realinput::Click(Find<wxWindow>(sheet, ID_REPORT_WIZARD_FINISH));
+    });
+    EXPECT_EQ(rowsAtStart, wxCHK_UNDETERMINED);
+    EXPECT_EQ(columnsAtStart, wxCHK_CHECKED);
+    EXPECT_EQ(rowsClicked, wxCHK_UNCHECKED);
+    EXPECT_EQ(start, (std::vector<std::vector<std::string>>{{"Region Name"}, {"Line Name"}, {"Quantity", "Unit Price"}}));
+    ASSERT_NE(pWindow, nullptr) << ::testing::PrintToString(P().runner.messages);
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(pWindow->Document().GetQuery());
+    ASSERT_NE(pCrosstab, nullptr);
+    ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 2);
+    for (POSITION pos = pCrosstab->GetCellSpecs().GetHeadPosition(); pos != nullptr;) {
+        const auto* pSpec = static_cast<const DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos));
+        SCOPED_TRACE(pSpec->GetColumn()->GetName().GetString());
+        EXPECT_FALSE(pSpec->GetColumnOverall());
+        EXPECT_TRUE(pSpec->GetRowOverall());
+    }
+    WizardSummaryStates states;
+    ASSERT_TRUE(CrosstabSummaryStates(*pCrosstab, 1, 1, states));
+    EXPECT_EQ(states.row, WizardSummaryState::Unchecked);
+    EXPECT_EQ(states.column, WizardSummaryState::Checked);
 }
 
 }  // namespace

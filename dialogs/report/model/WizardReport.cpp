@@ -12,6 +12,7 @@
 #include "AtQRef.h"
 #include "AtPowerQuery.h"
 #include "AtQuery.h"
+#include "CrosstabQueryColumns.h"
 #include "Cloning.h"
 #include "DetailSpec.h"
 #include "catalog/model/AtFolder.h"
@@ -511,8 +512,79 @@ bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vecto
         take(static_cast<AtQCol*>(pCrosstab->GetRowItems().GetNext(pos)), edges[0]);
     for (POSITION pos = pCrosstab->GetColumnItems().GetHeadPosition(); pos != nullptr;)
         take(static_cast<AtQCol*>(pCrosstab->GetColumnItems().GetNext(pos)), edges[1]);
+    std::set<const AtQCol*> onEdges;
+    for (const CObList* pEdge : {&pCrosstab->GetRowItems(), &pCrosstab->GetColumnItems()})
+        for (POSITION pos = pEdge->GetHeadPosition(); pos != nullptr;) onEdges.insert(static_cast<AtQCol*>(pEdge->GetNext(pos)));
     for (POSITION pos = pCrosstab->GetCellSpecs().GetHeadPosition(); pos != nullptr;)
-        if (auto* pSpec = dynamic_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos))) take(pSpec->GetColumn(), edges[2]);
+        if (auto* pSpec = dynamic_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos))) {
+            take(pSpec->GetColumn(), edges[2]);
+            onEdges.insert(pSpec->GetColumn());
+        }
+    // The inner query's other columns are cells too, unless their item is
+    // placed already: the rebuild keeps what the crosstab computed.
+    AtQuery* pInner = pCrosstab->GetInnerQuery();
+    if (pInner == nullptr) return true;
+    const auto placed = [&](const AtExpr* pItem) {
+        return std::any_of(edges.begin(), edges.end(), [pItem](const std::vector<AtExpr*>& edge) {
+            return std::find(edge.begin(), edge.end(), pItem) != edge.end();
+        });
+    };
+    for (POSITION pos = pInner->GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        auto* pColumn = static_cast<AtQCol*>(pInner->GetColumnList().GetNext(pos));
+        if (onEdges.count(pColumn) != 0) continue;
+        if (AtExpr* pItem = CatalogItemOfColumn(*pColumn, catalog); pItem != nullptr && !placed(pItem))
+            edges[2].push_back(pItem);
+    }
+    return true;
+}
+
+bool CrosstabSummaryStates(AtQuery& query, std::size_t nRows, std::size_t nColumns, WizardSummaryStates& states) {
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(&query);
+    if (pCrosstab == nullptr) return false;
+    std::vector<AtQCol*> groups;
+    pCrosstab->GetGroupColumnsByLevel(groups);
+    const std::size_t nLevels = groups.size();
+    const std::vector<AtQCol*> summaries = CrosstabSummaryColumns(*pCrosstab);
+    // Per cell: whether it is totalled across the whole column edge, at how
+    // many of the column edge's levels, whether its grand total exists and
+    // at how many row levels it is summed (the innermost row level, a
+    // single pivot row, counts as summed).
+    std::size_t nCells = 0, nOveralls = 0, nColumnLevels = 0, nGrandTotals = 0, nRowLevels = 0;
+    for (POSITION pos = pCrosstab->GetCellSpecs().GetHeadPosition(); pos != nullptr;) {
+        const auto* pSpec = dynamic_cast<const DetailSpec*>(pCrosstab->GetCellSpecs().GetNext(pos));
+        const AtQCol* pCell = pSpec != nullptr ? pSpec->GetColumn() : nullptr;
+        if (pCell == nullptr) continue;
+        ++nCells;
+        if (pSpec->GetColumnOverall()) ++nOveralls;
+        for (std::size_t k = 0; k < nColumns; ++k)
+            if (pSpec->GetLevelFlag(static_cast<int>(k))) ++nColumnLevels;
+        if (nLevels == 0) continue;
+        std::vector<BYTE> summed(nLevels, 0);
+        summed[0] = 1;
+        bool bGrandTotal = false;
+        for (const AtQCol* pSummary : summaries) {
+            const std::size_t nLevel = static_cast<std::size_t>(pSummary->GetLevel());
+            std::vector<AtQCol*> values;
+            if (pSummary->GetExpression() != nullptr) pSummary->GetExpression()->CollectReferencedValues(values);
+            for (const AtQCol* pValue : values) {
+                if (pValue->GetAssociatedColumn() != pCell) continue;
+                if (nLevel == 0)
+                    bGrandTotal = true;
+                else if (nLevel <= nLevels)
+                    summed[nLevels - nLevel] = 1;
+            }
+        }
+        if (bGrandTotal) ++nGrandTotals;
+        if (!summaries.empty())
+            for (BYTE by : summed) nRowLevels += by;
+    }
+    const auto decide = [nCells](std::size_t nWhole, std::size_t nAtLevels, std::size_t nEdge) {
+        if (nEdge == 0) return WizardSummaryState::Unchecked;
+        if (nWhole == nCells && nAtLevels / nEdge == nCells) return WizardSummaryState::Checked;
+        return nWhole > 0 || nAtLevels > 0 ? WizardSummaryState::Mixed : WizardSummaryState::Unchecked;
+    };
+    states.row = decide(nOveralls, nColumnLevels, nColumns);
+    states.column = decide(nGrandTotals, nRowLevels, nRows);
     return true;
 }
 

@@ -102,6 +102,30 @@ std::vector<AtQCol*> PlaceholderColumns(AtQuery& query);
 // Null when there is none.
 AtExpr* CatalogItemOfColumn(const AtQCol& column, AtCatList& catalog);
 // A crosstab's rows, columns and cells (edges[0], [1], [2]) as those items:
-// each row and column item, and the column each cell sums, in
-// order, a column of no item left out. FALSE when the query is no crosstab.
+// each row and column item, and the column each cell sums, in order; then
+// the item of every other column of its inner query whose item is on no
+// edge yet joins the cells. A column of no item is left out. FALSE when
+// the query is no crosstab.
 bool CrosstabEdgeItems(AtQuery& query, AtCatList& catalog, std::array<std::vector<AtExpr*>, 3>& edges);
+
+// How far an existing crosstab holds what one of the wizard's summary
+// options makes: for every cell, for some of them, or for none.
+enum class WizardSummaryState { Unchecked = 0, Checked = 1, Mixed = 2 };
+struct WizardSummaryStates {
+    // bRowSummary: each row totalled over the column edge (the cell's
+    // total across the whole column edge and its subtotals at the column
+    // edge's levels).
+    WizardSummaryState row = WizardSummaryState::Checked;
+    // bColumnSummary: each column summed over the row edge (the crosstab's
+    // summary columns of the cell at the row groups' levels and its grand
+    // total).
+    WizardSummaryState column = WizardSummaryState::Checked;
+};
+// The two options as the crosstab holds them, over the edges the wizard
+// took from it (nRows and nColumns: how many items each of the row and the
+// column edge got). An option whose edge got none is unchecked. FALSE when
+// the query is no crosstab.
+bool CrosstabSummaryStates(AtQuery& query, std::size_t nRows, std::size_t nColumns, WizardSummaryStates& states);
+// What an option's box hands to the build: a box left mixed keeps the
+// summaries on (the cells that had them keep them, the others get them).
+inline bool SummaryOptionOf(WizardSummaryState state) { return state != WizardSummaryState::Unchecked; }

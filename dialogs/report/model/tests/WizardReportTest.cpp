@@ -30,6 +30,8 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/xtab/AtXtabQuery.h"
+#include "view/commands/CrosstabSubtotalCells.h"
+#include "DetailSpec.h"
 
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -725,6 +727,102 @@ TEST_P(WizardCrosstabTest, ACrosstabsEdgesStartTheWizardAndARebuildReplacesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, WizardCrosstabTest, ::testing::Values("SL", "PG"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// An existing crosstab's summaries set the wizard's two summary boxes: a
+// box is checked when every cell has what its option makes, undecided when
+// some have part of it, clear when none has any; a box whose edge the
+// wizard found empty is clear. The crosstabs are the wizard's own (each
+// option on or off), one with a cell's total across the columns taken off
+// as the crosstab dialog does, one with a single cell's grand total added
+// afterwards as the crosstab's summary cells are after an edit.
+TEST_F(WizardReportTest, AnExistingCrosstabsSummariesSetTheSummaryBoxes) {
+    using State = WizardSummaryState;
+    enum Edit { None, OneCellWithoutRowTotal, OneCellWithGrandTotal };
+    const struct Case {
+        const char* lpszName;
+        bool bRowSummary, bColumnSummary;
+        Edit edit;
+        std::size_t nRows, nColumns;
+        State row, column;
+    } cases[] = {
+        {"both options", true, true, None, 1, 1, State::Checked, State::Checked},
+        {"neither option", false, false, None, 1, 1, State::Unchecked, State::Unchecked},
+        {"rows only", true, false, None, 1, 1, State::Checked, State::Unchecked},
+        {"columns only", false, true, None, 1, 1, State::Unchecked, State::Checked},
+        {"one cell's row total off", true, true, OneCellWithoutRowTotal, 1, 1, State::Mixed, State::Checked},
+        {"one cell's grand total", true, false, OneCellWithGrandTotal, 1, 1, State::Checked, State::Mixed},
+        {"no column edge found", true, true, None, 1, 0, State::Unchecked, State::Checked},
+        {"no row edge found", true, true, None, 0, 1, State::Checked, State::Unchecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszName);
+        AtRepFr report(AtRepFr::NewReport{});
+        AtListFr* pList = AddDataList(report);
+        WizardReportChoices choices;
+        choices.nKind = WizardReportChoices::Crosstab;
+        choices.items = {Item("Customers", "Region Code"), Item("Product Lines", "Line Name"),
+                         Item("Order Lines", "Quantity"), Item("Products", "Unit Price")};
+        choices.rows = {0};
+        choices.columns = {1};
+        choices.cells = {2, 3};
+        choices.bRowSummary = c.bRowSummary;
+        choices.bColumnSummary = c.bColumnSummary;
+        std::vector<AtQCol*> added;
+        std::string why;
+        ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+        auto* pCrosstab = dynamic_cast<AtXtabQuery*>(report.GetQueryOfMediator());
+        ASSERT_NE(pCrosstab, nullptr);
+        ASSERT_EQ(pCrosstab->GetCellSpecs().GetCount(), 2);
+        auto* pFirst = static_cast<DetailSpec*>(pCrosstab->GetCellSpecs().GetHead());
+        if (c.edit == OneCellWithoutRowTotal) pFirst->SetColumnOverall(FALSE);
+        if (c.edit == OneCellWithGrandTotal) {
+            pFirst->SetRowOverall(TRUE);
+            ASSERT_GT(RebuildCrosstabSubtotalCells(*pList, *pCrosstab), 0);
+        }
+        WizardSummaryStates states;
+        ASSERT_TRUE(CrosstabSummaryStates(*pCrosstab, c.nRows, c.nColumns, states));
+        EXPECT_EQ(states.row, c.row);
+        EXPECT_EQ(states.column, c.column);
+    }
+    // A list query has none.
+    WizardSummaryStates states;
+    EXPECT_FALSE(CrosstabSummaryStates(m_session.GetQuery(), 1, 1, states));
+}
+
+// A crosstab pivoted from a list keeps the list's other columns in its
+// inner query: the wizard starts with their items in the cells, after the
+// cells of the crosstab's own, each item once.
+TEST_F(WizardReportTest, TheInnerQuerysOtherColumnsJoinTheCells) {
+    AtRepFr report(AtRepFr::NewReport{});
+    AddDataList(report);
+    AtExpr* pRegion = Item("Customers", "Region Code");
+    AtExpr* pLine = Item("Product Lines", "Line Name");
+    AtExpr* pQuantity = Item("Order Lines", "Quantity");
+    AtExpr* pPrice = Item("Products", "Unit Price");
+    WizardReportChoices choices;
+    choices.items = {pRegion, pLine, pQuantity, pPrice, pQuantity};
+    std::vector<AtQCol*> added;
+    std::string why;
+    ASSERT_TRUE(BuildWizardReport(report, choices, added, why)) << why;
+    ASSERT_EQ(added.size(), 5u);
+    // The list pivoted as a drop across it does: the line's values become
+    // columns, the regions rows, the quantity the cells.
+    CObList columnItems, cells, rows;
+    columnItems.AddTail(added[1]);
+    cells.AddTail(added[2]);
+    rows.AddTail(added[0]);
+    report.InsertQueryColumns(columnItems, &cells, &rows, 1, 1, FALSE);
+    auto* pCrosstab = dynamic_cast<AtXtabQuery*>(report.GetQueryOfMediator());
+    ASSERT_NE(pCrosstab, nullptr);
+    ASSERT_NE(pCrosstab->GetInnerQuery()->GetColumnList().Find(added[3]), nullptr);
+    AtCatList* pCatalog = m_session.GetCatalog().GetCatList<AtCatList>();
+    ASSERT_NE(pCatalog, nullptr);
+    std::array<std::vector<AtExpr*>, 3> edges;
+    ASSERT_TRUE(CrosstabEdgeItems(*pCrosstab, *pCatalog, edges));
+    EXPECT_EQ(edges[0], (std::vector<AtExpr*>{pRegion}));
+    EXPECT_EQ(edges[1], (std::vector<AtExpr*>{pLine}));
+    EXPECT_EQ(edges[2], (std::vector<AtExpr*>{pQuantity, pPrice}));
+}
 
 TEST_F(WizardReportTest, TheCatalogOffersEveryFolderItem) {
     const std::vector<WizardCatalogItem> items = CollectWizardCatalogItems(m_session.GetCatalog());
