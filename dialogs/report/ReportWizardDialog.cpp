@@ -628,7 +628,8 @@ private:
             if (m_setup.pQuery != nullptr && m_setup.pCatalogRoot != nullptr &&
                 CrosstabEdgeItems(*m_setup.pQuery, *m_setup.pCatalogRoot, own)) {
                 for (int n = 0; n < 3; ++n)
-                    for (AtExpr* pItem : own[n]) m_edges.Add(PoolIndex(pItem), static_cast<WizardCrosstabEdges::Edge>(n));
+                    for (AtExpr* pItem : own[n])
+                        m_edges.AddExisting(PoolIndex(pItem), static_cast<WizardCrosstabEdges::Edge>(n));
                 // The summary options start as the crosstab has them.
                 WizardSummaryStates states;
                 if (CrosstabSummaryStates(*m_setup.pQuery, m_edges.Of(WizardCrosstabEdges::Rows).size(),

@@ -14,6 +14,12 @@ bool WizardCrosstabEdges::Add(std::size_t nItem, Edge edge) {
     return true;
 }
 
+bool WizardCrosstabEdges::AddExisting(std::size_t nItem, Edge edge) {
+    if (Holds(nItem)) return false;
+    m_edges[edge].push_back(nItem);
+    return true;
+}
+
 bool WizardCrosstabEdges::Takes(std::size_t nPlaceholder, int nType, std::size_t nItem) const {
     if (nPlaceholder >= m_placeholders.size()) return false;
     const Placeholder& placeholder = m_placeholders[nPlaceholder];

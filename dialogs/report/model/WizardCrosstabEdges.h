@@ -34,6 +34,10 @@ public:
     // FALSE (nothing changed) when the item is on an edge already or the
     // edge cannot take more.
     bool Add(std::size_t nItem, Edge edge);
+    // An item of a crosstab the report has already: it goes onto its edge
+    // however many cells there are (only the user's additions are capped).
+    // FALSE (nothing changed) when the item is on an edge already.
+    bool AddExisting(std::size_t nItem, Edge edge);
     // The item (of the query type nType) goes onto the edge, from the edge
     // it sat on when it had one, before the item nBefore when that is on
     // the edge (else at its end). On the edge it binds to the placeholder

@@ -879,6 +879,13 @@ TEST(WizardCrosstabEdgesTest, AnItemSitsOnOneEdgeAndTheCellsTakeFour) {
     EXPECT_EQ(choices.cells, (std::vector<std::size_t>{2, 3, 4, 5}));
     std::string why;
     EXPECT_TRUE(CheckWizardChoices(choices, why)) << why;
+    // A crosstab the report has already keeps all its cells; the user adds
+    // none to them while they are four or more.
+    WizardCrosstabEdges existing;
+    for (std::size_t n = 0; n < 6; ++n) EXPECT_TRUE(existing.AddExisting(n, WizardCrosstabEdges::Cells)) << n;
+    EXPECT_FALSE(existing.AddExisting(3, WizardCrosstabEdges::Rows));
+    EXPECT_EQ(existing.Of(WizardCrosstabEdges::Cells).size(), 6u);
+    EXPECT_FALSE(existing.CanAdd(WizardCrosstabEdges::Cells));
 }
 
 // Placing an item on an edge, by button or by a drag: from the catalog or
