@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
-#include <utility>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -541,12 +540,14 @@ private:
         m_pColumnSummary = summaryRow(ID_REPORT_WIZARD_COLUMN_SUMMARY_PICTURE, false, ID_REPORT_WIZARD_COLUMN_SUMMARY,
                                       IDS_REPORT_WIZARD_COLUMN_SUMMARY);
         // A click on an undecided box clears it (the toolkit would check it).
-        for (auto [pBox, pShown] : {std::pair{m_pRowSummary, &m_rowSummaryShown},
-                                    std::pair{m_pColumnSummary, &m_columnSummaryShown}})
+        const auto decideOnClick = [](wxCheckBox* pBox, wxCheckBoxState* pShown) {
             pBox->Bind(wxEVT_CHECKBOX, [pBox, pShown](wxCommandEvent&) {
                 if (*pShown == wxCHK_UNDETERMINED) pBox->Set3StateValue(wxCHK_UNCHECKED);
                 *pShown = pBox->Get3StateValue();
             });
+        };
+        decideOnClick(m_pRowSummary, &m_rowSummaryShown);
+        decideOnClick(m_pColumnSummary, &m_columnSummaryShown);
         auto* pSizer = new wxBoxSizer(wxHORIZONTAL);
         pSizer->Add(Labelled(pPage, IDS_REPORT_WIZARD_CATALOG_LABEL, m_pCrosstabCatalog), 1, wxEXPAND | wxRIGHT, 8);
         pSizer->Add(pEdges, 1, wxEXPAND);
