@@ -539,7 +539,8 @@ private:
                                    IDS_REPORT_WIZARD_ROW_SUMMARY);
         m_pColumnSummary = summaryRow(ID_REPORT_WIZARD_COLUMN_SUMMARY_PICTURE, false, ID_REPORT_WIZARD_COLUMN_SUMMARY,
                                       IDS_REPORT_WIZARD_COLUMN_SUMMARY);
-        // A click on an undecided box clears it (the toolkit would check it).
+        // A click on an undecided box clears it, whatever state the toolkit
+        // moved it to.
         const auto decideOnClick = [](wxCheckBox* pBox, wxCheckBoxState* pShown) {
             pBox->Bind(wxEVT_CHECKBOX, [pBox, pShown](wxCommandEvent&) {
                 if (*pShown == wxCHK_UNDETERMINED) pBox->Set3StateValue(wxCHK_UNCHECKED);
