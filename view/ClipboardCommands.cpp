@@ -256,10 +256,12 @@ ClipboardData TakeReadable(IZelClipboard& clipboard) {
 
 void OnEditPaste(const ViewCommandTarget& target, ReportViewInput& input, IZelClipboard& clipboard,
                  IViewClipboardHost& host) {
-    (void)host;
     if (!clipboard.CanOpen()) return;
     NewObjects objects;
-    ReadDroppedObjects(0, TakeReadable(clipboard), target.Report(), objects);
+    if (!ReadDroppedObjects(0, TakeReadable(clipboard), target.Report(), objects)) {
+        host.ShowMessage(IDS_VIEW_PASTE_FAILED);
+        return;
+    }
     InstallPasteTool(input, std::move(objects));
 }
 

@@ -639,16 +639,16 @@ TEST_F(ClipInsertTest, DataThatMakesAReportObjectNobodyOwnsIsRefusedWithAllItMad
         EXPECT_FALSE(RebindDroppedObjects(0, data, objects, *m_pReport, nullptr));
         EXPECT_TRUE(objects.empty());
 
-        // Paste reads nothing; Paste Special says the data is damaged.
+        // Paste and Paste Special read nothing and say so.
         m_clipboard.Put(data);
+        m_host2.messages.clear();
         OnEditPaste(Target(), *m_pInput, m_clipboard, m_host2);
         EXPECT_EQ(Tool(), nullptr);
         PasteSpecialDialog dialog;
         dialog.nChoice = ReportObjectFormat();
-        m_host2.messages.clear();
         OnEditPasteSpecial(Target(), *m_pInput, m_clipboard, m_host2, dialog);
         EXPECT_EQ(Tool(), nullptr);
-        EXPECT_EQ(m_host2.messages, std::vector<UINT>{IDS_VIEW_PASTE_FAILED});
+        EXPECT_EQ(m_host2.messages, (std::vector<UINT>{IDS_VIEW_PASTE_FAILED, IDS_VIEW_PASTE_FAILED}));
     }
     CObList after;
     m_pReport->GetBodyFrame()->GetChildren(after);
