@@ -105,7 +105,8 @@ void PutReportObjects(ClipboardData& data, const CObList& selected,
     for (POSITION pos = copies.GetHeadPosition(); pos != nullptr;) {
         CObList owned;
         static_cast<AtRepObj*>(copies.GetNext(pos))->CollectObjects(owned);
-        for (POSITION at = owned.GetHeadPosition(); at != nullptr;) carried.insert(static_cast<AtRepObj*>(owned.GetNext(at)));
+        for (POSITION at = owned.GetHeadPosition(); at != nullptr;)
+            carried.insert(static_cast<AtRepObj*>(owned.GetNext(at)));
     }
     ReportClipboardWriteScope detached(carried);
     data.Set(g_nReportObjectFormat, TransferBytes([&](MFCArchive& ar) {

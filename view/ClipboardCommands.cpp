@@ -76,12 +76,14 @@ BOOL ReadOwnFormat(const ClipboardData::Bytes& bytes, bool bTextSegments, AtRepF
                 if (bTextSegments) {
                     auto pFrame = std::make_unique<AtTextFr>(kPastedSegmentsSize);
                     for (DWORD_PTR i = 0; i < nCount; ++i)
-                        if (auto* pSegment = static_cast<AtTextSeg*>(ar.ReadOwnedObject(AtTextSeg::GetThisClass())))
+                        if (auto* pSegment =
+                                static_cast<AtTextSeg*>(ar.ReadOwnedObject(AtTextSeg::GetThisClass())))
                             pFrame->AddSegment(pSegment);
                     objects.push_back(std::move(pFrame));
                 } else {
                     for (DWORD_PTR i = 0; i < nCount; ++i)
-                        if (auto* pObject = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass())))
+                        if (auto* pObject =
+                                static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass())))
                             objects.emplace_back(pObject);
                 }
                 const std::vector<CObject*> strays = ar.TakeUnclaimedObjects();

@@ -180,7 +180,8 @@ TEST_F(ReportClipboardTest, EachKindOfObjectCopiedPastesBackWithTheAlignmentsItC
         pasted.CollectObjects(owned);
         rnAligned = 0;
         for (POSITION pos = owned.GetHeadPosition(); pos != nullptr;) {
-            const ZelObject* pReference = static_cast<AtRepObj*>(owned.GetNext(pos))->GetAlign().GetReferenceObject();
+            const ZelObject* pReference =
+                static_cast<AtRepObj*>(owned.GetNext(pos))->GetAlign().GetReferenceObject();
             if (pReference == nullptr) continue;
             ++rnAligned;
             if (owned.Find(const_cast<ZelObject*>(pReference)) == nullptr) return false;

@@ -139,7 +139,8 @@ void AtAlign::Serialize(MFCArchive& ar) {
     Set(values[0], values[1], pRefObject, values[2], values[3]);
 }
 
-ReportClipboardWriteScope::ReportClipboardWriteScope() : m_bPrevious(t_bClipboardWrite), m_pPreviousCarried(t_pCarried) {
+ReportClipboardWriteScope::ReportClipboardWriteScope()
+    : m_bPrevious(t_bClipboardWrite), m_pPreviousCarried(t_pCarried) {
     t_bClipboardWrite = TRUE;
     t_pCarried = nullptr;
 }
