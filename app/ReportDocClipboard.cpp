@@ -10,6 +10,7 @@
 #include "ZelStrings.h"
 #include "layout/model/AtRepObj.h"
 #include "layout/model/AtXTitle.h"
+#include "layout/props/AtAlign.h"
 #include "query/AtQCol.h"
 #include "query/mediators/ClipboardHeader.h"
 #include "query/mediators/QMedList.h"
@@ -20,6 +21,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -96,6 +98,17 @@ void PutReportObjects(ClipboardData& data, const CObList& selected,
         if (ReportQueryMediator* pQuery = pOwner->FindQueryMediator(); pQuery != nullptr && pQuery->GetQuery() != nullptr)
             header.AddQuery(*pQuery, columns, bOwnQuery, activeReportQueries);
     }
+    // An alignment against an object the copy does not carry names nothing
+    // a paste holds: the copy lets go of it rather than writing it in full
+    // with no owner, which a paste refuses as damage.
+    std::unordered_set<const ZelObject*> carried;
+    for (POSITION pos = copies.GetHeadPosition(); pos != nullptr;) {
+        CObList owned;
+        static_cast<AtRepObj*>(copies.GetNext(pos))->CollectObjects(owned);
+        for (POSITION at = owned.GetHeadPosition(); at != nullptr;)
+            carried.insert(static_cast<AtRepObj*>(owned.GetNext(at)));
+    }
+    ReportClipboardWriteScope detached(carried);
     data.Set(g_nReportObjectFormat, TransferBytes([&](MFCArchive& ar) {
                  header.Serialize(ar);
                  SerializeObList(ar, copies);

@@ -277,6 +277,12 @@ void MFCArchive::FreeUnclaimedObjects(const std::vector<CObject*>& objects) noex
 
 void MFCArchive::DropUnclaimedObjects() noexcept { FreeUnclaimedObjects(UnclaimedObjectsFrom(1)); }
 
+std::vector<CObject*> MFCArchive::TakeUnclaimedObjects() noexcept {
+    std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(1);
+    for (CObject* pOb : unclaimed) ForgetObject(pOb);
+    return unclaimed;
+}
+
 void MFCArchive::RefuseUnclaimedObjects() {
     const std::vector<CObject*> unclaimed = UnclaimedObjectsFrom(1);
     if (unclaimed.empty()) return;

@@ -172,6 +172,10 @@ public:
     // Frees what RefuseUnclaimedObjects would refuse, without refusing: for
     // a reader whose read failed after it freed what it had been given.
     void DropUnclaimedObjects() noexcept;
+    // Hands the caller what RefuseUnclaimedObjects would refuse, the last
+    // made first, and forgets them: for a reader that frees them itself
+    // with what they carry that the archive does not know of.
+    std::vector<CObject*> TakeUnclaimedObjects() noexcept;
     // TRUE when pOb was written to this archive before (or is being
     // written now), so that writing it again stores only a reference.
     BOOL IsStored(const CObject* pOb) const { return pOb != nullptr && StoredIndexOf(pOb) != 0; }

@@ -14,11 +14,13 @@
 #include "layout/model/AtTextSeg.h"
 #include "query/mediators/ClipboardHeader.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "view/DropRebind.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,8 +46,19 @@ void ReadTransfer(const ClipboardData::Bytes& bytes, Fn&& read) {
     read(ar);
 }
 
+// The objects a read made that nobody owns go with the objects read, and
+// with the column copies that only they carry.
+void FreeWithStrays(NewObjects& objects, MFCArchive& ar) {
+    for (CObject* pStray : ar.TakeUnclaimedObjects()) objects.emplace_back(static_cast<AtRepObj*>(pStray));
+    DiscardReadObjects(objects);
+}
+
 // The header and the objects or segments behind it. FALSE for damaged
 // data (nothing is kept); TRUE with nothing when the header does not fit.
+// Every report object of the data is a pasted one or owned by one: a copy
+// lets go of the objects its alignments name outside what it copied, so a
+// report object that only a reference names, with no owner, comes from
+// damaged data, which is refused with all it made.
 BOOL ReadOwnFormat(const ClipboardData::Bytes& bytes, bool bTextSegments, AtRepFr& report, NewObjects& rObjects) {
     NewObjects objects;
     try {
@@ -55,20 +68,33 @@ BOOL ReadOwnFormat(const ClipboardData::Bytes& bytes, bool bTextSegments, AtRepF
             header.Serialize(ar);
             bFits = ClipboardHeaderFits(report, header);
             if (!bFits) return;
-            const DWORD_PTR nCount = ar.ReadCount();
-            // Every record takes a byte at least: a larger count is damage.
-            if (nCount > bytes.size()) AfxThrowArchiveException(CArchiveException::badIndex);
-            if (bTextSegments) {
-                auto pFrame = std::make_unique<AtTextFr>(kPastedSegmentsSize);
-                for (DWORD_PTR i = 0; i < nCount; ++i)
-                    if (auto* pSegment = static_cast<AtTextSeg*>(ar.ReadOwnedObject(AtTextSeg::GetThisClass())))
-                        pFrame->AddSegment(pSegment);
-                objects.push_back(std::move(pFrame));
-                return;
+            ar.RequireOwnerOfKind(AtRepObj::GetThisClass());
+            try {
+                const DWORD_PTR nCount = ar.ReadCount();
+                // Every record takes a byte at least: a larger count is damage.
+                if (nCount > bytes.size()) AfxThrowArchiveException(CArchiveException::badIndex);
+                if (bTextSegments) {
+                    auto pFrame = std::make_unique<AtTextFr>(kPastedSegmentsSize);
+                    for (DWORD_PTR i = 0; i < nCount; ++i)
+                        if (auto* pSegment =
+                                static_cast<AtTextSeg*>(ar.ReadOwnedObject(AtTextSeg::GetThisClass())))
+                            pFrame->AddSegment(pSegment);
+                    objects.push_back(std::move(pFrame));
+                } else {
+                    for (DWORD_PTR i = 0; i < nCount; ++i)
+                        if (auto* pObject =
+                                static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass())))
+                            objects.emplace_back(pObject);
+                }
+                const std::vector<CObject*> strays = ar.TakeUnclaimedObjects();
+                if (!strays.empty()) {
+                    for (CObject* pStray : strays) objects.emplace_back(static_cast<AtRepObj*>(pStray));
+                    AfxThrowArchiveException(CArchiveException::badIndex);
+                }
+            } catch (...) {
+                FreeWithStrays(objects, ar);
+                throw;
             }
-            for (DWORD_PTR i = 0; i < nCount; ++i)
-                if (auto* pObject = static_cast<AtRepObj*>(ar.ReadOwnedObject(AtRepObj::GetThisClass())))
-                    objects.emplace_back(pObject);
         });
     } catch (const ZelNotBuiltException&) {
         throw;
@@ -232,10 +258,12 @@ ClipboardData TakeReadable(IZelClipboard& clipboard) {
 
 void OnEditPaste(const ViewCommandTarget& target, ReportViewInput& input, IZelClipboard& clipboard,
                  IViewClipboardHost& host) {
-    (void)host;
     if (!clipboard.CanOpen()) return;
     NewObjects objects;
-    ReadDroppedObjects(0, TakeReadable(clipboard), target.Report(), objects);
+    if (!ReadDroppedObjects(0, TakeReadable(clipboard), target.Report(), objects)) {
+        host.ShowMessage(IDS_VIEW_PASTE_FAILED);
+        return;
+    }
     InstallPasteTool(input, std::move(objects));
 }
 

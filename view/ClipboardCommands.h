@@ -95,7 +95,8 @@ bool CanPasteSpecial(const ViewCommandTarget& target, IZelClipboard& clipboard);
 // rObjects mean the data was read before: TRUE at once.
 BOOL ReadDroppedObjects(UINT nFormat, const ClipboardData& data, AtRepFr& report, NewObjects& rObjects);
 // Reads the clipboard and makes a placing tool of the objects; nothing
-// read installs no tool and records no step.
+// read installs no tool and records no step, and data that cannot be read
+// (damaged, or gone from the clipboard) says so.
 void OnEditPaste(const ViewCommandTarget& target, ReportViewInput& input, IZelClipboard& clipboard,
                  IViewClipboardHost& host);
 // The formats Paste Special offers for what the clipboard holds, in order.

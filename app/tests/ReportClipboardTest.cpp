@@ -9,17 +9,27 @@
 #include "MFCArchive.h"
 #include "MemoryClipboard.h"
 #include "ReportDocClipboard.h"
+#include "SampleReport.h"
 #include "ZelTextIds.h"
 #include "ZelStrings.h"
+#include "charts/AtGraph.h"
+#include "layout/model/AtFormFr.h"
 #include "layout/model/AtListFr.h"
+#include "layout/model/AtRect.h"
+#include "layout/model/AtRepBMP.h"
 #include "layout/model/AtRepFr.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/props/AtAlign.h"
 #include "query/mediators/ClipboardHeader.h"
 #include "query/mediators/QueryClipboardHeader.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "view/ClipboardCommands.h"
+#include "view/DropRebind.h"
 
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -123,6 +133,100 @@ TEST_F(ReportClipboardTest, CopiedColumnsOfOneQueryGoBehindOneHeaderEntryAndRead
     MemoryClipboard clipboard;
     ASSERT_TRUE(clipboard.Put(data));
     EXPECT_TRUE(clipboard.IsFormatAvailable(GetReportObjectClipboardFormat()));
+}
+
+// Each kind of object a user copies out of the sample report (with a
+// picture, a chart, a rectangle and a form of two boxes added) pastes back
+// as one object of its kind. An alignment against an object the copy also
+// carries comes along, pointing at the pasted one; one against an object
+// left behind is let go of, since the paste would own nothing it named
+// (and refuses data that makes such an object).
+TEST_F(ReportClipboardTest, EachKindOfObjectCopiedPastesBackWithTheAlignmentsItCarries) {
+    SampleReport sample;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(m_session->Catalog(), sample, why)) << why;
+    AtRepFr& report = *sample.pReport;
+    RegisterReportClipboardFormats();
+    auto* pPicture = new AtRepBMP(SIZE{200, 100});
+    auto* pChart = new AtGraph(AtGraph::NewGraph{});
+    pChart->SetSize(SIZE{300, 200});
+    auto* pBox = new AtRect(SIZE{120, 80});
+    auto* pForm = new AtFormFr(SIZE{600, 300});
+    auto* pLeft = new AtRect(SIZE{100, 100});
+    auto* pRight = new AtRect(SIZE{100, 100});
+    pForm->AddChild(pLeft, SIZE{0, 0});
+    pForm->AddChild(pRight, SIZE{200, 150});
+    AtAlign against;
+    against.Set(ALIGN_HORZ_LEFT, ALIGN_REF_OBJECT, pLeft, 0, 0);
+    pRight->SetAlign(against);
+    for (AtRepObj* pObject : std::vector<AtRepObj*>{pPicture, pChart, pBox, pForm})
+        report.GetBodyFrame()->AddChild(pObject, SIZE{0, 3000});
+    AtFormFr* pFooter = sample.pList->GetFooterObject();
+    ASSERT_NE(pFooter, nullptr);
+    CObList totals;
+    pFooter->GetChildren(totals);
+    ASSERT_FALSE(totals.IsEmpty());
+    auto* pTotal = static_cast<AtRepObj*>(totals.GetTail());
+    ASSERT_EQ(pTotal->GetAlign().GetHorizontalReference(), ALIGN_REF_OBJECT);
+    CObList header;
+    report.GetHeaderFrame()->GetChildren(header);
+    ASSERT_FALSE(header.IsEmpty());
+    auto* pTitle = static_cast<AtRepObj*>(header.GetHead());
+
+    // Whether every alignment inside the pasted object that names an
+    // object names one of the pasted object's own, and how many do.
+    auto alignedInside = [](AtRepObj& pasted, int& rnAligned) {
+        CObList owned;
+        pasted.CollectObjects(owned);
+        rnAligned = 0;
+        for (POSITION pos = owned.GetHeadPosition(); pos != nullptr;) {
+            const ZelObject* pReference =
+                static_cast<AtRepObj*>(owned.GetNext(pos))->GetAlign().GetReferenceObject();
+            if (pReference == nullptr) continue;
+            ++rnAligned;
+            if (owned.Find(const_cast<ZelObject*>(pReference)) == nullptr) return false;
+        }
+        return true;
+    };
+    struct Case {
+        const char* lpszWhat;
+        AtRepObj* pObject;
+        bool bAlignedInside;  // some alignment names an object of the copy
+    };
+    const Case cases[] = {
+        {"a text frame", pTitle, false},
+        {"a list frame, its totals under its columns", sample.pList, true},
+        {"a total under a column left behind", pTotal, false},
+        {"a picture", pPicture, false},
+        {"a chart", pChart, false},
+        {"a rectangle", pBox, false},
+        {"a form, one box aligned against the other", pForm, true},
+        {"a box aligned against one left behind", pRight, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszWhat);
+        CObList selected;
+        selected.AddTail(c.pObject);
+        ClipboardData data;
+        PutReportObjects(data, selected, {report.GetQueryMediator()});
+        NewObjects objects;
+        ASSERT_TRUE(ReadDroppedObjects(GetReportObjectClipboardFormat(), data, report, objects));
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(objects.front()->GetRuntimeClass(), c.pObject->GetRuntimeClass());
+        int nAligned = 0;
+        EXPECT_TRUE(alignedInside(*objects.front(), nAligned));
+        EXPECT_EQ(nAligned > 0, c.bAlignedInside);
+        if (c.pObject == pTotal || c.pObject == pRight) {
+            EXPECT_EQ(objects.front()->GetAlign().GetHorizontalAlignment(), ALIGN_HORZ_NONE);
+            EXPECT_EQ(objects.front()->GetAlign().GetHorizontalReference(), ALIGN_REF_NONE);
+        }
+        // The copied object keeps its own alignment.
+        if (c.pObject == pRight) {
+            EXPECT_EQ(pRight->GetAlign().GetReferenceObject(), pLeft);
+        }
+        // Given up, as a paste not placed is.
+        DiscardReadObjects(objects);
+    }
 }
 
 TEST_F(ReportClipboardTest, TextSegmentsGoWithAnEmptyHeaderBesideTheirText) {

@@ -17,6 +17,7 @@ IMPLEMENT_DYNAMIC(AtAlignNoReportObjectKind, CObject)
 namespace {
 
 thread_local BOOL t_bClipboardWrite = FALSE;
+thread_local const std::unordered_set<const ZelObject*>* t_pCarried = nullptr;
 
 const CRuntimeClass* ReportObjectKind() {
     const CRuntimeClass* pClass = CRuntimeClass::FromName(kReportObjectClassName);
@@ -101,7 +102,8 @@ void AtAlign::Serialize(MFCArchive& ar) {
     if (ar.IsStoring()) {
         // A clipboard copy lands in another frame, where the object it was
         // aligned against is not.
-        const bool bDropObject = m_pRefObject != nullptr && IsReportClipboardWrite();
+        const bool bDropObject =
+            m_pRefObject != nullptr && IsReportClipboardWrite() && !IsCarriedByClipboardWrite(m_pRefObject);
         const ZelObject* pRefObject = bDropObject ? nullptr : m_pRefObject;
         if (bRawPointer)
             ar.WriteRawPointer(pRefObject);
@@ -137,8 +139,25 @@ void AtAlign::Serialize(MFCArchive& ar) {
     Set(values[0], values[1], pRefObject, values[2], values[3]);
 }
 
-ReportClipboardWriteScope::ReportClipboardWriteScope() : m_bPrevious(t_bClipboardWrite) { t_bClipboardWrite = TRUE; }
+ReportClipboardWriteScope::ReportClipboardWriteScope()
+    : m_bPrevious(t_bClipboardWrite), m_pPreviousCarried(t_pCarried) {
+    t_bClipboardWrite = TRUE;
+    t_pCarried = nullptr;
+}
 
-ReportClipboardWriteScope::~ReportClipboardWriteScope() { t_bClipboardWrite = m_bPrevious; }
+ReportClipboardWriteScope::ReportClipboardWriteScope(const std::unordered_set<const ZelObject*>& carried)
+    : m_bPrevious(t_bClipboardWrite), m_pPreviousCarried(t_pCarried) {
+    t_bClipboardWrite = TRUE;
+    t_pCarried = &carried;
+}
+
+ReportClipboardWriteScope::~ReportClipboardWriteScope() {
+    t_bClipboardWrite = m_bPrevious;
+    t_pCarried = m_pPreviousCarried;
+}
 
 BOOL IsReportClipboardWrite() { return t_bClipboardWrite; }
+
+BOOL IsCarriedByClipboardWrite(const ZelObject* pObject) {
+    return t_bClipboardWrite && t_pCarried != nullptr && t_pCarried->count(pObject) != 0 ? TRUE : FALSE;
+}

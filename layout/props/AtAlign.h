@@ -11,6 +11,8 @@
 #include "ZelObject.h"
 #include "wintypes.h"
 
+#include <unordered_set>
+
 #include "query/mediators/QueryMediatorHost.h"
 
 class MFCArchive;
@@ -91,15 +93,23 @@ private:
 
 // Marks, for the lifetime of the scope and on the calling thread, that report
 // objects are being written for the clipboard with a group frame that is
-// another object: alignments then drop their object references.
+// another object: alignments then drop their object references. Given the
+// objects the copy carries (each copied object and all it owns), only the
+// references to other objects are dropped: a paste holds none of those, and
+// nothing there would own them.
 class ReportClipboardWriteScope {
 public:
     ReportClipboardWriteScope();
+    explicit ReportClipboardWriteScope(const std::unordered_set<const ZelObject*>& carried);
     ~ReportClipboardWriteScope();
     ReportClipboardWriteScope(const ReportClipboardWriteScope&) = delete;
     ReportClipboardWriteScope& operator=(const ReportClipboardWriteScope&) = delete;
 
 private:
     BOOL m_bPrevious;
+    const std::unordered_set<const ZelObject*>* m_pPreviousCarried;
 };
 BOOL IsReportClipboardWrite();
+// While a clipboard write is marked: whether an alignment writes its
+// reference to pObject (one the copy carries) rather than dropping it.
+BOOL IsCarriedByClipboardWrite(const ZelObject* pObject);

@@ -21,6 +21,7 @@
 #include "layout/model/AtRect.h"
 #include "layout/model/AtTextFr.h"
 #include "layout/model/AtTextSeg.h"
+#include "layout/props/AtAlign.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/InTextFrFonts.h"
 #include "output/instances/InstanceServices.h"
@@ -31,6 +32,7 @@
 #include "query/mediators/QMedList.h"
 #include "query/mediators/ReportQColMediator.h"
 #include "query/mediators/ReportQueryMediator.h"
+#include "view/DropRebind.h"
 #include "view/PlacingHandlers.h"
 #include "view/ReportViewInput.h"
 #include "view/TextToolHandler.h"
@@ -587,6 +589,75 @@ TEST_F(ClipInsertTest, DamagedOrForeignOwnFormatDataPastesNothing) {
         EXPECT_FALSE(ReadDroppedObjects(ReportObjectFormat(), data, *m_pReport, objects));
         EXPECT_TRUE(objects.empty());
     }
+}
+
+// A report object that the data writes in full where only a reference
+// belongs (a text frame's query mediator naming its report object, an
+// alignment naming the object it is aligned against) has no owner in the
+// paste: a copy of the program never writes one, so the paste is refused
+// with all it read, the report is left as it was, and the leak checker of
+// the test run finds nothing left of it.
+TEST_F(ClipInsertTest, DataThatMakesAReportObjectNobodyOwnsIsRefusedWithAllItMade) {
+    AtPowerQuery source;
+    AtQCol* pColumn = insttest::AddGroupedColumn(source);
+    struct Case {
+        const char* lpszWhat;
+        ClipboardData::Bytes bytes;
+    };
+    const Case cases[] = {
+        {"a list frame as a text frame's report object", OwnFormatBytes(0, FALSE, [&](MFCArchive& ar) {
+             AtTextFr text(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+             AtListFr list(SIZE{400, 300});
+             list.AddColumn(new AtTextFr(SIZE{150, 40}, ReportQColMediator(pColumn), FALSE), nullptr);
+             text.GetOwnQueryMediator().SetReportObject(&list);
+             CObList objects;
+             objects.AddTail(&text);
+             SerializeObList(ar, objects);
+             text.GetOwnQueryMediator().SetReportObject(&text);
+         })},
+        {"an object aligned against one not copied", OwnFormatBytes(0, FALSE, [&](MFCArchive& ar) {
+             AtTextFr total(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+             AtTextFr body(SIZE{200, 40}, ReportQColMediator(pColumn), FALSE);
+             AtAlign align;
+             align.Set(ALIGN_HORZ_RIGHT, ALIGN_REF_OBJECT, &body, 0, 0);
+             total.SetAlign(align);
+             CObList objects;
+             objects.AddTail(&total);
+             SerializeObList(ar, objects);
+         })},
+    };
+    CObList before;
+    m_pReport->GetBodyFrame()->GetChildren(before);
+    const int nColumns = m_pReport->GetQueryMediator()->GetQuery()->GetColumnCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszWhat);
+        ClipboardData data;
+        data.Set(ReportObjectFormat(), c.bytes);
+        NewObjects objects;
+        EXPECT_FALSE(ReadDroppedObjects(ReportObjectFormat(), data, *m_pReport, objects));
+        EXPECT_TRUE(objects.empty());
+        EXPECT_FALSE(RebindDroppedObjects(0, data, objects, *m_pReport, nullptr));
+        EXPECT_TRUE(objects.empty());
+
+        // Paste and Paste Special read nothing and say so.
+        m_clipboard.Put(data);
+        m_host2.messages.clear();
+        OnEditPaste(Target(), *m_pInput, m_clipboard, m_host2);
+        EXPECT_EQ(Tool(), nullptr);
+        PasteSpecialDialog dialog;
+        dialog.nChoice = ReportObjectFormat();
+        OnEditPasteSpecial(Target(), *m_pInput, m_clipboard, m_host2, dialog);
+        EXPECT_EQ(Tool(), nullptr);
+        EXPECT_EQ(m_host2.messages, (std::vector<UINT>{IDS_VIEW_PASTE_FAILED, IDS_VIEW_PASTE_FAILED}));
+    }
+    CObList after;
+    m_pReport->GetBodyFrame()->GetChildren(after);
+    ASSERT_EQ(after.GetCount(), before.GetCount());
+    for (POSITION a = after.GetHeadPosition(), b = before.GetHeadPosition(); a != nullptr;)
+        EXPECT_EQ(after.GetNext(a), before.GetNext(b));
+    EXPECT_EQ(m_pReport->GetQueryMediator()->GetQuery()->GetColumnCount(), nColumns);
+    EXPECT_EQ(m_undo.UndoCount(), 0);
+    EXPECT_FALSE(m_document.modified);
 }
 
 TEST_F(ClipInsertTest, PasteMakesAPasteToolAndNothingReadableLeavesToolAndStepsAlone) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 using namespace propstest;
 
 // A stand-in of the report-object class (the props library does not link
@@ -189,6 +191,25 @@ TEST(AlignArchive, AClipboardWriteDropsTheObjectAlignment) {
     onFrame.Set(2, 1, nullptr, 0, 0);
     ReportClipboardWriteScope clipboard;
     EXPECT_EQ(StoreMembers(onFrame), Cat({Word(0), Word(2), Word(1), Word(0), Word(0)}));
+}
+
+// A write that knows what the copy carries keeps the alignments against
+// those objects and drops the others; the scope before it comes back.
+TEST(AlignArchive, AClipboardWriteKeepsOnlyTheAlignmentsAgainstObjectsItCarries) {
+    AtRepObj carried;
+    AtRepObj left;
+    AtAlign align;
+    align.Set(2, 2, &left, 6, 1);
+    const std::unordered_set<const ZelObject*> copy{&carried};
+    ReportClipboardWriteScope outer;
+    {
+        ReportClipboardWriteScope clipboard(copy);
+        EXPECT_TRUE(IsCarriedByClipboardWrite(&carried));
+        EXPECT_FALSE(IsCarriedByClipboardWrite(&left));
+        EXPECT_EQ(StoreMembers(align), Cat({Word(0), Word(0), Word(0), Word(6), Word(1)}));
+    }
+    EXPECT_TRUE(IsReportClipboardWrite());
+    EXPECT_FALSE(IsCarriedByClipboardWrite(&carried));
 }
 
 }  // namespace
