@@ -7,6 +7,7 @@
 #include "BuildNumbers.h"
 #include "MFCArchive.h"
 #include "NotBuilt.h"
+#include "ZelStrings.h"
 #include "ZelTextIds.h"
 
 #include "layout/model/ReportRoot.h"
@@ -40,6 +41,8 @@ ReportQColMediator FirstDetailColumn(const ReportQueryMediator& mediator) {
 AtGraph::AtGraph() : m_valueFormat(AtDataFormat(0, FALSE, GetSqlFormatName())) {}
 
 AtGraph::AtGraph(NewGraph) : AtGraph() {
+    // Named as every new object is: the messages about placing it name it.
+    SetName(ZelGetString(IDS_GRAPH_DEFAULT_NAME));
     m_pItems = std::make_unique<AtGraphDataItems>();
     InitChartLibrary();
 }

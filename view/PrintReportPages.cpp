@@ -34,6 +34,10 @@ void PrintReportPages::BeginPrinting(CDC& dc) {
     // "Page n of m" needs m before the first page is formatted for good.
     if (m_report.ShowsPageCount())
         m_report.SetPageTotal(m_countPages ? m_countPages(dc) : CountReportPageRows(m_report, m_pDC));
+    // The program's count formats in a page-layout scope of the document,
+    // which hands the report back in the document's layout: a report shown
+    // in screen layout would print the window's page.
+    m_report.SetScreenLayout(FALSE);
 }
 
 void PrintReportPages::EndPrinting() {

@@ -7,6 +7,7 @@
 #include "ZelStatusBar.h"
 #include "ZelStrings.h"
 #include "ZelTextIds.h"
+#include "UndoStack.h"
 #include "layout/model/AtRepFr.h"
 #include "output/instances/InRepFr.h"
 #include "output/instances/PageLayout.h"
@@ -243,6 +244,10 @@ void ShowFormattingPage(int nPage) {
 
 }  // namespace
 
+// The re-query bit an update gives the newest undo step when it fetched
+// the rows again.
+constexpr DWORD kUndoRowsFetchedAgain = 1;
+
 void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     m_bUpdating = true;
     struct Done {
@@ -269,10 +274,16 @@ void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     case kHintRebuildFromStart: {
         m_bDrawn = false;
         bool bKeepPosition = nHint != kHintRebuildFromStart;
+        const bool bFetchesAgain = m_document.HasPendingQuery() != FALSE;
         // A query whose retrieval is off is not run: the pages show the
         // layout without its rows until a retrieval runs it.
         const bool bReady = MayRunReportQueries() && m_document.RunReportQueries() != FALSE;
         if (!bReady) bKeepPosition = false;
+        // The rows now belong to the state after the newest undo step; the
+        // state that step brings back shares the query's fetched rows, so
+        // its restore must fetch them again (a step that added or removed
+        // columns would otherwise show these rows in the wrong cells).
+        if (bReady && bFetchesAgain && m_pUndoSteps != nullptr) m_pUndoSteps->MarkLastStep(kUndoRowsFetchedAgain);
         // Rows that must be fetched again start from the top.
         if (bKeepPosition && m_document.HasPendingQuery()) bKeepPosition = false;
         {

@@ -38,6 +38,7 @@ class ReportQueryMediator;
 class AtRepFr;
 class AtRepObj;
 class InRepFr;
+class Undo;
 
 // The update hints of OnUpdate.
 constexpr int kHintRepaint = 0;
@@ -136,6 +137,9 @@ public:
     void OnPageLayout() { SwitchLayout(FALSE); }
     void OnScreenLayout() { SwitchLayout(TRUE); }
     void SetUndo(IReportViewUndo* pUndo) { m_pUndo = pUndo; }
+    // The window's undo stack, whose newest step learns that the rows were
+    // fetched again after it (its restore must fetch them once more).
+    void SetUndoSteps(Undo* pSteps) { m_pUndoSteps = pSteps; }
     // The window's dialogs for objects being placed (none without windows).
     void SetPlacementDialogs(IPlacementDialogs* pDialogs) { m_pPlacement = pDialogs; }
     IPlacementDialogs* PlacementDialogs() const { return m_pPlacement; }
@@ -279,6 +283,7 @@ private:
     IReportViewDocument& m_document;
     IReportViewHost& m_host;
     IReportViewUndo* m_pUndo = nullptr;
+    Undo* m_pUndoSteps = nullptr;
     IPlacementDialogs* m_pPlacement = nullptr;
     ViewPrinterDefaults m_defaults;
     std::unique_ptr<CDC> m_pScreen;   // the display's information context (scroll sizes)

@@ -209,6 +209,7 @@ void ReportPageView::BindView() {
     const wxSize client = GetClientSize();
     m_pView->SetClientRect(CRect(0, 0, client.GetWidth(), client.GetHeight()), nWidth);
     m_pView->SetUndo(m_pUndoDocument.get());
+    m_pView->SetUndoSteps(&m_undo);
     m_pView->SetPlacementDialogs(m_pPlacement);
     if (m_preparedDCHook) m_pView->SetPreparedDCHook(m_preparedDCHook);
     m_pView->OnInitialUpdate();

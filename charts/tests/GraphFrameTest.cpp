@@ -381,6 +381,12 @@ TEST_F(GraphFrame, RemapWalksOnlyTheEntriesThatWereThere) {
     chosen.RemoveAll();
 }
 
+TEST_F(GraphFrame, ANewGraphHasTheGraphNameThatPlacingMessagesShow) {
+    const AtGraph graph(AtGraph::NewGraph{});
+    EXPECT_FALSE(graph.GetName().IsEmpty());
+    EXPECT_EQ(std::string(graph.GetName().GetString()), ZelGetString(IDS_GRAPH_DEFAULT_NAME));
+}
+
 TEST_F(GraphFrame, InsertingObjectsIsRefusedAndDeletesNothing) {
     CObList objects;
     auto* pRect = new AtRect;

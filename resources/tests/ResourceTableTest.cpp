@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -24,6 +25,32 @@ TEST(ResourceTable, HasVersionSixAndSortedUniqueNumbers) {
     EXPECT_EQ(t->versionMinor, 0);
     ASSERT_GT(t->count, 100u);
     for (std::uint32_t i = 1; i < t->count; ++i) EXPECT_LT(t->strings[i - 1].id, t->strings[i].id) << i;
+}
+
+// The Edit menu's Redo item is "Redo <step>" from the text numbered 100
+// above the step's undo text: every undo text has one (an empty one leaves
+// a Redo item without words).
+TEST(ResourceTable, EveryUndoTextHasItsRedoText) {
+    const ZelResourceTable* t = ZelGetResourceTable();
+    ASSERT_NE(t, nullptr);
+    auto textOf = [&](std::uint32_t id) -> std::string {
+        for (std::uint32_t i = 0; i < t->count; ++i)
+            if (t->strings[i].id == id) return t->strings[i].text;
+        return std::string();
+    };
+    std::ifstream header(ZEL_TEXT_IDS_HEADER);
+    ASSERT_TRUE(header.good()) << ZEL_TEXT_IDS_HEADER;
+    const std::string text((std::istreambuf_iterator<char>(header)), std::istreambuf_iterator<char>());
+    const std::regex undo("IDS_UNDO_([A-Z0-9_]+) = ([0-9]+)u;");
+    int nUndo = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), undo); it != std::sregex_iterator(); ++it) {
+        const std::string name = (*it)[1].str();
+        if (name == "SUFFIX" || name == "NOTHING") continue;
+        ++nUndo;
+        const auto id = static_cast<std::uint32_t>(std::stoul((*it)[2].str()));
+        EXPECT_FALSE(textOf(id + 100).empty()) << "IDS_UNDO_" << name << " (" << id << ") has no redo text";
+    }
+    EXPECT_GT(nUndo, 40);
 }
 
 // Runs the generator on one table text (with bHeader, writing the header of

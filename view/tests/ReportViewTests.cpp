@@ -4,6 +4,7 @@
 // displayed page, the layout switch with its enable rule, the zoom in both
 // layouts, and the drawing of the sheet and the page on an image.
 #include "view/ReportView.h"
+#include "view/UndoStack.h"
 
 #include "ZelTextIds.h"
 
@@ -208,6 +209,53 @@ TEST_F(ReportViewTest, ARebuildKeepsThePageUnlessTheDataMustComeAgain) {
     m_pView->OnUpdate(kHintRepaint);
     m_pView->OnUpdate(9);
     EXPECT_EQ(m_pView->GetCurrentPageInstance(), pShown);
+}
+
+// The undo stack's document over the view's report: a restore only
+// records the hint it asks for.
+class SnapshotDocument : public IUndoDocument {
+public:
+    explicit SnapshotDocument(AtRepFr& report) : m_report(report) {}
+    BOOL GetScreenMode() const override { return FALSE; }
+    void SetScreenReport(BOOL) override {}
+    AtRepFr* GetReport() override { return &m_report; }
+    void SetReport(AtRepFr* pReport) override { restored.reset(pReport); }
+    void SetModifiedFlag(BOOL) override {}
+    BOOL HasPathName() const override { return TRUE; }
+    BOOL IsLayoutEditAllowed() const override { return TRUE; }
+    void ViewsAfterRestore(bool, int nHint) override { hints.push_back(nHint); }
+    void DeleteContents() override {}
+    std::unique_ptr<AtRepFr> restored;
+    std::vector<int> hints;
+
+private:
+    AtRepFr& m_report;
+};
+
+TEST_F(ReportViewTest, RowsFetchedAgainAfterAnUndoStepMakeItsRestoreFetchAgain) {
+    // A change that makes the query fetch again (a summary added), then
+    // Undo: the restored layout must not show the rows of the changed one.
+    struct Case {
+        BOOL pending;
+        int nRestoreHint;
+    };
+    for (const Case& c : {Case{TRUE, kHintRebuild}, Case{FALSE, kHintResized}}) {
+        OpenPlain();
+        m_pView->OnUpdate(kHintRebuild);
+        SnapshotDocument document(*m_pPlain);
+        Undo steps;
+        steps.SetDocument(&document);
+        m_pView->SetUndoSteps(&steps);
+        steps.PushEvent(IDS_UNDO_ADD_SUMMARY, TRUE);
+        m_document.pending = c.pending;
+        m_pView->OnUpdate(kHintRebuild);
+        m_document.pending = FALSE;
+        m_pView->SetUndoSteps(nullptr);
+        steps.UndoLastStep();
+        ASSERT_EQ(document.hints.size(), 1u);
+        EXPECT_EQ(document.hints.front(), c.nRestoreHint) << "pending " << c.pending;
+        Close();
+    }
 }
 
 TEST_F(ReportViewTest, AChangedObjectRepaintsItsInstancesOnly) {
