@@ -6,12 +6,27 @@
 #include "layout/model/AtListFr.h"
 #include "layout/model/AtTextFr.h"
 
+#include <algorithm>
+
 namespace {
 
 AtTextFr* NewColumnFrame(const AtTextFr& model, AtQCol* pColumn, const CString& pattern) {
     auto* pFrame = new AtTextFr(model.GetSize(), ReportQColMediator(pColumn), FALSE);
     if (!pattern.IsEmpty()) pFrame->SetText(pattern);
     return pFrame;
+}
+
+// The lowest edge of a band's children (0 for an empty band).
+int BottomOfChildren(AtFormFr& band) {
+    CObList children;
+    band.GetChildren(children);
+    int nBottom = 0;
+    for (POSITION pos = children.GetHeadPosition(); pos != nullptr;) {
+        auto* pChild = static_cast<AtRepObj*>(children.GetNext(pos));
+        SIZE offset{0, 0};
+        if (band.GetChildOffset(pChild, offset)) nBottom = std::max(nBottom, static_cast<int>(offset.cy + pChild->GetSize().cy));
+    }
+    return nBottom;
 }
 
 }  // namespace
@@ -50,16 +65,26 @@ void SelectionSummaryLayout::AddSummaryFrames(const CObList& columns, const std:
         auto* pColumn = static_cast<AtQCol*>(columns.GetNext(pos));
         AtQCol* pLevel = i < levels.size() ? levels[i] : nullptr;
         AtFormFr* pBand = nullptr;
+        // A group footer's summary is taken over the group it closes, so the
+        // new column is tied to that group's level; the list footer's one
+        // stays over every row.
         if (pLevel == nullptr) {
             if (pList->GetFooterObject() == nullptr) pList->CreateFooterBand();
             pBand = pList->GetFooterObject();
         } else {
+            pColumn->SetLevelMode(QColGrouping::Associated, pLevel->GetLevel(), FALSE);
             const ReportQColMediator level(pLevel);
             pBand = pList->FindGroupFrameFor(level, FALSE);
             if (pBand == nullptr && pList->AddGroupFrame(level, FALSE)) pBand = pList->FindGroupFrameFor(level, FALSE);
         }
         if (pBand == nullptr) continue;
-        pBand->AddChild(NewColumnFrame(m_text, pColumn, pattern), SIZE{x, 0});
+        AtTextFr* pFrame = NewColumnFrame(m_text, pColumn, pattern);
+        // A band's texts (a label, another total, aligned to a column or
+        // not) may stand anywhere across it: the new summary goes below all
+        // of them, under its column, and the band grows to hold it.
+        const int y = BottomOfChildren(*pBand);
+        pBand->AddChild(pFrame, SIZE{x, y});
+        if (pBand->GetHeight() < y + pFrame->GetSize().cy) pBand->SetHeight(y + pFrame->GetSize().cy);
     }
 }
 

@@ -1,7 +1,8 @@
 // Where the summaries of a selected text frame go in the layout: in a list
-// frame each summary of a group level becomes a text frame in that level's
-// group footer, and the summary of the whole report one in the list's
-// footer (each made when missing), below the summarised column; elsewhere,
+// frame each summary of a group level is tied to that level and becomes a
+// text frame in the level's group footer, and the summary of the whole
+// report one in the list's footer (each made when missing), under the
+// summarised column and below the band's other texts; elsewhere,
 // and for ranks and percentiles, each new column becomes a text frame
 // beside the summarised one under its parent.
 //
