@@ -418,18 +418,22 @@ TEST_F(MetaQueryRoundTrip, ANewPlaceholderOfATemplateGetsADescribedQueryColumn) 
     EXPECT_EQ(copy.GetColumnCount(), 2);
 }
 
-TEST_F(MetaQueryRoundTrip, AnAutomaticSummaryFollowsTheInnermostLevelWithoutDetailColumns) {
+// A sum without a grouping list totals the whole report, also when every
+// other column is grouped: it is no summary of the innermost level.
+TEST_F(MetaQueryRoundTrip, AReportWideSummaryStaysReportWideWithoutDetailColumns) {
     AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
     AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
     AtQCol* pS = AddColumn(m_query, SumOf(pB, "Total"));
     m_query.GroupColumn(pA, 0, TRUE);
     m_query.GroupColumn(pB, 0, TRUE);
+    ASSERT_EQ(pS->GetAssociationMode(), QColAssociation::ReportLevel);
     ListMetaQuery& mq = Build();
     EXPECT_TRUE(mq.GetGroupingItem(IdOf(pS)).IsStandardSummary());
+    EXPECT_EQ(mq.GetLevelOf(IdOf(pS)), ColumnIds::NamedLevel);
     AtPowerQuery& copy = Write();
     AtQCol* pTotal = ColumnNamed(copy, "Total");
-    EXPECT_EQ(pTotal->GetEffectiveLevelMode(), QColGrouping::Associated);
-    EXPECT_EQ(pTotal->GetLevel(), 2);
+    EXPECT_EQ(pTotal->GetLevel(), 0);
+    EXPECT_NE(pTotal->GetEffectiveLevelMode(), QColGrouping::Grouped);
 }
 
 TEST_F(MetaQueryRoundTrip, AColumnAssociatedWithTheNamedLevelIsReportWide) {

@@ -130,9 +130,10 @@ TEST_F(GroupPageModelTest, PlacingByHandEndsSmartGroupingAndItsBoxPutsTheSummary
             entry.nId != IdOf(edit, "Quantity"))
             nTotal = entry.nId;
     ASSERT_GE(nTotal, 0);
-    const LONG nRegion = IdOf(edit, "Region Name"), nLine = IdOf(edit, "Line Name");
-    // The summary sits at the innermost level by itself.
-    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nLine);
+    const LONG nRegion = IdOf(edit, "Region Name");
+    // A sum without a grouping list totals the whole report: it sits at
+    // the named level.
+    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), ColumnIds::NamedLevel);
     // Dropped on the region: computed per region, and smart grouping is off.
     page.Drop({nTotal}, nTotal, nRegion);
     EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nRegion);
@@ -140,7 +141,7 @@ TEST_F(GroupPageModelTest, PlacingByHandEndsSmartGroupingAndItsBoxPutsTheSummary
     // The box on again: the summary goes back where it belongs.
     page.ToggleSmartGrouping();
     EXPECT_TRUE(metaQuery.IsSmartGrouping());
-    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nLine);
+    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), ColumnIds::NamedLevel);
     // Group, Ungroup and Make detail give it up too.
     for (int n = 0; n < 3; ++n) {
         if (!metaQuery.IsSmartGrouping()) page.ToggleSmartGrouping();
