@@ -114,7 +114,13 @@ TEST_F(GroupPageModelTest, LevelsDraggedOntoALevelMoveInSelectionOrderOutwardAnd
 TEST_F(GroupPageModelTest, PlacingByHandEndsSmartGroupingAndItsBoxPutsTheSummaryBack) {
     Group(m_query, m_pRegion);
     Group(m_query, m_pLine);
-    AddAggregate(m_query, Tok(TokId::Sum), m_pQuantity);
+    // Placed in the detail rows, the sum follows the innermost level as the
+    // query associates it by itself (a sum left unassociated would total
+    // the whole report).
+    AtQCol* pSum = AddAggregate(m_query, Tok(TokId::Sum), m_pQuantity);
+    pSum->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+    ASSERT_EQ(pSum->GetAssociationMode(), QColAssociation::Automatic);
+    ASSERT_EQ(pSum->GetLevel(), 2);
     QueryEditModel edit(m_query);
     ListMetaQuery& metaQuery = edit.GetMetaQuery();
     GroupPageModel page(metaQuery);
@@ -130,10 +136,9 @@ TEST_F(GroupPageModelTest, PlacingByHandEndsSmartGroupingAndItsBoxPutsTheSummary
             entry.nId != IdOf(edit, "Quantity"))
             nTotal = entry.nId;
     ASSERT_GE(nTotal, 0);
-    const LONG nRegion = IdOf(edit, "Region Name");
-    // A sum without a grouping list totals the whole report: it sits at
-    // the named level.
-    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), ColumnIds::NamedLevel);
+    const LONG nRegion = IdOf(edit, "Region Name"), nLine = IdOf(edit, "Line Name");
+    // The summary sits at the innermost level by itself.
+    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nLine);
     // Dropped on the region: computed per region, and smart grouping is off.
     page.Drop({nTotal}, nTotal, nRegion);
     EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nRegion);
@@ -141,7 +146,7 @@ TEST_F(GroupPageModelTest, PlacingByHandEndsSmartGroupingAndItsBoxPutsTheSummary
     // The box on again: the summary goes back where it belongs.
     page.ToggleSmartGrouping();
     EXPECT_TRUE(metaQuery.IsSmartGrouping());
-    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), ColumnIds::NamedLevel);
+    EXPECT_EQ(metaQuery.GetLevelOf(nTotal), nLine);
     // Group, Ungroup and Make detail give it up too.
     for (int n = 0; n < 3; ++n) {
         if (!metaQuery.IsSmartGrouping()) page.ToggleSmartGrouping();
