@@ -126,6 +126,12 @@ MetaQuery* MetaQueryBuilder::BuildMetaQuery(const MetaQueryBuildRequest& request
     return pMetaQuery;
 }
 
+MetaQuery* MetaQueryBuilder::BuildMetaQueryToEdit(const MetaQueryBuildRequest& request) {
+    MetaQuery* pMetaQuery = BuildMetaQuery(request);
+    if (pMetaQuery != nullptr) pMetaQuery->SetModified(FALSE);
+    return pMetaQuery;
+}
+
 ColumnMap* MetaQueryBuilder::GetColumnMapOfBuilder() const {
     auto* pBuilder = dynamic_cast<StructuredBuilder*>(MetaQuerySession::Current().GetHeldBuilder());
     return pBuilder != nullptr ? &pBuilder->GetColumnMap() : nullptr;
@@ -185,6 +191,15 @@ void AccessBuilder::BuildGrouping() {
     GetMetaQuery()->SetSmartGrouping(model.AreSummariesAutomatic());
 }
 
+namespace {
+
+BOOL IsReportWideSummary(const AtQCol& column) {
+    return column.GetGroupingKind() == QColGrouping::Detail && column.GetLevel() == 0 &&
+           column.GetAssociationMode() == QColAssociation::ReportLevel;
+}
+
+}  // namespace
+
 void ReadQueryGrouping(GroupingModel& model, AtQuery& query, const MetaQuery& metaQuery, const ColumnMap& map) {
     GroupingItem current = model.GetNamedLevelItem();
     for (AtQCol* pColumn : SortedQueryColumns(query)) {
@@ -195,6 +210,13 @@ void ReadQueryGrouping(GroupingModel& model, AtQuery& query, const MetaQuery& me
         const BOOL bDetail = !IsPlainLevel(*pColumn);
         switch (pColumn->GetEffectiveLevelMode()) {
         case QColGrouping::Detail:
+            if (IsReportWideSummary(*pColumn)) {
+                // A summary over the whole report (an aggregate without a
+                // grouping list) stays at the named level: left unfiled it
+                // would follow the innermost level and total each group.
+                SetAssociationVisitor visitor(model.GetNamedLevelItem(), Placement::Automatic, bDetail);
+                item.Accept(visitor);
+            }
             model.AddItem(item);
             break;
         case QColGrouping::Grouped:

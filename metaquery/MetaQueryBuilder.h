@@ -47,6 +47,11 @@ public:
     // A new meta-query for the request's query (the caller owns it). The
     // column map starts empty for every build.
     MetaQuery* BuildMetaQuery(const MetaQueryBuildRequest& request);
+    // The same for the query dialog: the meta-query starts unmodified, so
+    // that what the build itself settles (a grouping level it sorts) is not
+    // taken for the user's change and OK without a change writes nothing
+    // back into the query.
+    MetaQuery* BuildMetaQueryToEdit(const MetaQueryBuildRequest& request);
     // A new builder for the kind of the request's query; null for a query
     // of no known kind.
     static std::unique_ptr<MetaQueryBuilderBase> BuilderFor(const MetaQueryBuildRequest& request);

@@ -105,7 +105,7 @@ int QueryDialogDriver::EditQuery(ChildFrame& window, const QueryEditRequest& req
 
     MetaQueryBuildRequest build;
     build.pQuery = pQuery;
-    std::unique_ptr<MetaQuery> pMetaQuery(MetaQueryBuilder::Instance().BuildMetaQuery(build));
+    std::unique_ptr<MetaQuery> pMetaQuery(MetaQueryBuilder::Instance().BuildMetaQueryToEdit(build));
     if (!pMetaQuery) return IDCANCEL;
 
     int nResult = wxID_CANCEL;

@@ -424,12 +424,35 @@ TEST_F(MetaQueryRoundTrip, AnAutomaticSummaryFollowsTheInnermostLevelWithoutDeta
     AtQCol* pS = AddColumn(m_query, SumOf(pB, "Total"));
     m_query.GroupColumn(pA, 0, TRUE);
     m_query.GroupColumn(pB, 0, TRUE);
+    // Placed in the detail rows, the query associates the sum with the
+    // innermost level by itself.
+    pS->AddPlacement(0, nullptr);
+    pS->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+    ASSERT_EQ(pS->GetAssociationMode(), QColAssociation::Automatic);
     ListMetaQuery& mq = Build();
     EXPECT_TRUE(mq.GetGroupingItem(IdOf(pS)).IsStandardSummary());
     AtPowerQuery& copy = Write();
     AtQCol* pTotal = ColumnNamed(copy, "Total");
     EXPECT_EQ(pTotal->GetEffectiveLevelMode(), QColGrouping::Associated);
     EXPECT_EQ(pTotal->GetLevel(), 2);
+}
+
+// A sum without a grouping list totals the whole report, also when every
+// other column is grouped: it is no summary of the innermost level.
+TEST_F(MetaQueryRoundTrip, AReportWideSummaryStaysReportWideWithoutDetailColumns) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
+    AtQCol* pS = AddColumn(m_query, SumOf(pB, "Total"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    m_query.GroupColumn(pB, 0, TRUE);
+    ASSERT_EQ(pS->GetAssociationMode(), QColAssociation::ReportLevel);
+    ListMetaQuery& mq = Build();
+    EXPECT_TRUE(mq.GetGroupingItem(IdOf(pS)).IsStandardSummary());
+    EXPECT_EQ(mq.GetLevelOf(IdOf(pS)), ColumnIds::NamedLevel);
+    AtPowerQuery& copy = Write();
+    AtQCol* pTotal = ColumnNamed(copy, "Total");
+    EXPECT_EQ(pTotal->GetLevel(), 0);
+    EXPECT_NE(pTotal->GetEffectiveLevelMode(), QColGrouping::Grouped);
 }
 
 TEST_F(MetaQueryRoundTrip, AColumnAssociatedWithTheNamedLevelIsReportWide) {

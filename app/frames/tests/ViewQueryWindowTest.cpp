@@ -29,6 +29,7 @@
 #include "ProductServices.h"
 #include "SampleCatalog.h"
 #include "SampleQuery.h"
+#include "SampleReport.h"
 #include "app/AppInstance.h"
 #include "app/CatalogSession.h"
 #include "app/CatalogSessionUi.h"
@@ -45,6 +46,7 @@
 #include "app/frames/SelectionMenu.h"
 #include "app/frames/tests/RealInput.h"
 #include "dialogs/query/QueryDialog.h"
+#include "prompts/dialogs/RunPromptDialog.h"
 #include "CFile.h"
 #include "MFCArchive.h"
 #include <stdexcept>
@@ -305,6 +307,73 @@ bool ChooseByKeys(ChildFrame& window, char cMenu, int nItemId) {
 }
 
 }  // namespace
+
+// The sample report (revenue by region and product line, the lines of a
+// region by revenue, largest first, a grand total in the report's footer):
+// Query > Query Filter... and OK without a change leave its rows in their
+// order and its grand totals those of the whole report.
+TEST_F(ViewQueryWindowTest, OkWithoutAChangeKeepsTheSampleReportsOrderAndGrandTotal) {
+    Window();
+    SampleReport sample;
+    std::string why;
+    ASSERT_TRUE(BuildSampleReport(P().app->Session().Catalog(), sample, why)) << why;
+    ReportFileContents contents;
+    contents.pReport = sample.pBuilt.release();
+    const std::string path = (P().folder / "sample-revenue.zmr").string();
+    ASSERT_TRUE(WriteReportOverCatalog(contents, P().app->Session().Catalog(), path, 1700000000, why)) << why;
+    P().runner.handlers["run-prompts"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            auto* pInput = dialog.FindWindow(RunPromptDialog::InputId(0));
+            if (pInput == nullptr) return;
+            realinput::Click(*pInput);
+            realinput::Key('a', wxMOD_CONTROL);
+            realinput::Type("2021");
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ChildFrame* pWindow = P().windows.Reports().OpenReport(path);
+    ASSERT_NE(pWindow, nullptr);
+    ASSERT_TRUE(realinput::Pump([&] { return pWindow->View().HasPage(); }, 20000));
+    auto column = [](const SampleTable& table, const std::string& name) {
+        std::vector<std::string> values;
+        for (size_t c = 0; c < table.columns.size(); ++c)
+            if (table.columns[c] == name)
+                for (const auto& row : table.rows) values.push_back(row[c]);
+        return values;
+    };
+    ASSERT_NE(pWindow->Document().GetQuery(), nullptr);
+    const SampleTable before = FetchedTable(*pWindow->Document().GetQuery());
+    const std::vector<std::string> linesBefore = column(before, "Line Name");
+    const std::vector<std::string> totalBefore = column(before, "Total Revenue");
+    ASSERT_GT(linesBefore.size(), 3u);
+    ASSERT_EQ(totalBefore.size(), linesBefore.size());
+    // Every row carries the total of the whole report.
+    EXPECT_EQ(totalBefore.front(), totalBefore.back());
+
+    bool bShown = false;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            bShown = true;
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    ASSERT_TRUE(ChooseByKeys(*pWindow, 'q', ViewQueryMenuId(viewcmd::kQueryFilterPage)));
+    EXPECT_TRUE(realinput::Pump([&] { return bShown; }, 10000));
+    ASSERT_TRUE(realinput::Pump([&] { return pWindow->View().HasPage(); }, 20000));
+    P().runner.handlers.erase("query-dialog");
+    P().runner.handlers.erase("run-prompts");
+
+    ASSERT_NE(pWindow->Document().GetQuery(), nullptr);
+    const SampleTable after = FetchedTable(*pWindow->Document().GetQuery());
+    EXPECT_EQ(column(after, "Line Name"), linesBefore);
+    EXPECT_EQ(column(after, "Total Revenue"), totalBefore);
+    EXPECT_EQ(column(after, "Total Orders"), column(before, "Total Orders"));
+    EXPECT_FALSE(pWindow->Document().IsModified());
+    pWindow->Document().SetModifiedFlag(FALSE);
+    pWindow->Close(true);
+    ASSERT_TRUE(realinput::Pump([&] { return P().windows.Reports().FindByPath(path) == nullptr; }, 10000));
+}
+
 
 // Query > Query Access... opens the query dialog at its Access page, and
 // Report Macro... and Report Picture... open the report's properties at

@@ -58,7 +58,7 @@ MetaQuery* BuildEditedMetaQuery(AtPowerQuery& query, IGovernedDocument* pDocumen
     MetaQueryBuildRequest request;
     request.pQuery = &query;
     request.pDocument = pDocument;
-    return MetaQueryBuilder::Instance().BuildMetaQuery(request);
+    return MetaQueryBuilder::Instance().BuildMetaQueryToEdit(request);
 }
 
 QueryEditModel::Applied ApplyMetaQueryEdit(MetaQuery& metaQuery, AtQuery& query) {

@@ -65,7 +65,13 @@ protected:
 TEST_F(EditDefinitionLevelsTest, ASummaryOffersItsNaturalLevelTheReportAndEachLevelAndOkFilesItThere) {
     Group(m_query, m_pRegion);
     Group(m_query, m_pLine);
-    AddAggregate(m_query, Tok(TokId::Sum), m_pQuantity);
+    // Placed in the detail rows, the sum follows the innermost level as the
+    // query associates it by itself (a sum left unassociated would total
+    // the whole report).
+    AtQCol* pSum = AddAggregate(m_query, Tok(TokId::Sum), m_pQuantity);
+    pSum->SetLevelMode(QColGrouping::Detail, 0, TRUE);
+    ASSERT_EQ(pSum->GetAssociationMode(), QColAssociation::Automatic);
+    ASSERT_EQ(pSum->GetLevel(), 2);
     QueryEditModel edit(m_query);
     ListMetaQuery& metaQuery = edit.GetMetaQuery();
     const LONG nTotal = SummaryId(edit);
