@@ -236,7 +236,13 @@ void PromptManager::ApplyDefinition(int kind, BOOL update) {
     PromptDefinition& d = *m_definition;
     ZelLinkDocument* document = m_report != nullptr ? m_report->GetLinkDocument() : nullptr;
     if (auto* typeIn = DYNAMIC_DOWNCAST(AtTypeInPrompt, &prompt)) {
-        typeIn->SetValueText(d.defaultValue);
+        // An empty default is no answer: a prompt just defined, or defined
+        // anew, must be asked before its query runs, not run on an empty
+        // value as if the user had given one.
+        if (d.defaultValue.IsEmpty())
+            typeIn->ClearValue();
+        else
+            typeIn->SetValueText(d.defaultValue);
     } else if (auto* file = DYNAMIC_DOWNCAST(AtFilePickListPrompt, &prompt)) {
         file->SetFilePath(d.dataFile);
         if (document != nullptr) file->AttachToDocument(document);

@@ -261,6 +261,62 @@ TEST_F(QueryPromptRunTest, AUserAnswersInTheRunTimeDialogUnlessAnswersAreAttache
     EXPECT_EQ(dialogs.m_opened, 3);
 }
 
+// A query that ran gets a condition with a prompt defined for it (its text
+// kind, whose default is empty): the next run asks it, with the answered
+// prompt beside it; once answered, neither is asked again on the runs after.
+TEST_F(QueryPromptRunTest, APromptNewInAQueryThatRanIsAskedAtItsNextRunAndNotAgainOnceAnswered) {
+    m_app.SetInteractive(TRUE);
+    TestDialogs dialogs;
+    AtPromptHolder year(TypeIn("Year", 2));
+    year->SetValueText("2021");
+    m_query.SetDetailFilter(Compare(TokId::Equal, year), TRUE);
+    EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
+    m_query.SetExecuted(TRUE);
+    EXPECT_EQ(dialogs.m_opened, 0);
+
+    AtQueryPromptOwner owner(m_query);
+    PromptManager manager(&owner, kAllPromptTypes, TRUE, TRUE);
+    dialogs.m_definition = [](PromptManager&, PromptDefinition& d, BOOL) {
+        d.name = "Region";
+        d.dataType = 3;
+        d.SetDefaultValue();
+        return IDOK;
+    };
+    ASSERT_TRUE(manager.NewPrompt());
+    AtPromptHolder region(*manager.GetPromptHolders().GetTail());
+    ASSERT_EQ(region->GetName(), "Region");
+    EXPECT_FALSE(region->HasValue());
+    auto* filter = Compare(TokId::Equal, year);
+    filter->AddToken(CreateExprToken(TokId::And));
+    filter->AddToken(new AtExprStringConstant("Pacific"));
+    filter->AddToken(CreateExprToken(TokId::Equal));
+    filter->AddToken(new AtExprPromptToken(region));
+    m_query.SetDetailFilter(filter, TRUE);
+
+    CString asked;
+    dialogs.m_runPrompts = [&](const AtPromptHolder::List& prompts) {
+        asked = Names(prompts);
+        for (POSITION pos = prompts.GetHeadPosition(); pos != nullptr;) {
+            AtPrompt* prompt = prompts.GetNext(pos)->Get();
+            if (prompt->GetName() == "Region") prompt->SetValueText("Pacific");
+        }
+        return IDOK;
+    };
+    const int nBefore = dialogs.m_opened;
+    EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
+    EXPECT_EQ(dialogs.m_opened, nBefore + 1);
+    EXPECT_EQ(asked, "Year;Region;");
+    EXPECT_EQ(region->GetValueText(), "Pacific");
+    EXPECT_EQ(year->GetValueText(), "2021");
+
+    // The runs that follow (the query ran, or runs again) ask nothing.
+    m_query.SetExecuted(TRUE);
+    EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
+    m_query.Invalidate(TRUE);
+    EXPECT_TRUE(m_query.AskPrompts(TRUE, FALSE, nullptr));
+    EXPECT_EQ(dialogs.m_opened, nBefore + 1);
+}
+
 TEST_F(QueryPromptRunTest, AQueryRunWithoutAskingTakesTheValuesOfLinkedPrompts) {
     AtPromptHolder leader(TypeIn("Leader", 2)), follower(TypeIn("Follower", 2)), lone(TypeIn("Lone", 2));
     follower->SetLinkedPrompt(leader.Get());

@@ -55,6 +55,7 @@
 #include "catalog/admin/AtCatalogAdmin.h"
 #include "catalog/admin/AtGovernor.h"
 #include "catalog/admin/AtUserProfile.h"
+#include "prompts/dialogs/PromptDefinitionDialog.h"
 #include "prompts/dialogs/PromptManagementDialog.h"
 #include "prompts/dialogs/RunPromptDialog.h"
 #include "query/mediators/ReportQColMediator.h"
@@ -1995,4 +1996,103 @@ TEST_F(QuerySheetWindowTest, APlaceholdersBoundColumnShowsUnderItIsEditedThereAn
     EXPECT_EQ(ColumnNames(*pQuery), (std::vector<std::string>{"Product Name", "Price"}));
     EXPECT_EQ(ShownColumnNames(window, *pQuery), ColumnNames(*pQuery));
     EXPECT_TRUE(SameRows(Sorted(QueryRows(*pQuery)), Sorted(Plain("SELECT product_name, unit_price FROM products"))));
+}
+
+// Query > Query Filter... on a report that ran: a condition on the region
+// name with a prompt defined there (Prompt..., a text prompt with no
+// default), then OK. The report asks the new prompt before it runs again
+// and shows the rows of the region answered; Retrieve Data afterwards runs
+// with that answer and asks nothing.
+TEST_F(QuerySheetWindowTest, APromptAddedInTheQueryFilterIsAskedBeforeTheReportRunsAgain) {
+    ChildFrame& window = Window();
+    AtQuery* pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    ASSERT_TRUE(pQuery->IsExecuted());
+    const std::vector<std::string> columns = ColumnNames(*pQuery);
+    const auto region = std::find(columns.begin(), columns.end(), "Region Name");
+    ASSERT_NE(region, columns.end());
+    const size_t nRegion = static_cast<size_t>(region - columns.begin());
+    Rows pacific;
+    for (const auto& row : QueryRows(*pQuery))
+        if (row.at(nRegion) == "Pacific") pacific.push_back(row);
+    ASSERT_FALSE(pacific.empty());
+
+    P().runner.handlers["prompt-definition"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            realinput::Click(Find<wxWindow>(dialog, ID_PROMPT_DEF_NAME));
+            realinput::Type("Region");
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    // A query without prompts of its own opens the definition of a new one
+    // first; the list of the query's prompts then offers it.
+    P().runner.handlers["manage-prompts"] = [](wxDialog& dialog) {
+        return realinput::RunShown(dialog, [&] {
+            EXPECT_TRUE(realinput::ClickRowText(Find<wxListBox>(dialog, ID_PROMPT_MANAGE_LIST), "Region"));
+            realinput::Click(Find<wxWindow>(dialog, wxID_OK));
+        });
+    };
+    AnswerRunPrompts(P(), "Pacific");
+    bool bShown = false, bEnded = false;
+    std::string condition;
+    P().runner.handlers["query-dialog"] = [&](wxDialog& sheet) {
+        bShown = true;
+        const int nAnswer = realinput::RunShown(sheet, [&] {
+            // The sheet opens on its Filter page.
+            auto& book = Find<wxNotebook>(sheet, kQueryNotebookId);
+            EXPECT_EQ(book.GetPageText(static_cast<size_t>(book.GetSelection())), Text(IDS_QUERY_PAGE_FILTER));
+            auto& detail = Find<ExprEditorPanel>(sheet, kFilterEditorId);
+            // Each palette row double-clicked where it shows.
+            auto choose = [&](const wxString& text) {
+                wxListBox& palette = detail.GetPalette();
+                const wxString before = detail.GetEditCtrl().GetEdit().GetValue();
+                const size_t nRows = palette.GetCount();
+                auto changed = [&] {
+                    return palette.GetCount() != nRows || detail.GetEditCtrl().GetEdit().GetValue() != before;
+                };
+                const int nRow = PaletteRow(palette, text);
+                if (nRow < 0) return false;
+                // The palette may be filled anew by the time the click is
+                // checked: the edit's text tells whether it went in.
+                realinput::ClickRow(palette, nRow, true);
+                realinput::Pump(changed, 5000);
+                return changed();
+            };
+            EXPECT_TRUE(choose(Text(IDS_EXPR_OWN_QUERY_ITEMS)));
+            EXPECT_TRUE(choose("Region Name"));
+            realinput::Click(*detail.GetButton(ExprCmd::Equal));
+            EXPECT_TRUE(choose(Text(IDS_EXPR_PROMPT_ENTRY)));
+            condition = detail.GetEditCtrl().GetEdit().GetValue().utf8_string();
+            // Nothing is asked while the sheet is open.
+            EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), 0);
+            realinput::Click(Find<wxWindow>(sheet, wxID_OK));
+        });
+        bEnded = true;
+        return nAnswer;
+    };
+    P().runner.asked.clear();
+    realinput::ChooseMenuByKeys(window, 'q', 'f', [&] { return bEnded; });
+    P().runner.handlers.erase("query-dialog");
+    ASSERT_TRUE(bShown && bEnded);
+    EXPECT_NE(condition.find("Region Name  =  ?Region?"), std::string::npos) << condition;
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "prompt-definition"), 1)
+        << ::testing::PrintToString(P().runner.asked);
+    EXPECT_TRUE(P().runner.messages.empty()) << ::testing::PrintToString(P().runner.messages);
+    realinput::Pump([&] { return window.View().HasPage(); }, 20000);
+    // The new prompt was asked once, before the run.
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), 1)
+        << ::testing::PrintToString(P().runner.asked);
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(Sorted(QueryRows(*pQuery)), Sorted(pacific)));
+
+    // Answered, it is not asked again on the next run.
+    P().runner.asked.clear();
+    realinput::ChooseMenuByKeys(window, 'q', 'r', [] { return false; }, 1500);
+    realinput::Pump([&] { return window.View().HasPage(); }, 20000);
+    EXPECT_EQ(std::count(P().runner.asked.begin(), P().runner.asked.end(), "run-prompts"), 0)
+        << ::testing::PrintToString(P().runner.asked);
+    pQuery = window.Document().GetQuery();
+    ASSERT_NE(pQuery, nullptr);
+    EXPECT_TRUE(SameRows(Sorted(QueryRows(*pQuery)), Sorted(pacific)));
 }
