@@ -1,6 +1,7 @@
 #include "MetaQueryBuilder.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "AtColumnRef.h"
@@ -277,8 +278,31 @@ void StructuredBuilder::BuildSortOrder() {
     const std::vector<AtQCol*> columns = SortedQueryColumns(*GetStructuredQuery());
     const ColumnMap& map = GetColumnMap();
 
+    // The innermost grouping level: the detail rows sort under it.
+    LONG nInnermost = ColumnIds::Null;
+    for (AtQCol* pColumn : columns)
+        if (metaQuery.IsGroupingLevel(map.GetId(pColumn))) nInnermost = map.GetId(pColumn);
+    // The last of the sorted columns that follow a level's entry and sort
+    // under that level (the level itself when there are none); with the
+    // detail sorts too when those are to be counted.
+    auto lastSortedUnder = [&](LONG nLevel, bool bWithDetail, int nBeforePosition = INT_MAX) {
+        const std::vector<MetaQuerySortList::Entry>& entries = sortList.GetEntries();
+        LONG nLast = nLevel;
+        for (size_t i = static_cast<size_t>(sortList.IndexOf(nLevel)) + 1; i < entries.size(); ++i) {
+            const auto [nId, nDirection] = entries[i];
+            if (nDirection == 0 || metaQuery.IsGroupingLevel(nId)) break;
+            const LONG nOf = metaQuery.GetLevelOf(nId);
+            const bool bDetail = nOf == ColumnIds::Null || nOf == ColumnIds::DetailLevel;
+            if (nOf != nLevel && !(bWithDetail && bDetail)) break;
+            if (map.GetItem(nId) != nullptr && map.GetItem(nId)->GetSortPosition() > nBeforePosition) break;
+            nLast = nId;
+        }
+        return nLast;
+    };
+
     std::vector<AtQCol*> underLevels;
     std::vector<AtQCol*> detail;
+    std::vector<LONG> levelsSortedHere;
     for (AtQCol* pColumn : columns) {
         const LONG nId = map.GetId(pColumn);
         if (!metaQuery.IsGroupingLevel(nId)) continue;
@@ -287,6 +311,7 @@ void StructuredBuilder::BuildSortOrder() {
         if (nKind == 0) {
             nKind = 1;
             metaQuery.SetModified(TRUE);
+            levelsSortedHere.push_back(nId);
         }
         sortList.Append(nId, nKind);
     }
@@ -299,11 +324,33 @@ void StructuredBuilder::BuildSortOrder() {
     }
     for (AtQCol* pColumn : underLevels) {
         const LONG nId = map.GetId(pColumn);
-        sortList.Append(nId, SortKindOf(*pColumn));
-        sortList.PlaceAfterLevel(nId, metaQuery.GetLevelOf(nId));
+        const LONG nLevel = metaQuery.GetLevelOf(nId);
+        if (metaQuery.IsGroupingLevel(nLevel) && sortList.IndexOf(nLevel) >= 0) {
+            // Behind the columns already placed under the level, so the
+            // query's own sorts keep their order.
+            const LONG nAfter = lastSortedUnder(nLevel, false);
+            sortList.Append(nId, SortKindOf(*pColumn));
+            sortList.MoveAfter(nId, nAfter);
+        } else {
+            sortList.Append(nId, SortKindOf(*pColumn));
+            sortList.PlaceAfterLevel(nId, nLevel);
+        }
         metaQuery.SetModified(TRUE);
     }
     for (AtQCol* pColumn : detail) sortList.Append(map.GetId(pColumn), SortKindOf(*pColumn));
+    // A level the query left unsorted ordered its rows only after the sorts
+    // the query has under it (for the innermost level, the detail rows'
+    // sorts too): the sort given to it here goes behind them, and a level
+    // the query sorted after some of them stays behind those, so the
+    // written-back query gives its rows in the order they came.
+    for (AtQCol* pColumn : columns) {
+        const LONG nLevel = map.GetId(pColumn);
+        if (!metaQuery.IsGroupingLevel(nLevel)) continue;
+        const bool bAdded = std::find(levelsSortedHere.begin(), levelsSortedHere.end(), nLevel) != levelsSortedHere.end();
+        const LONG nAfter =
+            lastSortedUnder(nLevel, nLevel == nInnermost, bAdded ? INT_MAX : pColumn->GetSortPosition());
+        if (nAfter != nLevel) sortList.MoveAfter(nLevel, nAfter);
+    }
     for (AtQCol* pColumn : columns) {
         const LONG nId = map.GetId(pColumn);
         if (!metaQuery.IsGroupingLevel(nId) && SortKindOf(*pColumn) == 0) sortList.Append(nId, 0);

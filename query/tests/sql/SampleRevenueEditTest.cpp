@@ -12,6 +12,7 @@
 #include "QColList.h"
 #include "SampleQuery.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,23 @@ std::vector<std::string> ColumnStates(AtQuery& query) {
                          std::to_string(pColumn->GetSortOrder()) + "/" + std::to_string(pColumn->GetSortPosition()));
     }
     return states;
+}
+
+// The query's sorted columns in sort-position order, each with its
+// direction.
+std::vector<std::string> SortsInOrder(AtQuery& query) {
+    std::vector<const AtQCol*> sorted;
+    for (POSITION pos = query.GetColumnList().GetHeadPosition(); pos != nullptr;) {
+        const auto* pColumn = static_cast<const AtQCol*>(query.GetColumnList().GetNext(pos));
+        if (pColumn->GetSortPosition() != 0) sorted.push_back(pColumn);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const AtQCol* a, const AtQCol* b) {
+        return a->GetSortPosition() < b->GetSortPosition();
+    });
+    std::vector<std::string> sorts;
+    for (const AtQCol* pColumn : sorted)
+        sorts.push_back(std::string(pColumn->GetName()) + " " + std::to_string(pColumn->GetSortOrder()));
+    return sorts;
 }
 
 class SampleRevenueEdit : public EngineQueryTest {
@@ -115,6 +133,29 @@ TEST_P(SampleRevenueEdit, AWrittenBackQueryKeepsItsReportWideTotals) {
     const SampleTable rowsAfter = Run(*pQuery);
     EXPECT_EQ(ValuesOf(rowsAfter, "Total Revenue"), totalBefore);
     EXPECT_EQ(ValuesOf(rowsAfter, "Total Orders"), ordersBefore);
+}
+
+// Written back, the query keeps its own sorts in their order (region, then
+// revenue descending under it); the sort the dialog gives the unsorted
+// line level comes after them, so the lines still come largest revenue
+// first within a region rather than by name.
+TEST_P(SampleRevenueEdit, AWrittenBackQueryKeepsItsSortsAndRowOrder) {
+    std::unique_ptr<AtPowerQuery> pQuery = MakeQuery();
+    const std::vector<std::string> sortsBefore = SortsInOrder(*pQuery);
+    ASSERT_EQ(sortsBefore, (std::vector<std::string>{"Region Name " + std::to_string(QColSort::Ascending),
+                                                     "Revenue " + std::to_string(QColSort::Descending)}));
+    const SampleTable rowsBefore = Run(*pQuery);
+    ASSERT_GT(rowsBefore.rows.size(), 3u);
+    PressOk(*pQuery, false);
+    std::vector<std::string> sortsAfter = sortsBefore;
+    sortsAfter.push_back("Line Name " + std::to_string(QColSort::Ascending));
+    EXPECT_EQ(SortsInOrder(*pQuery), sortsAfter);
+    const SampleTable rowsAfter = Run(*pQuery);
+    std::string why;
+    EXPECT_TRUE(SameRows(rowsAfter.rows, rowsBefore.rows, why)) << why;
+    // Written back once more, nothing moves.
+    PressOk(*pQuery, false);
+    EXPECT_EQ(SortsInOrder(*pQuery), sortsAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SampleRevenueEdit, ::testing::Values("SQLite"),
