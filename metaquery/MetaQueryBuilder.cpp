@@ -283,18 +283,22 @@ void StructuredBuilder::BuildSortOrder() {
     for (AtQCol* pColumn : columns)
         if (metaQuery.IsGroupingLevel(map.GetId(pColumn))) nInnermost = map.GetId(pColumn);
     // The last of the sorted columns that follow a level's entry and sort
-    // under that level (the level itself when there are none); with the
-    // detail sorts too when those are to be counted.
-    auto lastSortedUnder = [&](LONG nLevel, bool bWithDetail, int nBeforePosition = INT_MAX) {
+    // that level's groups (the level itself when there are none): the
+    // columns under the level and, under the innermost level, the detail
+    // summaries, whose one value per group orders the groups rather than
+    // the rows in them. With a position, only those the query sorts ahead
+    // of it.
+    auto lastSortedUnder = [&](LONG nLevel, bool bWithDetail, int nBeforePosition) {
         const std::vector<MetaQuerySortList::Entry>& entries = sortList.GetEntries();
         LONG nLast = nLevel;
         for (size_t i = static_cast<size_t>(sortList.IndexOf(nLevel)) + 1; i < entries.size(); ++i) {
             const auto [nId, nDirection] = entries[i];
             if (nDirection == 0 || metaQuery.IsGroupingLevel(nId)) break;
+            const AtQCol* pColumn = map.GetItem(nId);
+            if (pColumn == nullptr || pColumn->GetSortPosition() > nBeforePosition) break;
             const LONG nOf = metaQuery.GetLevelOf(nId);
             const bool bDetail = nOf == ColumnIds::Null || nOf == ColumnIds::DetailLevel;
-            if (nOf != nLevel && !(bWithDetail && bDetail)) break;
-            if (map.GetItem(nId) != nullptr && map.GetItem(nId)->GetSortPosition() > nBeforePosition) break;
+            if (nOf != nLevel && !(bWithDetail && bDetail && pColumn->IsSummary())) break;
             nLast = nId;
         }
         return nLast;
@@ -328,7 +332,7 @@ void StructuredBuilder::BuildSortOrder() {
         if (metaQuery.IsGroupingLevel(nLevel) && sortList.IndexOf(nLevel) >= 0) {
             // Behind the columns already placed under the level, so the
             // query's own sorts keep their order.
-            const LONG nAfter = lastSortedUnder(nLevel, false);
+            const LONG nAfter = lastSortedUnder(nLevel, false, INT_MAX);
             sortList.Append(nId, SortKindOf(*pColumn));
             sortList.MoveAfter(nId, nAfter);
         } else {
@@ -338,9 +342,9 @@ void StructuredBuilder::BuildSortOrder() {
         metaQuery.SetModified(TRUE);
     }
     for (AtQCol* pColumn : detail) sortList.Append(map.GetId(pColumn), SortKindOf(*pColumn));
-    // A level the query left unsorted ordered its rows only after the sorts
-    // the query has under it (for the innermost level, the detail rows'
-    // sorts too): the sort given to it here goes behind them, and a level
+    // A level the query left unsorted ordered its groups only after the
+    // sorts the query has under it (for the innermost level, its detail
+    // summaries too): the sort given to it here goes behind them, and a level
     // the query sorted after some of them stays behind those, so the
     // written-back query gives its rows in the order they came.
     for (AtQCol* pColumn : columns) {

@@ -334,6 +334,38 @@ TEST_F(MetaQueryRoundTrip, SortedDetailColumnsKeepTheirSortPositions) {
     EXPECT_EQ(ColumnNamed(copy, "D")->GetSortOrder(), QColSort::None);
 }
 
+// The query's own sorts keep their order, the ones under a level as well;
+// the sort an unsorted level is given goes behind the sorts under it but
+// ahead of a detail column's, which orders the rows inside its groups.
+TEST_F(MetaQueryRoundTrip, AnUnsortedLevelSortsBehindTheSortsUnderIt) {
+    AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
+    AtQCol* pB = AddColumn(m_query, ItemExpr("B"));
+    AtQCol* pC = AddColumn(m_query, ItemExpr("C"));
+    AtQCol* pD = AddColumn(m_query, ItemExpr("D"));
+    AtQCol* pE = AddColumn(m_query, ItemExpr("E"));
+    AtQCol* pF = AddColumn(m_query, ItemExpr("F"));
+    m_query.GroupColumn(pA, 0, TRUE);
+    m_query.GroupColumn(pB, 0, TRUE);
+    m_query.AssociateColumn(pC, 2);
+    m_query.AssociateColumn(pD, 2);
+    pA->SetSort(QColSort::Ascending, 1);
+    pD->SetSort(QColSort::Ascending, 2);
+    pC->SetSort(QColSort::Descending, 3);
+    pE->SetSort(QColSort::Ascending, 4);
+    ListMetaQuery& mq = Build();
+    const std::vector<MetaQuerySortList::Entry> expected{{IdOf(pA), 1}, {IdOf(pD), 1}, {IdOf(pC), 2},
+                                                         {IdOf(pB), 1}, {IdOf(pE), 1}, {IdOf(pF), 0}};
+    EXPECT_EQ(mq.GetSortList().GetEntries(), expected);
+
+    AtPowerQuery& copy = Write();
+    EXPECT_EQ(ColumnNamed(copy, "A")->GetSortPosition(), 1);
+    EXPECT_EQ(ColumnNamed(copy, "D")->GetSortPosition(), 2);
+    EXPECT_EQ(ColumnNamed(copy, "C")->GetSortPosition(), 3);
+    EXPECT_EQ(ColumnNamed(copy, "B")->GetSortPosition(), 4);
+    EXPECT_EQ(ColumnNamed(copy, "B")->GetSortOrder(), QColSort::Ascending);
+    EXPECT_EQ(ColumnNamed(copy, "E")->GetSortPosition(), 5);
+}
+
 TEST_F(MetaQueryRoundTrip, ASumColumnStaysASummaryOfItsColumn) {
     AtQCol* pA = AddColumn(m_query, ItemExpr("A"));
     AtQCol* pS = AddColumn(m_query, SumOf(pA, "Total"));
