@@ -242,11 +242,11 @@ void ShowFormattingPage(int nPage) {
     ShowProcessStatus(text.GetString());
 }
 
-}  // namespace
-
 // The re-query bit an update gives the newest undo step when it fetched
 // the rows again.
 constexpr DWORD kUndoRowsFetchedAgain = 1;
+
+}  // namespace
 
 void ReportView::OnUpdate(int nHint, const std::vector<AtRepObj*>* pChanged) {
     m_bUpdating = true;
